@@ -1,0 +1,28 @@
+# Every third-party library the engine links, gathered in one interface target.
+find_package(PkgConfig REQUIRED)
+find_package(Threads REQUIRED)
+
+pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
+pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)
+pkg_check_modules(FREETYPE REQUIRED IMPORTED_TARGET freetype2)
+pkg_check_modules(HARFBUZZ REQUIRED IMPORTED_TARGET harfbuzz)
+pkg_check_modules(ZSTD REQUIRED IMPORTED_TARGET libzstd)
+pkg_check_modules(PNG REQUIRED IMPORTED_TARGET libpng)
+pkg_check_modules(TURBOJPEG REQUIRED IMPORTED_TARGET libturbojpeg)
+pkg_check_modules(WEBP REQUIRED IMPORTED_TARGET libwebp)
+pkg_check_modules(VORBIS REQUIRED IMPORTED_TARGET ogg vorbis vorbisfile vorbisenc)
+find_library(GIF_LIBRARY gif REQUIRED)
+find_library(ANGELSCRIPT_LIBRARY angelscript REQUIRED)
+find_package(fmt REQUIRED)
+find_package(double-conversion REQUIRED)
+find_package(OpenCV REQUIRED COMPONENTS core imgproc objdetect)
+
+add_library(orbak_deps INTERFACE)
+target_link_libraries(orbak_deps INTERFACE
+	PkgConfig::SDL2 PkgConfig::EPOXY PkgConfig::FREETYPE PkgConfig::HARFBUZZ PkgConfig::ZSTD
+	PkgConfig::PNG PkgConfig::TURBOJPEG PkgConfig::WEBP PkgConfig::VORBIS
+	${GIF_LIBRARY} ${ANGELSCRIPT_LIBRARY}
+	fmt::fmt double-conversion::double-conversion
+	opencv_core opencv_imgproc opencv_objdetect
+	Threads::Threads ${CMAKE_DL_LIBS})
+target_include_directories(orbak_deps SYSTEM INTERFACE ${OpenCV_INCLUDE_DIRS})
