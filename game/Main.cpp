@@ -1,0 +1,4 @@
+// PELMORA! entry: the engine calls Main on its main thread.
+void Main()
+{
+}
