@@ -1,4 +1,10 @@
-// PELMORA! entry: the engine calls Main on its main thread.
+#include <Orbak.hpp>
+
+using namespace orb;
+
 void Main()
 {
+	while (System::Update())
+	{
+	}
 }
