@@ -4,7 +4,5 @@ using namespace orb;
 
 void Main()
 {
-	while (System::Update())
-	{
-	}
+	// The game's scenes arrive with the window and renderer; until then the program ends at once.
 }
