@@ -13,6 +13,8 @@ namespace
 {
 	std::mutex g_modulePathMutex;
 	std::string g_modulePathOverride;
+	std::mutex g_debugHookMutex;
+	std::function<void(std::string_view)> g_debugHook;
 	thread_local int t_comDepth = 0;
 	thread_local int t_oleDepth = 0;
 }
@@ -49,6 +51,14 @@ DWORD GetModuleFileNameW(HMODULE, LPWSTR buffer, const DWORD size)
 void OutputDebugStringW(LPCWSTR text)
 {
 	const std::string utf8 = orb::platform::Utf16ToUtf8({text, orb::platform::WideLength(text)});
+	{
+		std::lock_guard lock{g_debugHookMutex};
+		if (g_debugHook)
+		{
+			g_debugHook(utf8);
+			return;
+		}
+	}
 	std::fwrite(utf8.data(), 1, utf8.size(), stderr);
 	std::fflush(stderr);
 }
@@ -113,6 +123,12 @@ namespace orb::platform
 {
 	int ComInitDepth() { return t_comDepth; }
 	int OleInitDepth() { return t_oleDepth; }
+
+	void SetDebugOutputHook(std::function<void(std::string_view)> hook)
+	{
+		std::lock_guard lock{g_debugHookMutex};
+		g_debugHook = std::move(hook);
+	}
 
 	void SetModulePathOverride(const char* utf8Path)
 	{

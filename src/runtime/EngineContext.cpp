@@ -85,10 +85,22 @@ namespace orb
 
 	EngineContext::EngineContext()
 	{
-		for (std::size_t slot = 0; slot < ComponentCount; ++slot)
+		try
 		{
-			const Factory create = g_factoryOverrides[slot] ? g_factoryOverrides[slot] : Slots[slot].create;
-			m_slots[slot] = create();
+			for (std::size_t slot = 0; slot < ComponentCount; ++slot)
+			{
+				const Factory create = g_factoryOverrides[slot] ? g_factoryOverrides[slot] : Slots[slot].create;
+				m_slots[slot] = create();
+			}
+		}
+		catch (...)
+		{
+			// The destructor does not run for a half-built context: free what was made.
+			for (std::size_t slot = 0; slot < ComponentCount; ++slot)
+			{
+				destroySlot(slot);
+			}
+			throw;
 		}
 		detail::g_engineContext = this;
 	}
