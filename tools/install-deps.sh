@@ -56,36 +56,38 @@ fi
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 data="$here/third_party_data"
 mkdir -p "$data"
-fetch_npm() {
-  local spec="$1" sha="$2" dir="$3"; shift 3
-  local want=("$@") f
+# Runs in a subshell so that its temporary folder goes away on every way out.
+fetch_npm() (
+  spec="$1" sha="$2" dir="$3"; shift 3
+  want=("$@")
   if [ "$(cat "$data/$dir/.ok" 2>/dev/null)" = "$spec $sha" ]; then
-    local complete=1
+    complete=1
     for f in "${want[@]}"; do [ -f "$data/$dir/$f" ] || complete=0; done
-    if [ "$complete" = 1 ]; then echo "install-deps: $spec present"; return 0; fi
+    if [ "$complete" = 1 ]; then echo "install-deps: $spec present"; exit 0; fi
   fi
   if ! command -v npm >/dev/null; then
-    echo "install-deps: npm is needed to fetch $spec" >&2; return 1
+    echo "install-deps: npm is needed to fetch $spec" >&2; exit 1
   fi
   echo "install-deps: fetching $spec"
-  local tmp; tmp="$(mktemp -d)"
-  trap 'rm -rf "$tmp"' RETURN
+  tmp="$(mktemp -d)"
+  trap 'rm -rf "$tmp"' EXIT
   (cd "$tmp" && npm pack --silent --ignore-scripts "$spec" >/dev/null)
-  local tgz=("$tmp"/*.tgz)
-  local got; got="$(sha256sum "${tgz[0]}" | cut -d' ' -f1)"
+  tgz=("$tmp"/*.tgz)
+  got="$(sha256sum "${tgz[0]}" | cut -d' ' -f1)"
   if [ "$got" != "$sha" ]; then
     echo "install-deps: checksum mismatch for $spec: got $got, expected $sha" >&2
-    return 1
+    exit 1
   fi
   mkdir "$tmp/out"
-  local members=()
+  members=()
   for f in "${want[@]}"; do members+=("package/$f"); done
-  tar -xzf "${tgz[0]}" -C "$tmp/out" --strip-components=1 "${members[@]}"
-  tar -xzf "${tgz[0]}" -C "$tmp/out" --strip-components=1 --wildcards 'package/LICENSE*' 2>/dev/null || true
+  # -m: npm stamps every file 1985, which would hide a new version from the build's time checks.
+  tar -xmzf "${tgz[0]}" -C "$tmp/out" --strip-components=1 "${members[@]}"
+  tar -xmzf "${tgz[0]}" -C "$tmp/out" --strip-components=1 --wildcards 'package/LICENSE*' 2>/dev/null || true
   echo "$spec $sha" >"$tmp/out/.ok"
   rm -rf "${data:?}/$dir"
   mv "$tmp/out" "$data/$dir"
-}
+)
 fetch_npm "@fortawesome/fontawesome-free@5.15.4" \
   6d890608585d48f50f6434a90ed3f581e76d360edb26800dba2f782ef3e77e11 fontawesome \
   webfonts/fa-solid-900.ttf webfonts/fa-brands-400.ttf
