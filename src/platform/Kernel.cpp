@@ -11,8 +11,19 @@
 
 namespace
 {
-	std::mutex g_modulePathMutex;
-	std::string g_modulePathOverride;
+	// Function-local so that hooks installed during static initialisation of another file survive.
+	struct Hooks
+	{
+		std::mutex mutex;
+		std::string modulePathOverride;
+		std::function<void(std::string_view)> debugOutput;
+	};
+
+	Hooks& GetHooks()
+	{
+		static Hooks hooks;
+		return hooks;
+	}
 	thread_local int t_comDepth = 0;
 	thread_local int t_oleDepth = 0;
 }
@@ -21,8 +32,8 @@ DWORD GetModuleFileNameW(HMODULE, LPWSTR buffer, const DWORD size)
 {
 	std::string path;
 	{
-		std::lock_guard lock{g_modulePathMutex};
-		path = g_modulePathOverride;
+		std::lock_guard lock{GetHooks().mutex};
+		path = GetHooks().modulePathOverride;
 	}
 	if (path.empty())
 	{
@@ -49,6 +60,14 @@ DWORD GetModuleFileNameW(HMODULE, LPWSTR buffer, const DWORD size)
 void OutputDebugStringW(LPCWSTR text)
 {
 	const std::string utf8 = orb::platform::Utf16ToUtf8({text, orb::platform::WideLength(text)});
+	{
+		std::lock_guard lock{GetHooks().mutex};
+		if (GetHooks().debugOutput)
+		{
+			GetHooks().debugOutput(utf8);
+			return;
+		}
+	}
 	std::fwrite(utf8.data(), 1, utf8.size(), stderr);
 	std::fflush(stderr);
 }
@@ -114,9 +133,15 @@ namespace orb::platform
 	int ComInitDepth() { return t_comDepth; }
 	int OleInitDepth() { return t_oleDepth; }
 
+	void SetDebugOutputHook(std::function<void(std::string_view)> hook)
+	{
+		std::lock_guard lock{GetHooks().mutex};
+		GetHooks().debugOutput = std::move(hook);
+	}
+
 	void SetModulePathOverride(const char* utf8Path)
 	{
-		std::lock_guard lock{g_modulePathMutex};
-		g_modulePathOverride = utf8Path ? utf8Path : "";
+		std::lock_guard lock{GetHooks().mutex};
+		GetHooks().modulePathOverride = utf8Path ? utf8Path : "";
 	}
 }

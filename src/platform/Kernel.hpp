@@ -1,5 +1,7 @@
 #pragma once
 // kernel32 / winmm / ole32 subset over POSIX.
+#include <functional>
+#include <string_view>
 #include "Windows.hpp"
 
 DWORD GetModuleFileNameW(HMODULE module, LPWSTR buffer, DWORD size);
@@ -23,6 +25,9 @@ namespace orb::platform
 	// Per-thread COM initialisation depth (tests).
 	[[nodiscard]] int ComInitDepth();
 	[[nodiscard]] int OleInitDepth();
+
+	// Test hook: receives every debugger-output text (UTF-8) instead of stderr; empty restores stderr.
+	void SetDebugOutputHook(std::function<void(std::string_view utf8)> hook);
 
 	// Test hook: makes GetModuleFileNameW report this path (UTF-8); empty restores the real one.
 	void SetModulePathOverride(const char* utf8Path);

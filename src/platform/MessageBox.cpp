@@ -6,16 +6,26 @@
 
 namespace
 {
-	std::mutex g_hookMutex;
-	orb::platform::MessageBoxHook g_hook;
+	// Function-local so that hooks installed during static initialisation of another file survive.
+	struct HookState
+	{
+		std::mutex mutex;
+		orb::platform::MessageBoxHook hook;
+	};
+
+	HookState& Hook()
+	{
+		static HookState state;
+		return state;
+	}
 }
 
 namespace orb::platform
 {
 	void SetMessageBoxHook(MessageBoxHook hook)
 	{
-		std::lock_guard lock{g_hookMutex};
-		g_hook = std::move(hook);
+		std::lock_guard lock{Hook().mutex};
+		Hook().hook = std::move(hook);
 	}
 }
 
@@ -25,10 +35,10 @@ int MessageBoxW(HWND, LPCWSTR text, LPCWSTR caption, const UINT type)
 	const std::string utf8Text = Utf16ToUtf8({text, WideLength(text)});
 	const std::string utf8Caption = Utf16ToUtf8({caption, WideLength(caption)});
 	{
-		std::lock_guard lock{g_hookMutex};
-		if (g_hook)
+		std::lock_guard lock{Hook().mutex};
+		if (Hook().hook)
 		{
-			return g_hook(utf8Caption, utf8Text, type);
+			return Hook().hook(utf8Caption, utf8Text, type);
 		}
 	}
 

@@ -7,7 +7,8 @@ namespace orb
 
 	CLicenseManager::CLicenseManager() = default;
 
-	CLicenseManager::~CLicenseManager() { LOG_TRACE(U"CLicenseManager::~CLicenseManager()"); }
+	// Destroyed after the logger: nothing to log to.
+	CLicenseManager::~CLicenseManager() = default;
 
 	void CLicenseManager::update()
 	{

@@ -72,23 +72,39 @@ namespace orb
 			OpsOf<IOrbakImageFormat>(), OpsOf<IOrbakProfiler>(), OpsOf<IOrbakCPU>(), OpsOf<IOrbakSystem>(),
 			OpsOf<IOrbakLogger>(), OpsOf<IOrbakLicenseManager>()};
 
-		std::array<EngineContext::Factory, EngineContext::ComponentCount> g_factoryOverrides{};
+		std::array<EngineContext::Factory, EngineContext::ComponentCount>& FactoryOverrides()
+		{
+			static std::array<EngineContext::Factory, EngineContext::ComponentCount> overrides{};
+			return overrides;
+		}
 	}
 
 	void EngineContext::SetFactoryOverride(const std::size_t slot, const Factory factory) noexcept
 	{
 		if (slot < ComponentCount)
 		{
-			g_factoryOverrides[slot] = factory;
+			FactoryOverrides()[slot] = factory;
 		}
 	}
 
 	EngineContext::EngineContext()
 	{
-		for (std::size_t slot = 0; slot < ComponentCount; ++slot)
+		try
 		{
-			const Factory create = g_factoryOverrides[slot] ? g_factoryOverrides[slot] : Slots[slot].create;
-			m_slots[slot] = create();
+			for (std::size_t slot = 0; slot < ComponentCount; ++slot)
+			{
+				const Factory create = FactoryOverrides()[slot] ? FactoryOverrides()[slot] : Slots[slot].create;
+				m_slots[slot] = create();
+			}
+		}
+		catch (...)
+		{
+			// The destructor does not run for a half-built context: free what was made.
+			for (std::size_t slot = 0; slot < ComponentCount; ++slot)
+			{
+				destroySlot(slot);
+			}
+			throw;
 		}
 		detail::g_engineContext = this;
 	}
