@@ -135,7 +135,7 @@ ${orb_decls}#pragma GCC visibility pop
 
 namespace orb::detail
 {
-	extern const EmbeddedResource kEmbeddedResources[] = {
+	extern const EmbeddedTableEntry kEmbeddedResources[] = {
 ${orb_rows}\t};
 	extern const std::size_t kEmbeddedResourceCount = std::size(kEmbeddedResources);
 }

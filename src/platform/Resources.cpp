@@ -26,7 +26,7 @@ namespace orb::detail
 			return stored[length] == '\0';
 		}
 
-		template <class Char> const EmbeddedResource* Find(const Char* name, std::size_t length) noexcept
+		template <class Char> const EmbeddedTableEntry* Find(const Char* name, std::size_t length) noexcept
 		{
 			for (std::size_t i = 0; i < kEmbeddedResourceCount; ++i)
 			{
@@ -38,17 +38,17 @@ namespace orb::detail
 			return nullptr;
 		}
 
-		std::size_t SizeOf(const EmbeddedResource& entry) noexcept
+		std::size_t SizeOf(const EmbeddedTableEntry& entry) noexcept
 		{
 			return static_cast<std::size_t>(reinterpret_cast<std::uintptr_t>(entry.end) -
 			                                reinterpret_cast<std::uintptr_t>(entry.begin));
 		}
 
 		// A handle is a row of the table; anything else is refused instead of read.
-		const EmbeddedResource* FromHandle(HRSRC handle) noexcept
+		const EmbeddedTableEntry* FromHandle(HRSRC handle) noexcept
 		{
-			const auto* entry = reinterpret_cast<const EmbeddedResource*>(handle);
-			const std::less<const EmbeddedResource*> before;
+			const auto* entry = reinterpret_cast<const EmbeddedTableEntry*>(handle);
+			const std::less<const EmbeddedTableEntry*> before;
 			if (entry == nullptr || before(entry, kEmbeddedResources) ||
 			    !before(entry, kEmbeddedResources + kEmbeddedResourceCount))
 			{
@@ -56,7 +56,7 @@ namespace orb::detail
 			}
 			const auto offset =
 			    reinterpret_cast<std::uintptr_t>(entry) - reinterpret_cast<std::uintptr_t>(kEmbeddedResources);
-			return offset % sizeof(EmbeddedResource) == 0 ? entry : nullptr;
+			return offset % sizeof(EmbeddedTableEntry) == 0 ? entry : nullptr;
 		}
 
 		// MAKEINTRESOURCE values are small integers in a pointer.
@@ -80,13 +80,13 @@ HRSRC FindResourceW(HMODULE, LPCWSTR name, LPCWSTR type)
 		return nullptr;
 	}
 	const std::u16string_view nameText{name};
-	const EmbeddedResource* entry = Find(nameText.data(), nameText.size());
-	return reinterpret_cast<HRSRC>(const_cast<EmbeddedResource*>(entry));
+	const EmbeddedTableEntry* entry = Find(nameText.data(), nameText.size());
+	return reinterpret_cast<HRSRC>(const_cast<EmbeddedTableEntry*>(entry));
 }
 
 HGLOBAL LoadResource(HMODULE, HRSRC resource)
 {
-	const orb::detail::EmbeddedResource* entry = orb::detail::FromHandle(resource);
+	const orb::detail::EmbeddedTableEntry* entry = orb::detail::FromHandle(resource);
 	return entry ? const_cast<unsigned char*>(entry->begin) : nullptr;
 }
 
@@ -98,7 +98,7 @@ LPVOID LockResource(HGLOBAL data)
 
 DWORD SizeofResource(HMODULE, HRSRC resource)
 {
-	const orb::detail::EmbeddedResource* entry = orb::detail::FromHandle(resource);
+	const orb::detail::EmbeddedTableEntry* entry = orb::detail::FromHandle(resource);
 	return entry ? static_cast<DWORD>(orb::detail::SizeOf(*entry)) : 0;
 }
 
@@ -106,7 +106,7 @@ namespace orb::platform
 {
 	std::optional<std::span<const std::byte>> FindEmbedded(std::string_view name) noexcept
 	{
-		const detail::EmbeddedResource* entry = detail::Find(name.data(), name.size());
+		const detail::EmbeddedTableEntry* entry = detail::Find(name.data(), name.size());
 		if (entry == nullptr)
 		{
 			return std::nullopt;

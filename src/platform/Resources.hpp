@@ -29,13 +29,13 @@ namespace orb::platform
 namespace orb::detail
 {
 	// One row of the generated table: the name in upper case and the bytes [begin, end).
-	struct EmbeddedResource
+	struct EmbeddedTableEntry
 	{
 		const char* name;
 		const unsigned char* begin;
 		const unsigned char* end;
 	};
 
-	extern const EmbeddedResource kEmbeddedResources[];
+	extern const EmbeddedTableEntry kEmbeddedResources[];
 	extern const std::size_t kEmbeddedResourceCount;
 } // namespace orb::detail

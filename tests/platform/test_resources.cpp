@@ -103,7 +103,7 @@ TEST(EmbeddedResources, ForeignHandlesAreRefused)
 {
 	HRSRC valid = FindResourceW(nullptr, EyeName, u"FILE");
 	ASSERT_NE(valid, nullptr);
-	orb::detail::EmbeddedResource local{"X", nullptr, nullptr};
+	orb::detail::EmbeddedTableEntry local{"X", nullptr, nullptr};
 	const HRSRC foreign[] = {nullptr, reinterpret_cast<HRSRC>(&local),
 	                         reinterpret_cast<HRSRC>(reinterpret_cast<char*>(valid) + 1)};
 	for (HRSRC handle : foreign)
