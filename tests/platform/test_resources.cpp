@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 #include <zstd.h>
-#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <string>
