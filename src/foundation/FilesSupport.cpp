@@ -1,4 +1,5 @@
 #include "FilesSupport.hpp"
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 
@@ -198,9 +199,21 @@ namespace orb::detail
 		return String{};
 	}
 
+	namespace
+	{
+		std::atomic<FilesLogSink> g_sink{nullptr};
+	}
+
+	void SetFilesLogSink(const FilesLogSink sink) noexcept
+	{
+		g_sink = sink;
+	}
+
 	void FilesLog(const FilesLogLevel level, const String& text)
 	{
-		(void)level;
-		(void)text;
+		if (const FilesLogSink sink = g_sink)
+		{
+			sink(level, text);
+		}
 	}
 } // namespace orb::detail

@@ -32,4 +32,8 @@ namespace orb::detail
 
 	// The one place where the time-and-files code writes log lines.
 	void FilesLog(FilesLogLevel level, const String& text);
+
+	// Tests observe the lines through this sink; nullptr removes it.
+	using FilesLogSink = void (*)(FilesLogLevel level, const String& text);
+	void SetFilesLogSink(FilesLogSink sink) noexcept;
 } // namespace orb::detail
