@@ -86,7 +86,6 @@ namespace orb
 		[[nodiscard]] const_iterator begin() const noexcept { return data(); }
 		[[nodiscard]] const_iterator end() const noexcept { return data() + m_length; }
 		[[nodiscard]] std::u32string_view view() const noexcept { return {data(), m_length}; }
-		operator StringView() const noexcept { return StringView{data(), m_length}; }
 
 		void clear() noexcept;
 		void reserve(uint64 n);
