@@ -5,7 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <optional>
-#include <vector>
+#include "Array.hpp"
 #include "FileSystem.hpp"
 #include "FilesSupport.hpp"
 #include "ReaderView.hpp"
@@ -294,7 +294,7 @@ namespace orb
 
 	ByteArray BinaryReader::readAll()
 	{
-		std::vector<uint8> block(static_cast<size_t>(std::max<int64>(size(), 0)));
+		Array<uint8> block(static_cast<size_t>(std::max<int64>(size(), 0)));
 		const int64 got = read(block.data(), 0, static_cast<int64>(block.size()));
 		block.resize(static_cast<size_t>(std::max<int64>(got, 0)));
 		return ByteArray{std::move(block)};

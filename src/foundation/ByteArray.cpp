@@ -7,12 +7,12 @@ namespace orb
 	class ByteArray::ByteArrayDetail
 	{
 	public:
-		std::vector<uint8> data;
+		Array<uint8> data;
 		const uint8* dataPtr = nullptr;
 		int64 size = 0;
 		int64 position = 0;
 
-		void assign(std::vector<uint8>&& bytes)
+		void assign(Array<uint8>&& bytes)
 		{
 			data = std::move(bytes);
 			dataPtr = data.empty() ? nullptr : data.data();
@@ -23,7 +23,7 @@ namespace orb
 
 	ByteArray::ByteArray() : pImpl{std::make_shared<ByteArrayDetail>()} {}
 
-	ByteArray::ByteArray(std::vector<uint8>&& bytes) : ByteArray{}
+	ByteArray::ByteArray(Array<uint8>&& bytes) : ByteArray{}
 	{
 		assign(std::move(bytes));
 	}
@@ -33,7 +33,7 @@ namespace orb
 		assign(src, count);
 	}
 
-	bool ByteArray::assign(std::vector<uint8>&& bytes)
+	bool ByteArray::assign(Array<uint8>&& bytes)
 	{
 		pImpl->assign(std::move(bytes));
 		return true;
@@ -42,7 +42,7 @@ namespace orb
 	bool ByteArray::assign(const void* src, const int64 count)
 	{
 		const auto* first = static_cast<const uint8*>(src);
-		pImpl->assign((src && count > 0) ? std::vector<uint8>(first, first + count) : std::vector<uint8>{});
+		pImpl->assign((src && count > 0) ? Array<uint8>(first, first + count) : Array<uint8>{});
 		return true;
 	}
 

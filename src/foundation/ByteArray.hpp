@@ -1,6 +1,6 @@
 #pragma once
 #include <memory>
-#include <vector>
+#include "Array.hpp"
 #include "IReader.hpp"
 
 namespace orb
@@ -10,10 +10,10 @@ namespace orb
 	{
 	public:
 		ByteArray();
-		explicit ByteArray(std::vector<uint8>&& bytes);
+		explicit ByteArray(Array<uint8>&& bytes);
 		ByteArray(const void* src, int64 count);
 
-		bool assign(std::vector<uint8>&& bytes);
+		bool assign(Array<uint8>&& bytes);
 		bool assign(const void* src, int64 count);
 
 		[[nodiscard]] const uint8* data() const noexcept;

@@ -2,6 +2,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstdio>
+#include "runtime/Logger.hpp"
 
 namespace orb::detail
 {
@@ -215,5 +216,6 @@ namespace orb::detail
 		{
 			sink(level, text);
 		}
+		Logger::Write((level == FilesLogLevel::Fail) ? LogLevel::Fail : LogLevel::Debug, text);
 	}
 } // namespace orb::detail

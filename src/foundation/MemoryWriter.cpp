@@ -1,13 +1,13 @@
 #include "MemoryWriter.hpp"
 #include <cstring>
-#include <vector>
+#include "Array.hpp"
 
 namespace orb
 {
 	class MemoryWriter::MemoryWriterDetail
 	{
 	public:
-		std::vector<uint8> data;
+		Array<uint8> data;
 		int64 position = 0;
 	};
 
