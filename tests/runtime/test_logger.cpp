@@ -1,12 +1,10 @@
 #include <gtest/gtest.h>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <regex>
 #include <string>
 #include <thread>
 #include <vector>
-#include "platform/Kernel.hpp"
+#include "RuntimeTestSupport.hpp"
 #include "runtime/CLogger.hpp"
 #include "runtime/EngineContext.hpp"
 #include "runtime/Logger.hpp"
@@ -16,50 +14,12 @@ namespace fs = std::filesystem;
 
 namespace
 {
-	// Runs each test in a fresh directory, with a fixed program path, so the log file is predictable.
-	class LoggerTest : public ::testing::Test
-	{
-	protected:
-		void SetUp() override
-		{
-			m_previous = fs::current_path();
-			m_dir = fs::temp_directory_path() /
-				("orbak_logger_" + std::to_string(::getpid()) + "_" +
-					::testing::UnitTest::GetInstance()->current_test_info()->name());
-			fs::remove_all(m_dir);
-			fs::create_directories(m_dir);
-			fs::current_path(m_dir);
-			platform::SetModulePathOverride("/opt/games/Sample.exe");
-		}
+	using LoggerTest = test::InTempDirectory;
 
-		void TearDown() override
-		{
-			platform::SetModulePathOverride("");
-			fs::current_path(m_previous);
-			fs::remove_all(m_dir);
-		}
-
-		static std::string ReadFile(const fs::path& path)
-		{
-			std::ifstream in{path, std::ios::binary};
-			return {std::istreambuf_iterator<char>{in}, {}};
-		}
-
-		fs::path logPath() const { return m_dir / "Sample_log.html"; }
-
-		fs::path m_previous;
-		fs::path m_dir;
-	};
-
-	// The echo of the logger's writes to the debugger output.
 	template <class F>
 	std::string Echo(F&& f)
 	{
-		std::string text;
-		platform::SetDebugOutputHook([&text](const std::string_view s) { text.append(s); });
-		f();
-		platform::SetDebugOutputHook(nullptr);
-		return text;
+		return test::CaptureDebugOutput(std::forward<F>(f));
 	}
 
 	std::string StripTimes(const std::string& text)
