@@ -11,10 +11,19 @@
 
 namespace
 {
-	std::mutex g_modulePathMutex;
-	std::string g_modulePathOverride;
-	std::mutex g_debugHookMutex;
-	std::function<void(std::string_view)> g_debugHook;
+	// Function-local so that hooks installed during static initialisation of another file survive.
+	struct Hooks
+	{
+		std::mutex mutex;
+		std::string modulePathOverride;
+		std::function<void(std::string_view)> debugOutput;
+	};
+
+	Hooks& GetHooks()
+	{
+		static Hooks hooks;
+		return hooks;
+	}
 	thread_local int t_comDepth = 0;
 	thread_local int t_oleDepth = 0;
 }
@@ -23,8 +32,8 @@ DWORD GetModuleFileNameW(HMODULE, LPWSTR buffer, const DWORD size)
 {
 	std::string path;
 	{
-		std::lock_guard lock{g_modulePathMutex};
-		path = g_modulePathOverride;
+		std::lock_guard lock{GetHooks().mutex};
+		path = GetHooks().modulePathOverride;
 	}
 	if (path.empty())
 	{
@@ -52,10 +61,10 @@ void OutputDebugStringW(LPCWSTR text)
 {
 	const std::string utf8 = orb::platform::Utf16ToUtf8({text, orb::platform::WideLength(text)});
 	{
-		std::lock_guard lock{g_debugHookMutex};
-		if (g_debugHook)
+		std::lock_guard lock{GetHooks().mutex};
+		if (GetHooks().debugOutput)
 		{
-			g_debugHook(utf8);
+			GetHooks().debugOutput(utf8);
 			return;
 		}
 	}
@@ -126,13 +135,13 @@ namespace orb::platform
 
 	void SetDebugOutputHook(std::function<void(std::string_view)> hook)
 	{
-		std::lock_guard lock{g_debugHookMutex};
-		g_debugHook = std::move(hook);
+		std::lock_guard lock{GetHooks().mutex};
+		GetHooks().debugOutput = std::move(hook);
 	}
 
 	void SetModulePathOverride(const char* utf8Path)
 	{
-		std::lock_guard lock{g_modulePathMutex};
-		g_modulePathOverride = utf8Path ? utf8Path : "";
+		std::lock_guard lock{GetHooks().mutex};
+		GetHooks().modulePathOverride = utf8Path ? utf8Path : "";
 	}
 }

@@ -7,8 +7,18 @@
 
 namespace
 {
-	std::mutex g_hookMutex;
-	orb::platform::MessageBoxHook g_hook;
+	// Function-local so that hooks installed during static initialisation of another file survive.
+	struct HookState
+	{
+		std::mutex mutex;
+		orb::platform::MessageBoxHook hook;
+	};
+
+	HookState& Hook()
+	{
+		static HookState state;
+		return state;
+	}
 
 	constexpr UINT IconMask = 0xF0;
 	constexpr UINT ButtonMask = 0x0F;
@@ -65,8 +75,8 @@ int MessageBoxW(HWND, const LPCWSTR text, const LPCWSTR caption, const UINT type
 
 	orb::platform::MessageBoxHook hook;
 	{
-		std::lock_guard lock{g_hookMutex};
-		hook = g_hook;
+		std::lock_guard lock{Hook().mutex};
+		hook = Hook().hook;
 	}
 	if (hook)
 	{
@@ -91,7 +101,7 @@ namespace orb::platform
 {
 	void SetMessageBoxHook(MessageBoxHook hook)
 	{
-		std::lock_guard lock{g_hookMutex};
-		g_hook = std::move(hook);
+		std::lock_guard lock{Hook().mutex};
+		Hook().hook = std::move(hook);
 	}
 }

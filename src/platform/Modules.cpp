@@ -48,7 +48,11 @@ namespace
 		int references = 0;
 	};
 
-	std::mutex g_mutex;
+	std::mutex& TableMutex()
+	{
+		static std::mutex mutex;
+		return mutex;
+	}
 
 	// Records are never erased, so a handle (a record's address) stays valid for the whole run.
 	std::deque<Module>& Table()
@@ -131,7 +135,7 @@ HMODULE LoadLibraryExW(const LPCWSTR name, HANDLE, DWORD)
 	{
 		return nullptr;
 	}
-	std::lock_guard lock{g_mutex};
+	std::lock_guard lock{TableMutex()};
 	Module* m = Find(utf8);
 	if (!m || !Present(*m))
 	{
@@ -149,7 +153,7 @@ FARPROC GetProcAddress(const HMODULE module, const LPCSTR name)
 		return nullptr;
 	}
 	const std::string_view function{name};
-	std::lock_guard lock{g_mutex};
+	std::lock_guard lock{TableMutex()};
 	const Module* m = FromHandle(module);
 	if (!m || m->references <= 0 || m->absentFunctions.contains(std::string{function}))
 	{
@@ -174,7 +178,7 @@ FARPROC GetProcAddress(const HMODULE module, const LPCSTR name)
 
 BOOL FreeLibrary(const HMODULE module)
 {
-	std::lock_guard lock{g_mutex};
+	std::lock_guard lock{TableMutex()};
 	Module* m = FromHandle(module);
 	if (!m || m->references <= 0)
 	{
@@ -188,13 +192,13 @@ namespace orb::platform
 {
 	void SetModuleAbsent(const std::string_view module, const bool absent)
 	{
-		std::lock_guard lock{g_mutex};
+		std::lock_guard lock{TableMutex()};
 		FindOrAdd(module).absent = absent;
 	}
 
 	void SetModuleFunctionAbsent(const std::string_view module, const std::string_view function, const bool absent)
 	{
-		std::lock_guard lock{g_mutex};
+		std::lock_guard lock{TableMutex()};
 		auto& set = FindOrAdd(module).absentFunctions;
 		if (absent)
 		{
@@ -208,7 +212,7 @@ namespace orb::platform
 
 	void RegisterModuleFunction(const std::string_view module, const std::string_view function, const FARPROC address)
 	{
-		std::lock_guard lock{g_mutex};
+		std::lock_guard lock{TableMutex()};
 		Module& m = FindOrAdd(module);
 		if (!m.builtin)
 		{
@@ -227,7 +231,7 @@ namespace orb::platform
 
 	void ResetModuleTable()
 	{
-		std::lock_guard lock{g_mutex};
+		std::lock_guard lock{TableMutex()};
 		for (auto& m : Table())
 		{
 			m.registeredExports.clear();

@@ -11,8 +11,18 @@ extern char** environ;
 
 namespace
 {
-	std::mutex g_hookMutex;
-	orb::platform::ShellExecuteHook g_hook;
+	// Function-local so that hooks installed during static initialisation of another file survive.
+	struct HookState
+	{
+		std::mutex mutex;
+		orb::platform::ShellExecuteHook hook;
+	};
+
+	HookState& Hook()
+	{
+		static HookState state;
+		return state;
+	}
 
 	// Launched successfully; any value above 32 means that to callers.
 	constexpr LONG_PTR Launched = 42;
@@ -34,8 +44,8 @@ HINSTANCE ShellExecuteW(HWND, const LPCWSTR verb, const LPCWSTR file, LPCWSTR, L
 
 	orb::platform::ShellExecuteHook hook;
 	{
-		std::lock_guard lock{g_hookMutex};
-		hook = g_hook;
+		std::lock_guard lock{Hook().mutex};
+		hook = Hook().hook;
 	}
 	if (hook)
 	{
@@ -76,7 +86,7 @@ namespace orb::platform
 {
 	void SetShellExecuteHook(ShellExecuteHook hook)
 	{
-		std::lock_guard lock{g_hookMutex};
-		g_hook = std::move(hook);
+		std::lock_guard lock{Hook().mutex};
+		Hook().hook = std::move(hook);
 	}
 }

@@ -4,6 +4,8 @@
 #include "Logger.hpp"
 #include "UserAction.hpp"
 #include "asset/IOrbakAsset.hpp"
+#include "foundation/DateTime.hpp"
+#include "foundation/Time.hpp"
 #include "audio/IOrbakAudio.hpp"
 #include "audio/IOrbakAudioFormat.hpp"
 #include "audio/IOrbakCodec.hpp"
@@ -44,13 +46,6 @@ namespace orb
 			return detail::g_engineContext->get<Interface>();
 		}
 
-		uint64 NowNanosec()
-		{
-			LARGE_INTEGER counter;
-			::QueryPerformanceCounter(&counter);
-			return static_cast<uint64>(counter.QuadPart);
-		}
-
 		const char32* TerminationReason(const uint32 bits)
 		{
 			if (bits & UserAction::CloseButtonClicked)
@@ -84,11 +79,13 @@ namespace orb
 		::CoUninitialize();
 		::OleUninitialize();
 		LOG_INFO(U"✅ Orbak engine has terminated");
+		LOG_INFO(U"ℹ️ " + DateTime::Now().format(U"yyyy/M/d HH:mm:ss"));
 	}
 
 	void CSystem::init()
 	{
 		LOG_TRACE(U"CSystem::init()");
+		LOG_INFO(U"ℹ️ " + DateTime::Now().format(U"yyyy/M/d HH:mm:ss"));
 		LOG_INFO(U"⌛ Preparing for setup...");
 		LOG_INFO(U"ℹ️ Orbak Engine version 0.4.3 (Windows Desktop)");
 
@@ -163,7 +160,7 @@ namespace orb
 		++m_systemFrameCount;
 		++m_userFrameCount;
 
-		const uint64 now = NowNanosec();
+		const uint64 now = Time::GetNanosec();
 		const double dt = (m_previousFrameNanosec == 0) ? 0.0 : static_cast<double>(now - m_previousFrameNanosec) / 1e9;
 		m_frameTime.deltaTime = (dt > m_frameTime.maxDeltaTime) ? m_frameTime.maxDeltaTime : dt;
 		m_frameTime.time += m_frameTime.deltaTime;

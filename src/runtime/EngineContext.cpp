@@ -72,14 +72,18 @@ namespace orb
 			OpsOf<IOrbakImageFormat>(), OpsOf<IOrbakProfiler>(), OpsOf<IOrbakCPU>(), OpsOf<IOrbakSystem>(),
 			OpsOf<IOrbakLogger>(), OpsOf<IOrbakLicenseManager>()};
 
-		std::array<EngineContext::Factory, EngineContext::ComponentCount> g_factoryOverrides{};
+		std::array<EngineContext::Factory, EngineContext::ComponentCount>& FactoryOverrides()
+		{
+			static std::array<EngineContext::Factory, EngineContext::ComponentCount> overrides{};
+			return overrides;
+		}
 	}
 
 	void EngineContext::SetFactoryOverride(const std::size_t slot, const Factory factory) noexcept
 	{
 		if (slot < ComponentCount)
 		{
-			g_factoryOverrides[slot] = factory;
+			FactoryOverrides()[slot] = factory;
 		}
 	}
 
@@ -89,7 +93,7 @@ namespace orb
 		{
 			for (std::size_t slot = 0; slot < ComponentCount; ++slot)
 			{
-				const Factory create = g_factoryOverrides[slot] ? g_factoryOverrides[slot] : Slots[slot].create;
+				const Factory create = FactoryOverrides()[slot] ? FactoryOverrides()[slot] : Slots[slot].create;
 				m_slots[slot] = create();
 			}
 		}

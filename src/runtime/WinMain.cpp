@@ -12,6 +12,7 @@
 #include "IOrbakSystem.hpp"
 #include "Logger.hpp"
 #include "foundation/Error.hpp"
+#include "foundation/Time.hpp"
 #include "platform/Kernel.hpp"
 #include "platform/Messages.hpp"
 #include "platform/StructuredException.hpp"
@@ -22,15 +23,8 @@ namespace orb
 {
 	namespace
 	{
-		int64 NowMillisec()
-		{
-			LARGE_INTEGER counter;
-			::QueryPerformanceCounter(&counter);
-			return counter.QuadPart / 1'000'000;
-		}
-
 		// Process-wide state made at load time.
-		const int64 g_traceStartMillisec = NowMillisec();
+		const int64 g_traceStartMillisec = static_cast<int64>(Time::GetMillisec());
 		std::mutex g_traceMutex;
 
 		std::u16string ToWide(const StringView text)
@@ -87,7 +81,7 @@ namespace orb
 	{
 		void OutputTrace(const StringView text)
 		{
-			const int64 elapsed = NowMillisec() - g_traceStartMillisec;
+			const int64 elapsed = static_cast<int64>(Time::GetMillisec()) - g_traceStartMillisec;
 			const String line = DecimalText(elapsed) + U": [trace] " + text + U"\n";
 			const std::u16string wide = ToWide(line);
 			std::lock_guard lock{g_traceMutex};
