@@ -1,8 +1,7 @@
 #include "CLogger.hpp"
-#include <chrono>
 #include <cstdio>
 #include <string_view>
-#include "EngineContext.hpp"
+#include "foundation/Time.hpp"
 #include "platform/Kernel.hpp"
 #include "platform/WideText.hpp"
 
@@ -10,11 +9,7 @@ namespace orb
 {
 	namespace
 	{
-		int64 NowMillisec() noexcept
-		{
-			using namespace std::chrono;
-			return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
-		}
+		int64 NowMillisec() noexcept { return static_cast<int64>(Time::GetMillisec()); }
 
 		// The zero of every logger time, taken at load.
 		const int64 g_loggerStartStamp = NowMillisec();

@@ -1,23 +1,14 @@
 #include "CProfiler.hpp"
 #include <algorithm>
 #include <utility>
-#include "EngineContext.hpp"
 #include "Logger.hpp"
 #include "MessageBox.hpp"
-#include "platform/Kernel.hpp"
+#include "foundation/Time.hpp"
 
 namespace orb
 {
 	namespace
 	{
-		uint64 NowMicrosec()
-		{
-			LARGE_INTEGER counter, frequency;
-			::QueryPerformanceCounter(&counter);
-			::QueryPerformanceFrequency(&frequency);
-			return static_cast<uint64>(counter.QuadPart * (1'000'000.0 / frequency.QuadPart));
-		}
-
 		constexpr char32 AssetChurnMessage[] = U"🔥 Assets have been created and released every frame. Set "
 											   U"Profiler::EnableAssetCreationWarning(false) to suppress this "
 											   U"assertion.";
@@ -25,7 +16,7 @@ namespace orb
 
 	IOrbakProfiler* IOrbakProfiler::Create() { return new CProfiler(); }
 
-	CProfiler::CProfiler() : CProfiler(NowMicrosec) {}
+	CProfiler::CProfiler() : CProfiler([] { return Time::GetMicrosec(); }) {}
 
 	CProfiler::CProfiler(const Clock clock) : m_clock{clock} {}
 

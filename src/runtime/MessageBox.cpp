@@ -1,6 +1,8 @@
 #include "MessageBox.hpp"
 #include <future>
 #include <string>
+#include "foundation/FilesSupport.hpp"
+#include "platform/WideText.hpp"
 #include "platform/MessageBox.hpp"
 
 namespace orb
@@ -10,24 +12,7 @@ namespace orb
 		constexpr UINT IconFlags[5] = {0, MB_ICONINFORMATION, MB_ICONWARNING, MB_ICONERROR, MB_ICONQUESTION};
 		constexpr UINT ButtonFlags[3] = {MB_OK, MB_OKCANCEL, MB_YESNO};
 
-		std::u16string ToWide(const StringView text)
-		{
-			std::u16string out;
-			out.reserve(text.length());
-			for (const char32 ch : text)
-			{
-				if (ch >= 0x10000 && ch < 0x110000)
-				{
-					out.push_back(static_cast<char16_t>(0xD800 + ((ch - 0x10000) >> 10)));
-					out.push_back(static_cast<char16_t>(0xDC00 + ((ch - 0x10000) & 0x3FF)));
-				}
-				else
-				{
-					out.push_back(static_cast<char16_t>((ch < 0x10000) ? ch : 0xFFFD));
-				}
-			}
-			return out;
-		}
+		std::u16string ToWide(const StringView text) { return platform::Utf8ToUtf16(detail::ToUTF8(text)); }
 
 		template <class Enum, std::size_t N>
 		UINT FlagOf(const UINT (&table)[N], const Enum value)
