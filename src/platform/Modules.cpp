@@ -237,6 +237,7 @@ namespace orb::platform
 			m.registeredExports.clear();
 			m.absentFunctions.clear();
 			m.absent = !m.builtin;
+			m.references = 0;
 		}
 	}
 }

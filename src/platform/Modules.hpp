@@ -19,6 +19,6 @@ namespace orb::platform
 	void SetModuleFunctionAbsent(std::string_view module, std::string_view function, bool absent);
 	// Adds (or replaces) an export, creating the module when it is not in the table.
 	void RegisterModuleFunction(std::string_view module, std::string_view function, FARPROC address);
-	// Back to the built-in table: every flag cleared, registered exports removed.
+	// Back to the built-in table: every flag cleared, registered exports removed, nothing loaded.
 	void ResetModuleTable();
 }
