@@ -828,7 +828,7 @@ namespace orb::platform
 
 			void Draw(UINT vertexCount, UINT startVertex) override
 			{
-				if (const GLenum mode = prepareDraw(false))
+				if (const GLenum mode = prepareDraw(false); mode != gl::Invalid)
 				{
 					glDrawArrays(mode, static_cast<GLint>(startVertex), static_cast<GLsizei>(vertexCount));
 				}
@@ -836,7 +836,7 @@ namespace orb::platform
 
 			void DrawIndexed(UINT indexCount, UINT startIndex, INT baseVertex) override
 			{
-				if (const GLenum mode = prepareDraw(true))
+				if (const GLenum mode = prepareDraw(true); mode != gl::Invalid)
 				{
 					const bool wide = (m_ibFormat == DXGI_FORMAT_R32_UINT);
 					const std::size_t offset = m_ibOffset + std::size_t{startIndex} * (wide ? 4 : 2);
@@ -1345,22 +1345,22 @@ namespace orb::platform
 			{
 				if (!HasGLContext())
 				{
-					return 0;
+					return gl::Invalid;
 				}
 				ensureOwnObjects();
 				auto* rtv = Impl<RenderTargetView>(m_rtv[0].Get());
 				auto* vs = Impl<VertexShader>(m_vs.Get());
 				auto* ps = Impl<PixelShader>(m_ps.Get());
 				const GLenum mode = gl::Topology(m_topology);
-				if (!rtv || !vs || !ps || !mode || !m_hasViewport)
+				if (!rtv || !vs || !ps || mode == gl::Invalid || !m_hasViewport)
 				{
-					return 0;
+					return gl::Invalid;
 				}
 				const GLuint fbo = rtv->framebuffer();
 				const GLuint program = LinkProgram(*vs, *ps);
 				if (!fbo || !program)
 				{
-					return 0;
+					return gl::Invalid;
 				}
 				glBindFramebuffer(GL_DRAW_FRAMEBUFFER, fbo);
 				glUseProgram(program);
@@ -1406,7 +1406,7 @@ namespace orb::platform
 					auto* ib = Impl<Buffer>(m_ib.Get());
 					if (!ib || !ib->name())
 					{
-						return 0;
+						return gl::Invalid;
 					}
 					glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ib->name());
 				}

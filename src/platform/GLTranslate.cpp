@@ -93,7 +93,7 @@ namespace orb::platform::gl
 		case D3D11_BLEND_INV_SRC1_ALPHA:
 			return GL_ONE_MINUS_SRC1_ALPHA;
 		default:
-			return 0;
+			return Invalid;
 		}
 	}
 
@@ -108,7 +108,7 @@ namespace orb::platform::gl
 		case D3D11_BLEND_INV_DEST_COLOR:
 		case D3D11_BLEND_SRC1_COLOR:
 		case D3D11_BLEND_INV_SRC1_COLOR:
-			return 0;
+			return Invalid;
 		default:
 			return BlendFactor(blend);
 		}
@@ -129,7 +129,7 @@ namespace orb::platform::gl
 		case D3D11_BLEND_OP_MAX:
 			return GL_MAX;
 		default:
-			return 0;
+			return Invalid;
 		}
 	}
 
@@ -154,7 +154,7 @@ namespace orb::platform::gl
 		case D3D11_COMPARISON_ALWAYS:
 			return GL_ALWAYS;
 		default:
-			return 0;
+			return Invalid;
 		}
 	}
 
@@ -173,7 +173,7 @@ namespace orb::platform::gl
 		case D3D11_TEXTURE_ADDRESS_MIRROR_ONCE:
 			return GL_MIRROR_CLAMP_TO_EDGE;
 		default:
-			return 0;
+			return Invalid;
 		}
 	}
 
@@ -198,7 +198,7 @@ namespace orb::platform::gl
 		case D3D11_STENCIL_OP_DECR:
 			return GL_DECR_WRAP;
 		default:
-			return 0;
+			return Invalid;
 		}
 	}
 
@@ -217,7 +217,7 @@ namespace orb::platform::gl
 		case D3D_PRIMITIVE_TOPOLOGY_TRIANGLESTRIP:
 			return GL_TRIANGLE_STRIP;
 		default:
-			return 0;
+			return Invalid;
 		}
 	}
 
@@ -364,8 +364,8 @@ namespace orb::platform::gl
 			{
 				continue;
 			}
-			if (!BlendFactor(rt.SrcBlend) || !BlendFactor(rt.DestBlend) || !BlendOp(rt.BlendOp) ||
-				!AlphaBlendFactor(rt.SrcBlendAlpha) || !AlphaBlendFactor(rt.DestBlendAlpha) || !BlendOp(rt.BlendOpAlpha))
+			if (Invalid == BlendFactor(rt.SrcBlend) || Invalid == BlendFactor(rt.DestBlend) || Invalid == BlendOp(rt.BlendOp) ||
+				Invalid == AlphaBlendFactor(rt.SrcBlendAlpha) || Invalid == AlphaBlendFactor(rt.DestBlendAlpha) || Invalid == BlendOp(rt.BlendOpAlpha))
 			{
 				return E_INVALIDARG;
 			}
@@ -385,8 +385,8 @@ namespace orb::platform::gl
 
 	HRESULT ValidateSampler(const D3D11_SAMPLER_DESC& d) noexcept
 	{
-		if (!ValidFilter(d.Filter) || !AddressMode(d.AddressU) || !AddressMode(d.AddressV) || !AddressMode(d.AddressW) ||
-			!CompareFunc(d.ComparisonFunc))
+		if (!ValidFilter(d.Filter) || Invalid == AddressMode(d.AddressU) || Invalid == AddressMode(d.AddressV) || Invalid == AddressMode(d.AddressW) ||
+			Invalid == CompareFunc(d.ComparisonFunc))
 		{
 			return E_INVALIDARG;
 		}
@@ -400,14 +400,14 @@ namespace orb::platform::gl
 
 	HRESULT ValidateDepthStencil(const D3D11_DEPTH_STENCIL_DESC& d) noexcept
 	{
-		if (d.DepthWriteMask > D3D11_DEPTH_WRITE_MASK_ALL || !CompareFunc(d.DepthFunc))
+		if (d.DepthWriteMask > D3D11_DEPTH_WRITE_MASK_ALL || Invalid == CompareFunc(d.DepthFunc))
 		{
 			return E_INVALIDARG;
 		}
 		for (const auto* face : {&d.FrontFace, &d.BackFace})
 		{
-			if (!StencilOp(face->StencilFailOp) || !StencilOp(face->StencilDepthFailOp) ||
-				!StencilOp(face->StencilPassOp) || !CompareFunc(face->StencilFunc))
+			if (Invalid == StencilOp(face->StencilFailOp) || Invalid == StencilOp(face->StencilDepthFailOp) ||
+				Invalid == StencilOp(face->StencilPassOp) || Invalid == CompareFunc(face->StencilFunc))
 			{
 				return E_INVALIDARG;
 			}

@@ -28,7 +28,9 @@ namespace orb::platform::gl
 	};
 	[[nodiscard]] AttributeFormat GetAttributeFormat(DXGI_FORMAT format) noexcept;
 
-	[[nodiscard]] GLenumValue BlendFactor(D3D11_BLEND blend) noexcept; // 0 for an invalid value
+	// Translations answer Invalid for values Direct3D does not define (GL_ZERO is 0, so 0 cannot mark them).
+	inline constexpr GLenumValue Invalid = 0xFFFFFFFFu;
+	[[nodiscard]] GLenumValue BlendFactor(D3D11_BLEND blend) noexcept;
 	[[nodiscard]] GLenumValue AlphaBlendFactor(D3D11_BLEND blend) noexcept;
 	[[nodiscard]] GLenumValue BlendOp(D3D11_BLEND_OP op) noexcept;
 	[[nodiscard]] GLenumValue CompareFunc(D3D11_COMPARISON_FUNC func) noexcept;
