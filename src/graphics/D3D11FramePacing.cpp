@@ -1,6 +1,7 @@
 #include "D3D11FramePacing.hpp"
 #include <algorithm>
 #include <cmath>
+#include "platform/Kernel.hpp"
 
 namespace orb::detail
 {
@@ -30,6 +31,38 @@ namespace orb::detail
 	double RemainingFrameTimeMs(const double targetFrameRateHz, const double elapsedMs) noexcept
 	{
 		return (1000.0 / targetFrameRateHz) - elapsedMs;
+	}
+
+	namespace
+	{
+		double MillisecondsPerTick() noexcept
+		{
+			static const double ms = [] {
+				LARGE_INTEGER f{};
+				::QueryPerformanceFrequency(&f);
+				return 1000.0 / static_cast<double>(f.QuadPart);
+			}();
+			return ms;
+		}
+	}
+
+	int64 WaitForFrame(const double targetFrameRateHz, const int64 lastPresentCounter)
+	{
+		LARGE_INTEGER now{};
+		::timeBeginPeriod(1);
+		double remaining = 0.0;
+		do
+		{
+			::QueryPerformanceCounter(&now);
+			const double elapsed = static_cast<double>(now.QuadPart - lastPresentCounter) * MillisecondsPerTick();
+			remaining = RemainingFrameTimeMs(targetFrameRateHz, elapsed);
+			if (remaining > 0.0)
+			{
+				::Sleep(static_cast<DWORD>(remaining));
+			}
+		} while (remaining > 0.5);
+		::timeEndPeriod(1);
+		return now.QuadPart;
 	}
 
 	LetterboxRect ComputeLetterbox(const float sw, const float sh, const float bw, const float bh) noexcept

@@ -22,6 +22,11 @@ namespace orb::detail
 	// Milliseconds still to wait before a paced present.
 	[[nodiscard]] double RemainingFrameTimeMs(double targetFrameRateHz, double elapsedMs) noexcept;
 
+	// Software pacing: sleeps in whole milliseconds (1 ms timer resolution) until the frame time since
+	// lastPresentCounter has passed, spinning only for the last half millisecond. Returns the counter reading
+	// of the final pass, which becomes the next frame's last present time.
+	int64 WaitForFrame(double targetFrameRateHz, int64 lastPresentCounter);
+
 	struct LetterboxRect
 	{
 		float scale, x, y, width, height;
