@@ -106,7 +106,7 @@ TEST(Streams, ByteArrayOwnsAndSharesItsBytes)
 	EXPECT_EQ(empty.size(), 0);
 	EXPECT_EQ(empty.data(), nullptr);
 
-	std::vector<uint8> source{1, 2, 3};
+	Array<uint8> source{1, 2, 3};
 	ByteArray a{std::move(source)};
 	ByteArray copy = a;
 	uint8 b = 0;
