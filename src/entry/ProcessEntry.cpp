@@ -1,8 +1,3 @@
-// Process entry; the engine start-up is wired in here.
-void Main();
+#include "runtime/WinMain.hpp"
 
-int main()
-{
-	Main();
-	return 0;
-}
+int main() { return orb::WinMain(); }

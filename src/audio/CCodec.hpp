@@ -1,0 +1,13 @@
+#pragma once
+#include "IOrbakCodec.hpp"
+
+namespace orb
+{
+	class CCodec final : public IOrbakCodec
+	{
+	public:
+		CCodec();
+		~CCodec() override;
+		void init() override;
+	};
+}

@@ -1,0 +1,437 @@
+#include "FileSystem.hpp"
+#include <cerrno>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <pwd.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+#include "FilesSupport.hpp"
+#include "ResourceLookup.hpp"
+
+extern char** environ;
+
+namespace orb::FileSystem
+{
+	namespace fs = std::filesystem;
+
+	namespace
+	{
+		fs::path ToPath(const StringView path)
+		{
+			return fs::path{detail::ToUTF8(path)};
+		}
+
+		bool IsNotFound(const std::error_code& ec) noexcept
+		{
+			const int e = ec.value();
+			return (ec.category() == std::generic_category() || ec.category() == std::system_category()) &&
+			       (e == ENOENT || e == ENOTDIR || e == ENAMETOOLONG || e == ELOOP);
+		}
+
+		// Follows links; a missing path is not_found, other errors throw the standard file-system error.
+		fs::file_type StatusType(const fs::path& path)
+		{
+			std::error_code ec;
+			const fs::file_status st = fs::status(path, ec);
+			if (ec)
+			{
+				if (IsNotFound(ec))
+				{
+					return fs::file_type::not_found;
+				}
+				throw fs::filesystem_error("status", path, ec);
+			}
+			return st.type();
+		}
+
+		String Normalize(std::string text, const bool isDirectory)
+		{
+			for (char& c : text)
+			{
+				if (c == '\\')
+				{
+					c = '/';
+				}
+			}
+			if (!text.empty() && text.back() != '/' &&
+			    (isDirectory || StatusType(fs::path{text}) == fs::file_type::directory))
+			{
+				text.push_back('/');
+			}
+			return detail::FromUTF8(text);
+		}
+
+		int64 TreeSize(const fs::path& dir)
+		{
+			int64 total = 0;
+			std::error_code ec;
+			fs::directory_iterator it{dir, ec};
+			for (; !ec && it != fs::directory_iterator{}; it.increment(ec))
+			{
+				std::error_code entryError;
+				// Links are not followed, so a link to a parent folder cannot make a loop.
+				const fs::file_status st = it->symlink_status(entryError);
+				if (entryError)
+				{
+					continue;
+				}
+				if (st.type() == fs::file_type::regular)
+				{
+					const auto size = it->file_size(entryError);
+					total += entryError ? 0 : static_cast<int64>(size);
+				}
+				else if (st.type() == fs::file_type::directory)
+				{
+					total += TreeSize(it->path());
+				}
+			}
+			return total;
+		}
+
+		std::string HomeDirectory()
+		{
+			if (const char* home = std::getenv("HOME"); home && home[0] == '/')
+			{
+				return home;
+			}
+			if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_dir && pw->pw_dir[0] == '/')
+			{
+				return pw->pw_dir;
+			}
+			return {};
+		}
+
+		// An absolute directory from the environment, or `fallback` under the home directory.
+		std::string XDGDirectory(const char* variable, const char* fallback)
+		{
+			if (const char* value = std::getenv(variable); value && value[0] == '/')
+			{
+				return value;
+			}
+			const std::string home = HomeDirectory();
+			return home.empty() ? std::string{} : home + "/" + fallback;
+		}
+
+		// A user folder from user-dirs.dirs (XDG_DESKTOP_DIR="$HOME/Desktop"), else $HOME/<fallback>.
+		std::string UserDirectory(const std::string& key, const char* fallback)
+		{
+			const std::string home = HomeDirectory();
+			if (home.empty())
+			{
+				return {};
+			}
+			const std::string config = XDGDirectory("XDG_CONFIG_HOME", ".config");
+			std::ifstream file{config + "/user-dirs.dirs"};
+			std::string line;
+			while (file && std::getline(file, line))
+			{
+				const std::string prefix = key + "=\"";
+				if (line.rfind(prefix, 0) != 0 || line.size() < prefix.size() + 1 || line.back() != '"')
+				{
+					continue;
+				}
+				std::string value = line.substr(prefix.size(), line.size() - prefix.size() - 1);
+				if (value.rfind("$HOME", 0) == 0)
+				{
+					value = home + value.substr(5);
+				}
+				if (!value.empty() && value[0] == '/')
+				{
+					return value;
+				}
+			}
+			return home + "/" + fallback;
+		}
+
+		// Runs a program with an argument vector (no shell) and waits for it; true on exit status 0.
+		bool RunProgram(const std::vector<std::string>& args)
+		{
+			std::vector<char*> argv;
+			for (const std::string& a : args)
+			{
+				argv.push_back(const_cast<char*>(a.c_str()));
+			}
+			argv.push_back(nullptr);
+			pid_t pid = 0;
+			if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0)
+			{
+				return false;
+			}
+			int status = 0;
+			while (waitpid(pid, &status, 0) < 0)
+			{
+				if (errno != EINTR)
+				{
+					return false;
+				}
+			}
+			return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+		}
+
+		const String& CapturedInitialDirectory()
+		{
+			static const String directory = CurrentDirectory();
+			return directory;
+		}
+
+		// Taken during static initialisation, before the program can change the current directory.
+		[[maybe_unused]] const bool g_initialDirectoryCaptured = (CapturedInitialDirectory(), true);
+	} // namespace
+
+	bool Exists(const StringView path)
+	{
+		if (path.isEmpty())
+		{
+			return false;
+		}
+		if (detail::IsResourcePath(path))
+		{
+			return IsResource(path);
+		}
+		return StatusType(ToPath(path)) != fs::file_type::not_found;
+	}
+
+	bool IsFile(const StringView path)
+	{
+		if (path.isEmpty())
+		{
+			return false;
+		}
+		if (detail::IsResourcePath(path))
+		{
+			return IsResource(path);
+		}
+		return StatusType(ToPath(path)) == fs::file_type::regular;
+	}
+
+	bool IsResource(const StringView path)
+	{
+		return !path.isEmpty() && path[0] == U'/' && detail::FindEmbeddedResource(path.substr(1)).found;
+	}
+
+	int64 Size(const StringView path)
+	{
+		if (path.isEmpty())
+		{
+			return 0;
+		}
+		if (detail::IsResourcePath(path))
+		{
+			return detail::FindEmbeddedResource(path.substr(1)).size;
+		}
+		const fs::path p = ToPath(path);
+		switch (StatusType(p))
+		{
+		case fs::file_type::regular:
+		{
+			std::error_code ec;
+			const auto size = fs::file_size(p, ec);
+			return ec ? 0 : static_cast<int64>(size);
+		}
+		case fs::file_type::directory:
+			return TreeSize(p);
+		default:
+			return 0;
+		}
+	}
+
+	String FullPath(const StringView path)
+	{
+		if (path.isEmpty())
+		{
+			return String{};
+		}
+		if (detail::IsResourcePath(path))
+		{
+			return String{path};
+		}
+		std::error_code ec;
+		const fs::path absolute = fs::absolute(ToPath(path), ec);
+		if (ec)
+		{
+			return String{};
+		}
+		const fs::path normal = absolute.lexically_normal();
+		return Normalize(normal.string(), !normal.has_filename());
+	}
+
+	String CurrentDirectory()
+	{
+		std::error_code ec;
+		const fs::path current = fs::current_path(ec);
+		return ec ? String{} : Normalize(current.string(), true);
+	}
+
+	const String& InitialDirectory()
+	{
+		return CapturedInitialDirectory();
+	}
+
+	const String& ModulePath()
+	{
+		static const String path = []
+		{
+			std::error_code ec;
+			const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+			return ec ? String{} : Normalize(exe.string(), false);
+		}();
+		return path;
+	}
+
+	String SpecialFolderPath(const SpecialFolder folder)
+	{
+		std::string path;
+		switch (folder)
+		{
+		case SpecialFolder::Desktop:
+			path = UserDirectory("XDG_DESKTOP_DIR", "Desktop");
+			break;
+		case SpecialFolder::Documents:
+			path = UserDirectory("XDG_DOCUMENTS_DIR", "Documents");
+			break;
+		case SpecialFolder::LocalAppData:
+			path = XDGDirectory("XDG_DATA_HOME", ".local/share");
+			break;
+		case SpecialFolder::Pictures:
+			path = UserDirectory("XDG_PICTURES_DIR", "Pictures");
+			break;
+		case SpecialFolder::Music:
+			path = UserDirectory("XDG_MUSIC_DIR", "Music");
+			break;
+		case SpecialFolder::Videos:
+			path = UserDirectory("XDG_VIDEOS_DIR", "Videos");
+			break;
+		case SpecialFolder::SystemFont:
+		case SpecialFolder::LocalFont:
+		case SpecialFolder::UserFont:
+			path = XDGDirectory("XDG_DATA_HOME", ".local/share");
+			if (!path.empty())
+			{
+				path += "/fonts";
+			}
+			break;
+		}
+		return path.empty() ? String{} : Normalize(path, true);
+	}
+
+	String TemporaryDirectory()
+	{
+		return SpecialFolderPath(SpecialFolder::LocalAppData) + U"Temp/";
+	}
+
+	bool CreateDirectories(const StringView path)
+	{
+		if (path.isEmpty() || detail::IsResourcePath(path))
+		{
+			return false;
+		}
+		const fs::path p = ToPath(path);
+		std::error_code ec;
+		fs::create_directories(p, ec);
+		return !ec && fs::is_directory(p, ec);
+	}
+
+	bool Remove(const StringView path, const bool allowUndo)
+	{
+		if (path.isEmpty() || detail::IsResourcePath(path))
+		{
+			return false;
+		}
+		// Without trailing slashes a link to a folder names the link itself, not the folder's contents.
+		std::string name = detail::ToUTF8(path);
+		while (name.size() > 1 && name.back() == '/')
+		{
+			name.pop_back();
+		}
+		if (name == "/")
+		{
+			return false;
+		}
+		std::error_code ec;
+		if (!fs::exists(fs::symlink_status(name, ec)))
+		{
+			return false;
+		}
+		if (allowUndo)
+		{
+			return RunProgram({"gio", "trash", "--", name});
+		}
+		const auto removed = fs::remove_all(name, ec);
+		return !ec && removed != static_cast<std::uintmax_t>(-1) && removed > 0;
+	}
+
+	String FileName(const StringView path)
+	{
+		if (path.isEmpty() || detail::IsResourcePath(path))
+		{
+			return String{};
+		}
+		StringView s = path;
+		if (s[s.length() - 1] == U'/')
+		{
+			s = s.substr(0, s.length() - 1);
+		}
+		const uint64 slash = s.view().rfind(U'/');
+		return String{(slash == std::u32string_view::npos) ? s : s.substr(slash + 1)};
+	}
+
+	String BaseName(const StringView path)
+	{
+		String name = FileName(path);
+		const uint64 dot = name.view().rfind(U'.');
+		return (dot == std::u32string_view::npos) ? name : name.substr(0, dot);
+	}
+
+	String Extension(const StringView path)
+	{
+		if (path.isEmpty() || detail::IsResourcePath(path))
+		{
+			return String{};
+		}
+		const uint64 dot = path.view().rfind(U'.');
+		if (dot == std::u32string_view::npos)
+		{
+			return String{};
+		}
+		const uint64 separator = path.view().find_last_of(U"/\\");
+		if (separator != std::u32string_view::npos && separator > dot)
+		{
+			return String{};
+		}
+		return detail::LowercaseASCII(path.substr(dot + 1));
+	}
+
+	String ParentPath(const StringView path, uint64 level, String* fullPath)
+	{
+		if (path.isEmpty() || detail::IsResourcePath(path))
+		{
+			return String{};
+		}
+		String s = FullPath(path);
+		if (fullPath)
+		{
+			*fullPath = s;
+		}
+		const auto up = [&s]()
+		{
+			if (!s.isEmpty() && s.back() == U'/')
+			{
+				s.pop_back();
+			}
+			while (!s.isEmpty() && s.back() != U'/')
+			{
+				s.pop_back();
+			}
+		};
+		up();
+		while (level > 0 && !s.isEmpty())
+		{
+			--level;
+			up();
+		}
+		return s;
+	}
+} // namespace orb::FileSystem

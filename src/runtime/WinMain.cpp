@@ -1,0 +1,247 @@
+#include "WinMain.hpp"
+#include <chrono>
+#include <fmt/format.h>
+#include <future>
+#include <memory>
+#include <mutex>
+#include <new>
+#include <stdexcept>
+#include <string>
+#include "ApplicationBox.hpp"
+#include "EngineContext.hpp"
+#include "IOrbakSystem.hpp"
+#include "Logger.hpp"
+#include "foundation/Error.hpp"
+#include "foundation/Time.hpp"
+#include "platform/Kernel.hpp"
+#include "platform/Messages.hpp"
+#include "platform/StructuredException.hpp"
+#include "platform/WideText.hpp"
+#include "script/IOrbakScript.hpp"
+
+namespace orb
+{
+	namespace
+	{
+		// Process-wide state made at load time.
+		const int64 g_traceStartMillisec = static_cast<int64>(Time::GetMillisec());
+		std::mutex g_traceMutex;
+
+		std::u16string ToWide(const StringView text)
+		{
+			std::u16string wide;
+			wide.reserve(text.length());
+			for (const char32 ch : text)
+			{
+				if (ch >= 0x10000 && ch <= 0x10FFFF)
+				{
+					wide.push_back(static_cast<char16_t>(0xD800 + ((ch - 0x10000) >> 10)));
+					wide.push_back(static_cast<char16_t>(0xDC00 + ((ch - 0x10000) & 0x3FF)));
+				}
+				else
+				{
+					wide.push_back(static_cast<char16_t>(ch));
+				}
+			}
+			return wide;
+		}
+
+		String FromNarrow(const char* text)
+		{
+			const std::u16string wide = platform::Utf8ToUtf16(text ? text : "");
+			String result;
+			for (std::size_t i = 0; i < wide.size(); ++i)
+			{
+				char32 ch = wide[i];
+				if (ch >= 0xD800 && ch <= 0xDBFF && i + 1 < wide.size())
+				{
+					ch = 0x10000 + ((ch - 0xD800) << 10) + (wide[++i] - 0xDC00);
+				}
+				result.push_back(ch);
+			}
+			return result;
+		}
+
+		String DecimalText(const int64 value)
+		{
+			const std::string digits = std::to_string(value);
+			return String{std::u32string(digits.begin(), digits.end())};
+		}
+
+		void ReportSetupFailure(const String& logText, const String& boxText)
+		{
+			LOG_ERROR(logText);
+			ShowApplicationNoticeBox(boxText);
+		}
+
+		void MainThreadBody(void*) { detail::RunMain(); }
+	}
+
+	namespace detail
+	{
+		void OutputTrace(const StringView text)
+		{
+			const int64 elapsed = static_cast<int64>(Time::GetMillisec()) - g_traceStartMillisec;
+			const String line = DecimalText(elapsed) + U": [trace] " + text + U"\n";
+			const std::u16string wide = ToWide(line);
+			std::lock_guard lock{g_traceMutex};
+			::OutputDebugStringW(wide.c_str());
+		}
+
+		StringView GetExceptionName(const DWORD code) noexcept
+		{
+			switch (code)
+			{
+			case EXCEPTION_ACCESS_VIOLATION:
+				return U"EXCEPTION_ACCESS_VIOLATION";
+			case EXCEPTION_DATATYPE_MISALIGNMENT:
+				return U"EXCEPTION_DATATYPE_MISALIGNMENT";
+			case EXCEPTION_BREAKPOINT:
+				return U"EXCEPTION_BREAKPOINT";
+			case EXCEPTION_SINGLE_STEP:
+				return U"EXCEPTION_SINGLE_STEP";
+			case EXCEPTION_ARRAY_BOUNDS_EXCEEDED:
+				return U"EXCEPTION_ARRAY_BOUNDS_EXCEEDED";
+			case EXCEPTION_FLT_DENORMAL_OPERAND:
+				return U"EXCEPTION_FLT_DENORMAL_OPERAND";
+			case EXCEPTION_FLT_DIVIDE_BY_ZERO:
+				return U"EXCEPTION_FLT_DIVIDE_BY_ZERO";
+			case EXCEPTION_FLT_INEXACT_RESULT:
+				return U"EXCEPTION_FLT_INEXACT_RESULT";
+			case EXCEPTION_FLT_INVALID_OPERATION:
+				return U"EXCEPTION_FLT_INVALID_OPERATION";
+			case EXCEPTION_FLT_OVERFLOW:
+				return U"EXCEPTION_FLT_OVERFLOW";
+			case EXCEPTION_FLT_STACK_CHECK:
+				return U"EXCEPTION_FLT_STACK_CHECK";
+			case EXCEPTION_FLT_UNDERFLOW:
+				return U"EXCEPTION_FLT_UNDERFLOW";
+			case EXCEPTION_INT_DIVIDE_BY_ZERO:
+				return U"EXCEPTION_INT_DIVIDE_BY_ZERO";
+			case EXCEPTION_INT_OVERFLOW:
+				return U"EXCEPTION_INT_OVERFLOW";
+			case EXCEPTION_PRIV_INSTRUCTION:
+				return U"EXCEPTION_PRIV_INSTRUCTION";
+			case EXCEPTION_IN_PAGE_ERROR:
+				return U"EXCEPTION_IN_PAGE_ERROR";
+			case EXCEPTION_ILLEGAL_INSTRUCTION:
+				return U"EXCEPTION_ILLEGAL_INSTRUCTION";
+			case EXCEPTION_NONCONTINUABLE_EXCEPTION:
+				return U"EXCEPTION_NONCONTINUABLE_EXCEPTION";
+			case EXCEPTION_STACK_OVERFLOW:
+				return U"EXCEPTION_STACK_OVERFLOW";
+			case EXCEPTION_INVALID_DISPOSITION:
+				return U"EXCEPTION_INVALID_DISPOSITION";
+			default:
+				return U"Unknown Exception";
+			}
+		}
+
+		int32 ReportStructuredException(const DWORD code)
+		{
+			const StringView name = GetExceptionName(code);
+			LOG_ERROR(U"🛑 Application terminated due to an exception `" + String{name} + U"`");
+			ShowApplicationErrorBox(U"Application terminated due to an exception `" + String{name} + U"`");
+			return 1;
+		}
+
+		void RunMain()
+		{
+			try
+			{
+				::Main();
+			}
+			catch (const Error& error)
+			{
+				ShowApplicationErrorBox(U"Error:\n" + error.what());
+			}
+			catch (const fmt::format_error& error)
+			{
+				ShowApplicationErrorBox(U"Error occured in _fmt :\n" + FromNarrow(error.what()));
+			}
+			catch (const std::runtime_error& error)
+			{
+				ShowApplicationErrorBox(U"std::runtime_error:\n" + FromNarrow(error.what()));
+			}
+		}
+
+		void MainThread()
+		{
+			auto* script = Engine<IOrbakScript>();
+			if (!script || !script->init())
+			{
+				return;
+			}
+			// A fault is reported after the guard has returned, never inside the signal handler.
+			if (const DWORD code = platform::RunGuarded(MainThreadBody, nullptr))
+			{
+				ReportStructuredException(code);
+			}
+			script->shutdown();
+		}
+	}
+
+	int WinMain()
+	{
+		detail::OutputTrace(U"WinMain");
+		detail::OutputTrace(U"Orbak for Windows");
+
+		std::unique_ptr<EngineContext> engine;
+		try
+		{
+			engine = std::make_unique<EngineContext>();
+			engine->get<IOrbakSystem>()->init();
+		}
+		catch (const EngineError& error)
+		{
+			ReportSetupFailure(U"EngineError: " + error.what(), error.what());
+			engine.reset();
+			return -1;
+		}
+		// Any other failure during set-up ends the same way instead of terminating without a log.
+		catch (const Error& error)
+		{
+			ReportSetupFailure(U"Error: " + error.what(), error.what());
+			engine.reset();
+			return -1;
+		}
+		catch (const std::exception& error)
+		{
+			const String text = FromNarrow(error.what());
+			ReportSetupFailure(U"std::exception: " + text, text);
+			engine.reset();
+			return -1;
+		}
+		catch (...)
+		{
+			ReportSetupFailure(U"Unknown Exception", U"Unknown Exception");
+			engine.reset();
+			return -1;
+		}
+
+		LOG_TRACE(U"MainThread");
+		Logger::WriteRawHTML(R"(<hr width="99%">)");
+
+		std::future<void> mainThread = std::async(std::launch::async, detail::MainThread);
+		while (mainThread.wait_for(std::chrono::seconds{0}) != std::future_status::ready)
+		{
+			for (int i = 0; i < 100; ++i)
+			{
+				MSG msg{};
+				if (!::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
+				{
+					break;
+				}
+				::TranslateMessage(&msg);
+				::DispatchMessageW(&msg);
+			}
+			::timeBeginPeriod(1);
+			::Sleep(1);
+			::timeEndPeriod(1);
+		}
+
+		Logger::WriteRawHTML(R"(<hr width="99%">)");
+		engine.reset();
+		return 0;
+	}
+}

@@ -1,0 +1,109 @@
+#include "Subprocess.hpp"
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <ctime>
+#include <fcntl.h>
+#include <poll.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace orbtest
+{
+	ProcessResult RunProgram(const std::string& path, const std::vector<std::string>& env, const int timeoutSeconds)
+	{
+		ProcessResult result;
+		int outPipe[2], errPipe[2];
+		if (pipe(outPipe) != 0 || pipe(errPipe) != 0)
+		{
+			return result;
+		}
+		posix_spawn_file_actions_t actions;
+		posix_spawn_file_actions_init(&actions);
+		posix_spawn_file_actions_adddup2(&actions, outPipe[1], 1);
+		posix_spawn_file_actions_adddup2(&actions, errPipe[1], 2);
+		posix_spawn_file_actions_addclose(&actions, outPipe[0]);
+		posix_spawn_file_actions_addclose(&actions, errPipe[0]);
+
+		std::vector<std::string> envStrings;
+		for (char** e = environ; *e; ++e)
+		{
+			envStrings.emplace_back(*e);
+		}
+		envStrings.insert(envStrings.end(), env.begin(), env.end());
+		std::vector<char*> envp;
+		for (auto& s : envStrings)
+		{
+			envp.push_back(s.data());
+		}
+		envp.push_back(nullptr);
+		std::string p = path;
+		char* argv[] = {p.data(), nullptr};
+
+		pid_t pid = 0;
+		const int rc = posix_spawn(&pid, path.c_str(), &actions, nullptr, argv, envp.data());
+		posix_spawn_file_actions_destroy(&actions);
+		close(outPipe[1]);
+		close(errPipe[1]);
+		if (rc != 0)
+		{
+			close(outPipe[0]);
+			close(errPipe[0]);
+			return result;
+		}
+
+		const time_t deadline = time(nullptr) + timeoutSeconds;
+		pollfd fds[2] = {{outPipe[0], POLLIN, 0}, {errPipe[0], POLLIN, 0}};
+		int open = 2;
+		while (open > 0 && time(nullptr) < deadline)
+		{
+			if (poll(fds, 2, 200) <= 0)
+			{
+				continue;
+			}
+			for (int i = 0; i < 2; ++i)
+			{
+				if (fds[i].fd >= 0 && (fds[i].revents & (POLLIN | POLLHUP)))
+				{
+					char buf[4096];
+					const ssize_t n = read(fds[i].fd, buf, sizeof(buf));
+					if (n > 0)
+					{
+						(i == 0 ? result.out : result.err).append(buf, static_cast<std::size_t>(n));
+					}
+					else
+					{
+						close(fds[i].fd);
+						fds[i].fd = -1;
+						--open;
+					}
+				}
+			}
+		}
+		if (open > 0)
+		{
+			kill(pid, SIGKILL);
+		}
+		for (auto& fd : fds)
+		{
+			if (fd.fd >= 0)
+			{
+				close(fd.fd);
+			}
+		}
+		int status = 0;
+		waitpid(pid, &status, 0);
+		if (WIFEXITED(status))
+		{
+			result.exitCode = static_cast<signed char>(WEXITSTATUS(status));
+		}
+		else if (WIFSIGNALED(status))
+		{
+			result.exitCode = -1000 - WTERMSIG(status);
+		}
+		return result;
+	}
+}
