@@ -28,8 +28,8 @@ namespace orb
 	//
 	// in its own header, in namespace orb beside the type. Argument-dependent lookup then finds it from
 	// Format(...), and the generic fmt::formatter at the end of this file lets the same type stand in Fmt
-	// patterns (where the format spec, such as "{:>12}", applies to the whole text). Numbers inside such forms should
-	// go through AppendFormatted too, so that they follow the buffer's decimal places.
+	// patterns (where the format spec, such as "{:>12}", applies to the whole text). Numbers inside such forms
+	// should go through AppendFormatted too, so that they follow the buffer's decimal places.
 	void AppendFormatted(FormatBuffer& buffer, StringView text);
 	void AppendFormatted(FormatBuffer& buffer, const String& text);
 	void AppendFormatted(FormatBuffer& buffer, const char32* text);
