@@ -102,14 +102,12 @@ TEST(FileSystem, MissingResourcePathsAreNeverFiles)
 
 TEST(FileSystem, EmbeddedResourcesAnswerByName)
 {
-	if (!FileSystem::IsResource(U"/engine/shader/sprite.vs"))
-	{
-		GTEST_SKIP() << "engine resources are not embedded in this build";
-	}
-	EXPECT_TRUE(FileSystem::Exists(U"/engine/shader/sprite.vs"));
-	EXPECT_TRUE(FileSystem::IsFile(U"/ENGINE/SHADER/SPRITE.VS"));
-	EXPECT_GT(FileSystem::Size(U"/engine/shader/sprite.vs"), 0);
-	EXPECT_EQ(FileSystem::FullPath(U"/engine/shader/sprite.vs"), String{U"/engine/shader/sprite.vs"});
+	ASSERT_TRUE(FileSystem::IsResource(U"/engine/objdetect/haarcascade/eye.xml.zstdcmp"));
+	EXPECT_TRUE(FileSystem::Exists(U"/engine/objdetect/haarcascade/eye.xml.zstdcmp"));
+	EXPECT_TRUE(FileSystem::IsFile(U"/ENGINE/OBJDETECT/HAARCASCADE/EYE.XML.ZSTDCMP"));
+	EXPECT_GT(FileSystem::Size(U"/engine/objdetect/haarcascade/eye.xml.zstdcmp"), 0);
+	EXPECT_EQ(FileSystem::FullPath(U"/engine/objdetect/haarcascade/eye.xml.zstdcmp"),
+	          String{U"/engine/objdetect/haarcascade/eye.xml.zstdcmp"});
 }
 
 TEST(FileSystem, SpecialFoldersFollowXDG)
