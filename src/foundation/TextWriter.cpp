@@ -33,8 +33,15 @@ namespace orb
 					return false;
 				}
 			}
-			String full;
-			const String parent = FileSystem::ParentPath(path, 0, &full);
+			String full, parent;
+			try
+			{
+				parent = FileSystem::ParentPath(path, 0, &full);
+			}
+			catch (const std::exception&)
+			{
+				full.clear(); // the binary writer reports the path it cannot open
+			}
 			if (!parent.isEmpty())
 			{
 				(void)FileSystem::CreateDirectories(parent.view());

@@ -167,3 +167,19 @@ TEST(FileSystem, RemoveDeletesExactlyTheNamedPath)
 	EXPECT_FALSE(FileSystem::Remove(U""));
 	EXPECT_FALSE(FileSystem::Remove(U"/"));
 }
+
+TEST(FileSystem, RemoveWithUndoMovesToTheTrash)
+{
+	if (access("/usr/bin/gio", X_OK) != 0)
+	{
+		GTEST_SKIP() << "gio is not installed";
+	}
+	TempFolder tmp;
+	ScopedDataHome dataHome{tmp.native("data")};
+	fs::create_directories(tmp.native("data"));
+	// a name that a shell would take apart
+	tmp.write("a b;$(x)*", "trash me");
+	EXPECT_TRUE(FileSystem::Remove(tmp.path("a b;$(x)*"), true));
+	EXPECT_FALSE(fs::exists(tmp.native("a b;$(x)*")));
+	EXPECT_EQ(tmp.read("data/Trash/files/a b;$(x)*"), "trash me");
+}
