@@ -1,19 +1,12 @@
 // Device selection, swap chain and scene composition on Mesa llvmpipe, read back through staging copies.
 #include <gtest/gtest.h>
-#include <SDL.h>
 #include <memory>
-#include <string>
-#include <vector>
 #include "graphics/D3D11Device.hpp"
 #include "graphics/D3D11FullscreenDraw.hpp"
 #include "graphics/D3D11RenderTarget.hpp"
 #include "graphics/D3D11StateCaches.hpp"
 #include "graphics/D3D11SwapChain.hpp"
-#include "platform/GLContext.hpp"
-#include "platform/Kernel.hpp"
-#include "platform/WindowHandle.hpp"
-#include "runtime/EngineContext.hpp"
-#include "runtime/IOrbakLogger.hpp"
+#include "GraphicsTestSupport.hpp"
 
 using namespace orb;
 
@@ -29,18 +22,8 @@ namespace
 	protected:
 		void SetUp() override
 		{
-			platform::SetDebugOutputHook([this](std::string_view text) { m_log.emplace_back(text); });
-			m_engine = std::make_unique<EngineContext>();
-			detail::Engine<IOrbakLogger>()->setOutputLevel(LogOutputLevel{2});
-			ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0);
-			SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-			SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-			SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-			m_window = SDL_CreateWindow("composition", 0, 0, 80, 60, SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN);
-			ASSERT_NE(m_window, nullptr);
-			m_hwnd = platform::RegisterSdlWindow(m_window);
 			m_device = std::make_unique<D3D11Device>();
-			m_swapChain = std::make_unique<D3D11SwapChain>(*m_device, m_hwnd, Point{80, 60}, [] { return Rect{0, 0, 80, 60}; });
+			m_swapChain = std::make_unique<D3D11SwapChain>(*m_device, m_window.hwnd, Point{80, 60}, [] { return Rect{0, 0, 80, 60}; });
 			m_renderTarget = std::make_unique<D3D11RenderTarget>(*m_device, *m_swapChain);
 			m_blend = std::make_unique<D3D11BlendState>(m_device->getDevice(), m_device->getContext());
 			m_rasterizer = std::make_unique<D3D11RasterizerState>(m_device->getDevice(), m_device->getContext());
@@ -61,41 +44,14 @@ namespace
 			m_renderTarget.reset();
 			m_swapChain.reset();
 			m_device.reset();
-			platform::DestroyGLContext();
-			platform::UnregisterSdlWindow(m_hwnd);
-			SDL_DestroyWindow(m_window);
-			m_engine.reset();
-			platform::SetDebugOutputHook({});
 		}
 
-		bool logged(const std::string& text) const
-		{
-			for (const auto& l : m_log)
-			{
-				if (l.find(text) != std::string::npos)
-				{
-					return true;
-				}
-			}
-			return false;
-		}
+		bool logged(const std::string& text) const { return m_engine.logged(text); }
 
 		Pixel read(ID3D11Texture2D* texture, int x, int y)
 		{
-			D3D11_TEXTURE2D_DESC d{};
-			texture->GetDesc(&d);
-			d.Usage = D3D11_USAGE_STAGING;
-			d.BindFlags = 0;
-			d.CPUAccessFlags = D3D11_CPU_ACCESS_READ;
-			ComPtr<ID3D11Texture2D> staging;
-			EXPECT_EQ(m_device->getDevice()->CreateTexture2D(&d, nullptr, staging.GetAddressOf()), S_OK);
-			m_device->getContext()->CopyResource(staging.Get(), texture);
-			D3D11_MAPPED_SUBRESOURCE m{};
-			EXPECT_EQ(m_device->getContext()->Map(staging.Get(), 0, D3D11_MAP_READ, 0, &m), S_OK);
-			const auto* p = static_cast<const uint8_t*>(m.pData) + y * m.RowPitch + x * 4;
-			const Pixel pixel{p[0], p[1], p[2], p[3]};
-			m_device->getContext()->Unmap(staging.Get(), 0);
-			return pixel;
+			const auto p = test::ReadPixel(m_device->getDevice(), m_device->getContext(), texture, x, y);
+			return {p[0], p[1], p[2], p[3]};
 		}
 
 		Pixel back(int x, int y)
@@ -107,10 +63,8 @@ namespace
 
 		Pixel scene(int x, int y) { return read(m_renderTarget->getCaptureSource().first, x, y); }
 
-		std::vector<std::string> m_log;
-		std::unique_ptr<EngineContext> m_engine;
-		SDL_Window* m_window = nullptr;
-		HWND m_hwnd = nullptr;
+		test::LoggedEngine m_engine;
+		test::GLWindow m_window{80, 60};
 		std::unique_ptr<D3D11Device> m_device;
 		std::unique_ptr<D3D11SwapChain> m_swapChain;
 		std::unique_ptr<D3D11RenderTarget> m_renderTarget;
@@ -189,7 +143,7 @@ TEST_F(CompositionTest, ResizeBuffersAndScene)
 	ExpectPixel(back(2, 16), 1, 2, 3);
 	ExpectPixel(back(32, 16), 11, 22, 33);
 	EXPECT_TRUE(m_swapChain->present());
-	m_log.clear();
+	m_engine.lines.clear();
 	m_renderTarget->resizeScene(Point{32, 32}); // the same size: nothing
 	EXPECT_FALSE(logged("CreateRenderTarget2D"));
 	EXPECT_TRUE(m_swapChain->getFullscreenRect().has_value());
