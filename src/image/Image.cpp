@@ -44,6 +44,11 @@ namespace orb
 
 		template <int64 (*Address)(int64, int64)> ColorF SampleBilinear(const Image& image, double x, double y)
 		{
+			// Callers must not sample an empty image; transparent black rather than a division by zero if they do.
+			if (image.isEmpty())
+			{
+				return ColorF{0.0, 0.0, 0.0, 0.0};
+			}
 			x = LimitCoordinate(x);
 			y = LimitCoordinate(y);
 			const int64 w = image.width(), h = image.height();

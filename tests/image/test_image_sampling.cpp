@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <algorithm>
+#include <cmath>
 #include <vector>
 #include "image/Image.hpp"
 
@@ -56,6 +57,10 @@ TEST(ImageSampling, EdgeRules)
 	ExpectColorF(image.sample_Mirror(-1, 0), 200 / 255.0, 0, 0, 1);
 	ExpectColorF(image.sample_Mirror(2, 0), 0, 0, 100 / 255.0, 55 / 255.0);
 	ExpectColorF(image.sample_Mirror(1.5, 1), 0, 150 / 255.0, 50 / 255.0, 155 / 255.0);
+	// Far outside and NaN still pick pixels of the image.
+	ExpectColorF(image.sample_Repeat(-1e300, 0), 200 / 255.0, 0, 0, 1);
+	ExpectColorF(image.sample_Clamp(std::nan(""), 1e300), 100 / 255.0, 50 / 255.0, 0, 1);
+	ExpectColorF(Image{}.sample_Repeat(0.5, 0.5), 0, 0, 0, 0);
 }
 
 TEST(ImageFloodFill, FillsTheConnectedRegionWithinTheRange)
