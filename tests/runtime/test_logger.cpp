@@ -207,3 +207,17 @@ TEST(LoggerFacade, CallsWithoutAnEngineDoNothing)
 	});
 	EXPECT_EQ(echo, "");
 }
+
+TEST_F(LoggerTest, AFileThatCannotBeCreatedIsSkipped)
+{
+	fs::create_directory(logPath()); // a directory in the file's place
+	{
+		CLogger logger;
+		Echo([&] {
+			logger.write(LogLevel::Error, U"nowhere to go");
+			logger.flushToFile();
+		});
+	}
+	EXPECT_TRUE(fs::is_directory(logPath()));
+	EXPECT_TRUE(fs::is_empty(logPath()));
+}
