@@ -108,7 +108,7 @@ namespace orb
 
 	IOrbakLogger* IOrbakLogger::Create() { return new CLogger(); }
 
-	CLogger::CLogger() = default;
+	CLogger::CLogger() { m_onceIDs.max_load_factor(0.9f); }
 
 	CLogger::~CLogger()
 	{
