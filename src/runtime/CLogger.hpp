@@ -32,4 +32,4 @@ namespace orb
 		void writeLocked(LogLevel level, int64 elapsed, const String& text);
 		void writeFile();
 	};
-}
+} // namespace orb
