@@ -37,14 +37,15 @@ namespace orb::detail
 	{
 		double MillisecondsPerTick() noexcept
 		{
-			static const double ms = [] {
+			static const double ms = []
+			{
 				LARGE_INTEGER f{};
 				::QueryPerformanceFrequency(&f);
 				return 1000.0 / static_cast<double>(f.QuadPart);
 			}();
 			return ms;
 		}
-	}
+	} // namespace
 
 	int64 WaitForFrame(const double targetFrameRateHz, const int64 lastPresentCounter)
 	{
@@ -77,4 +78,4 @@ namespace orb::detail
 		const float x = (bw - sw * scale) * 0.5f;
 		return {scale, x, 0.0f, bw - 2.0f * x, bh};
 	}
-}
+} // namespace orb::detail

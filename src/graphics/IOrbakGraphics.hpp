@@ -32,4 +32,4 @@ namespace orb
 		virtual void resizeBuffers(const Point& backBufferSize, const Point& sceneSize) = 0;
 		[[nodiscard]] virtual Optional<Rect> getFullscreenRect() = 0;
 	};
-}
+} // namespace orb
