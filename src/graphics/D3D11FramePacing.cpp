@@ -59,7 +59,8 @@ namespace orb::detail
 			remaining = RemainingFrameTimeMs(targetFrameRateHz, elapsed);
 			if (remaining > 0.0)
 			{
-				::Sleep(static_cast<DWORD>(remaining));
+				// A sleep may end late on a busy machine; the last millisecond is covered by short sleeps instead.
+				::Sleep(static_cast<DWORD>(std::max(0.0, remaining - 1.0)));
 			}
 		} while (remaining > 0.5);
 		::timeEndPeriod(1);
