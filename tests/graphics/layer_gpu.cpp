@@ -100,7 +100,8 @@ namespace
 		// Draws a full-target quad of the sprite vertex shader with the given pixel shader into a 4 x 4 RGBA32F
 		// target and returns the centre pixel.
 		std::array<float, 4> drawQuad(const char* ps, const float (&uv)[4][2], const float (&color)[4],
-		                              const float (&psConstants)[12], ID3D11ShaderResourceView* texture = nullptr)
+		                              const float (&psConstants)[12], ID3D11ShaderResourceView* texture = nullptr,
+		                              ComPtr<ID3D11Texture2D> target = nullptr)
 		{
 			const auto vsCode = ShaderFile("sprite.vs");
 			const auto psCode = ShaderFile(ps);
@@ -134,10 +135,13 @@ namespace
 			auto vcb = constantBuffer(vsConstants);
 			auto pcb = constantBuffer(psConstants);
 
-			auto target = makeTarget(4, 4, DXGI_FORMAT_R32G32B32A32_FLOAT);
+			if (!target)
+			{
+				target = makeTarget(4, 4, DXGI_FORMAT_R32G32B32A32_FLOAT);
+				const FLOAT black[4] = {0, 0, 0, 0};
+				m_context->ClearRenderTargetView(view(target.Get()).Get(), black);
+			}
 			auto rtv = view(target.Get());
-			const FLOAT black[4] = {0, 0, 0, 0};
-			m_context->ClearRenderTargetView(rtv.Get(), black);
 			m_context->OMSetRenderTargets(1, rtv.GetAddressOf(), nullptr);
 			const D3D11_VIEWPORT vp{0, 0, 4, 4, 0, 1};
 			m_context->RSSetViewports(1, &vp);
@@ -316,6 +320,13 @@ TEST_F(LayerTest, EngineShadersComputeWhatTheyShould)
 	// texture.ps with a white vertex colour returns the texel.
 	const auto textured = drawQuad("texture.ps", spread, white, none, srv.Get());
 	EXPECT_NEAR(textured[0], 0.5f, 1e-5);
+	// A texture that is the current render target is unbound from the shader stage: it samples as null.
+	auto feedback = makeTarget(4, 4, DXGI_FORMAT_R32G32B32A32_FLOAT);
+	const FLOAT red[4] = {1, 0, 0, 1};
+	m_context->ClearRenderTargetView(view(feedback.Get()).Get(), red);
+	ComPtr<ID3D11ShaderResourceView> feedbackView;
+	ASSERT_EQ(m_device->CreateShaderResourceView(feedback.Get(), nullptr, feedbackView.GetAddressOf()), S_OK);
+	EXPECT_NEAR(drawQuad("texture.ps", spread, white, none, feedbackView.Get(), feedback)[0], 0.0f, 1e-6);
 	// A null resource samples transparent black.
 	const auto empty = drawQuad("texture.ps", spread, white, none, nullptr);
 	EXPECT_NEAR(empty[0], 0.0f, 1e-6);
