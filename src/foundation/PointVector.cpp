@@ -1,0 +1,34 @@
+#include "PointVector.hpp"
+#include "shapes/Rect.hpp"
+#include "shapes/RectF.hpp"
+
+namespace orb
+{
+	bool Point::intersects(const Rect& rect) const noexcept
+	{
+		return rect.x <= x && x < rect.x + rect.w && rect.y <= y && y < rect.y + rect.h;
+	}
+
+	template <class T> Vector2D<T>& Vector2D<T>::clamp(const RectF& rect) noexcept
+	{
+		// The float form compares against bounds narrowed to float.
+		const T left = static_cast<T>(rect.x), right = static_cast<T>(rect.x + rect.w);
+		const T top = static_cast<T>(rect.y), bottom = static_cast<T>(rect.y + rect.h);
+		if (x < left) x = left;
+		else if (right < x) x = right;
+		if (y < top) y = top;
+		else if (bottom < y) y = bottom;
+		return *this;
+	}
+
+	template <class T> Vector2D<T> Vector2D<T>::clamped(const RectF& rect) const noexcept
+	{
+		return Vector2D{*this}.clamp(rect);
+	}
+
+	template struct Vector2D<float>;
+	template struct Vector2D<double>;
+	template struct Vector3D<double>;
+	template struct Vector4D<double>;
+	template struct Vector4D<float>;
+}

@@ -1,0 +1,434 @@
+#pragma once
+#include <cmath>
+#include <limits>
+#include "Types.hpp"
+
+namespace orb
+{
+	struct Rect;
+	struct RectF;
+
+	// Integer position or size (x = width, y = height when used as a size).
+	struct Point
+	{
+		int32 x, y;
+
+		Point() = default;
+		constexpr Point(int32 _x, int32 _y) noexcept : x{_x}, y{_y} {}
+
+		[[nodiscard]] constexpr Point operator-() const noexcept { return {-x, -y}; }
+		[[nodiscard]] constexpr Point operator+(Point p) const noexcept { return {x + p.x, y + p.y}; }
+		[[nodiscard]] constexpr Point operator-(Point p) const noexcept { return {x - p.x, y - p.y}; }
+		constexpr Point& operator+=(Point p) noexcept { x += p.x, y += p.y; return *this; }
+		constexpr Point& operator-=(Point p) noexcept { x -= p.x, y -= p.y; return *this; }
+		[[nodiscard]] friend constexpr bool operator==(Point a, Point b) noexcept { return a.x == b.x && a.y == b.y; }
+
+		[[nodiscard]] constexpr bool isZero() const noexcept { return x == 0 && y == 0; }
+
+		// True inside the half-open area [x, x + w) x [y, y + h).
+		[[nodiscard]] bool intersects(const Rect& rect) const noexcept;
+
+		[[nodiscard]] static constexpr Point Zero() noexcept { return {0, 0}; }
+	};
+
+	template <class T> struct Vector2D
+	{
+		using value_type = T;
+		T x, y;
+
+		Vector2D() = default;
+		constexpr Vector2D(T _x, T _y) noexcept : x{_x}, y{_y} {}
+		constexpr Vector2D(Point p) noexcept : x{static_cast<T>(p.x)}, y{static_cast<T>(p.y)} {}
+		template <class U>
+		constexpr Vector2D(const Vector2D<U>& v) noexcept : x{static_cast<T>(v.x)}, y{static_cast<T>(v.y)}
+		{
+		}
+
+		[[nodiscard]] constexpr T elem(uint64 i) const noexcept { return i == 0 ? x : i == 1 ? y : T{0}; }
+
+		[[nodiscard]] constexpr Vector2D operator-() const noexcept { return {-x, -y}; }
+		[[nodiscard]] constexpr Vector2D operator+(Vector2D v) const noexcept { return {x + v.x, y + v.y}; }
+		[[nodiscard]] constexpr Vector2D operator-(Vector2D v) const noexcept { return {x - v.x, y - v.y}; }
+		[[nodiscard]] constexpr Vector2D operator*(Vector2D v) const noexcept { return {x * v.x, y * v.y}; }
+		[[nodiscard]] constexpr Vector2D operator/(Vector2D v) const noexcept { return {x / v.x, y / v.y}; }
+		[[nodiscard]] constexpr Vector2D operator*(T s) const noexcept { return {x * s, y * s}; }
+		[[nodiscard]] constexpr Vector2D operator/(T s) const noexcept { return *this * (T{1} / s); }
+		constexpr Vector2D& operator+=(Vector2D v) noexcept { return *this = *this + v; }
+		constexpr Vector2D& operator-=(Vector2D v) noexcept { return *this = *this - v; }
+		constexpr Vector2D& operator*=(Vector2D v) noexcept { return *this = *this * v; }
+		constexpr Vector2D& operator/=(Vector2D v) noexcept { return *this = *this / v; }
+		constexpr Vector2D& operator*=(T s) noexcept { return *this = *this * s; }
+		constexpr Vector2D& operator/=(T s) noexcept { return *this = *this / s; }
+		[[nodiscard]] friend constexpr bool operator==(Vector2D a, Vector2D b) noexcept
+		{
+			return a.x == b.x && a.y == b.y;
+		}
+
+		constexpr Vector2D& set(T _x, T _y) noexcept { x = _x, y = _y; return *this; }
+		constexpr Vector2D& set(Vector2D v) noexcept { return *this = v; }
+		constexpr Vector2D& moveBy(T dx, T dy) noexcept { x += dx, y += dy; return *this; }
+		constexpr Vector2D& moveBy(Vector2D v) noexcept { return *this += v; }
+		[[nodiscard]] constexpr Vector2D movedBy(T dx, T dy) const noexcept { return {x + dx, y + dy}; }
+		[[nodiscard]] constexpr Vector2D movedBy(Vector2D v) const noexcept { return *this + v; }
+
+		[[nodiscard]] constexpr bool isZero() const noexcept { return x == 0 && y == 0; }
+		[[nodiscard]] bool hasNaN() const noexcept { return std::isnan(x) || std::isnan(y); }
+
+		[[nodiscard]] constexpr T dot(Vector2D v) const noexcept { return x * v.x + y * v.y; }
+		[[nodiscard]] constexpr T cross(Vector2D v) const noexcept { return x * v.y - y * v.x; }
+		[[nodiscard]] T length() const noexcept { return std::sqrt(lengthSq()); }
+		[[nodiscard]] constexpr T lengthSq() const noexcept { return dot(*this); }
+		[[nodiscard]] T lengthInv() const noexcept { return T{1} / length(); }
+		[[nodiscard]] T distanceFrom(T _x, T _y) const noexcept { return distanceFrom({_x, _y}); }
+		[[nodiscard]] T distanceFrom(Vector2D v) const noexcept { return (v - *this).length(); }
+		[[nodiscard]] constexpr T distanceFromSq(T _x, T _y) const noexcept { return distanceFromSq({_x, _y}); }
+		[[nodiscard]] constexpr T distanceFromSq(Vector2D v) const noexcept { return (v - *this).lengthSq(); }
+
+		// No guard: a zero vector becomes NaN.
+		Vector2D& normalize() noexcept { return *this *= lengthInv(); }
+		[[nodiscard]] Vector2D normalized() const noexcept { return *this * lengthInv(); }
+
+		Vector2D& setLength(T len) noexcept
+		{
+			const T current = length();
+			if (current != 0) *this *= (len / current);
+			return *this;
+		}
+		[[nodiscard]] Vector2D clampLength(T maxLength) const noexcept
+		{
+			const T current = length();
+			return current <= maxLength ? *this : *this * (maxLength / current);
+		}
+
+		// Signed angle from this vector to v; NaN when either is the zero vector.
+		[[nodiscard]] T getAngle(Vector2D v) const noexcept
+		{
+			if (isZero() || v.isZero()) return std::numeric_limits<T>::quiet_NaN();
+			return std::atan2(cross(v), dot(v));
+		}
+		[[nodiscard]] constexpr Vector2D projection(Vector2D onto) const noexcept
+		{
+			const T q = onto.lengthSq();
+			return q == 0 ? Vector2D{0, 0} : onto * (dot(onto) / q);
+		}
+
+		Vector2D& rotate(T angle) noexcept { return *this = rotated(angle); }
+		[[nodiscard]] Vector2D rotated(T angle) const noexcept
+		{
+			const T s = std::sin(angle), c = std::cos(angle);
+			return {x * c - y * s, y * c + x * s};
+		}
+
+		Vector2D& clamp(const RectF& rect) noexcept;
+		[[nodiscard]] Vector2D clamped(const RectF& rect) const noexcept;
+
+		[[nodiscard]] constexpr Point asPoint() const noexcept
+		{
+			return {static_cast<int32>(x), static_cast<int32>(y)};
+		}
+
+		[[nodiscard]] constexpr Vector2D lerp(Vector2D v, double t) const noexcept
+		{
+			return {static_cast<T>(x + (v.x - x) * t), static_cast<T>(y + (v.y - y) * t)};
+		}
+
+		[[nodiscard]] constexpr Vector2D xx() const noexcept { return {x, x}; }
+		[[nodiscard]] constexpr Vector2D xy() const noexcept { return {x, y}; }
+		[[nodiscard]] constexpr Vector2D yx() const noexcept { return {y, x}; }
+		[[nodiscard]] constexpr Vector2D yy() const noexcept { return {y, y}; }
+
+		[[nodiscard]] static constexpr Vector2D Zero() noexcept { return {0, 0}; }
+		[[nodiscard]] static constexpr Vector2D One() noexcept { return {1, 1}; }
+		[[nodiscard]] static constexpr Vector2D All(T v = 1) noexcept { return {v, v}; }
+		[[nodiscard]] static constexpr Vector2D UnitX() noexcept { return {1, 0}; }
+		[[nodiscard]] static constexpr Vector2D UnitY() noexcept { return {0, 1}; }
+		// Screen directions: y grows downwards, so Up is negative y.
+		[[nodiscard]] static constexpr Vector2D Left(T len = 1) noexcept { return {-len, 0}; }
+		[[nodiscard]] static constexpr Vector2D Right(T len = 1) noexcept { return {len, 0}; }
+		[[nodiscard]] static constexpr Vector2D Up(T len = 1) noexcept { return {0, -len}; }
+		[[nodiscard]] static constexpr Vector2D Down(T len = 1) noexcept { return {0, len}; }
+	};
+
+	template <class T> struct Vector3D
+	{
+		using value_type = T;
+		T x, y, z;
+
+		Vector3D() = default;
+		constexpr Vector3D(T _x, T _y, T _z) noexcept : x{_x}, y{_y}, z{_z} {}
+		constexpr Vector3D(Vector2D<T> xy, T _z) noexcept : x{xy.x}, y{xy.y}, z{_z} {}
+		constexpr Vector3D(T _x, Vector2D<T> yz) noexcept : x{_x}, y{yz.x}, z{yz.y} {}
+		template <class U>
+		constexpr Vector3D(const Vector3D<U>& v) noexcept
+			: x{static_cast<T>(v.x)}, y{static_cast<T>(v.y)}, z{static_cast<T>(v.z)}
+		{
+		}
+
+		[[nodiscard]] constexpr T elem(uint64 i) const noexcept
+		{
+			return i == 0 ? x : i == 1 ? y : i == 2 ? z : T{0};
+		}
+
+		[[nodiscard]] constexpr Vector3D operator-() const noexcept { return {-x, -y, -z}; }
+		[[nodiscard]] constexpr Vector3D operator+(Vector3D v) const noexcept { return {x + v.x, y + v.y, z + v.z}; }
+		[[nodiscard]] constexpr Vector3D operator-(Vector3D v) const noexcept { return {x - v.x, y - v.y, z - v.z}; }
+		[[nodiscard]] constexpr Vector3D operator*(Vector3D v) const noexcept { return {x * v.x, y * v.y, z * v.z}; }
+		[[nodiscard]] constexpr Vector3D operator/(Vector3D v) const noexcept { return {x / v.x, y / v.y, z / v.z}; }
+		[[nodiscard]] constexpr Vector3D operator*(T s) const noexcept { return {x * s, y * s, z * s}; }
+		[[nodiscard]] constexpr Vector3D operator/(T s) const noexcept { return *this * (T{1} / s); }
+		constexpr Vector3D& operator+=(Vector3D v) noexcept { return *this = *this + v; }
+		constexpr Vector3D& operator-=(Vector3D v) noexcept { return *this = *this - v; }
+		constexpr Vector3D& operator*=(Vector3D v) noexcept { return *this = *this * v; }
+		constexpr Vector3D& operator/=(Vector3D v) noexcept { return *this = *this / v; }
+		constexpr Vector3D& operator*=(T s) noexcept { return *this = *this * s; }
+		constexpr Vector3D& operator/=(T s) noexcept { return *this = *this / s; }
+		[[nodiscard]] friend constexpr bool operator==(Vector3D a, Vector3D b) noexcept
+		{
+			return a.x == b.x && a.y == b.y && a.z == b.z;
+		}
+
+		constexpr Vector3D& set(T _x, T _y, T _z) noexcept { x = _x, y = _y, z = _z; return *this; }
+		constexpr Vector3D& set(Vector2D<T> xy, T _z) noexcept { return set(xy.x, xy.y, _z); }
+		constexpr Vector3D& set(T _x, Vector2D<T> yz) noexcept { return set(_x, yz.x, yz.y); }
+		constexpr Vector3D& set(Vector3D v) noexcept { return *this = v; }
+		constexpr Vector3D& moveBy(T dx, T dy, T dz) noexcept { return *this += Vector3D{dx, dy, dz}; }
+		constexpr Vector3D& moveBy(Vector3D v) noexcept { return *this += v; }
+		[[nodiscard]] constexpr Vector3D movedBy(T dx, T dy, T dz) const noexcept { return *this + Vector3D{dx, dy, dz}; }
+		[[nodiscard]] constexpr Vector3D movedBy(Vector3D v) const noexcept { return *this + v; }
+
+		[[nodiscard]] constexpr bool isZero() const noexcept { return x == 0 && y == 0 && z == 0; }
+		[[nodiscard]] bool hasNaN() const noexcept { return std::isnan(x) || std::isnan(y) || std::isnan(z); }
+
+		[[nodiscard]] constexpr T dot(Vector3D v) const noexcept { return x * v.x + y * v.y + z * v.z; }
+		[[nodiscard]] constexpr Vector3D cross(Vector3D v) const noexcept
+		{
+			return {y * v.z - z * v.y, z * v.x - x * v.z, x * v.y - y * v.x};
+		}
+		[[nodiscard]] T length() const noexcept { return std::sqrt(lengthSq()); }
+		[[nodiscard]] constexpr T lengthSq() const noexcept { return dot(*this); }
+		[[nodiscard]] T lengthInv() const noexcept { return T{1} / length(); }
+		[[nodiscard]] T distanceFrom(T _x, T _y, T _z) const noexcept { return distanceFrom({_x, _y, _z}); }
+		[[nodiscard]] T distanceFrom(Vector3D v) const noexcept { return (v - *this).length(); }
+		[[nodiscard]] constexpr T distanceFromSq(T _x, T _y, T _z) const noexcept { return distanceFromSq({_x, _y, _z}); }
+		[[nodiscard]] constexpr T distanceFromSq(Vector3D v) const noexcept { return (v - *this).lengthSq(); }
+
+		Vector3D& normalize() noexcept { return *this *= lengthInv(); }
+		[[nodiscard]] Vector3D normalized() const noexcept { return *this * lengthInv(); }
+		Vector3D& setLength(T len) noexcept
+		{
+			const T current = length();
+			if (current != 0) *this *= (len / current);
+			return *this;
+		}
+		[[nodiscard]] Vector3D clampLength(T maxLength) const noexcept
+		{
+			const T current = length();
+			return current <= maxLength ? *this : *this * (maxLength / current);
+		}
+		[[nodiscard]] constexpr Vector3D lerp(Vector3D v, double t) const noexcept
+		{
+			return {static_cast<T>(x + (v.x - x) * t), static_cast<T>(y + (v.y - y) * t),
+					static_cast<T>(z + (v.z - z) * t)};
+		}
+
+		[[nodiscard]] constexpr Vector2D<T> xx() const noexcept { return {x, x}; }
+		[[nodiscard]] constexpr Vector2D<T> xy() const noexcept { return {x, y}; }
+		[[nodiscard]] constexpr Vector2D<T> xz() const noexcept { return {x, z}; }
+		[[nodiscard]] constexpr Vector2D<T> yx() const noexcept { return {y, x}; }
+		[[nodiscard]] constexpr Vector2D<T> yy() const noexcept { return {y, y}; }
+		[[nodiscard]] constexpr Vector2D<T> yz() const noexcept { return {y, z}; }
+		[[nodiscard]] constexpr Vector2D<T> zx() const noexcept { return {z, x}; }
+		[[nodiscard]] constexpr Vector2D<T> zy() const noexcept { return {z, y}; }
+		[[nodiscard]] constexpr Vector2D<T> zz() const noexcept { return {z, z}; }
+		[[nodiscard]] constexpr Vector3D xxx() const noexcept { return {x, x, x}; }
+		[[nodiscard]] constexpr Vector3D yyy() const noexcept { return {y, y, y}; }
+		[[nodiscard]] constexpr Vector3D zzz() const noexcept { return {z, z, z}; }
+		[[nodiscard]] constexpr Vector3D xyz() const noexcept { return {x, y, z}; }
+		[[nodiscard]] constexpr Vector3D xzy() const noexcept { return {x, z, y}; }
+		[[nodiscard]] constexpr Vector3D yxz() const noexcept { return {y, x, z}; }
+		[[nodiscard]] constexpr Vector3D yzx() const noexcept { return {y, z, x}; }
+		[[nodiscard]] constexpr Vector3D zxy() const noexcept { return {z, x, y}; }
+
+		[[nodiscard]] static constexpr Vector3D Zero() noexcept { return {0, 0, 0}; }
+		[[nodiscard]] static constexpr Vector3D One() noexcept { return {1, 1, 1}; }
+		[[nodiscard]] static constexpr Vector3D All(T v = 1) noexcept { return {v, v, v}; }
+		[[nodiscard]] static constexpr Vector3D UnitX() noexcept { return {1, 0, 0}; }
+		[[nodiscard]] static constexpr Vector3D UnitY() noexcept { return {0, 1, 0}; }
+		[[nodiscard]] static constexpr Vector3D UnitZ() noexcept { return {0, 0, 1}; }
+		// World directions: y grows upwards here, unlike the 2D screen directions.
+		[[nodiscard]] static constexpr Vector3D Left(T len = 1) noexcept { return {-len, 0, 0}; }
+		[[nodiscard]] static constexpr Vector3D Right(T len = 1) noexcept { return {len, 0, 0}; }
+		[[nodiscard]] static constexpr Vector3D Up(T len = 1) noexcept { return {0, len, 0}; }
+		[[nodiscard]] static constexpr Vector3D Down(T len = 1) noexcept { return {0, -len, 0}; }
+		[[nodiscard]] static constexpr Vector3D Forward(T len = 1) noexcept { return {0, 0, len}; }
+		[[nodiscard]] static constexpr Vector3D Backward(T len = 1) noexcept { return {0, 0, -len}; }
+	};
+
+	template <class T> struct Vector4D
+	{
+		using value_type = T;
+		T x, y, z, w;
+
+		Vector4D() = default;
+		constexpr Vector4D(T _x, T _y, T _z, T _w) noexcept : x{_x}, y{_y}, z{_z}, w{_w} {}
+		constexpr Vector4D(Vector2D<T> xy, T _z, T _w) noexcept : Vector4D{xy.x, xy.y, _z, _w} {}
+		constexpr Vector4D(Vector3D<T> xyz, T _w) noexcept : Vector4D{xyz.x, xyz.y, xyz.z, _w} {}
+		constexpr Vector4D(T _x, Vector2D<T> yz, T _w) noexcept : Vector4D{_x, yz.x, yz.y, _w} {}
+		constexpr Vector4D(T _x, Vector3D<T> yzw) noexcept : Vector4D{_x, yzw.x, yzw.y, yzw.z} {}
+		constexpr Vector4D(T _x, T _y, Vector2D<T> zw) noexcept : Vector4D{_x, _y, zw.x, zw.y} {}
+		template <class U>
+		constexpr Vector4D(const Vector4D<U>& v) noexcept
+			: x{static_cast<T>(v.x)}, y{static_cast<T>(v.y)}, z{static_cast<T>(v.z)}, w{static_cast<T>(v.w)}
+		{
+		}
+
+		[[nodiscard]] constexpr T elem(uint64 i) const noexcept
+		{
+			return i == 0 ? x : i == 1 ? y : i == 2 ? z : i == 3 ? w : T{0};
+		}
+
+		[[nodiscard]] constexpr Vector4D operator-() const noexcept { return {-x, -y, -z, -w}; }
+		[[nodiscard]] constexpr Vector4D operator+(Vector4D v) const noexcept
+		{
+			return {x + v.x, y + v.y, z + v.z, w + v.w};
+		}
+		[[nodiscard]] constexpr Vector4D operator-(Vector4D v) const noexcept
+		{
+			return {x - v.x, y - v.y, z - v.z, w - v.w};
+		}
+		[[nodiscard]] constexpr Vector4D operator*(Vector4D v) const noexcept
+		{
+			return {x * v.x, y * v.y, z * v.z, w * v.w};
+		}
+		[[nodiscard]] constexpr Vector4D operator/(Vector4D v) const noexcept
+		{
+			return {x / v.x, y / v.y, z / v.z, w / v.w};
+		}
+		[[nodiscard]] constexpr Vector4D operator*(T s) const noexcept { return {x * s, y * s, z * s, w * s}; }
+		[[nodiscard]] constexpr Vector4D operator/(T s) const noexcept { return *this * (T{1} / s); }
+		constexpr Vector4D& operator+=(Vector4D v) noexcept { return *this = *this + v; }
+		constexpr Vector4D& operator-=(Vector4D v) noexcept { return *this = *this - v; }
+		constexpr Vector4D& operator*=(Vector4D v) noexcept { return *this = *this * v; }
+		constexpr Vector4D& operator/=(Vector4D v) noexcept { return *this = *this / v; }
+		constexpr Vector4D& operator*=(T s) noexcept { return *this = *this * s; }
+		constexpr Vector4D& operator/=(T s) noexcept { return *this = *this / s; }
+		[[nodiscard]] friend constexpr bool operator==(Vector4D a, Vector4D b) noexcept
+		{
+			return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w;
+		}
+
+		constexpr Vector4D& set(T _x, T _y, T _z, T _w) noexcept
+		{
+			x = _x, y = _y, z = _z, w = _w;
+			return *this;
+		}
+		constexpr Vector4D& set(Vector2D<T> xy, T _z, T _w) noexcept { return *this = {xy, _z, _w}; }
+		constexpr Vector4D& set(Vector3D<T> xyz, T _w) noexcept { return *this = {xyz, _w}; }
+		constexpr Vector4D& set(T _x, Vector2D<T> yz, T _w) noexcept { return *this = {_x, yz, _w}; }
+		constexpr Vector4D& set(T _x, Vector3D<T> yzw) noexcept { return *this = {_x, yzw}; }
+		constexpr Vector4D& set(T _x, T _y, Vector2D<T> zw) noexcept { return *this = {_x, _y, zw}; }
+		constexpr Vector4D& set(Vector4D v) noexcept { return *this = v; }
+		constexpr Vector4D& moveBy(T dx, T dy, T dz, T dw) noexcept { return *this += Vector4D{dx, dy, dz, dw}; }
+		constexpr Vector4D& moveBy(Vector4D v) noexcept { return *this += v; }
+		[[nodiscard]] constexpr Vector4D movedBy(T dx, T dy, T dz, T dw) const noexcept
+		{
+			return *this + Vector4D{dx, dy, dz, dw};
+		}
+		[[nodiscard]] constexpr Vector4D movedBy(Vector4D v) const noexcept { return *this + v; }
+
+		[[nodiscard]] constexpr bool isZero() const noexcept { return x == 0 && y == 0 && z == 0 && w == 0; }
+		[[nodiscard]] bool hasNaN() const noexcept
+		{
+			return std::isnan(x) || std::isnan(y) || std::isnan(z) || std::isnan(w);
+		}
+
+		[[nodiscard]] constexpr T dot(Vector4D v) const noexcept { return x * v.x + y * v.y + z * v.z + w * v.w; }
+		[[nodiscard]] T length() const noexcept { return std::sqrt(lengthSq()); }
+		[[nodiscard]] constexpr T lengthSq() const noexcept { return dot(*this); }
+		[[nodiscard]] T lengthInv() const noexcept { return T{1} / length(); }
+		[[nodiscard]] T distanceFrom(T _x, T _y, T _z, T _w) const noexcept { return distanceFrom({_x, _y, _z, _w}); }
+		[[nodiscard]] T distanceFrom(Vector4D v) const noexcept { return (v - *this).length(); }
+		[[nodiscard]] constexpr T distanceFromSq(T _x, T _y, T _z, T _w) const noexcept
+		{
+			return distanceFromSq({_x, _y, _z, _w});
+		}
+		[[nodiscard]] constexpr T distanceFromSq(Vector4D v) const noexcept { return (v - *this).lengthSq(); }
+
+		Vector4D& normalize() noexcept { return *this *= lengthInv(); }
+		[[nodiscard]] Vector4D normalized() const noexcept { return *this * lengthInv(); }
+		Vector4D& setLength(T len) noexcept
+		{
+			const T current = length();
+			if (current != 0) *this *= (len / current);
+			return *this;
+		}
+		[[nodiscard]] Vector4D clampLength(T maxLength) const noexcept
+		{
+			const T current = length();
+			return current <= maxLength ? *this : *this * (maxLength / current);
+		}
+		[[nodiscard]] constexpr Vector4D lerp(Vector4D v, double t) const noexcept
+		{
+			return {static_cast<T>(x + (v.x - x) * t), static_cast<T>(y + (v.y - y) * t),
+					static_cast<T>(z + (v.z - z) * t), static_cast<T>(w + (v.w - w) * t)};
+		}
+
+		[[nodiscard]] constexpr Vector2D<T> xx() const noexcept { return {x, x}; }
+		[[nodiscard]] constexpr Vector2D<T> xy() const noexcept { return {x, y}; }
+		[[nodiscard]] constexpr Vector2D<T> xz() const noexcept { return {x, z}; }
+		[[nodiscard]] constexpr Vector2D<T> xw() const noexcept { return {x, w}; }
+		[[nodiscard]] constexpr Vector2D<T> yx() const noexcept { return {y, x}; }
+		[[nodiscard]] constexpr Vector2D<T> yy() const noexcept { return {y, y}; }
+		[[nodiscard]] constexpr Vector2D<T> yz() const noexcept { return {y, z}; }
+		[[nodiscard]] constexpr Vector2D<T> yw() const noexcept { return {y, w}; }
+		[[nodiscard]] constexpr Vector2D<T> zx() const noexcept { return {z, x}; }
+		[[nodiscard]] constexpr Vector2D<T> zy() const noexcept { return {z, y}; }
+		[[nodiscard]] constexpr Vector2D<T> zz() const noexcept { return {z, z}; }
+		[[nodiscard]] constexpr Vector2D<T> wx() const noexcept { return {w, x}; }
+		[[nodiscard]] constexpr Vector2D<T> wy() const noexcept { return {w, y}; }
+		[[nodiscard]] constexpr Vector2D<T> wz() const noexcept { return {w, z}; }
+		[[nodiscard]] constexpr Vector2D<T> ww() const noexcept { return {w, w}; }
+		[[nodiscard]] constexpr Vector3D<T> xxx() const noexcept { return {x, x, x}; }
+		[[nodiscard]] constexpr Vector3D<T> yyy() const noexcept { return {y, y, y}; }
+		[[nodiscard]] constexpr Vector3D<T> zzz() const noexcept { return {z, z, z}; }
+		[[nodiscard]] constexpr Vector3D<T> www() const noexcept { return {w, w, w}; }
+		[[nodiscard]] constexpr Vector3D<T> xyz() const noexcept { return {x, y, z}; }
+		[[nodiscard]] constexpr Vector3D<T> yzw() const noexcept { return {y, z, w}; }
+		[[nodiscard]] constexpr Vector3D<T> wzy() const noexcept { return {w, z, y}; }
+		[[nodiscard]] constexpr Vector4D xxxx() const noexcept { return {x, x, x, x}; }
+		[[nodiscard]] constexpr Vector4D yyyy() const noexcept { return {y, y, y, y}; }
+		[[nodiscard]] constexpr Vector4D zzzz() const noexcept { return {z, z, z, z}; }
+		[[nodiscard]] constexpr Vector4D wwww() const noexcept { return {w, w, w, w}; }
+		[[nodiscard]] constexpr Vector4D xyzw() const noexcept { return {x, y, z, w}; }
+		[[nodiscard]] constexpr Vector4D yzwx() const noexcept { return {y, z, w, x}; }
+		[[nodiscard]] constexpr Vector4D zwxy() const noexcept { return {z, w, x, y}; }
+
+		[[nodiscard]] static constexpr Vector4D Zero() noexcept { return {0, 0, 0, 0}; }
+		[[nodiscard]] static constexpr Vector4D One() noexcept { return {1, 1, 1, 1}; }
+		[[nodiscard]] static constexpr Vector4D All(T v = 1) noexcept { return {v, v, v, v}; }
+		[[nodiscard]] static constexpr Vector4D UnitX() noexcept { return {1, 0, 0, 0}; }
+		[[nodiscard]] static constexpr Vector4D UnitY() noexcept { return {0, 1, 0, 0}; }
+		[[nodiscard]] static constexpr Vector4D UnitZ() noexcept { return {0, 0, 1, 0}; }
+		[[nodiscard]] static constexpr Vector4D UnitW() noexcept { return {0, 0, 0, 1}; }
+	};
+
+	using Float2 = Vector2D<float>;
+	using Vec2 = Vector2D<double>;
+	using Vec3 = Vector3D<double>;
+	using Vec4 = Vector4D<double>;
+	using Float4 = Vector4D<float>;
+
+	extern template struct Vector2D<float>;
+	extern template struct Vector2D<double>;
+	extern template struct Vector3D<double>;
+	extern template struct Vector4D<double>;
+	extern template struct Vector4D<float>;
+
+	// Exchanges two doubles (bound for scripts).
+	inline void swap(double& a, double& b) noexcept
+	{
+		const double t = a;
+		a = b;
+		b = t;
+	}
+}

@@ -1,0 +1,77 @@
+#pragma once
+#include <numbers>
+#include "Line.hpp"
+#include "foundation/PointVector.hpp"
+
+namespace orb
+{
+	struct Ellipse;
+
+	struct Circle
+	{
+		union
+		{
+			struct
+			{
+				double x, y;
+			};
+			Vec2 center;
+		};
+		double r;
+
+		Circle() = default;
+		explicit constexpr Circle(double _r) noexcept : x{0}, y{0}, r{_r} {}
+		constexpr Circle(double _x, double _y, double _r) noexcept : x{_x}, y{_y}, r{_r} {}
+		constexpr Circle(Vec2 _center, double _r) noexcept : x{_center.x}, y{_center.y}, r{_r} {}
+
+		constexpr Circle& set(double _x, double _y, double _r) noexcept
+		{
+			x = _x, y = _y, r = _r;
+			return *this;
+		}
+		constexpr Circle& set(Vec2 _center, double _r) noexcept { return set(_center.x, _center.y, _r); }
+		constexpr Circle& set(const Circle& c) noexcept { return set(c.x, c.y, c.r); }
+
+		constexpr Circle& setCenter(double _x, double _y) noexcept
+		{
+			x = _x, y = _y;
+			return *this;
+		}
+		constexpr Circle& setCenter(Vec2 c) noexcept { return setCenter(c.x, c.y); }
+		constexpr Circle& setPos(double _x, double _y) noexcept { return setCenter(_x, _y); }
+		constexpr Circle& setPos(Vec2 c) noexcept { return setCenter(c.x, c.y); }
+		constexpr Circle& setR(double _r) noexcept
+		{
+			r = _r;
+			return *this;
+		}
+
+		constexpr Circle& moveBy(double dx, double dy) noexcept
+		{
+			x += dx, y += dy;
+			return *this;
+		}
+		constexpr Circle& moveBy(Vec2 v) noexcept { return moveBy(v.x, v.y); }
+		[[nodiscard]] constexpr Circle movedBy(double dx, double dy) const noexcept { return {x + dx, y + dy, r}; }
+		[[nodiscard]] constexpr Circle movedBy(Vec2 v) const noexcept { return movedBy(v.x, v.y); }
+
+		[[nodiscard]] constexpr Circle stretched(double d) const noexcept { return {x, y, r + d}; }
+		[[nodiscard]] constexpr Circle scaled(double s) const noexcept { return {x, y, r * s}; }
+		[[nodiscard]] Ellipse stretched(double dx, double dy) const noexcept;
+		[[nodiscard]] Ellipse scaled(double sx, double sy) const noexcept;
+
+		[[nodiscard]] constexpr Vec2 top() const noexcept { return {x, y - r}; }
+		[[nodiscard]] constexpr Vec2 bottom() const noexcept { return {x, y + r}; }
+		[[nodiscard]] constexpr Vec2 left() const noexcept { return {x - r, y}; }
+		[[nodiscard]] constexpr Vec2 right() const noexcept { return {x + r, y}; }
+		[[nodiscard]] constexpr Line lineDiameter() const noexcept { return {x - r, y, x + r, y}; }
+
+		[[nodiscard]] constexpr double area() const noexcept { return r * r * std::numbers::pi; }
+		[[nodiscard]] constexpr double perimeter() const noexcept { return 2 * r * std::numbers::pi; }
+
+		[[nodiscard]] friend constexpr bool operator==(const Circle& a, const Circle& b) noexcept
+		{
+			return a.x == b.x && a.y == b.y && a.r == b.r;
+		}
+	};
+}

@@ -1,0 +1,44 @@
+#pragma once
+#include "foundation/PointVector.hpp"
+
+namespace orb
+{
+	struct Line
+	{
+		Vec2 begin, end;
+
+		Line() = default;
+		constexpr Line(double x0, double y0, double x1, double y1) noexcept : begin{x0, y0}, end{x1, y1} {}
+		constexpr Line(Vec2 _begin, double x1, double y1) noexcept : begin{_begin}, end{x1, y1} {}
+		constexpr Line(double x0, double y0, Vec2 _end) noexcept : begin{x0, y0}, end{_end} {}
+		constexpr Line(Vec2 _begin, Vec2 _end) noexcept : begin{_begin}, end{_end} {}
+
+		constexpr Line& set(double x0, double y0, double x1, double y1) noexcept { return *this = {x0, y0, x1, y1}; }
+		constexpr Line& set(Vec2 _begin, double x1, double y1) noexcept { return *this = {_begin, x1, y1}; }
+		constexpr Line& set(double x0, double y0, Vec2 _end) noexcept { return *this = {x0, y0, _end}; }
+		constexpr Line& set(Vec2 _begin, Vec2 _end) noexcept { return *this = {_begin, _end}; }
+		constexpr Line& set(const Line& line) noexcept { return *this = line; }
+
+		constexpr Line& moveBy(double dx, double dy) noexcept { return moveBy(Vec2{dx, dy}); }
+		constexpr Line& moveBy(Vec2 v) noexcept
+		{
+			begin += v;
+			end += v;
+			return *this;
+		}
+		[[nodiscard]] constexpr Line movedBy(double dx, double dy) const noexcept { return movedBy(Vec2{dx, dy}); }
+		[[nodiscard]] constexpr Line movedBy(Vec2 v) const noexcept { return {begin + v, end + v}; }
+
+		[[nodiscard]] constexpr Vec2 vector() const noexcept { return end - begin; }
+		[[nodiscard]] constexpr double lengthSq() const noexcept { return vector().lengthSq(); }
+		[[nodiscard]] constexpr Vec2 center() const noexcept { return (begin + end) * 0.5; }
+
+		constexpr Line& reverse() noexcept { return *this = reversed(); }
+		[[nodiscard]] constexpr Line reversed() const noexcept { return {end, begin}; }
+
+		[[nodiscard]] friend constexpr bool operator==(const Line& a, const Line& b) noexcept
+		{
+			return a.begin == b.begin && a.end == b.end;
+		}
+	};
+}

@@ -1,0 +1,48 @@
+#pragma once
+#include "Line.hpp"
+#include "foundation/PointVector.hpp"
+
+namespace orb
+{
+	struct Triangle
+	{
+		Vec2 p0, p1, p2;
+
+		Triangle() = default;
+		constexpr Triangle(double x0, double y0, double x1, double y1, double x2, double y2) noexcept
+			: p0{x0, y0}, p1{x1, y1}, p2{x2, y2}
+		{
+		}
+		constexpr Triangle(Vec2 _p0, Vec2 _p1, Vec2 _p2) noexcept : p0{_p0}, p1{_p1}, p2{_p2} {}
+
+		constexpr Triangle& set(double x0, double y0, double x1, double y1, double x2, double y2) noexcept
+		{
+			return *this = {x0, y0, x1, y1, x2, y2};
+		}
+		constexpr Triangle& set(Vec2 _p0, Vec2 _p1, Vec2 _p2) noexcept { return *this = {_p0, _p1, _p2}; }
+		constexpr Triangle& set(const Triangle& t) noexcept { return *this = t; }
+
+		// Throws std::out_of_range for an index above 2.
+		[[nodiscard]] Vec2& p(uint64 index);
+		[[nodiscard]] const Vec2& p(uint64 index) const;
+
+		constexpr Triangle& moveBy(double dx, double dy) noexcept { return moveBy(Vec2{dx, dy}); }
+		constexpr Triangle& moveBy(Vec2 v) noexcept
+		{
+			p0 += v, p1 += v, p2 += v;
+			return *this;
+		}
+		[[nodiscard]] constexpr Triangle movedBy(double dx, double dy) const noexcept { return movedBy(Vec2{dx, dy}); }
+		[[nodiscard]] constexpr Triangle movedBy(Vec2 v) const noexcept { return {p0 + v, p1 + v, p2 + v}; }
+
+		[[nodiscard]] constexpr Vec2 centroid() const noexcept
+		{
+			return {(p0.x + p1.x + p2.x) / 3, (p0.y + p1.y + p2.y) / 3};
+		}
+		constexpr Triangle& setCentroid(double x, double y) noexcept { return moveBy(Vec2{x, y} - centroid()); }
+		constexpr Triangle& setCentroid(Vec2 c) noexcept { return setCentroid(c.x, c.y); }
+
+		// Side 0 is p0-p1, 1 is p1-p2, 2 is p2-p0; other indices throw std::out_of_range.
+		[[nodiscard]] Line side(uint64 index) const;
+	};
+}
