@@ -45,10 +45,10 @@ namespace orb
 		{
 			return static_cast<uint8>((c & 0x40) ? (c & 0xF) + 9 : (c & 0xF));
 		}
-	}
+	} // namespace
 
 	Color::Color(const ColorF& color) noexcept
-		: r{UnitToByte(color.r)}, g{UnitToByte(color.g)}, b{UnitToByte(color.b)}, a{UnitToByte(color.a)}
+	    : r{UnitToByte(color.r)}, g{UnitToByte(color.g)}, b{UnitToByte(color.b)}, a{UnitToByte(color.a)}
 	{
 	}
 
@@ -67,9 +67,8 @@ namespace orb
 		}
 		else if (length == 7 || length == 9)
 		{
-			const auto pair = [&](uint64 i) {
-				return static_cast<uint8>(HexDigitValue(code[i]) * 16 + HexDigitValue(code[i + 1]));
-			};
+			const auto pair = [&](uint64 i)
+			{ return static_cast<uint8>(HexDigitValue(code[i]) * 16 + HexDigitValue(code[i + 1])); };
 			r = pair(1);
 			g = pair(3);
 			b = pair(5);
@@ -93,9 +92,8 @@ namespace orb
 	{
 		if (!(gm > 0.0)) return {0, 0, 0, a};
 		const double inv = 1.0 / gm;
-		const auto apply = [inv](uint8 c) {
-			return static_cast<uint8>(static_cast<int32>(std::pow(c / 255.0, inv) * 255.0));
-		};
+		const auto apply = [inv](uint8 c)
+		{ return static_cast<uint8>(static_cast<int32>(std::pow(c / 255.0, inv) * 255.0)); };
 		return {apply(r), apply(g), apply(b), a};
 	}
 
@@ -136,7 +134,7 @@ namespace orb
 	{
 		const auto [i, f] = SplitHue(h);
 		const uint8 values[4] = {RoundToByte((1.0 - s) * v * 255.0), RoundToByte((1.0 - s * f) * v * 255.0),
-								 RoundToByte((1.0 - (1.0 - f) * s) * v * 255.0), RoundToByte(v * 255.0)};
+		                         RoundToByte((1.0 - (1.0 - f) * s) * v * 255.0), RoundToByte(v * 255.0)};
 		const uint8* row = HueSectors[i];
 		return {values[row[0]], values[row[1]], values[row[2]], UnitToByte(a)};
 	}
@@ -164,4 +162,4 @@ namespace orb
 		const uint8* row = HueSectors[i];
 		return {values[row[0]], values[row[1]], values[row[2]], 1.0};
 	}
-}
+} // namespace orb

@@ -107,10 +107,7 @@ namespace orb
 		double h, s, v, a;
 
 		HSV() = default;
-		constexpr HSV(double _h, double _s, double _v, double _a = 1.0) noexcept
-			: h{_h}, s{_s}, v{_v}, a{_a}
-		{
-		}
+		constexpr HSV(double _h, double _s, double _v, double _a = 1.0) noexcept : h{_h}, s{_s}, v{_v}, a{_a} {}
 		explicit HSV(const ColorF& color) noexcept;
 		explicit HSV(Color color) noexcept;
 
@@ -135,4 +132,4 @@ namespace orb
 	// Fully saturated colour of hue h.
 	[[nodiscard]] Color HueToColor(double h) noexcept;
 	[[nodiscard]] ColorF HueToColorF(double h) noexcept;
-}
+} // namespace orb

@@ -3,16 +3,22 @@
 
 namespace orb
 {
-	// The engine's exception; deliberately not derived from std::exception.
+	// Fatal problem of a public function: wrong arguments or a failed operation. Deliberately not a
+	// std::exception, so that engine errors and library errors are told apart where they are caught.
 	class Error
 	{
 	public:
-		explicit Error(StringView message) : m_message{message} {}
-		virtual ~Error() = default;
+		Error() = default;
+		explicit Error(StringView message);
+		Error(const Error&) = default;
+		Error(Error&&) noexcept = default;
+		Error& operator=(const Error&) = default;
+		Error& operator=(Error&&) noexcept = default;
+		virtual ~Error();
 
 		[[nodiscard]] const String& what() const noexcept { return m_message; }
 
-	private:
+	protected:
 		String m_message;
 	};
 
@@ -29,4 +35,4 @@ namespace orb
 	public:
 		using Error::Error;
 	};
-}
+} // namespace orb

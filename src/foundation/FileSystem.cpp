@@ -10,6 +10,8 @@
 #include <vector>
 #include "FilesSupport.hpp"
 #include "ResourceLookup.hpp"
+#include "platform/Kernel.hpp"
+#include "platform/WideText.hpp"
 
 extern char** environ;
 
@@ -274,9 +276,14 @@ namespace orb::FileSystem
 	{
 		static const String path = []
 		{
-			std::error_code ec;
-			const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-			return ec ? String{} : Normalize(exe.string(), false);
+			constexpr DWORD BufferLength = 1024;
+			char16_t buffer[BufferLength];
+			const DWORD length = GetModuleFileNameW(nullptr, buffer, BufferLength);
+			if (length == 0 || length >= BufferLength)
+			{
+				return String{};
+			}
+			return Normalize(platform::Utf16ToUtf8(std::u16string_view{buffer, length}), false);
 		}();
 		return path;
 	}

@@ -1,6 +1,8 @@
 #include "FilesSupport.hpp"
+#include <atomic>
 #include <cmath>
 #include <cstdio>
+#include "runtime/Logger.hpp"
 
 namespace orb::detail
 {
@@ -95,6 +97,75 @@ namespace orb::detail
 			i += j;
 		}
 		return out;
+	}
+
+	std::string NarrowAnsi(const StringView s)
+	{
+		return ToUTF8(s);
+	}
+
+	String WidenAnsi(const std::string_view s)
+	{
+		return FromUTF8(s);
+	}
+
+	std::u16string UTF8ToUTF16(const std::string_view s)
+	{
+		std::u16string out;
+		for (const char32 c : FromUTF8(s))
+		{
+			if (c >= 0x10000)
+			{
+				out.push_back(static_cast<char16_t>(0xD7C0 + (c >> 10)));
+				out.push_back(static_cast<char16_t>(0xDC00 | (c & 0x3FF)));
+			}
+			else
+			{
+				out.push_back(static_cast<char16_t>(c));
+			}
+		}
+		return out;
+	}
+
+	bool UTF8ByteDecoder::put(const uint8 byte) noexcept
+	{
+		m_buffer[m_count++] = byte;
+		const uint8 b = m_buffer[0];
+		const auto cont = [this](uint32 i) { return i < m_count && (m_buffer[i] & 0xC0) == 0x80; };
+		char32 cp = 0;
+		bool valid = false;
+		if (b < 0x80)
+		{
+			cp = b, valid = true;
+		}
+		else if (0xC0 <= b && b < 0xE0 && m_count >= 2 && cont(1))
+		{
+			cp = ((b & 0x1F) << 6) | (m_buffer[1] & 0x3F);
+			valid = cp >= 0x80;
+		}
+		else if (0xE0 <= b && b < 0xF0 && m_count >= 3 && cont(1) && cont(2))
+		{
+			cp = ((b & 0x0F) << 12) | ((m_buffer[1] & 0x3F) << 6) | (m_buffer[2] & 0x3F);
+			valid = cp >= 0x800;
+		}
+		else if (0xF0 <= b && b < 0xF8 && m_count >= 4 && cont(1) && cont(2) && cont(3))
+		{
+			cp = ((b & 0x07) << 18) | ((m_buffer[1] & 0x3F) << 12) | ((m_buffer[2] & 0x3F) << 6) | (m_buffer[3] & 0x3F);
+			valid = 0x10000 <= cp && cp <= 0x10FFFF;
+		}
+		if (valid)
+		{
+			m_codePoint = cp;
+			m_count = 0;
+			return true;
+		}
+		if (m_count < 4)
+		{
+			return false;
+		}
+		m_codePoint = 0xFFFD;
+		m_count = 0;
+		return true;
 	}
 
 	void AppendInt(String& out, const int64 value)
@@ -198,9 +269,22 @@ namespace orb::detail
 		return String{};
 	}
 
+	namespace
+	{
+		std::atomic<FilesLogSink> g_sink{nullptr};
+	}
+
+	void SetFilesLogSink(const FilesLogSink sink) noexcept
+	{
+		g_sink = sink;
+	}
+
 	void FilesLog(const FilesLogLevel level, const String& text)
 	{
-		(void)level;
-		(void)text;
+		if (const FilesLogSink sink = g_sink)
+		{
+			sink(level, text);
+		}
+		Logger::Write((level == FilesLogLevel::Fail) ? LogLevel::Fail : LogLevel::Debug, text);
 	}
 } // namespace orb::detail

@@ -10,6 +10,25 @@ namespace orb::detail
 	[[nodiscard]] std::string ToUTF8(StringView s);
 	[[nodiscard]] String FromUTF8(std::string_view s);
 
+	// The ANSI code page of the process; on Linux that is the locale's, UTF-8.
+	[[nodiscard]] std::string NarrowAnsi(StringView s);
+	[[nodiscard]] String WidenAnsi(std::string_view s);
+	[[nodiscard]] std::u16string UTF8ToUTF16(std::string_view s);
+
+	// Byte-at-a-time UTF-8 decoder: put returns true once the collected bytes form a code point, or U+FFFD
+	// after four bytes that do not.
+	class UTF8ByteDecoder
+	{
+	public:
+		bool put(uint8 byte) noexcept;
+		[[nodiscard]] char32 get() const noexcept { return m_codePoint; }
+
+	private:
+		uint8 m_buffer[4] = {};
+		uint32 m_count = 0;
+		char32 m_codePoint = 0;
+	};
+
 	// Decimal digits of a value, "-" in front when negative.
 	void AppendInt(String& out, int64 value);
 	// Decimal digits zero-padded on the left to `width` (padding goes before a minus sign).
@@ -32,4 +51,8 @@ namespace orb::detail
 
 	// The one place where the time-and-files code writes log lines.
 	void FilesLog(FilesLogLevel level, const String& text);
+
+	// Tests observe the lines through this sink; nullptr removes it.
+	using FilesLogSink = void (*)(FilesLogLevel level, const String& text);
+	void SetFilesLogSink(FilesLogSink sink) noexcept;
 } // namespace orb::detail

@@ -9,4 +9,4 @@ namespace orb
 		const float s = std::sin(a), c = std::cos(a);
 		return {c, s, -s, c, center.x - center.x * c + center.y * s, center.y - center.x * s - center.y * c};
 	}
-}
+} // namespace orb

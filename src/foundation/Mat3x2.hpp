@@ -11,7 +11,7 @@ namespace orb
 
 		Mat3x2() = default;
 		constexpr Mat3x2(float m11, float m12, float m21, float m22, float m31, float m32) noexcept
-			: _11{m11}, _12{m12}, _21{m21}, _22{m22}, _31{m31}, _32{m32}
+		    : _11{m11}, _12{m12}, _21{m21}, _22{m22}, _31{m31}, _32{m32}
 		{
 		}
 
@@ -40,9 +40,15 @@ namespace orb
 		[[nodiscard]] static Mat3x2 Rotate(double angle, Float2 center = {0, 0}) noexcept;
 
 		// x' = x - sx y
-		[[nodiscard]] static constexpr Mat3x2 ShearX(double sx) noexcept { return {1, 0, -static_cast<float>(sx), 1, 0, 0}; }
+		[[nodiscard]] static constexpr Mat3x2 ShearX(double sx) noexcept
+		{
+			return {1, 0, -static_cast<float>(sx), 1, 0, 0};
+		}
 		// y' = y + sy x
-		[[nodiscard]] static constexpr Mat3x2 ShearY(double sy) noexcept { return {1, static_cast<float>(sy), 0, 1, 0, 0}; }
+		[[nodiscard]] static constexpr Mat3x2 ShearY(double sy) noexcept
+		{
+			return {1, static_cast<float>(sy), 0, 1, 0, 0};
+		}
 
 		// The chained forms apply the new transform after this one.
 		[[nodiscard]] constexpr Mat3x2 translated(Float2 t) const noexcept { return *this * Translate(t); }
@@ -75,12 +81,9 @@ namespace orb
 
 		constexpr void setProduct(const Mat3x2& a, const Mat3x2& b) noexcept
 		{
-			const Mat3x2 p{a._11 * b._11 + a._12 * b._21,
-						   a._11 * b._12 + a._12 * b._22,
-						   a._21 * b._11 + a._22 * b._21,
-						   a._21 * b._12 + a._22 * b._22,
-						   a._31 * b._11 + a._32 * b._21 + b._31,
-						   a._31 * b._12 + a._32 * b._22 + b._32};
+			const Mat3x2 p{a._11 * b._11 + a._12 * b._21,         a._11 * b._12 + a._12 * b._22,
+			               a._21 * b._11 + a._22 * b._21,         a._21 * b._12 + a._22 * b._22,
+			               a._31 * b._11 + a._32 * b._21 + b._31, a._31 * b._12 + a._32 * b._22 + b._32};
 			*this = p;
 		}
 		[[nodiscard]] constexpr Mat3x2 operator*(const Mat3x2& b) const noexcept
@@ -112,7 +115,7 @@ namespace orb
 		[[nodiscard]] friend constexpr bool operator==(const Mat3x2& a, const Mat3x2& b) noexcept
 		{
 			return a._11 == b._11 && a._12 == b._12 && a._21 == b._21 && a._22 == b._22 && a._31 == b._31 &&
-				   a._32 == b._32;
+			       a._32 == b._32;
 		}
 	};
-}
+} // namespace orb

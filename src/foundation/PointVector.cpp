@@ -14,10 +14,14 @@ namespace orb
 		// The float form compares against bounds narrowed to float.
 		const T left = static_cast<T>(rect.x), right = static_cast<T>(rect.x + rect.w);
 		const T top = static_cast<T>(rect.y), bottom = static_cast<T>(rect.y + rect.h);
-		if (x < left) x = left;
-		else if (right < x) x = right;
-		if (y < top) y = top;
-		else if (bottom < y) y = bottom;
+		if (x < left)
+			x = left;
+		else if (right < x)
+			x = right;
+		if (y < top)
+			y = top;
+		else if (bottom < y)
+			y = bottom;
 		return *this;
 	}
 
@@ -31,4 +35,4 @@ namespace orb
 	template struct Vector3D<double>;
 	template struct Vector4D<double>;
 	template struct Vector4D<float>;
-}
+} // namespace orb

@@ -19,8 +19,16 @@ namespace orb
 		[[nodiscard]] constexpr Point operator-() const noexcept { return {-x, -y}; }
 		[[nodiscard]] constexpr Point operator+(Point p) const noexcept { return {x + p.x, y + p.y}; }
 		[[nodiscard]] constexpr Point operator-(Point p) const noexcept { return {x - p.x, y - p.y}; }
-		constexpr Point& operator+=(Point p) noexcept { x += p.x, y += p.y; return *this; }
-		constexpr Point& operator-=(Point p) noexcept { x -= p.x, y -= p.y; return *this; }
+		constexpr Point& operator+=(Point p) noexcept
+		{
+			x += p.x, y += p.y;
+			return *this;
+		}
+		constexpr Point& operator-=(Point p) noexcept
+		{
+			x -= p.x, y -= p.y;
+			return *this;
+		}
 		[[nodiscard]] friend constexpr bool operator==(Point a, Point b) noexcept { return a.x == b.x && a.y == b.y; }
 
 		[[nodiscard]] constexpr bool isZero() const noexcept { return x == 0 && y == 0; }
@@ -64,9 +72,17 @@ namespace orb
 			return a.x == b.x && a.y == b.y;
 		}
 
-		constexpr Vector2D& set(T _x, T _y) noexcept { x = _x, y = _y; return *this; }
+		constexpr Vector2D& set(T _x, T _y) noexcept
+		{
+			x = _x, y = _y;
+			return *this;
+		}
 		constexpr Vector2D& set(Vector2D v) noexcept { return *this = v; }
-		constexpr Vector2D& moveBy(T dx, T dy) noexcept { x += dx, y += dy; return *this; }
+		constexpr Vector2D& moveBy(T dx, T dy) noexcept
+		{
+			x += dx, y += dy;
+			return *this;
+		}
 		constexpr Vector2D& moveBy(Vector2D v) noexcept { return *this += v; }
 		[[nodiscard]] constexpr Vector2D movedBy(T dx, T dy) const noexcept { return {x + dx, y + dy}; }
 		[[nodiscard]] constexpr Vector2D movedBy(Vector2D v) const noexcept { return *this + v; }
@@ -160,14 +176,11 @@ namespace orb
 		constexpr Vector3D(T _x, Vector2D<T> yz) noexcept : x{_x}, y{yz.x}, z{yz.y} {}
 		template <class U>
 		constexpr Vector3D(const Vector3D<U>& v) noexcept
-			: x{static_cast<T>(v.x)}, y{static_cast<T>(v.y)}, z{static_cast<T>(v.z)}
+		    : x{static_cast<T>(v.x)}, y{static_cast<T>(v.y)}, z{static_cast<T>(v.z)}
 		{
 		}
 
-		[[nodiscard]] constexpr T elem(uint64 i) const noexcept
-		{
-			return i == 0 ? x : i == 1 ? y : i == 2 ? z : T{0};
-		}
+		[[nodiscard]] constexpr T elem(uint64 i) const noexcept { return i == 0 ? x : i == 1 ? y : i == 2 ? z : T{0}; }
 
 		[[nodiscard]] constexpr Vector3D operator-() const noexcept { return {-x, -y, -z}; }
 		[[nodiscard]] constexpr Vector3D operator+(Vector3D v) const noexcept { return {x + v.x, y + v.y, z + v.z}; }
@@ -187,13 +200,20 @@ namespace orb
 			return a.x == b.x && a.y == b.y && a.z == b.z;
 		}
 
-		constexpr Vector3D& set(T _x, T _y, T _z) noexcept { x = _x, y = _y, z = _z; return *this; }
+		constexpr Vector3D& set(T _x, T _y, T _z) noexcept
+		{
+			x = _x, y = _y, z = _z;
+			return *this;
+		}
 		constexpr Vector3D& set(Vector2D<T> xy, T _z) noexcept { return set(xy.x, xy.y, _z); }
 		constexpr Vector3D& set(T _x, Vector2D<T> yz) noexcept { return set(_x, yz.x, yz.y); }
 		constexpr Vector3D& set(Vector3D v) noexcept { return *this = v; }
 		constexpr Vector3D& moveBy(T dx, T dy, T dz) noexcept { return *this += Vector3D{dx, dy, dz}; }
 		constexpr Vector3D& moveBy(Vector3D v) noexcept { return *this += v; }
-		[[nodiscard]] constexpr Vector3D movedBy(T dx, T dy, T dz) const noexcept { return *this + Vector3D{dx, dy, dz}; }
+		[[nodiscard]] constexpr Vector3D movedBy(T dx, T dy, T dz) const noexcept
+		{
+			return *this + Vector3D{dx, dy, dz};
+		}
 		[[nodiscard]] constexpr Vector3D movedBy(Vector3D v) const noexcept { return *this + v; }
 
 		[[nodiscard]] constexpr bool isZero() const noexcept { return x == 0 && y == 0 && z == 0; }
@@ -209,7 +229,10 @@ namespace orb
 		[[nodiscard]] T lengthInv() const noexcept { return T{1} / length(); }
 		[[nodiscard]] T distanceFrom(T _x, T _y, T _z) const noexcept { return distanceFrom({_x, _y, _z}); }
 		[[nodiscard]] T distanceFrom(Vector3D v) const noexcept { return (v - *this).length(); }
-		[[nodiscard]] constexpr T distanceFromSq(T _x, T _y, T _z) const noexcept { return distanceFromSq({_x, _y, _z}); }
+		[[nodiscard]] constexpr T distanceFromSq(T _x, T _y, T _z) const noexcept
+		{
+			return distanceFromSq({_x, _y, _z});
+		}
 		[[nodiscard]] constexpr T distanceFromSq(Vector3D v) const noexcept { return (v - *this).lengthSq(); }
 
 		Vector3D& normalize() noexcept { return *this *= lengthInv(); }
@@ -228,7 +251,7 @@ namespace orb
 		[[nodiscard]] constexpr Vector3D lerp(Vector3D v, double t) const noexcept
 		{
 			return {static_cast<T>(x + (v.x - x) * t), static_cast<T>(y + (v.y - y) * t),
-					static_cast<T>(z + (v.z - z) * t)};
+			        static_cast<T>(z + (v.z - z) * t)};
 		}
 
 		[[nodiscard]] constexpr Vector2D<T> xx() const noexcept { return {x, x}; }
@@ -278,7 +301,7 @@ namespace orb
 		constexpr Vector4D(T _x, T _y, Vector2D<T> zw) noexcept : Vector4D{_x, _y, zw.x, zw.y} {}
 		template <class U>
 		constexpr Vector4D(const Vector4D<U>& v) noexcept
-			: x{static_cast<T>(v.x)}, y{static_cast<T>(v.y)}, z{static_cast<T>(v.z)}, w{static_cast<T>(v.w)}
+		    : x{static_cast<T>(v.x)}, y{static_cast<T>(v.y)}, z{static_cast<T>(v.z)}, w{static_cast<T>(v.w)}
 		{
 		}
 
@@ -370,7 +393,7 @@ namespace orb
 		[[nodiscard]] constexpr Vector4D lerp(Vector4D v, double t) const noexcept
 		{
 			return {static_cast<T>(x + (v.x - x) * t), static_cast<T>(y + (v.y - y) * t),
-					static_cast<T>(z + (v.z - z) * t), static_cast<T>(w + (v.w - w) * t)};
+			        static_cast<T>(z + (v.z - z) * t), static_cast<T>(w + (v.w - w) * t)};
 		}
 
 		[[nodiscard]] constexpr Vector2D<T> xx() const noexcept { return {x, x}; }
@@ -431,4 +454,4 @@ namespace orb
 		a = b;
 		b = t;
 	}
-}
+} // namespace orb

@@ -32,7 +32,10 @@ namespace orb
 			return RandomRange(rng, minMax.x, minMax.y);
 		}
 
-		[[nodiscard]] double RandomUnit(DefaultRNG& rng) noexcept { return static_cast<double>(rng() >> 11) * 0x1p-53; }
+		[[nodiscard]] double RandomUnit(DefaultRNG& rng) noexcept
+		{
+			return static_cast<double>(rng() >> 11) * 0x1p-53;
+		}
 
 		// min + U(max - min + 1) in 32-bit arithmetic, the range wrapping to 0 meaning every value.
 		[[nodiscard]] uint32 RandomClosed32(DefaultRNG& rng, const int32 min, const int32 max) noexcept
@@ -40,13 +43,14 @@ namespace orb
 			const uint32 n = static_cast<uint32>(max) - static_cast<uint32>(min) + 1U;
 			return static_cast<uint32>(min) + static_cast<uint32>(detail::RandomBelow(rng, n));
 		}
-	}
+	} // namespace
 
 	void SeedDefaultRNG(DefaultRNG& rng)
 	{
 		std::random_device device;
 		uint32 key[16];
-		for (uint32& word : key) word = device();
+		for (uint32& word : key)
+			word = device();
 		rng.seed(key, 16);
 	}
 
@@ -68,13 +72,20 @@ namespace orb
 		constexpr uint64 M = ~uint64{0};
 		// Reject the incomplete block at the top so that every residue is equally likely.
 		uint64 d = rng();
-		while (d / n >= M / n && M % n != n - 1) d = rng();
+		while (d / n >= M / n && M % n != n - 1)
+			d = rng();
 		return d % n;
 	}
 
-	double Random() { return RandomUnit(GetDefaultRNG()); }
+	double Random()
+	{
+		return RandomUnit(GetDefaultRNG());
+	}
 
-	double Random(const double min, const double max) { return RandomRange(GetDefaultRNG(), min, max); }
+	double Random(const double min, const double max)
+	{
+		return RandomRange(GetDefaultRNG(), min, max);
+	}
 
 	float Random(const float min, const float max)
 	{
@@ -82,13 +93,17 @@ namespace orb
 		return min + (max - min) * u;
 	}
 
-	bool RandomBool(const double p) { return p > Random(); }
+	bool RandomBool(const double p)
+	{
+		return p > Random();
+	}
 
 	Point RandomPoint(const Rect& rect)
 	{
 		DefaultRNG& rng = GetDefaultRNG();
 		// A side of 0 would ask for the whole 32-bit range; it pins that coordinate instead.
-		const auto along = [&rng](int32 origin, int32 side) {
+		const auto along = [&rng](int32 origin, int32 side)
+		{
 			if (side == 0) return origin;
 			const uint32 offset = static_cast<uint32>(detail::RandomBelow(rng, static_cast<uint32>(side)));
 			return static_cast<int32>(static_cast<uint32>(origin) + offset);
@@ -112,7 +127,10 @@ namespace orb
 		return {x, y};
 	}
 
-	Vec2 RandomVec2() { return RandomVec2(1.0); }
+	Vec2 RandomVec2()
+	{
+		return RandomVec2(1.0);
+	}
 
 	Vec2 RandomVec2(const double length)
 	{
@@ -120,9 +138,15 @@ namespace orb
 		return {std::cos(a) * length, std::sin(a) * length};
 	}
 
-	Vec2 RandomVec2(const double x, const Vec2& yMinMax) { return {x, RandomRange(GetDefaultRNG(), yMinMax)}; }
+	Vec2 RandomVec2(const double x, const Vec2& yMinMax)
+	{
+		return {x, RandomRange(GetDefaultRNG(), yMinMax)};
+	}
 
-	Vec2 RandomVec2(const Vec2& xMinMax, const double y) { return {RandomRange(GetDefaultRNG(), xMinMax), y}; }
+	Vec2 RandomVec2(const Vec2& xMinMax, const double y)
+	{
+		return {RandomRange(GetDefaultRNG(), xMinMax), y};
+	}
 
 	Vec2 RandomVec2(const Vec2& xMinMax, const Vec2& yMinMax)
 	{
@@ -132,7 +156,10 @@ namespace orb
 		return {x, y};
 	}
 
-	Vec2 RandomVec2(const double xMax, const double yMax) { return RandomVec2(Vec2{0.0, xMax}, Vec2{0.0, yMax}); }
+	Vec2 RandomVec2(const double xMax, const double yMax)
+	{
+		return RandomVec2(Vec2{0.0, xMax}, Vec2{0.0, yMax});
+	}
 
 	Vec2 RandomVec2(const RectF& rect)
 	{
@@ -160,7 +187,10 @@ namespace orb
 		return triangle.p0 + (triangle.p1 - triangle.p0) * u + (triangle.p2 - triangle.p0) * v;
 	}
 
-	Vec3 RandomVec3onUnitSphere() { return RandomVec3(1.0); }
+	Vec3 RandomVec3onUnitSphere()
+	{
+		return RandomVec3(1.0);
+	}
 
 	Vec3 RandomVec3insideUnitSphere()
 	{
@@ -174,7 +204,10 @@ namespace orb
 		}
 	}
 
-	Vec3 RandomVec3() { return RandomVec3(1.0); }
+	Vec3 RandomVec3()
+	{
+		return RandomVec3(1.0);
+	}
 
 	Vec3 RandomVec3(const double length)
 	{
@@ -187,8 +220,14 @@ namespace orb
 	namespace
 	{
 		// One component: a range draws, a fixed value is copied.
-		[[nodiscard]] double Component(DefaultRNG& rng, const Vec2& minMax) noexcept { return RandomRange(rng, minMax); }
-		[[nodiscard]] double Component(DefaultRNG&, const double value) noexcept { return value; }
+		[[nodiscard]] double Component(DefaultRNG& rng, const Vec2& minMax) noexcept
+		{
+			return RandomRange(rng, minMax);
+		}
+		[[nodiscard]] double Component(DefaultRNG&, const double value) noexcept
+		{
+			return value;
+		}
 
 		template <class X, class Y, class Z> [[nodiscard]] Vec3 MixedVec3(const X& xs, const Y& ys, const Z& zs)
 		{
@@ -198,14 +237,32 @@ namespace orb
 			const double z = Component(rng, zs);
 			return {x, y, z};
 		}
-	}
+	} // namespace
 
-	Vec3 RandomVec3(const double x, const double y, const Vec2& zMinMax) { return MixedVec3(x, y, zMinMax); }
-	Vec3 RandomVec3(const double x, const Vec2& yMinMax, const double z) { return MixedVec3(x, yMinMax, z); }
-	Vec3 RandomVec3(const Vec2& xMinMax, const double y, const double z) { return MixedVec3(xMinMax, y, z); }
-	Vec3 RandomVec3(const double x, const Vec2& yMinMax, const Vec2& zMinMax) { return MixedVec3(x, yMinMax, zMinMax); }
-	Vec3 RandomVec3(const Vec2& xMinMax, const double y, const Vec2& zMinMax) { return MixedVec3(xMinMax, y, zMinMax); }
-	Vec3 RandomVec3(const Vec2& xMinMax, const Vec2& yMinMax, const double z) { return MixedVec3(xMinMax, yMinMax, z); }
+	Vec3 RandomVec3(const double x, const double y, const Vec2& zMinMax)
+	{
+		return MixedVec3(x, y, zMinMax);
+	}
+	Vec3 RandomVec3(const double x, const Vec2& yMinMax, const double z)
+	{
+		return MixedVec3(x, yMinMax, z);
+	}
+	Vec3 RandomVec3(const Vec2& xMinMax, const double y, const double z)
+	{
+		return MixedVec3(xMinMax, y, z);
+	}
+	Vec3 RandomVec3(const double x, const Vec2& yMinMax, const Vec2& zMinMax)
+	{
+		return MixedVec3(x, yMinMax, zMinMax);
+	}
+	Vec3 RandomVec3(const Vec2& xMinMax, const double y, const Vec2& zMinMax)
+	{
+		return MixedVec3(xMinMax, y, zMinMax);
+	}
+	Vec3 RandomVec3(const Vec2& xMinMax, const Vec2& yMinMax, const double z)
+	{
+		return MixedVec3(xMinMax, yMinMax, z);
+	}
 	Vec3 RandomVec3(const Vec2& xMinMax, const Vec2& yMinMax, const Vec2& zMinMax)
 	{
 		return MixedVec3(xMinMax, yMinMax, zMinMax);
@@ -230,7 +287,10 @@ namespace orb
 		return RandomVec4(Vec2{0.0, xMax}, Vec2{0.0, yMax}, Vec2{0.0, zMax}, Vec2{0.0, wMax});
 	}
 
-	Color RandomColor() { return HueToColor(Random(0.0, 360.0)); }
+	Color RandomColor()
+	{
+		return HueToColor(Random(0.0, 360.0));
+	}
 
 	Color RandomColor(const Point& rMinMax, const Point& gMinMax, const Point& bMinMax)
 	{
@@ -241,7 +301,10 @@ namespace orb
 		return {r, g, b, 255};
 	}
 
-	ColorF RandomColorF() { return HueToColorF(Random(0.0, 360.0)); }
+	ColorF RandomColorF()
+	{
+		return HueToColorF(Random(0.0, 360.0));
+	}
 
 	ColorF RandomColorF(const Vec2& rMinMax, const Vec2& gMinMax, const Vec2& bMinMax)
 	{
@@ -249,11 +312,14 @@ namespace orb
 		return ColorF{rgb, 1.0};
 	}
 
-	HSV RandomHSV() { return {Random(0.0, 360.0), 1.0, 1.0, 1.0}; }
+	HSV RandomHSV()
+	{
+		return {Random(0.0, 360.0), 1.0, 1.0, 1.0};
+	}
 
 	HSV RandomHSV(const Vec2& hMinMax, const Vec2& sMinMax, const Vec2& vMinMax)
 	{
 		const Vec3 hsv = RandomVec3(hMinMax, sMinMax, vMinMax);
 		return {hsv.x, hsv.y, hsv.z, 1.0};
 	}
-}
+} // namespace orb

@@ -49,7 +49,7 @@ namespace orb
 
 		template <class T>
 		using RandomRangeWord = std::conditional_t<(sizeof(T) <= 2), uint16, std::make_unsigned_t<T>>;
-	}
+	} // namespace detail
 
 	// double in [0, 1): the top 53 bits of one draw.
 	[[nodiscard]] double Random();
@@ -57,13 +57,18 @@ namespace orb
 	// min + (max - min) u with u = draw / 2^64; u can round up to 1, so max itself is possible.
 	[[nodiscard]] double Random(double min, double max);
 	[[nodiscard]] float Random(float min, float max);
-	[[nodiscard]] inline double Random(double max) { return Random(0.0, max); }
-	[[nodiscard]] inline float Random(float max) { return Random(0.0f, max); }
+	[[nodiscard]] inline double Random(double max)
+	{
+		return Random(0.0, max);
+	}
+	[[nodiscard]] inline float Random(float max)
+	{
+		return Random(0.0f, max);
+	}
 
 	// Uniform integer in [min, max]; the full range of T takes one raw draw, min == max takes none.
 	template <class T>
-		requires std::integral<T> && (!std::same_as<T, bool>)
-	[[nodiscard]] T Random(T min, T max)
+	requires std::integral<T> &&(!std::same_as<T, bool>) [[nodiscard]] T Random(T min, T max)
 	{
 		using U = detail::RandomRangeWord<T>;
 		const U n = static_cast<U>(static_cast<U>(max) - static_cast<U>(min) + 1U);
@@ -73,8 +78,7 @@ namespace orb
 	}
 
 	template <class T>
-		requires std::integral<T> && (!std::same_as<T, bool>)
-	[[nodiscard]] T Random(T max)
+	requires std::integral<T> &&(!std::same_as<T, bool>) [[nodiscard]] T Random(T max)
 	{
 		return Random<T>(T{0}, max);
 	}
@@ -122,4 +126,4 @@ namespace orb
 	[[nodiscard]] ColorF RandomColorF(const Vec2& rMinMax, const Vec2& gMinMax, const Vec2& bMinMax);
 	[[nodiscard]] HSV RandomHSV();
 	[[nodiscard]] HSV RandomHSV(const Vec2& hMinMax, const Vec2& sMinMax, const Vec2& vMinMax);
-}
+} // namespace orb

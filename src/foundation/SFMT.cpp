@@ -35,7 +35,7 @@ namespace orb
 		}
 
 		inline void Recursion(uint32 r[4], const uint32 a[4], const uint32 b[4], const uint32 c[4],
-							  const uint32 d[4]) noexcept
+		                      const uint32 d[4]) noexcept
 		{
 			uint32 x[4], y[4];
 			ShiftLeft128(x, a, SL2);
@@ -46,9 +46,15 @@ namespace orb
 			}
 		}
 
-		constexpr uint32 Mix1(const uint32 x) noexcept { return (x ^ (x >> 27)) * 1664525U; }
-		constexpr uint32 Mix2(const uint32 x) noexcept { return (x ^ (x >> 27)) * 1566083941U; }
-	}
+		constexpr uint32 Mix1(const uint32 x) noexcept
+		{
+			return (x ^ (x >> 27)) * 1664525U;
+		}
+		constexpr uint32 Mix2(const uint32 x) noexcept
+		{
+			return (x ^ (x >> 27)) * 1566083941U;
+		}
+	} // namespace
 
 	void SFMT19937::generateAll() noexcept
 	{
@@ -74,8 +80,10 @@ namespace orb
 	void SFMT19937::certifyPeriod() noexcept
 	{
 		uint32 inner = 0;
-		for (int i = 0; i < 4; ++i) inner ^= m_state[i] & Parity[i];
-		for (int shift = 16; shift > 0; shift >>= 1) inner ^= inner >> shift;
+		for (int i = 0; i < 4; ++i)
+			inner ^= m_state[i] & Parity[i];
+		for (int shift = 16; shift > 0; shift >>= 1)
+			inner ^= inner >> shift;
 		if (inner & 1) return;
 
 		// Flip the lowest parity bit so that the period is the full 2^19937 - 1.
@@ -109,7 +117,8 @@ namespace orb
 		constexpr uint32 Mid = (N32 - Lag) / 2;
 		uint32* const s = m_state;
 
-		for (uint32& word : m_state) word = 0x8b8b8b8bU;
+		for (uint32& word : m_state)
+			word = 0x8b8b8b8bU;
 
 		const uint64 count = (keyLength + 1 > N32) ? keyLength + 1 : N32;
 		uint32 r = Mix1(s[0] ^ s[Mid] ^ s[N32 - 1]);
@@ -141,4 +150,4 @@ namespace orb
 		m_index = static_cast<int32>(N32);
 		certifyPeriod();
 	}
-}
+} // namespace orb

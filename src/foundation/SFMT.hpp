@@ -8,7 +8,7 @@ namespace orb
 	class SFMT19937
 	{
 	public:
-		static constexpr uint32 N = 156;		// 128-bit blocks
+		static constexpr uint32 N = 156;     // 128-bit blocks
 		static constexpr uint32 N32 = N * 4; // 32-bit words
 
 		// Fills the state from one seed word; the next draw regenerates the state.
@@ -30,8 +30,10 @@ namespace orb
 		[[nodiscard]] uint64 next64() noexcept
 		{
 			// A 64-bit draw starts on an even word: after an odd number of 32-bit draws one word is skipped.
-			if (m_index >= static_cast<int32>(N32) - 1) generateAll();
-			else if (m_index & 1) ++m_index;
+			if (m_index >= static_cast<int32>(N32) - 1)
+				generateAll();
+			else if (m_index & 1)
+				++m_index;
 			const uint64 low = m_state[m_index], high = m_state[m_index + 1];
 			m_index += 2;
 			return low | (high << 32);
@@ -46,4 +48,4 @@ namespace orb
 		alignas(16) uint32 m_state[N32] = {};
 		int32 m_index = static_cast<int32>(N32);
 	};
-}
+} // namespace orb

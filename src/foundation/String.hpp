@@ -1,6 +1,8 @@
 #pragma once
 #include <compare>
+#include <string>
 #include <string_view>
+#include "Array.hpp"
 #include "Types.hpp"
 
 namespace orb
@@ -13,7 +15,10 @@ namespace orb
 	public:
 		constexpr StringView() noexcept = default;
 		constexpr StringView(const char32* data, uint64 length) noexcept : m_data{data}, m_length{length} {}
-		constexpr StringView(const char32* literal) noexcept : m_data{literal}, m_length{std::char_traits<char32>::length(literal)} {}
+		constexpr StringView(const char32* literal) noexcept
+		    : m_data{literal}, m_length{std::char_traits<char32>::length(literal)}
+		{
+		}
 		constexpr StringView(std::u32string_view view) noexcept : m_data{view.data()}, m_length{view.size()} {}
 		StringView(const String& s) noexcept;
 
@@ -113,6 +118,38 @@ namespace orb
 		String& erase(uint64 pos = 0, uint64 count = npos);
 		[[nodiscard]] String substr(uint64 pos = 0, uint64 count = npos) const;
 
+		// Search; npos when nothing is found. Code units are compared as they are: no case folding.
+		[[nodiscard]] uint64 find(StringView s, uint64 pos = 0) const noexcept;
+		[[nodiscard]] uint64 rfind(StringView s, uint64 pos = npos) const noexcept;
+		[[nodiscard]] uint64 rfind(char32 ch, uint64 pos = npos) const noexcept;
+		[[nodiscard]] uint64 findFirstOf(StringView set, uint64 pos = 0) const noexcept;
+		[[nodiscard]] uint64 findFirstNotOf(StringView set, uint64 pos = 0) const noexcept;
+		[[nodiscard]] uint64 findLastOf(StringView set, uint64 pos = npos) const noexcept;
+
+		[[nodiscard]] bool contains(char32 ch) const noexcept;
+		[[nodiscard]] bool startsWith(StringView s) const noexcept;
+		[[nodiscard]] bool endsWith(char32 ch) const noexcept;
+
+		// In-place transformations, returning this String.
+		String& lowercase() noexcept; // ASCII A-Z only
+		String& padLeft(uint64 n, char32 fill) &;
+		[[nodiscard]] String padLeft(uint64 n, char32 fill) &&;
+		String& remove(char32 ch) noexcept;
+		String& replace(char32 from, char32 to) noexcept;
+
+		// Transformations giving a new String.
+		[[nodiscard]] String replaced(char32 from, char32 to) const&;
+		[[nodiscard]] String replaced(char32 from, char32 to) &&;
+		// An empty `from` matches nothing: the result is a copy.
+		[[nodiscard]] String replaced(StringView from, StringView to) const;
+		[[nodiscard]] Array<String> split(char32 separator) const;
+		[[nodiscard]] String xmlEscaped() const;
+
+		// Conversions (see Unicode.hpp).
+		[[nodiscard]] std::string toUTF8() const;
+		[[nodiscard]] std::u16string toWstring() const;
+		[[nodiscard]] std::string narrow() const;
+
 		friend bool operator==(const String& a, const String& b) noexcept { return a.view() == b.view(); }
 		friend bool operator==(const String& a, const char32* b) noexcept { return a.view() == std::u32string_view{b}; }
 		friend bool operator==(const String& a, StringView b) noexcept { return a.view() == b.view(); }
@@ -157,12 +194,14 @@ namespace orb
 
 	namespace literals
 	{
-		inline String operator""_s(const char32* s, std::size_t n) { return String(s, n); }
-	}
-}
+		inline String operator""_s(const char32* s, std::size_t n)
+		{
+			return String(s, n);
+		}
+	} // namespace literals
+} // namespace orb
 
-template <>
-struct std::hash<orb::String>
+template <> struct std::hash<orb::String>
 {
 	std::size_t operator()(const orb::String& s) const noexcept { return std::hash<std::u32string_view>{}(s.view()); }
 };

@@ -1,6 +1,7 @@
 #include "Time.hpp"
 #include <ctime>
 #include <mutex>
+#include "platform/Kernel.hpp"
 
 namespace orb::Time
 {

@@ -2,15 +2,15 @@
 
 namespace orb
 {
-	// Base of classes that must not be copied or moved.
+	// Base of classes that own a unique resource: copying is forbidden, moving is left to the derived class.
 	class Uncopyable
 	{
 	protected:
-		Uncopyable() = default;
+		constexpr Uncopyable() = default;
 		~Uncopyable() = default;
 
 	public:
 		Uncopyable(const Uncopyable&) = delete;
 		Uncopyable& operator=(const Uncopyable&) = delete;
 	};
-}
+} // namespace orb

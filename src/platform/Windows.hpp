@@ -104,6 +104,9 @@ inline constexpr int IDNO = 7;
 inline constexpr DWORD COINIT_APARTMENTTHREADED = 0x2;
 inline constexpr DWORD COINIT_MULTITHREADED = 0x0;
 
+// ShowWindow / ShellExecute show commands
+inline constexpr INT SW_SHOWNORMAL = 1;
+
 // Library loading
 inline constexpr DWORD LOAD_LIBRARY_SEARCH_SYSTEM32 = 0x00000800;
 

@@ -1,72 +1,316 @@
 #include "CLogger.hpp"
-#include <string>
-#include "EngineContext.hpp"
-#include "Logger.hpp"
+#include <cstdio>
+#include <string_view>
+#include "foundation/Time.hpp"
 #include "platform/Kernel.hpp"
+#include "platform/WideText.hpp"
 
 namespace orb
 {
+	namespace
+	{
+		int64 NowMillisec() noexcept { return static_cast<int64>(Time::GetMillisec()); }
+
+		// The zero of every logger time, taken at load.
+		const int64 g_loggerStartStamp = NowMillisec();
+
+		constexpr std::u32string_view Tags[8] = {
+			U"[error] ", U"[fail] ", U"[warning] ", U"[script] ", U"", U"[info] ", U"[debug] ", U"[trace] "};
+
+		constexpr std::string_view RowOpeners[8] = {"<div class=\"error\">", "<div class=\"fail\">",
+			"<div class=\"warning\">", "<div class=\"script\">", "<div class=\"app\">", "<div class=\"info\">",
+			"<div class=\"debug\">", "<div class=\"trace\">"};
+
+		constexpr std::string_view PageHead =
+			"<!DOCTYPE html>\n<html lang=\"ja\">\n<head>\n<meta charset=\"UTF-8\" />\n<title>";
+
+		constexpr std::string_view StyleBlock =
+			"</title>\n"
+			"<style>\n"
+			"body\t\t{ background-color: #f9f9f9; font-family: 'Segoe UI','メイリオ','Meiryo','ヒラギノ角ゴ Pro W3','Hiragino Kaku Gothic Pro','Osaka','ＭＳ Ｐゴシック','MS PGothic','Arial',sans-serif; }\n"
+			"h2\t\t\t{ color: #333333; text-align: center; font-size: 28px; }\n"
+			"div\t\t\t{ font-size: 14px; line-height: 2; word-wrap: break-word; }\n"
+			"div.error\t{ padding-left: 14px; background: #f44336; color: #ffffff; }\n"
+			"div.fail\t{ padding-left: 14px; background: #ff9800; color: #ffffff; }\n"
+			"div.warning\t{ padding-left: 14px; background: #ff9800; color: #ffffff; }\n"
+			"div.script\t{ padding-left: 14px; background: #d9eeda; color: #333333; }\n"
+			"div.app\t\t{ padding-left: 14px; background: #ffffff; color: #333333; }\n"
+			"div.info\t{ padding-left: 14px; background: #e3f2fd; color: #333333; }\n"
+			"div.debug\t{ padding-left: 14px; background: #f5f5f5; color: #333333; }\n"
+			"div.trace\t{ padding-left: 14px; background: #f5f5f5; color: #333333; }\n"
+			"div.messages { margin: 0 10% 28px; padding: 0 0 28px; border: 1px solid; border-color: #dddddd; border-radius: 2px; box-shadow: 0 1px 1px rgba(0,0,0,.05); }\n"
+			"</style>\n"
+			"</head>\n"
+			"<body>\n"
+			"<h2>";
+
+		constexpr std::string_view MessagesOpen = "</h2>\n<div class=\"messages\">\n";
+		constexpr std::string_view PageEnd = "</div>\n</body>\n</html>";
+
+		void AppendUTF8(std::string& out, const char32 ch)
+		{
+			if (ch < 0x80)
+			{
+				out.push_back(static_cast<char>(ch));
+			}
+			else if (ch < 0x800)
+			{
+				out.push_back(static_cast<char>(0xC0 | (ch >> 6)));
+				out.push_back(static_cast<char>(0x80 | (ch & 0x3F)));
+			}
+			else if (ch < 0x10000)
+			{
+				out.push_back(static_cast<char>(0xE0 | (ch >> 12)));
+				out.push_back(static_cast<char>(0x80 | ((ch >> 6) & 0x3F)));
+				out.push_back(static_cast<char>(0x80 | (ch & 0x3F)));
+			}
+			else if (ch < 0x110000)
+			{
+				out.push_back(static_cast<char>(0xF0 | (ch >> 18)));
+				out.push_back(static_cast<char>(0x80 | ((ch >> 12) & 0x3F)));
+				out.push_back(static_cast<char>(0x80 | ((ch >> 6) & 0x3F)));
+				out.push_back(static_cast<char>(0x80 | (ch & 0x3F)));
+			}
+			else
+			{
+				out.append("\xEF\xBF\xBD");
+			}
+		}
+
+		// XML-escaped UTF-8 of UTF-32 text or of UTF-8 bytes.
+		template <class Unit>
+		void AppendEscaped(std::string& out, const std::basic_string_view<Unit> text)
+		{
+			for (const Unit ch : text)
+			{
+				switch (ch)
+				{
+				case U'&':
+					out.append("&amp;");
+					break;
+				case U'<':
+					out.append("&lt;");
+					break;
+				case U'>':
+					out.append("&gt;");
+					break;
+				case U'\'':
+					out.append("&apos;");
+					break;
+				case U'"':
+					out.append("&quot;");
+					break;
+				default:
+					if constexpr (sizeof(Unit) == 1)
+					{
+						out.push_back(ch);
+					}
+					else
+					{
+						AppendUTF8(out, ch);
+					}
+				}
+			}
+		}
+
+		void AppendUTF16(std::u16string& out, const StringView text)
+		{
+			for (const char32 ch : text)
+			{
+				if (ch >= 0x10000 && ch < 0x110000)
+				{
+					out.push_back(static_cast<char16_t>(0xD800 + ((ch - 0x10000) >> 10)));
+					out.push_back(static_cast<char16_t>(0xDC00 + ((ch - 0x10000) & 0x3FF)));
+				}
+				else
+				{
+					out.push_back(static_cast<char16_t>((ch < 0x10000) ? ch : 0xFFFD));
+				}
+			}
+		}
+
+		std::string ProgramBaseName()
+		{
+			WCHAR path[1024];
+			const DWORD length = ::GetModuleFileNameW(nullptr, path, 1024);
+			if (length == 0 || length >= 1024)
+			{
+				return {};
+			}
+			std::string name = platform::Utf16ToUtf8({path, length});
+			if (const auto slash = name.find_last_of("/\\"); slash != std::string::npos)
+			{
+				name.erase(0, slash + 1);
+			}
+			if (const auto dot = name.rfind('.'); dot != std::string::npos)
+			{
+				name.resize(dot);
+			}
+			return name;
+		}
+
+		// UTF-8 with byte-order mark; a line feed not after a carriage return is written as CR LF.
+		class LogFileWriter
+		{
+		public:
+			explicit LogFileWriter(const std::string& path) : m_file{std::fopen(path.c_str(), "wb")}
+			{
+				if (m_file)
+				{
+					std::fwrite("\xEF\xBB\xBF", 1, 3, m_file);
+				}
+			}
+			~LogFileWriter()
+			{
+				if (m_file)
+				{
+					std::fclose(m_file);
+				}
+			}
+			LogFileWriter(const LogFileWriter&) = delete;
+			LogFileWriter& operator=(const LogFileWriter&) = delete;
+
+			[[nodiscard]] bool isOpen() const noexcept { return m_file != nullptr; }
+
+			void writeUTF8(const std::string_view bytes)
+			{
+				std::size_t from = 0;
+				for (std::size_t i = 0; i < bytes.size(); ++i)
+				{
+					if (bytes[i] == '\n' && m_previous != '\r')
+					{
+						std::fwrite(bytes.data() + from, 1, i - from, m_file);
+						std::fwrite("\r", 1, 1, m_file);
+						from = i;
+					}
+					m_previous = bytes[i];
+				}
+				std::fwrite(bytes.data() + from, 1, bytes.size() - from, m_file);
+			}
+
+		private:
+			std::FILE* m_file;
+			char m_previous = 0;
+		};
+	}
+
 	IOrbakLogger* IOrbakLogger::Create() { return new CLogger(); }
 
 	CLogger::CLogger() = default;
 
-	CLogger::~CLogger() = default;
+	CLogger::~CLogger()
+	{
+		m_enabled = false;
+		writeFile();
+	}
 
 	void CLogger::setOutputLevel(const LogOutputLevel level) { m_outputLevel = level; }
 
-	void CLogger::write(const LogLevel level, const String& text)
+	bool CLogger::accepts(const LogLevel level) const noexcept
 	{
 		const int32 l = static_cast<int32>(level);
-		const int32 out = static_cast<int32>(m_outputLevel);
-		if ((out == 2) ? false : (out == 1) ? (l > 5) : (l > 3))
+		switch (m_outputLevel.load(std::memory_order_relaxed))
+		{
+		case LogOutputLevel::Verbose:
+			return true;
+		case LogOutputLevel::Normal:
+			return l <= 5;
+		default:
+			return l <= 3;
+		}
+	}
+
+	void CLogger::write(const LogLevel level, const String& text)
+	{
+		if (!m_enabled || !accepts(level))
 		{
 			return;
 		}
-		std::u16string wide;
-		for (const char32 ch : text)
-		{
-			if (ch >= 0x10000)
-			{
-				wide.push_back(static_cast<char16_t>(0xD800 + ((ch - 0x10000) >> 10)));
-				wide.push_back(static_cast<char16_t>(0xDC00 + ((ch - 0x10000) & 0x3FF)));
-			}
-			else
-			{
-				wide.push_back(static_cast<char16_t>(ch));
-			}
-		}
-		wide.push_back(u'\n');
+		const int64 elapsed = NowMillisec() - g_loggerStartStamp;
 		std::lock_guard lock{m_mutex};
-		::OutputDebugStringW(wide.c_str());
+		writeLocked(level, elapsed, text);
 	}
 
-	void CLogger::writeOnce(const LogLevel level, uint32, const String& text) { write(level, text); }
-
-	void CLogger::writeRawHTML(std::string_view) {}
-
-	void Logger::Write(const LogLevel level, const String& text)
+	void CLogger::writeOnce(const LogLevel level, const uint32 messageID, const String& text)
 	{
-		if (auto* p = detail::Engine<IOrbakLogger>())
+		if (!m_enabled || !accepts(level))
 		{
-			p->write(level, text);
+			return;
+		}
+		const int64 elapsed = NowMillisec() - g_loggerStartStamp;
+		std::lock_guard lock{m_mutex};
+		if (!m_onceIDs.insert(messageID).second)
+		{
+			return;
+		}
+		writeLocked(level, elapsed, text);
+	}
+
+	void CLogger::writeRawHTML(const std::string_view utf8)
+	{
+		if (!m_enabled)
+		{
+			return;
+		}
+		std::lock_guard lock{m_mutex};
+		m_buffer.append(utf8);
+	}
+
+	void CLogger::flushToFile() { writeFile(); }
+
+	void CLogger::writeLocked(const LogLevel level, const int64 elapsed, const String& text)
+	{
+		const auto index = static_cast<std::size_t>(level);
+		// Levels outside the table are not among the named ones; they log without a tag, like App.
+		const bool known = index < std::size(Tags);
+
+		const std::string elapsedText = std::to_string(elapsed);
+		std::u16string echo{elapsedText.begin(), elapsedText.end()};
+		echo.append(u": ");
+		AppendUTF16(echo, known ? Tags[index] : std::u32string_view{});
+		AppendUTF16(echo, text);
+		echo.push_back(u'\n');
+		::OutputDebugStringW(echo.c_str());
+
+		m_buffer.append(known ? RowOpeners[index] : RowOpeners[4]);
+		m_buffer.append(elapsedText);
+		m_buffer.append(": ");
+		AppendEscaped(m_buffer, text.view());
+		m_buffer.append("</div>\n");
+
+		if (level == LogLevel::Error)
+		{
+			m_errorSeen = true;
 		}
 	}
 
-	void Logger::WriteApp(const String& text) { Write(LogLevel::App, text); }
-
-	void Logger::WriteOnce(const LogLevel level, const uint32 messageID, const String& text)
+	void CLogger::writeFile()
 	{
-		if (auto* p = detail::Engine<IOrbakLogger>())
 		{
-			p->writeOnce(level, messageID, text);
+			std::lock_guard lock{m_mutex};
+			if (!m_errorSeen)
+			{
+				return;
+			}
 		}
-	}
-
-	void Logger::WriteRawHTML(const std::string_view utf8)
-	{
-		if (auto* p = detail::Engine<IOrbakLogger>())
+		const std::string base = ProgramBaseName();
+		std::string title;
+		AppendEscaped(title, std::string_view{base});
+		title.append(" Log");
+		LogFileWriter writer{base + "_log.html"};
+		if (!writer.isOpen())
 		{
-			p->writeRawHTML(utf8);
+			return;
 		}
+		writer.writeUTF8(PageHead);
+		writer.writeUTF8(title);
+		writer.writeUTF8(StyleBlock);
+		writer.writeUTF8(title);
+		writer.writeUTF8(MessagesOpen);
+		{
+			std::lock_guard lock{m_mutex};
+			writer.writeUTF8(m_buffer);
+		}
+		writer.writeUTF8(PageEnd);
 	}
 }

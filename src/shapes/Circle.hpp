@@ -74,4 +74,4 @@ namespace orb
 			return a.x == b.x && a.y == b.y && a.r == b.r;
 		}
 	};
-}
+} // namespace orb

@@ -31,7 +31,7 @@ namespace orb
 		constexpr Ellipse(Vec2 _center, Vec2 axis) noexcept : x{_center.x}, y{_center.y}, a{axis.x}, b{axis.y} {}
 		explicit constexpr Ellipse(const Circle& c) noexcept : x{c.x}, y{c.y}, a{c.r}, b{c.r} {}
 		explicit constexpr Ellipse(const RectF& r) noexcept
-			: x{r.x + r.w * 0.5}, y{r.y + r.h * 0.5}, a{r.w * 0.5}, b{r.h * 0.5}
+		    : x{r.x + r.w * 0.5}, y{r.y + r.h * 0.5}, a{r.w * 0.5}, b{r.h * 0.5}
 		{
 		}
 
@@ -67,7 +67,10 @@ namespace orb
 		[[nodiscard]] constexpr Ellipse movedBy(Vec2 v) const noexcept { return movedBy(v.x, v.y); }
 
 		[[nodiscard]] constexpr Ellipse stretched(double d) const noexcept { return {x, y, a + d, b + d}; }
-		[[nodiscard]] constexpr Ellipse stretched(double dx, double dy) const noexcept { return {x, y, a + dx, b + dy}; }
+		[[nodiscard]] constexpr Ellipse stretched(double dx, double dy) const noexcept
+		{
+			return {x, y, a + dx, b + dy};
+		}
 		[[nodiscard]] constexpr Ellipse scaled(double s) const noexcept { return {x, y, a * s, b * s}; }
 		[[nodiscard]] constexpr Ellipse scaled(double sx, double sy) const noexcept { return {x, y, a * sx, b * sy}; }
 
@@ -84,4 +87,4 @@ namespace orb
 			return p.x == q.x && p.y == q.y && p.a == q.a && p.b == q.b;
 		}
 	};
-}
+} // namespace orb

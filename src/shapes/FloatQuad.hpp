@@ -10,7 +10,7 @@ namespace orb
 
 		FloatQuad() = default;
 		constexpr FloatQuad(Float2 _p0, Float2 _p1, Float2 _p2, Float2 _p3) noexcept
-			: p0{_p0}, p1{_p1}, p2{_p2}, p3{_p3}
+		    : p0{_p0}, p1{_p1}, p2{_p2}, p3{_p3}
 		{
 		}
 
@@ -19,4 +19,4 @@ namespace orb
 			return a.p0 == b.p0 && a.p1 == b.p1 && a.p2 == b.p2 && a.p3 == b.p3;
 		}
 	};
-}
+} // namespace orb

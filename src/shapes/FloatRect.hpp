@@ -11,11 +11,11 @@ namespace orb
 
 		FloatRect() = default;
 		template <class L, class T, class R, class B>
-			requires std::is_arithmetic_v<L> && std::is_arithmetic_v<T> && std::is_arithmetic_v<R> &&
-					 std::is_arithmetic_v<B>
+		requires std::is_arithmetic_v<L> && std::is_arithmetic_v<T> && std::is_arithmetic_v<R> &&
+		    std::is_arithmetic_v<B>
 		constexpr FloatRect(L l, T t, R r, B b) noexcept
-			: left{static_cast<float>(l)}, top{static_cast<float>(t)}, right{static_cast<float>(r)},
-			  bottom{static_cast<float>(b)}
+		    : left{static_cast<float>(l)}, top{static_cast<float>(t)}, right{static_cast<float>(r)},
+		      bottom{static_cast<float>(b)}
 		{
 		}
 
@@ -24,4 +24,4 @@ namespace orb
 			return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
 		}
 	};
-}
+} // namespace orb

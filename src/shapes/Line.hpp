@@ -41,4 +41,4 @@ namespace orb
 			return a.begin == b.begin && a.end == b.end;
 		}
 	};
-}
+} // namespace orb

@@ -19,7 +19,7 @@ namespace orb
 		}
 
 		[[nodiscard]] friend constexpr bool operator==(const LineStyleParameters&,
-													   const LineStyleParameters&) noexcept = default;
+		                                               const LineStyleParameters&) noexcept = default;
 	};
 
 	// How lines and line strings are capped or dotted.
@@ -33,8 +33,8 @@ namespace orb
 
 		constexpr LineStyle() noexcept = default;
 		constexpr LineStyle(const LineStyleParameters& p) noexcept
-			: dotOffset{p.dotOffset}, hasCap{p.hasCap}, isRound{p.isRound}, isDotted{p.isDotted},
-			  hasAlignedDot{p.hasAlignedDot}
+		    : dotOffset{p.dotOffset}, hasCap{p.hasCap}, isRound{p.isRound}, isDotted{p.isDotted}, hasAlignedDot{
+		                                                                                              p.hasAlignedDot}
 		{
 		}
 
@@ -54,4 +54,4 @@ namespace orb
 		// What every shape is drawn with when no style is given.
 		static constexpr LineStyleParameters Default = SquareCap;
 	};
-}
+} // namespace orb

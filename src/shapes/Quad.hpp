@@ -9,13 +9,13 @@ namespace orb
 
 		Quad() = default;
 		constexpr Quad(double x0, double y0, double x1, double y1, double x2, double y2, double x3, double y3) noexcept
-			: p0{x0, y0}, p1{x1, y1}, p2{x2, y2}, p3{x3, y3}
+		    : p0{x0, y0}, p1{x1, y1}, p2{x2, y2}, p3{x3, y3}
 		{
 		}
 		constexpr Quad(Vec2 _p0, Vec2 _p1, Vec2 _p2, Vec2 _p3) noexcept : p0{_p0}, p1{_p1}, p2{_p2}, p3{_p3} {}
 
 		constexpr Quad& set(double x0, double y0, double x1, double y1, double x2, double y2, double x3,
-							double y3) noexcept
+		                    double y3) noexcept
 		{
 			return *this = {x0, y0, x1, y1, x2, y2, x3, y3};
 		}
@@ -35,4 +35,4 @@ namespace orb
 		[[nodiscard]] constexpr Quad movedBy(double dx, double dy) const noexcept { return movedBy(Vec2{dx, dy}); }
 		[[nodiscard]] constexpr Quad movedBy(Vec2 v) const noexcept { return {p0 + v, p1 + v, p2 + v, p3 + v}; }
 	};
-}
+} // namespace orb

@@ -39,8 +39,8 @@ namespace orb
 		constexpr Rect(Point _pos, Point _size) noexcept : x{_pos.x}, y{_pos.y}, w{_size.x}, h{_size.y} {}
 		// Each field truncated toward zero.
 		explicit constexpr Rect(const RectF& r) noexcept
-			: x{static_cast<int32>(r.x)}, y{static_cast<int32>(r.y)}, w{static_cast<int32>(r.w)},
-			  h{static_cast<int32>(r.h)}
+		    : x{static_cast<int32>(r.x)}, y{static_cast<int32>(r.y)}, w{static_cast<int32>(r.w)}, h{static_cast<int32>(
+		                                                                                              r.h)}
 		{
 		}
 
@@ -96,7 +96,10 @@ namespace orb
 
 		// Scaling works in double and gives a RectF.
 		[[nodiscard]] constexpr RectF scaled(double s) const noexcept { return RectF{*this}.scaled(s); }
-		[[nodiscard]] constexpr RectF scaled(double sx, double sy) const noexcept { return RectF{*this}.scaled(sx, sy); }
+		[[nodiscard]] constexpr RectF scaled(double sx, double sy) const noexcept
+		{
+			return RectF{*this}.scaled(sx, sy);
+		}
 		[[nodiscard]] constexpr RectF scaled(Vec2 s) const noexcept { return RectF{*this}.scaled(s); }
 		[[nodiscard]] constexpr RectF scaledAt(double px, double py, double s) const noexcept
 		{
@@ -143,4 +146,4 @@ namespace orb
 			return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
 		}
 	};
-}
+} // namespace orb

@@ -138,4 +138,4 @@ namespace orb
 			return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
 		}
 	};
-}
+} // namespace orb

@@ -19,12 +19,11 @@ namespace orb
 
 		RoundRect() = default;
 		constexpr RoundRect(double _x, double _y, double _w, double _h, double _r) noexcept
-			: x{_x}, y{_y}, w{_w}, h{_h}, r{_r}
+		    : x{_x}, y{_y}, w{_w}, h{_h}, r{_r}
 		{
 		}
 		constexpr RoundRect(Vec2 pos, double _w, double _h, double _r) noexcept : RoundRect{pos.x, pos.y, _w, _h, _r} {}
-		constexpr RoundRect(double _x, double _y, Vec2 size, double _r) noexcept
-			: RoundRect{_x, _y, size.x, size.y, _r}
+		constexpr RoundRect(double _x, double _y, Vec2 size, double _r) noexcept : RoundRect{_x, _y, size.x, size.y, _r}
 		{
 		}
 		constexpr RoundRect(Vec2 pos, double size, double _r) noexcept : RoundRect{pos.x, pos.y, size, size, _r} {}
@@ -36,12 +35,18 @@ namespace orb
 			x = _x, y = _y, w = _w, h = _h, r = _r;
 			return *this;
 		}
-		constexpr RoundRect& set(Vec2 pos, double _w, double _h, double _r) noexcept { return set(pos.x, pos.y, _w, _h, _r); }
+		constexpr RoundRect& set(Vec2 pos, double _w, double _h, double _r) noexcept
+		{
+			return set(pos.x, pos.y, _w, _h, _r);
+		}
 		constexpr RoundRect& set(double _x, double _y, Vec2 size, double _r) noexcept
 		{
 			return set(_x, _y, size.x, size.y, _r);
 		}
-		constexpr RoundRect& set(Vec2 pos, Vec2 size, double _r) noexcept { return set(pos.x, pos.y, size.x, size.y, _r); }
+		constexpr RoundRect& set(Vec2 pos, Vec2 size, double _r) noexcept
+		{
+			return set(pos.x, pos.y, size.x, size.y, _r);
+		}
 		constexpr RoundRect& set(const RectF& re, double _r) noexcept { return set(re.x, re.y, re.w, re.h, _r); }
 		constexpr RoundRect& set(const RoundRect& rr) noexcept { return set(rr.x, rr.y, rr.w, rr.h, rr.r); }
 
@@ -66,7 +71,10 @@ namespace orb
 			return *this;
 		}
 		constexpr RoundRect& moveBy(Vec2 v) noexcept { return moveBy(v.x, v.y); }
-		[[nodiscard]] constexpr RoundRect movedBy(double dx, double dy) const noexcept { return {x + dx, y + dy, w, h, r}; }
+		[[nodiscard]] constexpr RoundRect movedBy(double dx, double dy) const noexcept
+		{
+			return {x + dx, y + dy, w, h, r};
+		}
 		[[nodiscard]] constexpr RoundRect movedBy(Vec2 v) const noexcept { return movedBy(v.x, v.y); }
 
 		[[nodiscard]] constexpr RoundRect stretched(double d) const noexcept { return stretched(d, d); }
@@ -86,4 +94,4 @@ namespace orb
 		[[nodiscard]] constexpr double area() const noexcept { return w * h - r * r * 0.8584073464102069; }
 		[[nodiscard]] constexpr double perimeter() const noexcept { return (w + h) * 2 - r * 1.7168146928204138; }
 	};
-}
+} // namespace orb

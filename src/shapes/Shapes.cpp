@@ -9,13 +9,35 @@
 
 namespace orb
 {
-	RoundRect RectF::rounded(const double r) const noexcept { return {x, y, w, h, r}; }
+	namespace
+	{
+		template <std::size_t N>
+		[[nodiscard]] const Vec2& PickPoint(const Vec2* const (&points)[N], const uint64 index, const char* message)
+		{
+			if (index >= N) throw std::out_of_range{message};
+			return *points[index];
+		}
+	} // namespace
 
-	RoundRect Rect::rounded(const double r) const noexcept { return RectF{*this}.rounded(r); }
+	RoundRect RectF::rounded(const double r) const noexcept
+	{
+		return {x, y, w, h, r};
+	}
 
-	Ellipse Circle::stretched(const double dx, const double dy) const noexcept { return {x, y, r + dx, r + dy}; }
+	RoundRect Rect::rounded(const double r) const noexcept
+	{
+		return RectF{*this}.rounded(r);
+	}
 
-	Ellipse Circle::scaled(const double sx, const double sy) const noexcept { return {x, y, r * sx, r * sy}; }
+	Ellipse Circle::stretched(const double dx, const double dy) const noexcept
+	{
+		return {x, y, r + dx, r + dy};
+	}
+
+	Ellipse Circle::scaled(const double sx, const double sy) const noexcept
+	{
+		return {x, y, r * sx, r * sy};
+	}
 
 	Vec2& Triangle::p(const uint64 index)
 	{
@@ -24,37 +46,31 @@ namespace orb
 
 	const Vec2& Triangle::p(const uint64 index) const
 	{
-		switch (index)
-		{
-		case 0: return p0;
-		case 1: return p1;
-		case 2: return p2;
-		default: throw std::out_of_range{"Triangle::p() index out of range"};
-		}
+		return PickPoint({&p0, &p1, &p2}, index, "Triangle::p() index out of range");
 	}
 
 	Line Triangle::side(const uint64 index) const
 	{
 		switch (index)
 		{
-		case 0: return {p0, p1};
-		case 1: return {p1, p2};
-		case 2: return {p2, p0};
-		default: throw std::out_of_range{"Triangle::side() index out of range"};
+		case 0:
+			return {p0, p1};
+		case 1:
+			return {p1, p2};
+		case 2:
+			return {p2, p0};
+		default:
+			throw std::out_of_range{"Triangle::side() index out of range"};
 		}
 	}
 
-	Vec2& Quad::p(const uint64 index) { return const_cast<Vec2&>(static_cast<const Quad&>(*this).p(index)); }
+	Vec2& Quad::p(const uint64 index)
+	{
+		return const_cast<Vec2&>(static_cast<const Quad&>(*this).p(index));
+	}
 
 	const Vec2& Quad::p(const uint64 index) const
 	{
-		switch (index)
-		{
-		case 0: return p0;
-		case 1: return p1;
-		case 2: return p2;
-		case 3: return p3;
-		default: throw std::out_of_range{"Quad::p() index out of range"};
-		}
+		return PickPoint({&p0, &p1, &p2, &p3}, index, "Quad::p() index out of range");
 	}
-}
+} // namespace orb

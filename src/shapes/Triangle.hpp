@@ -10,7 +10,7 @@ namespace orb
 
 		Triangle() = default;
 		constexpr Triangle(double x0, double y0, double x1, double y1, double x2, double y2) noexcept
-			: p0{x0, y0}, p1{x1, y1}, p2{x2, y2}
+		    : p0{x0, y0}, p1{x1, y1}, p2{x2, y2}
 		{
 		}
 		constexpr Triangle(Vec2 _p0, Vec2 _p1, Vec2 _p2) noexcept : p0{_p0}, p1{_p1}, p2{_p2} {}
@@ -45,4 +45,4 @@ namespace orb
 		// Side 0 is p0-p1, 1 is p1-p2, 2 is p2-p0; other indices throw std::out_of_range.
 		[[nodiscard]] Line side(uint64 index) const;
 	};
-}
+} // namespace orb

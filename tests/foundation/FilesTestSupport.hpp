@@ -78,3 +78,53 @@ inline std::string Narrow(const orb::String& s)
 	}
 	return out;
 }
+
+#include "foundation/FilesSupport.hpp"
+
+// Collects the time-and-files log lines while alive.
+class LogCapture
+{
+public:
+	LogCapture()
+	{
+		Lines().clear();
+		orb::detail::SetFilesLogSink(
+		    [](orb::detail::FilesLogLevel level, const orb::String& text) {
+			    Lines().push_back({level, text});
+		    });
+	}
+	~LogCapture() { orb::detail::SetFilesLogSink(nullptr); }
+
+	struct Line
+	{
+		orb::detail::FilesLogLevel level;
+		orb::String text;
+	};
+	static std::vector<Line>& Lines()
+	{
+		static std::vector<Line> lines;
+		return lines;
+	}
+	[[nodiscard]] bool has(orb::detail::FilesLogLevel level, const orb::String& text) const
+	{
+		for (const Line& l : Lines())
+		{
+			if (l.level == level && l.text == text)
+			{
+				return true;
+			}
+		}
+		return false;
+	}
+	[[nodiscard]] bool hasFail() const
+	{
+		for (const Line& l : Lines())
+		{
+			if (l.level == orb::detail::FilesLogLevel::Fail)
+			{
+				return true;
+			}
+		}
+		return false;
+	}
+};

@@ -9,7 +9,8 @@ TEST(SFMT19937, InitGenRandKnownOutputs)
 	SFMT19937 sfmt;
 	sfmt.initGenRand(1234);
 	const uint32 expected[] = {3440181298U, 1564997079U, 1510669302U, 2930277156U, 1452439940U};
-	for (const uint32 e : expected) EXPECT_EQ(sfmt.next32(), e);
+	for (const uint32 e : expected)
+		EXPECT_EQ(sfmt.next32(), e);
 }
 
 TEST(SFMT19937, InitGenRandKnown64BitOutput)
@@ -37,7 +38,8 @@ TEST(SFMT19937, StateIsRegeneratedAfter312SixtyFourBitDraws)
 	SFMT19937 sfmt;
 	sfmt.initGenRand(7);
 	EXPECT_EQ(sfmt.index(), 624);
-	for (int i = 0; i < 312; ++i) (void)sfmt.next64();
+	for (int i = 0; i < 312; ++i)
+		(void)sfmt.next64();
 	EXPECT_EQ(sfmt.index(), 624);
 	const uint32 firstWordOfBlock = sfmt.state()[0];
 	(void)sfmt.next64();
@@ -59,7 +61,8 @@ TEST(SFMT19937, InitByArrayDependsOnEveryKeyWordAndCertifiesPeriod)
 		// The period certification leaves an odd parity over the first block.
 		const uint32 parity[4] = {0x00000001U, 0U, 0U, 0x13c9e684U};
 		uint32 inner = 0;
-		for (int i = 0; i < 4; ++i) inner ^= sfmt.state()[i] & parity[i];
+		for (int i = 0; i < 4; ++i)
+			inner ^= sfmt.state()[i] & parity[i];
 		inner = static_cast<uint32>(__builtin_popcount(inner) & 1);
 		EXPECT_EQ(inner, 1U);
 		firsts.insert(sfmt.next64());

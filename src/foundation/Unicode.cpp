@@ -1,0 +1,484 @@
+#include "Unicode.hpp"
+#include <bit>
+#include <cerrno>
+#include <clocale>
+#include <cstring>
+#include <iconv.h>
+#include <langinfo.h>
+#include <locale.h>
+
+namespace orb
+{
+	static_assert(std::endian::native == std::endian::little, "the iconv paths assume little-endian UTF-16");
+
+	namespace
+	{
+		constexpr char32 Replacement = Unicode::ReplacementCharacter;
+
+		constexpr int Malformed = 0;
+		constexpr int Unfinished = -1;
+
+		[[nodiscard]] constexpr bool IsContinuation(const uint8 b) noexcept
+		{
+			return (b & 0xC0) == 0x80;
+		}
+
+		// Decodes one UTF-8 sequence from p with `remaining` bytes; returns its length, Malformed, or Unfinished
+		// when every byte present fits but more are needed.
+		int DecodeUTF8(const uint8* p, const uint64 remaining, char32& codePoint) noexcept
+		{
+			const uint8 b = p[0];
+			if (b < 0x80)
+			{
+				codePoint = b;
+				return 1;
+			}
+			if (b < 0xC0 || b >= 0xF8)
+			{
+				return Malformed;
+			}
+			const int need = (b < 0xE0) ? 2 : (b < 0xF0) ? 3 : 4;
+			const uint64 present = (remaining < static_cast<uint64>(need)) ? remaining : need;
+			for (uint64 i = 1; i < present; ++i)
+			{
+				if (!IsContinuation(p[i]))
+				{
+					return Malformed;
+				}
+			}
+			if (present < static_cast<uint64>(need))
+			{
+				return Unfinished;
+			}
+			char32 c = 0;
+			char32 minimum = 0;
+			if (need == 2)
+			{
+				c = ((b & 0x1Fu) << 6) | (p[1] & 0x3Fu);
+				minimum = 0x80;
+			}
+			else if (need == 3)
+			{
+				c = ((b & 0x0Fu) << 12) | ((p[1] & 0x3Fu) << 6) | (p[2] & 0x3Fu);
+				minimum = 0x800;
+			}
+			else
+			{
+				c = ((b & 0x07u) << 18) | ((p[1] & 0x3Fu) << 12) | ((p[2] & 0x3Fu) << 6) | (p[3] & 0x3Fu);
+				minimum = 0x10000;
+				if (c > 0x10FFFF)
+				{
+					return Malformed;
+				}
+			}
+			if (c < minimum)
+			{
+				return Malformed; // overlong form
+			}
+			codePoint = c;
+			return need;
+		}
+
+		// Calls f for each code point of the UTF-8 text; a malformed position gives U+FFFD and moves one byte.
+		template <class F> void ForEachUTF8(const std::string_view utf8, F&& f)
+		{
+			const auto* p = reinterpret_cast<const uint8*>(utf8.data());
+			const uint64 size = utf8.size();
+			uint64 i = 0;
+			while (i < size)
+			{
+				char32 c = 0;
+				const int n = DecodeUTF8(p + i, size - i, c);
+				if (n > 0)
+				{
+					f(c);
+					i += static_cast<uint64>(n);
+				}
+				else
+				{
+					f(Replacement);
+					++i;
+				}
+			}
+		}
+
+		// Calls f for each code point of the UTF-16 text; a malformed position gives U+FFFD and moves one unit.
+		template <class F> void ForEachUTF16(const std::u16string_view utf16, F&& f)
+		{
+			const uint64 size = utf16.size();
+			uint64 i = 0;
+			while (i < size)
+			{
+				const char32 u = utf16[i];
+				if (u < 0xD800 || u > 0xDFFF)
+				{
+					f(u);
+					++i;
+				}
+				else if (u <= 0xDBFF && (i + 1) < size && utf16[i + 1] >= 0xDC00 && utf16[i + 1] <= 0xDFFF)
+				{
+					const char32 v = utf16[i + 1];
+					f((((u - 0xD800) << 10) | (v - 0xDC00)) + 0x10000);
+					i += 2;
+				}
+				else
+				{
+					f(Replacement);
+					++i;
+				}
+			}
+		}
+
+		[[nodiscard]] constexpr uint64 UTF8Length(const char32 c) noexcept
+		{
+			return (c < 0x80) ? 1 : (c < 0x800) ? 2 : (c <= 0xFFFF) ? 3 : (c <= 0x10FFFF) ? 4 : 3;
+		}
+
+		[[nodiscard]] constexpr uint64 UTF16Length(const char32 c) noexcept
+		{
+			return (c >= 0x10000 && c <= 0x10FFFF) ? 2 : 1;
+		}
+
+		template <class F> String DecodeToString(const uint64 count, F&& forEach)
+		{
+			String result(count, char32{0});
+			char32* out = result.data();
+			forEach([&](const char32 c) { *out++ = c; });
+			return result;
+		}
+
+		template <class F> std::u16string EncodeUTF16(const uint64 count, F&& forEach)
+		{
+			std::u16string result(count, u'\0');
+			char16_t* out = result.data();
+			forEach([&](const char32 c) { out += Unicode::EncodeUTF16(c, out); });
+			return result;
+		}
+
+		// Runs iconv over the whole input; `onInvalid` decides what an unconvertible input unit becomes.
+		template <class Out, class OnInvalid>
+		bool IconvAll(const char* to, const char* from, const char* input, uint64 inputBytes, uint64 unitBytes,
+		              Out& output, OnInvalid&& onInvalid)
+		{
+			const iconv_t cd = ::iconv_open(to, from);
+			if (cd == reinterpret_cast<iconv_t>(-1))
+			{
+				return false;
+			}
+			using Unit = typename Out::value_type;
+			char* in = const_cast<char*>(input);
+			size_t inLeft = inputBytes;
+			char chunk[1024];
+			while (inLeft > 0)
+			{
+				char* out = chunk;
+				size_t outLeft = sizeof(chunk);
+				const size_t r = ::iconv(cd, &in, &inLeft, &out, &outLeft);
+				output.append(reinterpret_cast<const Unit*>(chunk), (sizeof(chunk) - outLeft) / sizeof(Unit));
+				if (r == static_cast<size_t>(-1))
+				{
+					if (errno == E2BIG)
+					{
+						continue;
+					}
+					// EILSEQ or EINVAL (a sequence cut off at the end): replace one input unit and go on.
+					onInvalid(output);
+					const uint64 skip = (inLeft < unitBytes) ? inLeft : unitBytes;
+					in += skip;
+					inLeft -= skip;
+				}
+			}
+			// Flush any shift state.
+			char* out = chunk;
+			size_t outLeft = sizeof(chunk);
+			::iconv(cd, nullptr, nullptr, &out, &outLeft);
+			output.append(reinterpret_cast<const Unit*>(chunk), (sizeof(chunk) - outLeft) / sizeof(Unit));
+			::iconv_close(cd);
+			return true;
+		}
+
+		[[nodiscard]] bool IsUTF8(const char* codeSet) noexcept
+		{
+			return (::strcasecmp(codeSet, "UTF-8") == 0) || (::strcasecmp(codeSet, "UTF8") == 0);
+		}
+
+		// The code set of the user's locale, read once; the C locale's ASCII is taken as UTF-8, since engine text
+		// (paths above all) would otherwise lose every non-ASCII character.
+		const char* AnsiCodeSet()
+		{
+			static const std::string codeSet = []
+			{
+				std::string name = "UTF-8";
+				if (const locale_t loc = ::newlocale(LC_CTYPE_MASK, "", static_cast<locale_t>(0)))
+				{
+					const char* s = ::nl_langinfo_l(CODESET, loc);
+					if (s && *s && std::strcmp(s, "ANSI_X3.4-1968") != 0)
+					{
+						name = s;
+					}
+					::freelocale(loc);
+				}
+				return name;
+			}();
+			return codeSet.c_str();
+		}
+	} // namespace
+
+	namespace Unicode
+	{
+		uint32 EncodeUTF8(const char32 c, char* buffer) noexcept
+		{
+			auto* out = reinterpret_cast<unsigned char*>(buffer);
+			if (c < 0x80)
+			{
+				out[0] = static_cast<unsigned char>(c);
+				return 1;
+			}
+			if (c < 0x800)
+			{
+				out[0] = static_cast<unsigned char>(0xC0 | (c >> 6));
+				out[1] = static_cast<unsigned char>(0x80 | (c & 0x3F));
+				return 2;
+			}
+			if (c <= 0xFFFF)
+			{
+				out[0] = static_cast<unsigned char>(0xE0 | (c >> 12));
+				out[1] = static_cast<unsigned char>(0x80 | ((c >> 6) & 0x3F));
+				out[2] = static_cast<unsigned char>(0x80 | (c & 0x3F));
+				return 3;
+			}
+			if (c <= 0x10FFFF)
+			{
+				out[0] = static_cast<unsigned char>(0xF0 | (c >> 18));
+				out[1] = static_cast<unsigned char>(0x80 | ((c >> 12) & 0x3F));
+				out[2] = static_cast<unsigned char>(0x80 | ((c >> 6) & 0x3F));
+				out[3] = static_cast<unsigned char>(0x80 | (c & 0x3F));
+				return 4;
+			}
+			out[0] = 0xEF;
+			out[1] = 0xBF;
+			out[2] = 0xBD;
+			return 3;
+		}
+
+		uint32 EncodeUTF16(const char32 c, char16_t* buffer) noexcept
+		{
+			if (c <= 0xFFFF)
+			{
+				buffer[0] = static_cast<char16_t>(c);
+				return 1;
+			}
+			if (c <= 0x10FFFF)
+			{
+				buffer[0] = static_cast<char16_t>(0xD7C0 + (c >> 10));
+				buffer[1] = static_cast<char16_t>(0xDC00 | (c & 0x3FF));
+				return 2;
+			}
+			buffer[0] = static_cast<char16_t>(Replacement);
+			return 1;
+		}
+
+		std::string ToUTF8(const StringView text)
+		{
+			uint64 count = 0;
+			for (const char32 c : text)
+			{
+				count += UTF8Length(c);
+			}
+			std::string result(count, '\0');
+			char* out = result.data();
+			for (const char32 c : text)
+			{
+				out += EncodeUTF8(c, out);
+			}
+			return result;
+		}
+
+		String FromUTF8(const std::string_view utf8)
+		{
+			uint64 count = 0;
+			ForEachUTF8(utf8, [&](char32) { ++count; });
+			return DecodeToString(count, [&](auto&& emit) { ForEachUTF8(utf8, emit); });
+		}
+
+		std::u16string ToWstring(const StringView text)
+		{
+			uint64 count = 0;
+			for (const char32 c : text)
+			{
+				count += UTF16Length(c);
+			}
+			return orb::EncodeUTF16(count,
+			                        [&](auto&& emit)
+			                        {
+				                        for (const char32 c : text)
+				                        {
+					                        emit(c);
+				                        }
+			                        });
+		}
+
+		String FromWstring(const std::u16string_view utf16)
+		{
+			uint64 count = 0;
+			ForEachUTF16(utf16, [&](char32) { ++count; });
+			return DecodeToString(count, [&](auto&& emit) { ForEachUTF16(utf16, emit); });
+		}
+
+		std::u16string UTF8ToUTF16(const std::string_view utf8)
+		{
+			uint64 count = 0;
+			ForEachUTF8(utf8, [&](const char32 c) { count += UTF16Length(c); });
+			return orb::EncodeUTF16(count, [&](auto&& emit) { ForEachUTF8(utf8, emit); });
+		}
+
+		std::string Narrow(const StringView text)
+		{
+			return detail::NarrowTo(text, AnsiCodeSet());
+		}
+
+		String Widen(const std::string_view bytes)
+		{
+			return detail::WidenFrom(bytes, AnsiCodeSet());
+		}
+
+		std::string NarrowAscii(const StringView text)
+		{
+			std::string result(text.length(), '\0');
+			for (uint64 i = 0; i < text.length(); ++i)
+			{
+				result[i] = static_cast<char>(text[i] & 0xFF);
+			}
+			return result;
+		}
+
+		String WidenAscii(const std::string_view bytes)
+		{
+			String result(bytes.size(), char32{0});
+			for (uint64 i = 0; i < bytes.size(); ++i)
+			{
+				result[i] = static_cast<char32>(static_cast<int32>(static_cast<int8>(bytes[i])));
+			}
+			return result;
+		}
+	} // namespace Unicode
+
+	namespace detail
+	{
+		std::string NarrowTo(const StringView text, const char* codeSet)
+		{
+			if (text.isEmpty())
+			{
+				return {};
+			}
+			// The text goes through UTF-16 first, so values UTF-16 cannot carry end up as U+FFFD.
+			const std::u16string utf16 = Unicode::ToWstring(text);
+			if (IsUTF8(codeSet))
+			{
+				return Unicode::ToUTF8(Unicode::FromWstring(utf16));
+			}
+			std::string result;
+			const std::string target = std::string{codeSet} + "//TRANSLIT";
+			if (!IconvAll(target.c_str(), "UTF-16LE", reinterpret_cast<const char*>(utf16.data()),
+			              utf16.size() * sizeof(char16_t), sizeof(char16_t), result,
+			              [](std::string& out) { out.push_back('?'); }))
+			{
+				return {};
+			}
+			return result;
+		}
+
+		String WidenFrom(const std::string_view bytes, const char* codeSet)
+		{
+			if (bytes.empty())
+			{
+				return {};
+			}
+			if (IsUTF8(codeSet))
+			{
+				// Encoded surrogates are not characters of any code page.
+				String result = Unicode::FromUTF8(bytes);
+				for (char32& c : result)
+				{
+					if (c >= 0xD800 && c <= 0xDFFF)
+					{
+						c = Replacement;
+					}
+				}
+				return result;
+			}
+			std::u16string utf16;
+			if (!IconvAll("UTF-16LE", codeSet, bytes.data(), bytes.size(), 1, utf16,
+			              [](std::u16string& out) { out.push_back(static_cast<char16_t>(Replacement)); }))
+			{
+				return {};
+			}
+			return Unicode::FromWstring(utf16);
+		}
+	} // namespace detail
+
+	bool UTF8Decoder::put(const uint8 byte) noexcept
+	{
+		if (m_count == 4)
+		{
+			// Only reachable when pull() was not called after a true result; keep going all the same.
+			drop(1);
+		}
+		m_buffer[m_count++] = byte;
+		return step();
+	}
+
+	bool UTF8Decoder::pull() noexcept
+	{
+		return step();
+	}
+
+	bool UTF8Decoder::finish() noexcept
+	{
+		if (m_count == 0)
+		{
+			return false;
+		}
+		if (step())
+		{
+			return true;
+		}
+		m_codePoint = Replacement;
+		drop(1);
+		return true;
+	}
+
+	bool UTF8Decoder::step() noexcept
+	{
+		if (m_count == 0)
+		{
+			return false;
+		}
+		char32 c = 0;
+		const int n = DecodeUTF8(m_buffer, m_count, c);
+		if (n == Unfinished)
+		{
+			return false;
+		}
+		if (n == Malformed)
+		{
+			m_codePoint = Replacement;
+			drop(1);
+		}
+		else
+		{
+			m_codePoint = c;
+			drop(static_cast<uint32>(n));
+		}
+		return true;
+	}
+
+	void UTF8Decoder::drop(const uint32 n) noexcept
+	{
+		for (uint32 i = n; i < m_count; ++i)
+		{
+			m_buffer[i - n] = m_buffer[i];
+		}
+		m_count -= n;
+	}
+} // namespace orb
