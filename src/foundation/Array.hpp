@@ -121,7 +121,6 @@ namespace orb
 		[[nodiscard]] size_type capacity() const noexcept { return static_cast<size_type>(m_end - m_first); }
 		[[nodiscard]] bool isEmpty() const noexcept { return m_first == m_last; }
 		[[nodiscard]] bool empty() const noexcept { return m_first == m_last; }
-		[[nodiscard]] explicit operator bool() const noexcept { return m_first != m_last; }
 		[[nodiscard]] static constexpr size_type max_size() noexcept
 		{
 			return static_cast<size_type>(std::numeric_limits<difference_type>::max()) / sizeof(T);
@@ -213,6 +212,24 @@ namespace orb
 		}
 
 		void pop_back() noexcept { std::destroy_at(--m_last); }
+
+		// At the front: every element moves one place.
+		void push_front(const T& value) { emplace(begin(), value); }
+		void push_front(T&& value) { emplace(begin(), std::move(value)); }
+		void pop_front() { erase(begin()); }
+
+		// Removes the element at index; the following ones move down one place.
+		void remove_at(const size_type index)
+		{
+			if (index >= size())
+			{
+				throw std::out_of_range("Array::remove_at() index out of range");
+			}
+			erase(begin() + index);
+		}
+
+		// Destroys the elements and frees the block: size and capacity become 0.
+		void release() noexcept { deallocate(); }
 
 		// Insertion and erasure at a position
 		template <class... Args> iterator emplace(const const_iterator pos, Args&&... args)

@@ -8,6 +8,8 @@
 #include "Array.hpp"
 #include "FileSystem.hpp"
 #include "FilesSupport.hpp"
+#include "Format.hpp"
+#include "Unicode.hpp"
 #include "ReaderView.hpp"
 #include "ResourceLookup.hpp"
 
@@ -54,11 +56,11 @@ namespace orb
 				resourcePos = 0;
 				fullPath = String{path};
 				opened = true;
-				FilesLog(FilesLogLevel::Debug, Quoted(U"📤 BinaryReader: Opened resource \"", fullPath) + U" size: " +
-				                                   detail::DataSizeText(size));
+				FilesLog(FilesLogLevel::Debug,
+				         Quoted(U"📤 BinaryReader: Opened resource \"", fullPath) + U" size: " + FormatDataSize(size));
 				return true;
 			}
-			const int fd = ::open(detail::ToUTF8(path).c_str(), O_RDONLY | O_CLOEXEC);
+			const int fd = ::open(Unicode::ToUTF8(path).c_str(), O_RDONLY | O_CLOEXEC);
 			struct stat st
 			{
 			};
@@ -76,7 +78,7 @@ namespace orb
 			fullPath = FileSystem::FullPath(path);
 			opened = true;
 			FilesLog(FilesLogLevel::Debug,
-			         Quoted(U"📤 BinaryReader: Opened file \"", fullPath) + U" size: " + detail::DataSizeText(size));
+			         Quoted(U"📤 BinaryReader: Opened file \"", fullPath) + U" size: " + FormatDataSize(size));
 			return true;
 		}
 

@@ -7,6 +7,7 @@
 #include <unistd.h>
 #include "FileSystem.hpp"
 #include "FilesSupport.hpp"
+#include "Unicode.hpp"
 #include "ResourceLookup.hpp"
 
 namespace orb
@@ -59,7 +60,7 @@ namespace orb
 				return false;
 			}
 			const int flags = O_WRONLY | O_CREAT | O_CLOEXEC | ((mode == OpenMode::Truncate) ? O_TRUNC : 0);
-			const int fd = ::open(detail::ToUTF8(full.isEmpty() ? String{path} : full).c_str(), flags, 0666);
+			const int fd = ::open(Unicode::ToUTF8(full.isEmpty() ? String{path} : full).c_str(), flags, 0666);
 			if (fd == InvalidHandle)
 			{
 				FilesLog(FilesLogLevel::Fail, Quoted(U"❌ BinaryWriter: Failed to open file \"", String{path}));

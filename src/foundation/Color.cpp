@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 #include <utility>
+#include "FormatTuple.hpp"
 
 namespace orb
 {
@@ -161,5 +162,20 @@ namespace orb
 		const double values[4] = {0.0, 1.0 - f, f, 1.0};
 		const uint8* row = HueSectors[i];
 		return {values[row[0]], values[row[1]], values[row[2]], 1.0};
+	}
+
+	void AppendFormatted(FormatBuffer& buffer, const Color& value)
+	{
+		detail::AppendTuple(buffer, value.r, value.g, value.b, value.a);
+	}
+
+	void AppendFormatted(FormatBuffer& buffer, const ColorF& value)
+	{
+		AppendFormatted(buffer, value.toVec4());
+	}
+
+	void AppendFormatted(FormatBuffer& buffer, const HSV& value)
+	{
+		AppendFormatted(buffer, value.hsva());
 	}
 } // namespace orb

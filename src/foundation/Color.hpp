@@ -132,4 +132,9 @@ namespace orb
 	// Fully saturated colour of hue h.
 	[[nodiscard]] Color HueToColor(double h) noexcept;
 	[[nodiscard]] ColorF HueToColorF(double h) noexcept;
+
+	// "(r, g, b, a)": decimal channels for Color, the Vec4 form for ColorF and HSV.
+	void AppendFormatted(FormatBuffer& buffer, const Color& value);
+	void AppendFormatted(FormatBuffer& buffer, const ColorF& value);
+	void AppendFormatted(FormatBuffer& buffer, const HSV& value);
 } // namespace orb

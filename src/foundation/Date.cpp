@@ -3,6 +3,7 @@
 #include <ctime>
 #include "DateTime.hpp"
 #include "FilesSupport.hpp"
+#include "Format.hpp"
 
 namespace orb
 {
@@ -102,7 +103,7 @@ namespace orb
 			case U'S':
 				if (count == 1)
 				{
-					detail::AppendInt(out, dt.milliseconds / 100);
+					out += ToString(dt.milliseconds / 100);
 				}
 				else if (count == 2)
 				{
@@ -230,7 +231,7 @@ namespace orb
 				}
 				else if (count == 1)
 				{
-					AppendInt(out, date.year);
+					out += ToString(date.year);
 				}
 				return;
 			case U'M':
@@ -345,5 +346,15 @@ namespace orb
 	String DateTime::format(const StringView pattern) const
 	{
 		return detail::ExpandPattern(pattern, AppendDateTimeToken, this);
+	}
+
+	void AppendFormatted(FormatBuffer& buffer, const Date& value)
+	{
+		buffer.string += value.format(U"yyyy/M/d");
+	}
+
+	void AppendFormatted(FormatBuffer& buffer, const DateTime& value)
+	{
+		buffer.string += value.format(U"yyyy/M/d HH:mm:ss");
 	}
 } // namespace orb

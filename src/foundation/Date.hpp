@@ -3,6 +3,8 @@
 
 namespace orb
 {
+	struct FormatBuffer;
+
 	// A calendar date in the proleptic Gregorian calendar.
 	struct Date
 	{
@@ -31,6 +33,9 @@ namespace orb
 
 		friend bool operator==(const Date&, const Date&) = default;
 	};
+
+	// "yyyy/M/d"
+	void AppendFormatted(FormatBuffer& buffer, const Date& value);
 
 	namespace detail
 	{

@@ -37,4 +37,7 @@ namespace orb
 
 		friend bool operator==(const DateTime&, const DateTime&) = default;
 	};
+
+	// "yyyy/M/d HH:mm:ss"
+	void AppendFormatted(FormatBuffer& buffer, const DateTime& value);
 } // namespace orb

@@ -9,6 +9,7 @@
 #include <unistd.h>
 #include <vector>
 #include "FilesSupport.hpp"
+#include "Unicode.hpp"
 #include "ResourceLookup.hpp"
 #include "platform/Kernel.hpp"
 #include "platform/WideText.hpp"
@@ -23,7 +24,7 @@ namespace orb::FileSystem
 	{
 		fs::path ToPath(const StringView path)
 		{
-			return fs::path{detail::ToUTF8(path)};
+			return fs::path{Unicode::ToUTF8(path)};
 		}
 
 		bool IsNotFound(const std::error_code& ec) noexcept
@@ -63,7 +64,7 @@ namespace orb::FileSystem
 			{
 				text.push_back('/');
 			}
-			return detail::FromUTF8(text);
+			return Unicode::FromUTF8(text);
 		}
 
 		int64 TreeSize(const fs::path& dir)
@@ -348,7 +349,7 @@ namespace orb::FileSystem
 			return false;
 		}
 		// Without trailing slashes a link to a folder names the link itself, not the folder's contents.
-		std::string name = detail::ToUTF8(path);
+		std::string name = Unicode::ToUTF8(path);
 		while (name.size() > 1 && name.back() == '/')
 		{
 			name.pop_back();
@@ -408,7 +409,7 @@ namespace orb::FileSystem
 		{
 			return String{};
 		}
-		return detail::LowercaseASCII(path.substr(dot + 1));
+		return String{path.substr(dot + 1)}.lowercase();
 	}
 
 	String ParentPath(const StringView path, uint64 level, String* fullPath)

@@ -2,6 +2,7 @@
 #include <cmath>
 #include <cstring>
 #include <iterator>
+#include <sstream>
 #include <double-conversion/double-conversion.h>
 #include "Unicode.hpp"
 
@@ -111,6 +112,11 @@ namespace orb
 	void AppendFormatted(FormatBuffer& buffer, const char* utf8)
 	{
 		buffer.string.append(StringView{Unicode::FromUTF8(utf8)});
+	}
+
+	void AppendFormatted(FormatBuffer& buffer, const std::basic_ostringstream<char16_t>& stream)
+	{
+		buffer.string.append(StringView{Unicode::FromWstring(stream.str())});
 	}
 
 	void AppendFormatted(FormatBuffer& buffer, None_t)

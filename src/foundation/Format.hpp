@@ -1,5 +1,6 @@
 #pragma once
 #include <concepts>
+#include <iosfwd>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -27,13 +28,16 @@ namespace orb
 	//
 	// in its own header, in namespace orb beside the type. Argument-dependent lookup then finds it from
 	// Format(...), and the generic fmt::formatter at the end of this file lets the same type stand in Fmt
-	// patterns (where the spec, such as "{:>12}", applies to the whole text). Numbers inside such forms should
-	// go through AppendFormatted too, so that they follow the buffer's decimal places.
+	// patterns (where the format spec, such as "{:>12}", applies to the whole text). Numbers inside such forms
+	// should go through AppendFormatted too, so that they follow the buffer's decimal places.
 	void AppendFormatted(FormatBuffer& buffer, StringView text);
 	void AppendFormatted(FormatBuffer& buffer, const String& text);
 	void AppendFormatted(FormatBuffer& buffer, const char32* text);
 	// Narrow text is UTF-8 (our sources are); it would otherwise silently become a bool.
 	void AppendFormatted(FormatBuffer& buffer, const char* utf8);
+	// The text collected so far in a UTF-16 stream. (libstdc++ has no number facets for char16_t: put text that is
+	// already formatted into such a stream.)
+	void AppendFormatted(FormatBuffer& buffer, const std::basic_ostringstream<char16_t>& stream);
 	void AppendFormatted(FormatBuffer& buffer, None_t);
 	void AppendFormatted(FormatBuffer& buffer, bool value);
 	void AppendFormatted(FormatBuffer& buffer, int64 value);
@@ -133,7 +137,7 @@ namespace orb
 
 	// fmt pattern over UTF-32 text ("{}", "{0}", "{name}" with fmt::arg, specs after ':'). A malformed pattern
 	// throws fmt::format_error. Numbers use fmt's own rules; String, StringView and engine value types apply the
-	// spec to their text.
+	// format spec to their text.
 	template <class... Args> [[nodiscard]] String Fmt(const StringView pattern, const Args&... args)
 	{
 		return detail::VFmt(pattern, fmt::make_format_args<detail::FmtContext>(detail::FmtArgument(args)...));

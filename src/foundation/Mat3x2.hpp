@@ -118,4 +118,7 @@ namespace orb
 			       a._32 == b._32;
 		}
 	};
+
+	// The three rows as Float2 forms, separated by a comma without a blank: ((1, 0),(0, 1),(0, 0)).
+	void AppendFormatted(FormatBuffer& buffer, const Mat3x2& value);
 } // namespace orb

@@ -57,7 +57,7 @@ namespace orb
 			construct(std::forward<Args>(args)...);
 		}
 
-		Optional(const Optional& other)
+		Optional(const Optional& other) requires std::is_copy_constructible_v<T>
 		{
 			if (other.m_engaged)
 			{
@@ -81,7 +81,8 @@ namespace orb
 			return *this;
 		}
 
-		Optional& operator=(const Optional& other)
+		Optional&
+		operator=(const Optional& other) requires(std::is_copy_constructible_v<T>&& std::is_copy_assignable_v<T>)
 		{
 			if (this != &other)
 			{

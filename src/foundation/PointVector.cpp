@@ -1,4 +1,5 @@
 #include "PointVector.hpp"
+#include "FormatTuple.hpp"
 #include "shapes/Rect.hpp"
 #include "shapes/RectF.hpp"
 
@@ -28,6 +29,31 @@ namespace orb
 	template <class T> Vector2D<T> Vector2D<T>::clamped(const RectF& rect) const noexcept
 	{
 		return Vector2D{*this}.clamp(rect);
+	}
+
+	void AppendFormatted(FormatBuffer& buffer, const Point& value)
+	{
+		detail::AppendTuple(buffer, value.x, value.y);
+	}
+	void AppendFormatted(FormatBuffer& buffer, const Float2& value)
+	{
+		detail::AppendTuple(buffer, value.x, value.y);
+	}
+	void AppendFormatted(FormatBuffer& buffer, const Vec2& value)
+	{
+		detail::AppendTuple(buffer, value.x, value.y);
+	}
+	void AppendFormatted(FormatBuffer& buffer, const Vec3& value)
+	{
+		detail::AppendTuple(buffer, value.x, value.y, value.z);
+	}
+	void AppendFormatted(FormatBuffer& buffer, const Vec4& value)
+	{
+		detail::AppendTuple(buffer, value.x, value.y, value.z, value.w);
+	}
+	void AppendFormatted(FormatBuffer& buffer, const Float4& value)
+	{
+		detail::AppendTuple(buffer, value.x, value.y, value.z, value.w);
 	}
 
 	template struct Vector2D<float>;

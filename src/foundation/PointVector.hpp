@@ -7,6 +7,7 @@ namespace orb
 {
 	struct Rect;
 	struct RectF;
+	struct FormatBuffer;
 
 	// Integer position or size (x = width, y = height when used as a size).
 	struct Point
@@ -446,6 +447,14 @@ namespace orb
 	extern template struct Vector3D<double>;
 	extern template struct Vector4D<double>;
 	extern template struct Vector4D<float>;
+
+	// "(" the components joined by ", " ")", numbers by the buffer's rules.
+	void AppendFormatted(FormatBuffer& buffer, const Point& value);
+	void AppendFormatted(FormatBuffer& buffer, const Float2& value);
+	void AppendFormatted(FormatBuffer& buffer, const Vec2& value);
+	void AppendFormatted(FormatBuffer& buffer, const Vec3& value);
+	void AppendFormatted(FormatBuffer& buffer, const Vec4& value);
+	void AppendFormatted(FormatBuffer& buffer, const Float4& value);
 
 	// Exchanges two doubles (bound for scripts).
 	inline void swap(double& a, double& b) noexcept

@@ -9,6 +9,8 @@
 #include "BinaryWriter.hpp"
 #include "FileSystem.hpp"
 #include "FilesSupport.hpp"
+#include "Format.hpp"
+#include "Unicode.hpp"
 
 namespace orb
 {
@@ -27,9 +29,9 @@ namespace orb
 			static std::atomic<uint64> counter{0};
 			String name{target};
 			name += U".";
-			detail::AppendInt(name, static_cast<int64>(::getpid()));
+			name += ToString(static_cast<int64>(::getpid()));
 			name += U".";
-			detail::AppendInt(name, static_cast<int64>(counter++));
+			name += ToString(static_cast<int64>(counter++));
 			name += U".partial";
 			return name;
 		}
@@ -110,8 +112,8 @@ namespace orb
 		}
 		const bool decoded = Decode(reader, writer);
 		const bool written = writer.close();
-		const std::string from = detail::ToUTF8(temporary);
-		if (!decoded || !written || std::rename(from.c_str(), detail::ToUTF8(targetPath).c_str()) != 0)
+		const std::string from = Unicode::ToUTF8(temporary);
+		if (!decoded || !written || std::rename(from.c_str(), Unicode::ToUTF8(targetPath).c_str()) != 0)
 		{
 			std::remove(from.c_str());
 			return false;

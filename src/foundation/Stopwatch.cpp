@@ -1,4 +1,5 @@
 #include "Stopwatch.hpp"
+#include "Format.hpp"
 #include "Time.hpp"
 
 namespace orb
@@ -99,5 +100,10 @@ namespace orb
 	String Stopwatch::format(const StringView pattern) const
 	{
 		return FormatDuration(sF(), pattern);
+	}
+
+	void AppendFormatted(FormatBuffer& buffer, const Stopwatch& value)
+	{
+		buffer.string += value.format(U"H:mm:ss.xx");
 	}
 } // namespace orb

@@ -3,6 +3,8 @@
 
 namespace orb
 {
+	struct FormatBuffer;
+
 	// Measures elapsed time in microseconds; can be paused, resumed and set.
 	class Stopwatch
 	{
@@ -52,4 +54,7 @@ namespace orb
 		bool m_isStarted = false;
 		bool m_isPaused = true;
 	};
+
+	// "H:mm:ss.xx"
+	void AppendFormatted(FormatBuffer& buffer, const Stopwatch& value);
 } // namespace orb

@@ -7,6 +7,8 @@
 #include "BinaryWriter.hpp"
 #include "FileSystem.hpp"
 #include "FilesSupport.hpp"
+#include "Format.hpp"
+#include "Unicode.hpp"
 #include "ResourceLookup.hpp"
 
 namespace orb
@@ -20,9 +22,9 @@ namespace orb
 		{
 			static std::atomic<uint64> counter{0};
 			String name = FileSystem::TemporaryDirectory() + U"TextReader-";
-			detail::AppendInt(name, static_cast<int64>(::getpid()));
+			name += ToString(static_cast<int64>(::getpid()));
 			name += U"-";
-			detail::AppendInt(name, static_cast<int64>(counter++));
+			name += ToString(static_cast<int64>(counter++));
 			name += U".txt";
 			return name;
 		}
@@ -82,17 +84,16 @@ namespace orb
 		{
 			String out;
 			out.reserve(count);
-			detail::UTF8ByteDecoder decoder;
-			bool pending = false;
+			UTF8Decoder decoder;
 			for (uint64 i = 0; i < count; ++i)
 			{
-				pending = !decoder.put(bytes[i]);
-				if (!pending)
+				for (bool ready = decoder.put(bytes[i]); ready; ready = decoder.pull())
 				{
 					AppendUnlessCR(out, decoder.get());
 				}
 			}
-			if (pending)
+			// bytes of a sequence cut short at the end give one U+FFFD together
+			if (decoder.pending())
 			{
 				out.push_back(Replacement);
 			}
@@ -108,7 +109,7 @@ namespace orb
 		String fullPath;
 		int64 size = 0;
 		TextEncoding encoding = TextEncoding::Default;
-		std::optional<String> temporaryFile;
+		Optional<String> temporaryFile;
 		bool opened = false;
 
 		~TextReaderDetail() { close(); }
@@ -142,12 +143,12 @@ namespace orb
 
 		bool openStream(const StringView file)
 		{
-			stream.open(detail::ToUTF8(file), std::ios::in);
+			stream.open(Unicode::ToUTF8(file), std::ios::in);
 			opened = stream.is_open();
 			return opened;
 		}
 
-		bool open(const StringView path, const std::optional<TextEncoding> requested)
+		bool open(const StringView path, const Optional<TextEncoding> requested)
 		{
 			close();
 			auto binary = std::make_shared<BinaryReader>(path);
@@ -179,7 +180,7 @@ namespace orb
 			return opened;
 		}
 
-		bool open(std::shared_ptr<IReader> source, const std::optional<TextEncoding> requested)
+		bool open(std::shared_ptr<IReader> source, const Optional<TextEncoding> requested)
 		{
 			if (!source)
 			{
@@ -257,7 +258,7 @@ namespace orb
 				{
 					line.pop_back();
 				}
-				out += detail::WidenAnsi(line);
+				out += Unicode::Widen(line);
 				if (!stream.eof())
 				{
 					out.push_back(U'\n');
@@ -269,19 +270,19 @@ namespace orb
 
 	TextReader::TextReader() : pImpl{std::make_shared<TextReaderDetail>()} {}
 
-	TextReader::TextReader(const StringView path, const std::optional<TextEncoding> encoding) : TextReader{}
+	TextReader::TextReader(const StringView path, const Optional<TextEncoding> encoding) : TextReader{}
 	{
 		open(path, encoding);
 	}
 
 	TextReader::~TextReader() = default;
 
-	bool TextReader::open(const StringView path, const std::optional<TextEncoding> encoding)
+	bool TextReader::open(const StringView path, const Optional<TextEncoding> encoding)
 	{
 		return pImpl->open(path, encoding);
 	}
 
-	bool TextReader::open(std::shared_ptr<IReader> reader, const std::optional<TextEncoding> encoding)
+	bool TextReader::open(std::shared_ptr<IReader> reader, const Optional<TextEncoding> encoding)
 	{
 		return pImpl->open(std::move(reader), encoding);
 	}

@@ -1,6 +1,6 @@
 #pragma once
 #include <memory>
-#include <optional>
+#include "Optional.hpp"
 #include "IReader.hpp"
 #include "String.hpp"
 #include "TextEncoding.hpp"
@@ -12,12 +12,12 @@ namespace orb
 	{
 	public:
 		TextReader();
-		explicit TextReader(StringView path, std::optional<TextEncoding> encoding = std::nullopt);
+		explicit TextReader(StringView path, Optional<TextEncoding> encoding = none);
 		~TextReader();
 
 		// Without an encoding, DetectEncoding decides.
-		bool open(StringView path, std::optional<TextEncoding> encoding = std::nullopt);
-		bool open(std::shared_ptr<IReader> reader, std::optional<TextEncoding> encoding = std::nullopt);
+		bool open(StringView path, Optional<TextEncoding> encoding = none);
+		bool open(std::shared_ptr<IReader> reader, Optional<TextEncoding> encoding = none);
 		void close();
 
 		[[nodiscard]] bool isOpen() const;

@@ -3,6 +3,7 @@
 #include "BinaryWriter.hpp"
 #include "FileSystem.hpp"
 #include "FilesSupport.hpp"
+#include "Unicode.hpp"
 
 namespace orb
 {
@@ -125,7 +126,7 @@ namespace orb
 			switch (encoding)
 			{
 			case TextEncoding::Ansi:
-				putBytes(detail::NarrowAnsi(text));
+				putBytes(Unicode::Narrow(text));
 				return;
 			case TextEncoding::UTF8:
 			case TextEncoding::UTF8WithBOM:
@@ -139,7 +140,7 @@ namespace orb
 					}
 					else
 					{
-						const std::string bytes = detail::ToUTF8(StringView{&c, 1});
+						const std::string bytes = Unicode::ToUTF8(StringView{&c, 1});
 						writer.write(bytes.data(), static_cast<int64>(bytes.size()));
 						previous = 0;
 					}
@@ -191,7 +192,7 @@ namespace orb
 			}
 			if (isUTF16())
 			{
-				putUTF16(detail::UTF8ToUTF16(utf8));
+				putUTF16(Unicode::UTF8ToUTF16(utf8));
 			}
 			else
 			{

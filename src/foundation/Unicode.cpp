@@ -147,7 +147,7 @@ namespace orb
 			return result;
 		}
 
-		template <class F> std::u16string EncodeUTF16(const uint64 count, F&& forEach)
+		template <class F> std::u16string BuildUTF16(const uint64 count, F&& forEach)
 		{
 			std::u16string result(count, u'\0');
 			char16_t* out = result.data();
@@ -308,14 +308,14 @@ namespace orb
 			{
 				count += UTF16Length(c);
 			}
-			return orb::EncodeUTF16(count,
-			                        [&](auto&& emit)
-			                        {
-				                        for (const char32 c : text)
-				                        {
-					                        emit(c);
-				                        }
-			                        });
+			return BuildUTF16(count,
+			                  [&](auto&& emit)
+			                  {
+				                  for (const char32 c : text)
+				                  {
+					                  emit(c);
+				                  }
+			                  });
 		}
 
 		String FromWstring(const std::u16string_view utf16)
@@ -329,7 +329,7 @@ namespace orb
 		{
 			uint64 count = 0;
 			ForEachUTF8(utf8, [&](const char32 c) { count += UTF16Length(c); });
-			return orb::EncodeUTF16(count, [&](auto&& emit) { ForEachUTF8(utf8, emit); });
+			return BuildUTF16(count, [&](auto&& emit) { ForEachUTF8(utf8, emit); });
 		}
 
 		std::string Narrow(const StringView text)

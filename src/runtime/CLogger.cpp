@@ -1,9 +1,10 @@
 #include "CLogger.hpp"
 #include <cstdio>
 #include <string_view>
+#include "foundation/FileSystem.hpp"
 #include "foundation/Time.hpp"
+#include "foundation/Unicode.hpp"
 #include "platform/Kernel.hpp"
-#include "platform/WideText.hpp"
 
 namespace orb
 {
@@ -14,7 +15,7 @@ namespace orb
 		// The zero of every logger time, taken at load.
 		const int64 g_loggerStartStamp = NowMillisec();
 
-		constexpr std::u32string_view Tags[8] = {
+		constexpr StringView Tags[8] = {
 			U"[error] ", U"[fail] ", U"[warning] ", U"[script] ", U"", U"[info] ", U"[debug] ", U"[trace] "};
 
 		constexpr std::string_view RowOpeners[8] = {"<div class=\"error\">", "<div class=\"fail\">",
@@ -47,89 +48,9 @@ namespace orb
 		constexpr std::string_view MessagesOpen = "</h2>\n<div class=\"messages\">\n";
 		constexpr std::string_view PageEnd = "</div>\n</body>\n</html>";
 
-		void AppendUTF8(std::string& out, const char32 ch)
-		{
-			if (ch < 0x80)
-			{
-				out.push_back(static_cast<char>(ch));
-			}
-			else if (ch < 0x800)
-			{
-				out.push_back(static_cast<char>(0xC0 | (ch >> 6)));
-				out.push_back(static_cast<char>(0x80 | (ch & 0x3F)));
-			}
-			else if (ch < 0x10000)
-			{
-				out.push_back(static_cast<char>(0xE0 | (ch >> 12)));
-				out.push_back(static_cast<char>(0x80 | ((ch >> 6) & 0x3F)));
-				out.push_back(static_cast<char>(0x80 | (ch & 0x3F)));
-			}
-			else if (ch < 0x110000)
-			{
-				out.push_back(static_cast<char>(0xF0 | (ch >> 18)));
-				out.push_back(static_cast<char>(0x80 | ((ch >> 12) & 0x3F)));
-				out.push_back(static_cast<char>(0x80 | ((ch >> 6) & 0x3F)));
-				out.push_back(static_cast<char>(0x80 | (ch & 0x3F)));
-			}
-			else
-			{
-				out.append("\xEF\xBF\xBD");
-			}
-		}
-
-		// XML-escaped UTF-8 of UTF-32 text or of UTF-8 bytes.
-		template <class Unit>
-		void AppendEscaped(std::string& out, const std::basic_string_view<Unit> text)
-		{
-			for (const Unit ch : text)
-			{
-				switch (ch)
-				{
-				case U'&':
-					out.append("&amp;");
-					break;
-				case U'<':
-					out.append("&lt;");
-					break;
-				case U'>':
-					out.append("&gt;");
-					break;
-				case U'\'':
-					out.append("&apos;");
-					break;
-				case U'"':
-					out.append("&quot;");
-					break;
-				default:
-					if constexpr (sizeof(Unit) == 1)
-					{
-						out.push_back(ch);
-					}
-					else
-					{
-						AppendUTF8(out, ch);
-					}
-				}
-			}
-		}
-
-		void AppendUTF16(std::u16string& out, const StringView text)
-		{
-			for (const char32 ch : text)
-			{
-				if (ch >= 0x10000 && ch < 0x110000)
-				{
-					out.push_back(static_cast<char16_t>(0xD800 + ((ch - 0x10000) >> 10)));
-					out.push_back(static_cast<char16_t>(0xDC00 + ((ch - 0x10000) & 0x3FF)));
-				}
-				else
-				{
-					out.push_back(static_cast<char16_t>((ch < 0x10000) ? ch : 0xFFFD));
-				}
-			}
-		}
-
-		std::string ProgramBaseName()
+		// The executable's file name without directory and extension, from the module path as the system gives
+		// it (empty when the path does not fit the buffer).
+		String ProgramBaseName()
 		{
 			WCHAR path[1024];
 			const DWORD length = ::GetModuleFileNameW(nullptr, path, 1024);
@@ -137,16 +58,7 @@ namespace orb
 			{
 				return {};
 			}
-			std::string name = platform::Utf16ToUtf8({path, length});
-			if (const auto slash = name.find_last_of("/\\"); slash != std::string::npos)
-			{
-				name.erase(0, slash + 1);
-			}
-			if (const auto dot = name.rfind('.'); dot != std::string::npos)
-			{
-				name.resize(dot);
-			}
-			return name;
+			return FileSystem::BaseName(Unicode::FromWstring({path, length}).replaced(U'\\', U'/'));
 		}
 
 		// UTF-8 with byte-order mark; a line feed not after a carriage return is written as CR LF.
@@ -265,17 +177,13 @@ namespace orb
 		const bool known = index < std::size(Tags);
 
 		const std::string elapsedText = std::to_string(elapsed);
-		std::u16string echo{elapsedText.begin(), elapsedText.end()};
-		echo.append(u": ");
-		AppendUTF16(echo, known ? Tags[index] : std::u32string_view{});
-		AppendUTF16(echo, text);
-		echo.push_back(u'\n');
-		::OutputDebugStringW(echo.c_str());
+		const String echo = Unicode::WidenAscii(elapsedText) + U": " + (known ? Tags[index] : StringView{}) + text + U"\n";
+		::OutputDebugStringW(Unicode::ToWstring(echo).c_str());
 
 		m_buffer.append(known ? RowOpeners[index] : RowOpeners[4]);
 		m_buffer.append(elapsedText);
 		m_buffer.append(": ");
-		AppendEscaped(m_buffer, text.view());
+		m_buffer.append(Unicode::ToUTF8(text.xmlEscaped()));
 		m_buffer.append("</div>\n");
 
 		if (level == LogLevel::Error)
@@ -293,11 +201,10 @@ namespace orb
 				return;
 			}
 		}
-		const std::string base = ProgramBaseName();
-		std::string title;
-		AppendEscaped(title, std::string_view{base});
-		title.append(" Log");
-		LogFileWriter writer{base + "_log.html"};
+		// The title is HTML; the file name is the plain name.
+		const String base = ProgramBaseName();
+		const std::string title = Unicode::ToUTF8(base.xmlEscaped() + U" Log");
+		LogFileWriter writer{Unicode::ToUTF8(base) + "_log.html"};
 		if (!writer.isOpen())
 		{
 			return;

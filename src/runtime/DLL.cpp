@@ -3,7 +3,7 @@
 #include <string>
 #include "Logger.hpp"
 #include "foundation/Error.hpp"
-#include "foundation/FilesSupport.hpp"
+#include "foundation/Unicode.hpp"
 #include "platform/Modules.hpp"
 #include "platform/WideText.hpp"
 
@@ -15,14 +15,14 @@ namespace orb::DLL
 		String FunctionTrace(const StringView prefix, const char* name, const FARPROC address)
 		{
 			const std::string pointer = fmt::format("{}", reinterpret_cast<const void*>(address));
-			return String{prefix} + orb::detail::FromUTF8(name) + U"`) p = " + orb::detail::FromUTF8(pointer);
+			return String{prefix} + Unicode::Widen(name) + U"`) p = " + Unicode::WidenAscii(pointer);
 		}
 	}
 
 	HMODULE LoadSystemLibrary(const char16_t* library)
 	{
-		const std::string name = platform::Utf16ToUtf8({library, platform::WideLength(library)});
-		LOG_TRACE(U"DLL::LoadSystemLibrary(library = `" + orb::detail::FromUTF8(name) + U"`)");
+		const std::u16string_view name{library, platform::WideLength(library)};
+		LOG_TRACE(U"DLL::LoadSystemLibrary(library = `" + Unicode::FromWstring(name) + U"`)");
 		return ::LoadLibraryExW(library, nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
 	}
 
@@ -31,7 +31,7 @@ namespace orb::DLL
 		LOG_TRACE(FunctionTrace(U"DLL::GetFunction::GetFunction(name = `", name, m_address));
 		if (!m_address)
 		{
-			throw EngineError{U"Failed to get function: `" + orb::detail::FromUTF8(name) + U"`"};
+			throw EngineError{U"Failed to get function: `" + Unicode::Widen(name) + U"`"};
 		}
 	}
 

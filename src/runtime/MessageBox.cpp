@@ -1,8 +1,7 @@
 #include "MessageBox.hpp"
 #include <future>
 #include <string>
-#include "foundation/FilesSupport.hpp"
-#include "platform/WideText.hpp"
+#include "foundation/Unicode.hpp"
 #include "platform/MessageBox.hpp"
 
 namespace orb
@@ -12,7 +11,6 @@ namespace orb
 		constexpr UINT IconFlags[5] = {0, MB_ICONINFORMATION, MB_ICONWARNING, MB_ICONERROR, MB_ICONQUESTION};
 		constexpr UINT ButtonFlags[3] = {MB_OK, MB_OKCANCEL, MB_YESNO};
 
-		std::u16string ToWide(const StringView text) { return platform::Utf8ToUtf16(detail::ToUTF8(text)); }
 
 		template <class Enum, std::size_t N>
 		UINT FlagOf(const UINT (&table)[N], const Enum value)
@@ -50,8 +48,8 @@ namespace orb
 			return MessageBoxSelection::None;
 		}
 		const UINT flags = FlagOf(IconFlags, style) | FlagOf(ButtonFlags, buttons);
-		const std::u16string wideTitle = ToWide(title);
-		const std::u16string wideText = ToWide(text);
+		const std::u16string wideTitle = Unicode::ToWstring(title);
+		const std::u16string wideText = Unicode::ToWstring(text);
 		const int result =
 			std::async(std::launch::async, [&] { return ::MessageBoxW(nullptr, wideText.c_str(), wideTitle.c_str(), flags); })
 				.get();

@@ -1,18 +1,12 @@
 #include "SystemServices.hpp"
 #include <string>
 #include "foundation/FileSystem.hpp"
-#include "foundation/FilesSupport.hpp"
-#include "platform/WideText.hpp"
+#include "foundation/Unicode.hpp"
 #include "platform/Kernel.hpp"
 #include "platform/Shell.hpp"
 
 namespace orb::System
 {
-	namespace
-	{
-		std::u16string ToWide(const StringView text) { return platform::Utf8ToUtf16(detail::ToUTF8(text)); }
-	}
-
 	bool LaunchBrowser(const String& url)
 	{
 		const std::u32string_view text = url.view();
@@ -24,7 +18,7 @@ namespace orb::System
 				return false;
 			}
 		}
-		const std::u16string wide = ToWide(url);
+		const std::u16string wide = Unicode::ToWstring(url);
 		const HINSTANCE result = ::ShellExecuteW(nullptr, u"open", wide.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
 		return reinterpret_cast<LONG_PTR>(result) > 32;
 	}

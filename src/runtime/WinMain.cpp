@@ -11,12 +11,14 @@
 #include "EngineContext.hpp"
 #include "IOrbakSystem.hpp"
 #include "Logger.hpp"
+#include "IOrbakLogger.hpp"
 #include "foundation/Error.hpp"
+#include "foundation/Format.hpp"
+#include "foundation/Unicode.hpp"
 #include "foundation/Time.hpp"
 #include "platform/Kernel.hpp"
 #include "platform/Messages.hpp"
 #include "platform/StructuredException.hpp"
-#include "platform/WideText.hpp"
 #include "script/IOrbakScript.hpp"
 
 namespace orb
@@ -27,50 +29,14 @@ namespace orb
 		const int64 g_traceStartMillisec = static_cast<int64>(Time::GetMillisec());
 		std::mutex g_traceMutex;
 
-		std::u16string ToWide(const StringView text)
-		{
-			std::u16string wide;
-			wide.reserve(text.length());
-			for (const char32 ch : text)
-			{
-				if (ch >= 0x10000 && ch <= 0x10FFFF)
-				{
-					wide.push_back(static_cast<char16_t>(0xD800 + ((ch - 0x10000) >> 10)));
-					wide.push_back(static_cast<char16_t>(0xDC00 + ((ch - 0x10000) & 0x3FF)));
-				}
-				else
-				{
-					wide.push_back(static_cast<char16_t>(ch));
-				}
-			}
-			return wide;
-		}
-
-		String FromNarrow(const char* text)
-		{
-			const std::u16string wide = platform::Utf8ToUtf16(text ? text : "");
-			String result;
-			for (std::size_t i = 0; i < wide.size(); ++i)
-			{
-				char32 ch = wide[i];
-				if (ch >= 0xD800 && ch <= 0xDBFF && i + 1 < wide.size())
-				{
-					ch = 0x10000 + ((ch - 0xD800) << 10) + (wide[++i] - 0xDC00);
-				}
-				result.push_back(ch);
-			}
-			return result;
-		}
-
-		String DecimalText(const int64 value)
-		{
-			const std::string digits = std::to_string(value);
-			return String{std::u32string(digits.begin(), digits.end())};
-		}
-
 		void ReportSetupFailure(const String& logText, const String& boxText)
 		{
 			LOG_ERROR(logText);
+			// Write the log before the box: the user may kill a program that shows a box.
+			if (auto* logger = detail::Engine<IOrbakLogger>())
+			{
+				logger->flushToFile();
+			}
 			ShowApplicationNoticeBox(boxText);
 		}
 
@@ -82,8 +48,7 @@ namespace orb
 		void OutputTrace(const StringView text)
 		{
 			const int64 elapsed = static_cast<int64>(Time::GetMillisec()) - g_traceStartMillisec;
-			const String line = DecimalText(elapsed) + U": [trace] " + text + U"\n";
-			const std::u16string wide = ToWide(line);
+			const std::u16string wide = Unicode::ToWstring(Fmt(U"{}: [trace] {}\n", elapsed, text));
 			std::lock_guard lock{g_traceMutex};
 			::OutputDebugStringW(wide.c_str());
 		}
@@ -140,8 +105,13 @@ namespace orb
 		int32 ReportStructuredException(const DWORD code)
 		{
 			const StringView name = GetExceptionName(code);
-			LOG_ERROR(U"🛑 Application terminated due to an exception `" + String{name} + U"`");
-			ShowApplicationErrorBox(U"Application terminated due to an exception `" + String{name} + U"`");
+			LOG_ERROR(Fmt(U"🛑 Application terminated due to an exception `{}`", name));
+			// Write the log now: a faulting program may not reach the logger's destructor.
+			if (auto* logger = Engine<IOrbakLogger>())
+			{
+				logger->flushToFile();
+			}
+			ShowApplicationErrorBox(Fmt(U"Application terminated due to an exception `{}`", name));
 			return 1;
 		}
 
@@ -153,15 +123,15 @@ namespace orb
 			}
 			catch (const Error& error)
 			{
-				ShowApplicationErrorBox(U"Error:\n" + error.what());
+				ShowApplicationErrorBox(Fmt(U"Error:\n{}", error.what()));
 			}
 			catch (const fmt::format_error& error)
 			{
-				ShowApplicationErrorBox(U"Error occured in _fmt :\n" + FromNarrow(error.what()));
+				ShowApplicationErrorBox(Fmt(U"Error occured in _fmt :\n{}", Unicode::Widen(error.what())));
 			}
 			catch (const std::runtime_error& error)
 			{
-				ShowApplicationErrorBox(U"std::runtime_error:\n" + FromNarrow(error.what()));
+				ShowApplicationErrorBox(Fmt(U"std::runtime_error:\n{}", Unicode::Widen(error.what())));
 			}
 		}
 
@@ -207,7 +177,7 @@ namespace orb
 		}
 		catch (const std::exception& error)
 		{
-			const String text = FromNarrow(error.what());
+			const String text = Unicode::Widen(error.what());
 			ReportSetupFailure(U"std::exception: " + text, text);
 			engine.reset();
 			return -1;

@@ -74,4 +74,7 @@ namespace orb
 			return a.x == b.x && a.y == b.y && a.r == b.r;
 		}
 	};
+
+	// (x, y, r), written as a Vec3
+	void AppendFormatted(FormatBuffer& buffer, const Circle& value);
 } // namespace orb

@@ -87,4 +87,7 @@ namespace orb
 			return p.x == q.x && p.y == q.y && p.a == q.a && p.b == q.b;
 		}
 	};
+
+	// (x, y, a, b), written as a Vec4
+	void AppendFormatted(FormatBuffer& buffer, const Ellipse& value);
 } // namespace orb

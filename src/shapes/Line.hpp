@@ -41,4 +41,7 @@ namespace orb
 			return a.begin == b.begin && a.end == b.end;
 		}
 	};
+
+	// ((x0, y0), (x1, y1))
+	void AppendFormatted(FormatBuffer& buffer, const Line& value);
 } // namespace orb

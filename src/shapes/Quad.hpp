@@ -35,4 +35,7 @@ namespace orb
 		[[nodiscard]] constexpr Quad movedBy(double dx, double dy) const noexcept { return movedBy(Vec2{dx, dy}); }
 		[[nodiscard]] constexpr Quad movedBy(Vec2 v) const noexcept { return {p0 + v, p1 + v, p2 + v, p3 + v}; }
 	};
+
+	// (p0, p1, p2, p3), each point written as a Vec2
+	void AppendFormatted(FormatBuffer& buffer, const Quad& value);
 } // namespace orb

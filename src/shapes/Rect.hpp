@@ -146,4 +146,7 @@ namespace orb
 			return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
 		}
 	};
+
+	// (x, y, w, h) in decimal
+	void AppendFormatted(FormatBuffer& buffer, const Rect& value);
 } // namespace orb

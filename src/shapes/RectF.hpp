@@ -138,4 +138,7 @@ namespace orb
 			return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
 		}
 	};
+
+	// (x, y, w, h), written as a Vec4
+	void AppendFormatted(FormatBuffer& buffer, const RectF& value);
 } // namespace orb

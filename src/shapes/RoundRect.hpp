@@ -94,4 +94,7 @@ namespace orb
 		[[nodiscard]] constexpr double area() const noexcept { return w * h - r * r * 0.8584073464102069; }
 		[[nodiscard]] constexpr double perimeter() const noexcept { return (w + h) * 2 - r * 1.7168146928204138; }
 	};
+
+	// (x, y, w, h, r)
+	void AppendFormatted(FormatBuffer& buffer, const RoundRect& value);
 } // namespace orb

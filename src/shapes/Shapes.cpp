@@ -6,6 +6,7 @@
 #include "RectF.hpp"
 #include "RoundRect.hpp"
 #include "Triangle.hpp"
+#include "foundation/FormatTuple.hpp"
 
 namespace orb
 {
@@ -72,5 +73,45 @@ namespace orb
 	const Vec2& Quad::p(const uint64 index) const
 	{
 		return PickPoint({&p0, &p1, &p2, &p3}, index, "Quad::p() index out of range");
+	}
+
+	void AppendFormatted(FormatBuffer& buffer, const Line& value)
+	{
+		detail::AppendTuple(buffer, value.begin, value.end);
+	}
+
+	void AppendFormatted(FormatBuffer& buffer, const Rect& value)
+	{
+		detail::AppendTuple(buffer, value.x, value.y, value.w, value.h);
+	}
+
+	void AppendFormatted(FormatBuffer& buffer, const RectF& value)
+	{
+		AppendFormatted(buffer, Vec4{value.x, value.y, value.w, value.h});
+	}
+
+	void AppendFormatted(FormatBuffer& buffer, const Circle& value)
+	{
+		AppendFormatted(buffer, Vec3{value.x, value.y, value.r});
+	}
+
+	void AppendFormatted(FormatBuffer& buffer, const Ellipse& value)
+	{
+		AppendFormatted(buffer, Vec4{value.x, value.y, value.a, value.b});
+	}
+
+	void AppendFormatted(FormatBuffer& buffer, const Triangle& value)
+	{
+		detail::AppendTuple(buffer, value.p0, value.p1, value.p2);
+	}
+
+	void AppendFormatted(FormatBuffer& buffer, const Quad& value)
+	{
+		detail::AppendTuple(buffer, value.p0, value.p1, value.p2, value.p3);
+	}
+
+	void AppendFormatted(FormatBuffer& buffer, const RoundRect& value)
+	{
+		detail::AppendTuple(buffer, value.x, value.y, value.w, value.h, value.r);
 	}
 } // namespace orb

@@ -45,4 +45,7 @@ namespace orb
 		// Side 0 is p0-p1, 1 is p1-p2, 2 is p2-p0; other indices throw std::out_of_range.
 		[[nodiscard]] Line side(uint64 index) const;
 	};
+
+	// (p0, p1, p2), each point written as a Vec2
+	void AppendFormatted(FormatBuffer& buffer, const Triangle& value);
 } // namespace orb

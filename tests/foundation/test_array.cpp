@@ -131,6 +131,34 @@ TEST(Array, InsertAndErase)
 	EXPECT_GE(a.capacity(), 4u);
 }
 
+TEST(Array, BothEndsRemoveAtAndRelease)
+{
+	Array<int> a{2, 3};
+	a.push_front(1);
+	const int zero = 0;
+	a.push_front(zero);
+	EXPECT_EQ(Vec(a), (std::vector<int>{0, 1, 2, 3}));
+	a.pop_front();
+	a.remove_at(1);
+	EXPECT_EQ(Vec(a), (std::vector<int>{1, 3}));
+	try
+	{
+		a.remove_at(2);
+		FAIL();
+	}
+	catch (const std::out_of_range& e)
+	{
+		EXPECT_STREQ(e.what(), "Array::remove_at() index out of range");
+	}
+	EXPECT_EQ(a.size(), 2u);
+	a.release();
+	EXPECT_EQ(a.size(), 0u);
+	EXPECT_EQ(a.capacity(), 0u);
+	EXPECT_EQ(a.data(), nullptr);
+	a.assign(3, 5);
+	EXPECT_EQ(Vec(a), (std::vector<int>{5, 5, 5}));
+}
+
 TEST(Array, ElementsOfTheArrayItselfMayBeInserted)
 {
 	Array<String> a;

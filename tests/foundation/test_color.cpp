@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <cmath>
 #include "foundation/Color.hpp"
+#include "foundation/Format.hpp"
 
 using namespace orb;
 
@@ -178,4 +179,12 @@ TEST(Color, SwizzlesAndFloat4)
 	const HSV h{10, 0.5, 0.25, 1};
 	EXPECT_EQ(h.hsv(), Vec3(10, 0.5, 0.25));
 	EXPECT_EQ(h.hsva(), Vec4(10, 0.5, 0.25, 1));
+}
+
+TEST(ColorText, ChannelsInParentheses)
+{
+	EXPECT_EQ(Format(Color{255, 128, 0, 7}), U"(255, 128, 0, 7)");
+	EXPECT_EQ(Format(ColorF{1, 0.5, 0.25, 1}), U"(1, 0.5, 0.25, 1)");
+	EXPECT_EQ(Format(HSV{120, 1, 0.333333333, 1}), U"(120, 1, 0.33333, 1)");
+	EXPECT_EQ(Fmt(U"{}", Color{1, 2, 3, 4}), U"(1, 2, 3, 4)");
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include "foundation/Date.hpp"
 #include "foundation/DateTime.hpp"
+#include "foundation/Format.hpp"
 
 using namespace orb;
 
@@ -134,4 +135,11 @@ TEST(Date, TodayTomorrowYesterdayAgreeWithNow)
 	EXPECT_TRUE(0 <= now.milliseconds && now.milliseconds < 1000);
 	const DateTime utc = DateTime::NowUTC();
 	EXPECT_TRUE(0 <= utc.hour && utc.hour < 24);
+}
+
+TEST(Date, TextFormsThroughFormatAndFmt)
+{
+	EXPECT_EQ(Format(Date{2021, 2, 13}), String{U"2021/2/13"});
+	EXPECT_EQ(Format(U"at ", DateTime{2021, 2, 13, 7, 5, 9, 42}), String{U"at 2021/2/13 07:05:09"});
+	EXPECT_EQ(Fmt(U"[{}]", Date{2021, 12, 1}), String{U"[2021/12/1]"});
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <cmath>
 #include <limits>
+#include <sstream>
 #include <string>
 #include "foundation/Format.hpp"
 
@@ -114,6 +115,10 @@ TEST(Format, TextsAndCustomTypes)
 	EXPECT_EQ(Utf8(Format(U"[", name, U"] ", StringView{U"view"}, "\xC3\xA9")), "[Orbak] view\xC3\xA9");
 	EXPECT_EQ(Utf8(Format()), "");
 	EXPECT_EQ(Utf8(Format(Pair{2.0 / 3, -4})), "(0.66667, -4)");
+
+	std::basic_ostringstream<char16_t> wide;
+	wide << u"[(1, 2), " << std::u16string{0xD83D, 0xDE00} << u"]";
+	EXPECT_EQ(Utf8(Format(wide)), "[(1, 2), \U0001F600]");
 }
 
 TEST(Format, RadixAndHex)
@@ -164,7 +169,7 @@ TEST(Fmt, PatternsWithBuiltInArguments)
 	EXPECT_EQ(Utf8(Fmt(U"no arguments")), "no arguments");
 }
 
-TEST(Fmt, TextArgumentsTakeTheSpec)
+TEST(Fmt, TextArgumentsTakeTheFormatSpec)
 {
 	EXPECT_EQ(Utf8(Fmt(U"[{:>6}]", String{U"ab"})), "[    ab]");
 	EXPECT_EQ(Utf8(Fmt(U"{}", StringView{U"as is"})), "as is");

@@ -80,3 +80,15 @@ TEST(Optional, NoneFormatsAsNone)
 	EXPECT_EQ(Format(none), U"none");
 	EXPECT_EQ(Format(unspecified), U"none");
 }
+
+TEST(Optional, CopyabilityFollowsTheValue)
+{
+	static_assert(std::is_copy_constructible_v<Optional<String>>);
+	static_assert(!std::is_copy_constructible_v<Optional<std::unique_ptr<int>>>);
+	static_assert(!std::is_copy_assignable_v<Optional<std::unique_ptr<int>>>);
+	Optional<std::unique_ptr<int>> a{std::make_unique<int>(3)};
+	Optional<std::unique_ptr<int>> b;
+	b = std::move(a);
+	ASSERT_TRUE(b);
+	EXPECT_EQ(**b, 3);
+}

@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <memory>
 #include "FilesTestSupport.hpp"
+#include "foundation/Format.hpp"
+#include "foundation/Array.hpp"
 #include "foundation/BinaryReader.hpp"
 #include "foundation/BinaryWriter.hpp"
 #include "foundation/ByteArray.hpp"
@@ -106,7 +108,7 @@ TEST(Streams, ByteArrayOwnsAndSharesItsBytes)
 	EXPECT_EQ(empty.size(), 0);
 	EXPECT_EQ(empty.data(), nullptr);
 
-	std::vector<uint8> source{1, 2, 3};
+	Array<uint8> source{1, 2, 3};
 	ByteArray a{std::move(source)};
 	ByteArray copy = a;
 	uint8 b = 0;
@@ -179,8 +181,8 @@ TEST(Streams, BinaryReaderReadsResourcesInPlace)
 	ASSERT_TRUE(reader.isOpen());
 	const int64 size = reader.size();
 	EXPECT_EQ(size, FileSystem::Size(U"/engine/shader/sprite.vs"));
-	EXPECT_TRUE(log.has(FilesLogLevel::Debug, U"📤 BinaryReader: Opened resource \"/engine/shader/sprite.vs\" size: " +
-	                                              detail::DataSizeText(size)));
+	EXPECT_TRUE(log.has(FilesLogLevel::Debug,
+	                    U"📤 BinaryReader: Opened resource \"/engine/shader/sprite.vs\" size: " + FormatDataSize(size)));
 	std::vector<char> a(static_cast<size_t>(size)), b(static_cast<size_t>(size));
 	EXPECT_EQ(reader.peek(a.data(), size), size);
 	EXPECT_EQ(reader.read(b.data(), 0, size + 10), size);

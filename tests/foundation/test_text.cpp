@@ -36,7 +36,7 @@ namespace
 		return std::make_shared<ByteArray>(bytes.data(), static_cast<int64>(bytes.size()));
 	}
 
-	String ReadText(const std::string& bytes, std::optional<TextEncoding> encoding = std::nullopt)
+	String ReadText(const std::string& bytes, Optional<TextEncoding> encoding = none)
 	{
 		TextReader reader;
 		EXPECT_TRUE(reader.open(Reader(bytes), encoding));
@@ -183,7 +183,8 @@ TEST(TextReader, DecodingRules)
 	// a sequence cut short at the end gives one U+FFFD
 	EXPECT_EQ(ReadText(Bytes({'a', 0xE3, 0x81}), TextEncoding::UTF8), String{U"a\uFFFD"});
 	EXPECT_EQ(ReadText(Bytes({0xE2, 0x82, 0xAC}), TextEncoding::UTF8), String{U"\u20AC"});
-	EXPECT_EQ(ReadText(Bytes({0x80, 'A', 'B', 'C', 'D'}), TextEncoding::UTF8), String{U"\uFFFDD"});
+	// a stray byte never swallows the characters after it
+	EXPECT_EQ(ReadText(Bytes({0x80, 'A', 'B', 'C', 'D'}), TextEncoding::UTF8), String{U"\uFFFDABCD"});
 
 	// UTF-16: pairs, unpaired halves and an odd final byte never read past the end
 	EXPECT_EQ(ReadText(Bytes({0xFF, 0xFE, 0x3D, 0xD8, 0x00, 0xDE, 'a', 0})), String{U"\U0001F600a"});

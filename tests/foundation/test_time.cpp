@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <cstdlib>
 #include <ctime>
+#include "foundation/Format.hpp"
 #include "foundation/Stopwatch.hpp"
 #include "foundation/Time.hpp"
 
@@ -175,4 +176,9 @@ TEST(Transition, UpdateCapsAndZeroDurations)
 
 	Transition instant{Duration{0.0}, Duration{1.0}};
 	EXPECT_EQ(instant.update(true, 0.0), 1.0);
+}
+
+TEST(Stopwatch, TextFormThroughFormat)
+{
+	EXPECT_EQ(Format(Stopwatch{Duration{3725.5}}), String{U"1:02:05.50"});
 }

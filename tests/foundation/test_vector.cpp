@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <cmath>
 #include <numbers>
+#include "foundation/Format.hpp"
 #include "foundation/Mat3x2.hpp"
 #include "foundation/PointVector.hpp"
 #include "shapes/Rect.hpp"
@@ -265,4 +266,28 @@ TEST(Mat3x2, InverseAndDeterminant)
 	EXPECT_EQ(singular.determinant(), 0.0f);
 	const Mat3x2 inv = singular.inversed();
 	EXPECT_FALSE(std::isfinite(inv._11));
+}
+
+TEST(VectorText, ComponentsInParentheses)
+{
+	EXPECT_EQ(Format(Point{3, -4}), U"(3, -4)");
+	EXPECT_EQ(Format(Vec2{1, 2.5}), U"(1, 2.5)");
+	EXPECT_EQ(Format(Float2{0.1f, -0.0f}), U"(0.1, 0)");
+	EXPECT_EQ(Format(Vec3{1, 2.5, 0}), U"(1, 2.5, 0)");
+	EXPECT_EQ(Format(Vec4{2.0 / 3, -0.000004, 1e6, -7}), U"(0.66667, 0, 1000000, -7)");
+	EXPECT_EQ(Format(Float4{1, 2, 3, 4}), U"(1, 2, 3, 4)");
+	EXPECT_EQ(Format(U"v=", Vec2{1, 2}, U"!"), U"v=(1, 2)!");
+
+	FormatBuffer buffer;
+	buffer.setDecimalPlaces(1);
+	AppendFormatted(buffer, Vec2{1.26, 3});
+	EXPECT_EQ(buffer.string, U"(1.3, 3)");
+
+	EXPECT_EQ(Fmt(U"[{}] [{:>8}]", Vec2{1, 2}, Point{0, 0}), U"[(1, 2)] [  (0, 0)]");
+}
+
+TEST(VectorText, Mat3x2Rows)
+{
+	EXPECT_EQ(Format(Mat3x2::Identity()), U"((1, 0),(0, 1),(0, 0))");
+	EXPECT_EQ(Format(Mat3x2::Translate(2.5, -1)), U"((1, 0),(0, 1),(2.5, -1))");
 }

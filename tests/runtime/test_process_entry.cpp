@@ -1,14 +1,40 @@
 #include <gtest/gtest.h>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include "support/Subprocess.hpp"
 
 namespace
 {
+	namespace fs = std::filesystem;
 	const std::string Program = std::string{ORB_PROGRAM_DIR} + "/prog_process_entry";
 
-	orbtest::ProcessResult RunCase(const std::string& testCase)
+	// Each run gets an empty working directory, where the program writes its log file.
+	struct ProgramRun
 	{
-		return orbtest::RunProgram(Program, {"ORB_TEST_CASE=" + testCase});
-	}
+		fs::path dir;
+		orbtest::ProcessResult result;
+
+		explicit ProgramRun(const std::string& testCase)
+		{
+			dir = fs::temp_directory_path() / ("orb_entry_" + testCase + "_" + std::to_string(::getpid()));
+			fs::remove_all(dir);
+			fs::create_directories(dir);
+			result = orbtest::RunProgram(Program, {"ORB_TEST_CASE=" + testCase}, 60, dir.string());
+		}
+		~ProgramRun() { fs::remove_all(dir); }
+
+		[[nodiscard]] bool hasLog() const { return fs::exists(dir / "prog_process_entry_log.html"); }
+		[[nodiscard]] std::string log() const
+		{
+			std::ifstream in{dir / "prog_process_entry_log.html", std::ios::binary};
+			std::stringstream ss;
+			ss << in.rdbuf();
+			return ss.str();
+		}
+	};
+
+	orbtest::ProcessResult RunCase(const std::string& testCase) { return ProgramRun{testCase}.result; }
 }
 
 TEST(ProcessEntry, ExceptionsEscapingMainAreReportedAndTheProgramEndsNormally)
@@ -71,8 +97,31 @@ TEST(ProcessEntry, SetupFailureEndsWithMinusOneBeforeMain)
 
 TEST(ProcessEntry, MainReturningAtOnceEndsWithZero)
 {
-	const auto r = RunCase("return");
-	EXPECT_EQ(r.exitCode, 0);
-	EXPECT_EQ(r.out.find("BOX["), std::string::npos);
-	EXPECT_NE(r.err.find("✅ Orbak engine setup completed"), std::string::npos);
+	const ProgramRun run{"return"};
+	EXPECT_EQ(run.result.exitCode, 0);
+	EXPECT_EQ(run.result.out.find("BOX["), std::string::npos);
+	EXPECT_NE(run.result.err.find("✅ Orbak engine setup completed"), std::string::npos);
+	EXPECT_FALSE(run.hasLog()) << "no error entry, no log file";
+
+	// With an error logged during shutdown the file is written; nothing stands between the two rules.
+	const ProgramRun late{"return_late_error"};
+	EXPECT_EQ(late.result.exitCode, 0);
+	ASSERT_TRUE(late.hasLog());
+	const std::string log = late.log();
+	EXPECT_NE(log.find("<hr width=\"99%\"><hr width=\"99%\">"), std::string::npos) << log;
+	EXPECT_NE(log.find("late error"), std::string::npos);
+}
+
+TEST(ProcessEntry, FailuresLeaveTheLogFileBehind)
+{
+	for (const char* testCase : {"setup_engine_error", "segv"})
+	{
+		SCOPED_TRACE(testCase);
+		const ProgramRun run{testCase};
+		ASSERT_TRUE(run.hasLog());
+		const std::string log = run.log();
+		EXPECT_EQ(log.rfind("\xEF\xBB\xBF", 0), 0u) << "UTF-8 with byte-order mark";
+		EXPECT_NE(log.find(testCase == std::string{"segv"} ? "EXCEPTION_ACCESS_VIOLATION" : "EngineError: WSAStartup() failed"),
+			std::string::npos);
+	}
 }

@@ -2,6 +2,7 @@
 #include <cstddef>
 #include <stdexcept>
 #include <type_traits>
+#include "foundation/Format.hpp"
 #include "shapes/Shapes.hpp"
 
 using namespace orb;
@@ -272,4 +273,25 @@ TEST(ShapeValues, RendererForms)
 	EXPECT_EQ(fr.bottom, 4.25f);
 	const FloatQuad fq{{0, 0}, {1, 0}, {1, 1}, {0, 1}};
 	EXPECT_EQ(fq.p2, Float2(1, 1));
+}
+
+TEST(ShapeValues, TextForms)
+{
+	const struct
+	{
+		String text;
+		const char32* expected;
+	} cases[] = {
+	    {Format(Rect{1, -2, 3, 4}), U"(1, -2, 3, 4)"},
+	    {Format(RectF{1.5, 0, 2.0 / 3, 4}), U"(1.5, 0, 0.66667, 4)"},
+	    {Format(Circle{1, 2, 3.25}), U"(1, 2, 3.25)"},
+	    {Format(Ellipse{1, 2, 3, 4}), U"(1, 2, 3, 4)"},
+	    {Format(RoundRect{1, 2, 3, 4, 0.5}), U"(1, 2, 3, 4, 0.5)"},
+	    {Format(Line{0, 1, 2, 3}), U"((0, 1), (2, 3))"},
+	    {Format(Triangle{0, 0, 1, 0, 0, 1}), U"((0, 0), (1, 0), (0, 1))"},
+	    {Format(Quad{0, 0, 1, 0, 1, 1, 0, 1}), U"((0, 0), (1, 0), (1, 1), (0, 1))"},
+	    {Fmt(U"rect {}", Rect{0, 0, 800, 600}), U"rect (0, 0, 800, 600)"},
+	};
+	for (const auto& c : cases)
+		EXPECT_EQ(c.text, c.expected);
 }

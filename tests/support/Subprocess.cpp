@@ -13,7 +13,8 @@ extern char** environ;
 
 namespace orbtest
 {
-	ProcessResult RunProgram(const std::string& path, const std::vector<std::string>& env, const int timeoutSeconds)
+	ProcessResult RunProgram(const std::string& path, const std::vector<std::string>& env, const int timeoutSeconds,
+		const std::string& workingDirectory)
 	{
 		ProcessResult result;
 		int outPipe[2], errPipe[2];
@@ -27,6 +28,10 @@ namespace orbtest
 		posix_spawn_file_actions_adddup2(&actions, errPipe[1], 2);
 		posix_spawn_file_actions_addclose(&actions, outPipe[0]);
 		posix_spawn_file_actions_addclose(&actions, errPipe[0]);
+		if (!workingDirectory.empty())
+		{
+			posix_spawn_file_actions_addchdir_np(&actions, workingDirectory.c_str());
+		}
 
 		std::vector<std::string> envStrings;
 		for (char** e = environ; *e; ++e)

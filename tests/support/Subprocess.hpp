@@ -13,5 +13,7 @@ namespace orbtest
 	};
 
 	// env entries are "NAME=value", added to the current environment.
-	ProcessResult RunProgram(const std::string& path, const std::vector<std::string>& env = {}, int timeoutSeconds = 60);
+	// An empty workingDirectory keeps the current one.
+	ProcessResult RunProgram(const std::string& path, const std::vector<std::string>& env = {}, int timeoutSeconds = 60,
+		const std::string& workingDirectory = {});
 }

@@ -8,6 +8,7 @@
 #include <string>
 #include "platform/MessageBox.hpp"
 #include "runtime/EngineContext.hpp"
+#include "asset/IOrbakAsset.hpp"
 #include "runtime/IOrbakCPU.hpp"
 
 using namespace orb;
@@ -32,6 +33,14 @@ namespace
 		}
 	};
 
+	// Logs an error while the context is destroyed, after the second rule of the log.
+	struct LateErrorAsset final : IOrbakAsset
+	{
+		~LateErrorAsset() override { Logger::Write(LogLevel::Error, U"late error"); }
+		void init() override {}
+		void update() override {}
+	};
+
 	// Boxes are answered at once and written to stdout, escaped onto one line.
 	const bool g_installed = [] {
 		platform::SetMessageBoxHook([](const std::string& caption, const std::string& text, UINT type) {
@@ -47,6 +56,10 @@ namespace
 		if (Case().starts_with("setup_"))
 		{
 			EngineContext::SetFactoryOverride(33, []() -> void* { return static_cast<IOrbakCPU*>(new SetupFailingCPU()); });
+		}
+		if (Case() == "return_late_error")
+		{
+			EngineContext::SetFactoryOverride(0, []() -> void* { return static_cast<IOrbakAsset*>(new LateErrorAsset()); });
 		}
 		return true;
 	}();
