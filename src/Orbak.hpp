@@ -8,3 +8,6 @@
 #include "runtime/Logger.hpp"
 #include "runtime/System.hpp"
 #include "runtime/UserAction.hpp"
+#include "window/Key.hpp"
+#include "window/Monitor.hpp"
+#include "window/Window.hpp"

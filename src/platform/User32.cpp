@@ -1021,17 +1021,19 @@ BOOL AttachThreadInput(const DWORD attach, const DWORD attachTo, const BOOL doAt
 {
 	auto& s = S();
 	std::lock_guard lock{s.mutex};
-	if (attachTo == 0 || attachTo != s.windowThreadId || attach == attachTo)
+	// Attachment is symmetric: the thread that is not the window thread shares the window thread's table.
+	if (s.windowThreadId == 0 || attach == attachTo || (attach != s.windowThreadId && attachTo != s.windowThreadId))
 	{
 		return FALSE;
 	}
+	const DWORD other = (attach == s.windowThreadId) ? attachTo : attach;
 	if (doAttach)
 	{
-		s.attachedThreads.insert(attach);
+		s.attachedThreads.insert(other);
 	}
 	else
 	{
-		s.attachedThreads.erase(attach);
+		s.attachedThreads.erase(other);
 	}
 	return TRUE;
 }
