@@ -1,12 +1,10 @@
 #include "RunningProgram.hpp"
+#include "support/Subprocess.hpp"
 #include <csignal>
 #include <poll.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
-
-extern char** environ;
 
 namespace orbtest
 {
@@ -15,51 +13,7 @@ namespace orbtest
 		pid_t Spawn(const std::string& path, const std::vector<std::string>& args, const std::vector<std::string>& env,
 			int& out, int& err)
 		{
-			int outPipe[2], errPipe[2];
-			if (pipe(outPipe) != 0 || pipe(errPipe) != 0)
-			{
-				return -1;
-			}
-			posix_spawn_file_actions_t actions;
-			posix_spawn_file_actions_init(&actions);
-			posix_spawn_file_actions_adddup2(&actions, outPipe[1], 1);
-			posix_spawn_file_actions_adddup2(&actions, errPipe[1], 2);
-			posix_spawn_file_actions_addclose(&actions, outPipe[0]);
-			posix_spawn_file_actions_addclose(&actions, errPipe[0]);
-			std::vector<std::string> envStrings;
-			for (char** e = environ; *e; ++e)
-			{
-				envStrings.emplace_back(*e);
-			}
-			envStrings.insert(envStrings.end(), env.begin(), env.end());
-			std::vector<char*> envp;
-			for (auto& s : envStrings)
-			{
-				envp.push_back(s.data());
-			}
-			envp.push_back(nullptr);
-			std::vector<std::string> argStrings{path};
-			argStrings.insert(argStrings.end(), args.begin(), args.end());
-			std::vector<char*> argv;
-			for (auto& s : argStrings)
-			{
-				argv.push_back(s.data());
-			}
-			argv.push_back(nullptr);
-			pid_t pid = -1;
-			const int rc = posix_spawnp(&pid, path.c_str(), &actions, nullptr, argv.data(), envp.data());
-			posix_spawn_file_actions_destroy(&actions);
-			close(outPipe[1]);
-			close(errPipe[1]);
-			if (rc != 0)
-			{
-				close(outPipe[0]);
-				close(errPipe[0]);
-				return -1;
-			}
-			out = outPipe[0];
-			err = errPipe[0];
-			return pid;
+			return SpawnProgram(path, args, env, {}, out, err);
 		}
 
 		// Reads what is available on both pipes for up to timeoutMs; false once both are closed.
