@@ -333,6 +333,8 @@ namespace
 
 BOOL PeekMessageW(MSG* msg, HWND, UINT, UINT, const UINT removeMsg)
 {
+	// Other threads' window calls wait for this: they run on every call, not only when the queue is empty.
+	orb::platform::RunWindowCommands();
 	bool empty = false;
 	{
 		std::lock_guard lock{g_mutex};

@@ -329,6 +329,7 @@ ATOM RegisterClassExW(const WNDCLASSEXW* wc)
 			std::lock_guard lock{s.mutex};
 			s.windowThread = std::this_thread::get_id();
 			s.windowThreadId = GetCurrentThreadId();
+			s.touchDevices = SDL_GetNumTouchDevices() > 0;
 		}
 		ReadDisplays();
 	}

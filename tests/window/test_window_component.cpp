@@ -340,8 +340,21 @@ TEST_F(WindowComponent, ScreenSaverIsRefusedWhileTheWindowIsActive)
 {
 	platform::AskScreenSaver(hwnd);
 	EXPECT_FALSE(SDL_IsScreenSaverEnabled());
-	// What the default handling does when a procedure lets the command through.
-	DefWindowProcW(hwnd, WM_SYSCOMMAND, SC_SCREENSAVE, 0);
+
+	// A procedure that leaves the command to the default handling lets the screen saver run.
+	WNDCLASSEXW plain{};
+	plain.cbSize = sizeof(WNDCLASSEXW);
+	plain.lpfnWndProc = [](HWND h, UINT m, WPARAM w, LPARAM l) { return DefWindowProcW(h, m, w, l); };
+	plain.lpszClassName = u"plain";
+	ASSERT_NE(RegisterClassExW(&plain), 0);
+	const HWND other = CreateWindowExW(0, u"plain", u"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+	ASSERT_NE(other, nullptr);
+	platform::AskScreenSaver(other);
+	EXPECT_TRUE(SDL_IsScreenSaverEnabled());
+	EXPECT_TRUE(DestroyWindow(other));
+	EXPECT_TRUE(UnregisterClassW(u"plain", nullptr));
+	platform::AskScreenSaver(hwnd);
+	EXPECT_FALSE(SDL_IsScreenSaverEnabled());
 }
 
 TEST_F(WindowComponent, WheelNotchesCountForExactlyOneFrame)
