@@ -5,6 +5,7 @@
 #include <string>
 #include <unordered_set>
 #include <vector>
+#include "User32.hpp"
 #include "WideText.hpp"
 
 namespace
@@ -26,8 +27,14 @@ namespace
 	std::vector<BuiltinModule> BuiltinModules()
 	{
 		return {
-		    {"d3d11.dll", {}},  {"dxgi.dll", {}},   {"xaudio2_8.dll", {}}, {"xinput1_4.dll", {}},
-		    {"user32.dll", {}}, {"mfplat.dll", {}}, {"mf.dll", {}},        {"mfreadwrite.dll", {}},
+			{"d3d11.dll", {}},
+			{"dxgi.dll", {}},
+			{"xaudio2_8.dll", {}},
+			{"xinput1_4.dll", {}},
+			{"user32.dll", {{"SetThreadDpiAwarenessContext", reinterpret_cast<FARPROC>(&::SetThreadDpiAwarenessContext)}}},
+			{"mfplat.dll", {}},
+			{"mf.dll", {}},
+			{"mfreadwrite.dll", {}},
 		};
 	}
 
@@ -51,8 +58,7 @@ namespace
 	// Records are never erased, so a handle (a record's address) stays valid for the whole run.
 	std::deque<Module>& Table()
 	{
-		static std::deque<Module> table = []
-		{
+		static std::deque<Module> table = [] {
 			std::deque<Module> t;
 			for (auto& m : BuiltinModules())
 			{
@@ -67,7 +73,7 @@ namespace
 	{
 		std::string out{s};
 		std::transform(out.begin(), out.end(), out.begin(),
-		               [](const unsigned char c) { return static_cast<char>((c >= 'A' && c <= 'Z') ? c + 32 : c); });
+			[](const unsigned char c) { return static_cast<char>((c >= 'A' && c <= 'Z') ? c + 32 : c); });
 		return out;
 	}
 
@@ -116,11 +122,8 @@ namespace
 		return nullptr;
 	}
 
-	bool Present(const Module& m)
-	{
-		return !m.absent && (m.builtin || !m.registeredExports.empty());
-	}
-} // namespace
+	bool Present(const Module& m) { return !m.absent && (m.builtin || !m.registeredExports.empty()); }
+}
 
 HMODULE LoadLibraryExW(const LPCWSTR name, HANDLE, DWORD)
 {
@@ -238,4 +241,4 @@ namespace orb::platform
 			m.references = 0;
 		}
 	}
-} // namespace orb::platform
+}
