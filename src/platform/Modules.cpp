@@ -5,6 +5,7 @@
 #include <string>
 #include <unordered_set>
 #include <vector>
+#include "D3D11.hpp"
 #include "WideText.hpp"
 
 namespace
@@ -26,8 +27,8 @@ namespace
 	std::vector<BuiltinModule> BuiltinModules()
 	{
 		return {
-			{"d3d11.dll", {}},
-			{"dxgi.dll", {}},
+			{"d3d11.dll", {{"D3D11CreateDevice", reinterpret_cast<FARPROC>(&D3D11CreateDevice)}}},
+			{"dxgi.dll", {{"CreateDXGIFactory1", reinterpret_cast<FARPROC>(&CreateDXGIFactory1)}}},
 			{"xaudio2_8.dll", {}},
 			{"xinput1_4.dll", {}},
 			{"user32.dll", {}},
