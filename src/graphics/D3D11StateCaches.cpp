@@ -68,10 +68,10 @@ namespace orb
 		m_current = state;
 	}
 
-	void D3D11RasterizerState::setScissorRect(const int32 x, const int32 y, const int32 w, const int32 h)
+	void D3D11RasterizerState::setScissorRect(const Rect& rect)
 	{
-		const D3D11_RECT rect{x, y, x + w, y + h};
-		m_context->RSSetScissorRects(1, &rect);
+		const D3D11_RECT r{rect.x, rect.y, rect.x + rect.w, rect.y + rect.h};
+		m_context->RSSetScissorRects(1, &r);
 	}
 
 	D3D11SamplerState::D3D11SamplerState(ID3D11Device* device, ID3D11DeviceContext* context) : m_device{device}, m_context{context}

@@ -4,6 +4,7 @@
 #include <tsl/hopscotch_map.h>
 #include "D3D11StateValues.hpp"
 #include "platform/ComBase.hpp"
+#include "shapes/Rect.hpp"
 
 namespace orb
 {
@@ -57,7 +58,7 @@ namespace orb
 	public:
 		D3D11RasterizerState(ID3D11Device* device, ID3D11DeviceContext* context);
 		void set(const RasterizerState& state);
-		void setScissorRect(int32 x, int32 y, int32 w, int32 h);
+		void setScissorRect(const Rect& rect);
 		[[nodiscard]] std::size_t cachedCount() const noexcept { return m_states.size(); }
 
 	private:

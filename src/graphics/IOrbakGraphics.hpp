@@ -1,5 +1,9 @@
 #pragma once
+#include "foundation/Color.hpp"
+#include "foundation/Optional.hpp"
+#include "foundation/PointVector.hpp"
 #include "foundation/Types.hpp"
+#include "shapes/Rect.hpp"
 
 namespace orb
 {
@@ -10,8 +14,22 @@ namespace orb
 
 		virtual ~IOrbakGraphics() = default;
 		virtual void init() = 0;
+		virtual bool present() = 0;
 		virtual void clear() = 0;
 		virtual void flush() = 0;
-		virtual bool present() = 0;
+		virtual void setSceneResolveFiltered(bool enabled) = 0;
+		[[nodiscard]] virtual bool getSceneResolveFiltered() const = 0;
+		virtual void setBackgroundColor(const ColorF& color) = 0;
+		virtual void setLetterboxColor(const ColorF& color) = 0;
+		virtual void setTargetFrameRateHz(const Optional<double>& targetFrameRateHz) = 0;
+		[[nodiscard]] virtual Optional<double> getTargetFrameRateHz() const = 0;
+		[[nodiscard]] virtual double getDPIScaling() const = 0;
+		[[nodiscard]] virtual double getDisplayRefreshRateHz() const = 0;
+		virtual void skipClearScreen() = 0;
+		[[nodiscard]] virtual const Point& getBackBufferSize() const = 0;
+		[[nodiscard]] virtual const Point& getSceneSize() const = 0;
+		virtual void resizeScene(const Point& sceneSize) = 0;
+		virtual void resizeBuffers(const Point& backBufferSize, const Point& sceneSize) = 0;
+		[[nodiscard]] virtual Optional<Rect> getFullscreenRect() = 0;
 	};
 }

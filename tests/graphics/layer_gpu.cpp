@@ -1,15 +1,14 @@
 // The d3d11/dxgi layer on Mesa llvmpipe: device selection, clears, formats, resolve, engine shaders, swap chain.
 #include <gtest/gtest.h>
-#include <SDL.h>
 #include <cmath>
+#include <memory>
 #include <cstring>
 #include <fstream>
 #include <sstream>
 #include <vector>
 #include "graphics/D3D11StateCaches.hpp"
 #include "platform/D3D11.hpp"
-#include "platform/GLContext.hpp"
-#include "platform/WindowHandle.hpp"
+#include "GraphicsTestSupport.hpp"
 
 using namespace orb;
 
@@ -20,20 +19,11 @@ namespace
 	protected:
 		static void SetUpTestSuite()
 		{
-			ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
-			SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-			SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-			SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-			s_window = SDL_CreateWindow("layer", 0, 0, 64, 48, SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN);
-			ASSERT_NE(s_window, nullptr) << SDL_GetError();
-			s_hwnd = platform::RegisterSdlWindow(s_window);
+			s_gl = std::make_unique<test::GLWindow>(64, 48);
+			s_window = s_gl->window;
+			s_hwnd = s_gl->hwnd;
 		}
-		static void TearDownTestSuite()
-		{
-			platform::DestroyGLContext();
-			platform::UnregisterSdlWindow(s_hwnd);
-			SDL_DestroyWindow(s_window);
-		}
+		static void TearDownTestSuite() { s_gl.reset(); }
 
 		void SetUp() override
 		{
@@ -168,6 +158,7 @@ namespace
 
 		ComPtr<ID3D11Device> m_device;
 		ComPtr<ID3D11DeviceContext> m_context;
+		static inline std::unique_ptr<test::GLWindow> s_gl;
 		static inline SDL_Window* s_window = nullptr;
 		static inline HWND s_hwnd = nullptr;
 	};

@@ -2,11 +2,9 @@
 #include <memory>
 #include <string>
 #include <vector>
-#include "platform/Kernel.hpp"
+#include "GraphicsTestSupport.hpp"
 #include "platform/MessageBox.hpp"
 #include "runtime/AssetHandle.hpp"
-#include "runtime/EngineContext.hpp"
-#include "runtime/IOrbakLogger.hpp"
 
 using namespace orb;
 
@@ -23,33 +21,11 @@ namespace
 	class AssetTableTest : public ::testing::Test
 	{
 	protected:
-		void SetUp() override
-		{
-			platform::SetDebugOutputHook([this](std::string_view text) { m_log.emplace_back(text); });
-			m_context = std::make_unique<EngineContext>();
-			detail::Engine<IOrbakLogger>()->setOutputLevel(LogOutputLevel{2});
-			m_log.clear();
-		}
-		void TearDown() override
-		{
-			m_context.reset();
-			platform::SetDebugOutputHook({});
-		}
-		bool logged(const std::string& line) const
-		{
-			for (const auto& l : m_log)
-			{
-				if (l.find(line) != std::string::npos)
-				{
-					return true;
-				}
-			}
-			return false;
-		}
+		bool logged(const std::string& line) const { return m_engine.logged(line); }
 		std::unique_ptr<Data> make() { return std::make_unique<Data>(&m_deaths); }
 
-		std::vector<std::string> m_log;
-		std::unique_ptr<EngineContext> m_context;
+		test::LoggedEngine m_engine;
+		std::vector<std::string>& m_log = m_engine.lines;
 		int m_deaths = 0;
 	};
 }
