@@ -58,7 +58,8 @@ namespace
 	// Records are never erased, so a handle (a record's address) stays valid for the whole run.
 	std::deque<Module>& Table()
 	{
-		static std::deque<Module> table = [] {
+		static std::deque<Module> table = []
+		{
 			std::deque<Module> t;
 			for (auto& m : BuiltinModules())
 			{
@@ -73,7 +74,7 @@ namespace
 	{
 		std::string out{s};
 		std::transform(out.begin(), out.end(), out.begin(),
-			[](const unsigned char c) { return static_cast<char>((c >= 'A' && c <= 'Z') ? c + 32 : c); });
+		               [](const unsigned char c) { return static_cast<char>((c >= 'A' && c <= 'Z') ? c + 32 : c); });
 		return out;
 	}
 
@@ -122,8 +123,11 @@ namespace
 		return nullptr;
 	}
 
-	bool Present(const Module& m) { return !m.absent && (m.builtin || !m.registeredExports.empty()); }
-}
+	bool Present(const Module& m)
+	{
+		return !m.absent && (m.builtin || !m.registeredExports.empty());
+	}
+} // namespace
 
 HMODULE LoadLibraryExW(const LPCWSTR name, HANDLE, DWORD)
 {
@@ -241,4 +245,4 @@ namespace orb::platform
 			m.references = 0;
 		}
 	}
-}
+} // namespace orb::platform

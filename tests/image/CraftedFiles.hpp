@@ -18,6 +18,7 @@ namespace orb::test
 		std::vector<png_byte> trnsAlpha; // palette alpha
 		bool greyTrns = false;
 		png_uint_16 greyTrnsValue = 0;
+		bool interlace = false;
 	};
 
 	inline void AppendPngData(png_structp png, png_bytep data, size_t n)
@@ -38,8 +39,9 @@ namespace orb::test
 		}
 		png_set_write_fn(png, &out, AppendPngData, nullptr);
 		png_set_user_limits(png, 0x7fffffff, 0x7fffffff);
-		png_set_IHDR(png, info, spec.width, spec.height, spec.bitDepth, spec.colorType, PNG_INTERLACE_NONE,
-		             PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+		png_set_IHDR(png, info, spec.width, spec.height, spec.bitDepth, spec.colorType,
+		             spec.interlace ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+		             PNG_FILTER_TYPE_DEFAULT);
 		if (!spec.palette.empty())
 		{
 			png_set_PLTE(png, info, spec.palette.data(), static_cast<int>(spec.palette.size()));
@@ -56,10 +58,12 @@ namespace orb::test
 		}
 		png_write_info(png, info);
 		const size_t rowBytes = spec.rows.size() / spec.height;
+		std::vector<png_bytep> rows(spec.height);
 		for (uint32 y = 0; y < spec.height; ++y)
 		{
-			png_write_row(png, spec.rows.data() + y * rowBytes);
+			rows[y] = const_cast<png_bytep>(spec.rows.data() + y * rowBytes);
 		}
+		png_write_image(png, rows.data());
 		png_write_end(png, info);
 		png_destroy_write_struct(&png, &info);
 		return out;

@@ -241,6 +241,21 @@ TEST(ImageCodecs, PngDecodeExpandsEveryColourType)
 		EXPECT_EQ(image(1, 0), Color(0, 0, 0, 255));
 	}
 	{
+		SCOPED_TRACE("interlaced");
+		PngSpec spec;
+		spec.width = 11;
+		spec.height = 9;
+		spec.interlace = true;
+		for (uint32 i = 0; i < 11 * 9; ++i)
+		{
+			spec.rows.insert(spec.rows.end(), {static_cast<uint8>(i), static_cast<uint8>(i * 3), 7});
+		}
+		const Image image = Decode(ImageFormat_PNG{}, WritePng(spec));
+		ASSERT_EQ(image.size(), (Point{11, 9}));
+		EXPECT_EQ(image(10, 8), Color(98, static_cast<uint8>(98 * 3), 7, 255));
+		EXPECT_EQ(image(3, 5), Color(58, static_cast<uint8>(58 * 3), 7, 255));
+	}
+	{
 		SCOPED_TRACE("over the size limit");
 		PngSpec spec;
 		spec.width = 8193;
