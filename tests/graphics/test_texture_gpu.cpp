@@ -1,6 +1,5 @@
 // The texture component and its handles on Mesa llvmpipe: creation in every format, read-backs, refills, mips.
 #include <gtest/gtest.h>
-#include <SDL.h>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -9,12 +8,7 @@
 #include "graphics/DynamicTexture.hpp"
 #include "graphics/Texture.hpp"
 #include "image/Image.hpp"
-#include "platform/D3D11.hpp"
-#include "platform/GLContext.hpp"
-#include "platform/Kernel.hpp"
-#include "platform/WindowHandle.hpp"
-#include "runtime/EngineContext.hpp"
-#include "runtime/IOrbakLogger.hpp"
+#include "graphics/GraphicsTestSupport.hpp"
 #include "text/Emoji.hpp"
 #include "text/Icon.hpp"
 
@@ -28,28 +22,12 @@ namespace
 	class TextureGpuTest : public ::testing::Test
 	{
 	protected:
-		static void SetUpTestSuite()
-		{
-			ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
-			SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-			SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-			SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-			s_window = SDL_CreateWindow("textures", 0, 0, 64, 48, SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN);
-			ASSERT_NE(s_window, nullptr) << SDL_GetError();
-			s_hwnd = platform::RegisterSdlWindow(s_window);
-		}
-		static void TearDownTestSuite()
-		{
-			platform::DestroyGLContext();
-			platform::UnregisterSdlWindow(s_hwnd);
-			SDL_DestroyWindow(s_window);
-		}
+		static void SetUpTestSuite() { s_window = std::make_unique<test::GLWindow>(64, 48); }
+		static void TearDownTestSuite() { s_window.reset(); }
 
 		void SetUp() override
 		{
-			platform::SetDebugOutputHook([this](std::string_view text) { m_log.emplace_back(text); });
-			m_engine = std::make_unique<EngineContext>();
-			detail::Engine<IOrbakLogger>()->setOutputLevel(LogOutputLevel{2});
+			m_engine = std::make_unique<test::LoggedEngine>();
 			const D3D_FEATURE_LEVEL levels[] = {D3D_FEATURE_LEVEL_10_1};
 			ASSERT_EQ(D3D11CreateDevice(nullptr, D3D_DRIVER_TYPE_WARP, nullptr, 0, levels, 1, D3D11_SDK_VERSION,
 			                            m_device.GetAddressOf(), nullptr, m_context.GetAddressOf()),
@@ -63,21 +41,14 @@ namespace
 			m_engine.reset();
 			m_context.Reset();
 			m_device.Reset();
-			platform::SetDebugOutputHook({});
 		}
 
-		[[nodiscard]] bool logged(const std::string& text) const
-		{
-			for (const auto& line : m_log)
-			{
-				if (line.find(text) != std::string::npos)
-				{
-					return true;
-				}
-			}
-			return false;
-		}
+		[[nodiscard]] bool logged(const std::string& text) const { return m_engine->logged(text); }
 		[[nodiscard]] bool loggedFail() const { return logged("❌"); }
+		void clearLog() { m_engine->lines.clear(); }
+		[[nodiscard]] bool logEmpty() const { return m_engine->lines.empty(); }
+		// Shuts the engine down while the log is still captured.
+		void shutDown() { m_engine->reset(); }
 
 		// Tightly packed bytes of one level of the texture the ID's shader view shows.
 		std::vector<uint8> readLevel(const AssetID id, const UINT level = 0)
@@ -131,10 +102,8 @@ namespace
 			return image;
 		}
 
-		static inline SDL_Window* s_window = nullptr;
-		static inline HWND s_hwnd = nullptr;
-		std::vector<std::string> m_log;
-		std::unique_ptr<EngineContext> m_engine;
+		static inline std::unique_ptr<test::GLWindow> s_window;
+		std::unique_ptr<test::LoggedEngine> m_engine;
 		ComPtr<ID3D11Device> m_device;
 		ComPtr<ID3D11DeviceContext> m_context;
 		CTexture_D3D11* m_textures = nullptr;
@@ -157,8 +126,8 @@ TEST_F(TextureGpuTest, NullTextureIsAYellowMipChainAfterInit)
 	// The null texture is no dynamic texture.
 	EXPECT_FALSE(m_textures->fill(0, ColorF{1, 0, 0, 1}, true));
 
-	m_log.clear();
-	m_engine.reset();
+	clearLog();
+	shutDown();
 	EXPECT_TRUE(logged("♻️ Released Texture[0(null)]"));
 }
 
@@ -175,9 +144,9 @@ TEST_F(TextureGpuTest, ImageTextureReadsBackTheSamePixelsRowZeroOnTop)
 	EXPECT_EQ(m_textures->getFormat(srgb), TextureFormat::R8G8B8A8_Unorm_SRGB);
 	EXPECT_EQ(readLevel(srgb), Bytes(image));
 
-	m_log.clear();
+	clearLog();
 	EXPECT_EQ(m_textures->create(Image{}, TextureDesc::Unmipped), 0u);
-	EXPECT_TRUE(m_log.empty());
+	EXPECT_TRUE(logEmpty());
 }
 
 TEST_F(TextureGpuTest, MippedTextureCarriesTheGeneratedLevels)
@@ -316,10 +285,10 @@ TEST_F(TextureGpuTest, RenderTexturesReadBackIntoImagesAndGrids)
 	const AssetID normal = m_textures->create(image, TextureDesc::Unmipped);
 	m_textures->clearRT(normal, ColorF{0, 0, 0, 0});
 	Image none;
-	m_log.clear();
+	clearLog();
 	m_textures->readRT(normal, none);
 	EXPECT_TRUE(none.isEmpty());
-	EXPECT_TRUE(m_log.empty());
+	EXPECT_TRUE(logEmpty());
 	EXPECT_EQ(readLevel(normal), Bytes(image));
 }
 
@@ -358,7 +327,7 @@ TEST_F(TextureGpuTest, MultisampledTargetResolvesIntoItsTexture)
 
 TEST_F(TextureGpuTest, SizesOutsideTheLimitsAreRefusedSilently)
 {
-	m_log.clear();
+	clearLog();
 	for (const Point size : {Point{8193, 1}, Point{0, 10}, Point{-4, 4}})
 	{
 		EXPECT_EQ(m_textures->createDynamic(size, nullptr, 0, TextureFormat::R8G8B8A8_Unorm, TextureDesc::Unmipped),
@@ -366,7 +335,7 @@ TEST_F(TextureGpuTest, SizesOutsideTheLimitsAreRefusedSilently)
 		EXPECT_EQ(m_textures->createRT(size, TextureFormat::R8G8B8A8_Unorm), 0u);
 		EXPECT_EQ(m_textures->createMSRT(size, TextureFormat::R8G8B8A8_Unorm), 0u);
 	}
-	EXPECT_TRUE(m_log.empty());
+	EXPECT_TRUE(logEmpty());
 	EXPECT_NE(
 	    m_textures->createDynamic(Point{8192, 1}, nullptr, 0, TextureFormat::R8G8B8A8_Unorm, TextureDesc::Unmipped),
 	    0u);
@@ -467,8 +436,8 @@ TEST_F(TextureGpuTest, HandlesShareAndReleaseTheirTexture)
 	EXPECT_TRUE(kept.isEmpty());
 	EXPECT_FALSE(other.isEmpty());
 	const std::string keptLine = "♻️ Released Texture[" + std::to_string(other.id()) + "]";
-	m_log.clear();
-	m_engine.reset();
+	clearLog();
+	shutDown();
 	EXPECT_TRUE(logged(keptLine));
 	EXPECT_TRUE(logged("♻️ Released Texture[0(null)]"));
 }
