@@ -73,7 +73,8 @@ namespace orb
 		for (uint64 level = 1; const Image& mip : mipImages)
 		{
 			// Direct3D reads each level by its own size, so a mip image of any other size would be over-read.
-			const uint32 w = std::max(1u, image.width() >> level), h = std::max(1u, image.height() >> level);
+			const auto side = [level](const uint32 v) { return (level < 32) ? std::max(1u, v >> level) : 1u; };
+			const uint32 w = side(image.width()), h = side(image.height());
 			if ((mip.width() != w) || (mip.height() != h))
 			{
 				LogCreationFailure(U"Texture2D", E_INVALIDARG);

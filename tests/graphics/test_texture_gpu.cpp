@@ -176,6 +176,13 @@ TEST_F(TextureGpuTest, MipImagesOfTheWrongSizeAreRefused)
 	Array<Image> mips;
 	mips.push_back(Image{3, Color{0, 0, 0}});
 	EXPECT_EQ(m_textures->createMipped(image, mips, TextureDesc::Mipped), 0u);
+	// More levels than the chain has: each 1 x 1, but still refused.
+	Array<Image> tooMany;
+	for (const size_t side : {4, 2, 1, 1, 1})
+	{
+		tooMany.push_back(Image{side, Color{0, 0, 0}});
+	}
+	EXPECT_EQ(m_textures->createMipped(image, tooMany, TextureDesc::Mipped), 0u);
 	EXPECT_TRUE(logged(std::string{"❌ Texture_D3D11::Texture_D3D11() : Failed to create Texture2D. Error code: "} +
 	                   InvalidArgCode));
 }
