@@ -5,6 +5,7 @@
 #include <cstring>
 #include <fstream>
 #include <sstream>
+#include <thread>
 #include <vector>
 #include "graphics/D3D11StateCaches.hpp"
 #include "platform/D3D11.hpp"
@@ -363,4 +364,29 @@ TEST_F(LayerTest, StateCachesCreateOncePerValueAndFlushRasterizerAt1024)
 	sampler.setPS(1, SamplerState::GetPreset(SamplerState::ClampLinear));
 	EXPECT_EQ(sampler.cachedCount(), 1u);
 	D3D11DepthStencilState depth{m_device.Get(), m_context.Get()};
+}
+
+TEST_F(LayerTest, ObjectsMadeOrReleasedOffTheContextThreadAreMaterialisedLater)
+{
+	const uint8_t texels[4 * 2 * 2] = {10, 20, 30, 40, 50, 60, 70, 80, 90, 100, 110, 120, 130, 140, 150, 160};
+	ComPtr<ID3D11Texture2D> made;
+	ComPtr<ID3D11Texture2D> doomed = makeTarget(4, 4, DXGI_FORMAT_R8G8B8A8_UNORM);
+	HRESULT hr = E_FAIL;
+	std::thread worker{[&] {
+		EXPECT_FALSE(platform::HasGLContext());
+		const D3D11_TEXTURE2D_DESC d{2, 2, 1, 1, DXGI_FORMAT_R8G8B8A8_UNORM, {1, 0}, D3D11_USAGE_IMMUTABLE, D3D11_BIND_SHADER_RESOURCE, 0, 0};
+		const D3D11_SUBRESOURCE_DATA data{texels, 8, 0};
+		hr = m_device->CreateTexture2D(&d, &data, made.GetAddressOf());
+		// Validation happens on the calling thread all the same.
+		const D3D11_TEXTURE2D_DESC bad{0, 2, 1, 1, DXGI_FORMAT_R8G8B8A8_UNORM, {1, 0}, D3D11_USAGE_DEFAULT, 0, 0, 0};
+		ComPtr<ID3D11Texture2D> none;
+		EXPECT_EQ(m_device->CreateTexture2D(&bad, nullptr, none.GetAddressOf()), E_INVALIDARG);
+		doomed.Reset(); // its GL names are deleted at the next present
+	}};
+	worker.join();
+	ASSERT_EQ(hr, S_OK);
+	platform::RunDeferredGLWork();
+	const auto bytes = readBack(made.Get());
+	ASSERT_EQ(bytes.size(), sizeof(texels));
+	EXPECT_EQ(0, std::memcmp(bytes.data(), texels, sizeof(texels)));
 }
