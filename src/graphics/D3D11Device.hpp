@@ -44,7 +44,7 @@ namespace orb
 		[[nodiscard]] bool hasDXGIFactory5() const noexcept { return static_cast<bool>(m_factory5); }
 		[[nodiscard]] D3D_DRIVER_TYPE getDriverType() const noexcept { return m_driverType; }
 		[[nodiscard]] D3D_FEATURE_LEVEL getFeatureLevel() const noexcept { return m_featureLevel; }
-		[[nodiscard]] const Array<detail::D3D11Adapter>& getAdapters() const noexcept { return m_adapters; }
+		[[nodiscard]] const Array<detail::D3D11Adapter>& adapters() const noexcept { return m_adapters; }
 
 	private:
 		ComPtr<IDXGIFactory2> m_factory2;

@@ -157,3 +157,25 @@ TEST_F(CompositionTest, PresentWithTargetsOfEveryKind)
 		EXPECT_TRUE(m_swapChain->present());
 	}
 }
+
+TEST(DeviceSelection, HardwareAdapterWithTheMostMemoryIsChosen)
+{
+	test::LoggedEngine engine;
+	const platform::FakeAdapter adapters[] = {{u"Small", 0x8086, size_t{2} << 30, false}, {u"Big", 0x10DE, size_t{8} << 30, false},
+		{u"Basic", 0x1414, 0, true}};
+	platform::SetFakeAdapters(adapters, 3);
+	{
+		D3D11Device device;
+		EXPECT_EQ(device.getDriverType(), D3D_DRIVER_TYPE_HARDWARE);
+		EXPECT_EQ(device.adapters().size(), 2u);
+	}
+	platform::ClearFakeAdapters();
+	platform::DestroyGLContext();
+	EXPECT_TRUE(engine.logged("ℹ️ IDXGIAdapter [2] is Microsoft Basics Display Driver (skipped)"));
+	EXPECT_TRUE(engine.logged("ℹ️ IDXGIAdapter [1]: Big (Dedicated GPU memory: 8GiB, System: 0B, Shared: 0B) (supports Direct3D 11.1 runtime)"));
+	EXPECT_TRUE(engine.logged("ℹ️ - [D3D_DRIVER_TYPE_HARDWARE] selected: D3D_FEATURE_LEVEL_11_0 (max: D3D_FEATURE_LEVEL_11_0)"));
+	EXPECT_TRUE(engine.logged("ℹ️ 2 adapters available"));
+	EXPECT_TRUE(engine.logged("ℹ️ selectedAdapterIndex: 1 (Big)"));
+	EXPECT_TRUE(engine.logged("✅ D3D11 device created. Driver type: Hardware (D3D_FEATURE_LEVEL_11_0)"));
+	EXPECT_TRUE(engine.logged("ℹ️ [D3D_DRIVER_TYPE_REFERENCE] supports D3D_FEATURE_LEVEL_10_1"));
+}
