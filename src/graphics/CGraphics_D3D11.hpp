@@ -56,7 +56,7 @@ namespace orb
 		void resizeBuffers(const Point& backBufferSize, const Point& sceneSize) override;
 		[[nodiscard]] Optional<Rect> getFullscreenRect() override;
 
-		void updateDisplayInfo();
+		void updateDisplayInfo() override;
 
 		[[nodiscard]] ID3D11Device* getDevice() const noexcept;
 		[[nodiscard]] ID3D11DeviceContext* getContext() const noexcept;

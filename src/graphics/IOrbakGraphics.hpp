@@ -31,5 +31,7 @@ namespace orb
 		virtual void resizeScene(const Point& sceneSize) = 0;
 		virtual void resizeBuffers(const Point& backBufferSize, const Point& sceneSize) = 0;
 		[[nodiscard]] virtual Optional<Rect> getFullscreenRect() = 0;
+		// Re-reads the display's refresh rate and DPI (the window asks after display changes).
+		virtual void updateDisplayInfo() = 0;
 	};
 } // namespace orb

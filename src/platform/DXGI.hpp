@@ -3,7 +3,6 @@
 #include "ComBase.hpp"
 
 using SIZE_T = std::size_t;
-using HMONITOR = void*;
 using FLOAT = float;
 using UINT8 = std::uint8_t;
 

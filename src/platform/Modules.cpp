@@ -5,6 +5,7 @@
 #include <string>
 #include <unordered_set>
 #include <vector>
+#include "User32.hpp"
 #include "D3D11.hpp"
 #include "WideText.hpp"
 
@@ -31,7 +32,7 @@ namespace
 			{"dxgi.dll", {{"CreateDXGIFactory1", reinterpret_cast<FARPROC>(&CreateDXGIFactory1)}}},
 			{"xaudio2_8.dll", {}},
 			{"xinput1_4.dll", {}},
-			{"user32.dll", {}},
+			{"user32.dll", {{"SetThreadDpiAwarenessContext", reinterpret_cast<FARPROC>(&::SetThreadDpiAwarenessContext)}}},
 			{"mfplat.dll", {}},
 			{"mf.dll", {}},
 			{"mfreadwrite.dll", {}},
@@ -58,8 +59,7 @@ namespace
 	// Records are never erased, so a handle (a record's address) stays valid for the whole run.
 	std::deque<Module>& Table()
 	{
-		static std::deque<Module> table = []
-		{
+		static std::deque<Module> table = [] {
 			std::deque<Module> t;
 			for (auto& m : BuiltinModules())
 			{
@@ -74,7 +74,7 @@ namespace
 	{
 		std::string out{s};
 		std::transform(out.begin(), out.end(), out.begin(),
-		               [](const unsigned char c) { return static_cast<char>((c >= 'A' && c <= 'Z') ? c + 32 : c); });
+			[](const unsigned char c) { return static_cast<char>((c >= 'A' && c <= 'Z') ? c + 32 : c); });
 		return out;
 	}
 
@@ -123,11 +123,8 @@ namespace
 		return nullptr;
 	}
 
-	bool Present(const Module& m)
-	{
-		return !m.absent && (m.builtin || !m.registeredExports.empty());
-	}
-} // namespace
+	bool Present(const Module& m) { return !m.absent && (m.builtin || !m.registeredExports.empty()); }
+}
 
 HMODULE LoadLibraryExW(const LPCWSTR name, HANDLE, DWORD)
 {
@@ -245,4 +242,4 @@ namespace orb::platform
 			m.references = 0;
 		}
 	}
-} // namespace orb::platform
+}
