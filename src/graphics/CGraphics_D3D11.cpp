@@ -1,4 +1,5 @@
 #include "CGraphics_D3D11.hpp"
+#include "CTexture_D3D11.hpp"
 #include "CShader_D3D11.hpp"
 #include "D3D11Device.hpp"
 #include "D3D11FullscreenDraw.hpp"
@@ -67,6 +68,13 @@ namespace orb
 			throw EngineError{U"dynamic_cast<CShader_D3D11*> failed"};
 		}
 		shader->init(device, context);
+
+		auto* texture = dynamic_cast<CTexture_D3D11*>(detail::Engine<IOrbakTexture>());
+		if (!texture)
+		{
+			throw EngineError{U"dynamic_cast<CTexture_D3D11*> failed"};
+		}
+		texture->init(device, context);
 
 		// The scene's scaled composition; the 2D renderer takes this over once it draws full-screen itself.
 		m_fullscreenDraw = std::make_unique<D3D11FullscreenDraw>(device, context, *m_blendState, *m_rasterizerState, *m_samplerState);
