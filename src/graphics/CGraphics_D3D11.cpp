@@ -9,6 +9,7 @@
 #include "foundation/Error.hpp"
 #include "runtime/EngineContext.hpp"
 #include "runtime/Logger.hpp"
+#include "window/IOrbakWindow.hpp"
 
 namespace orb
 {
@@ -18,8 +19,12 @@ namespace orb
 	{
 		GraphicsWindow GetGraphicsWindow()
 		{
-			// The window component does not hand out its handle yet; until it does there is nothing to draw into.
-			return {};
+			auto* window = Engine<IOrbakWindow>();
+			if (!window || !window->getHWND())
+			{
+				return {};
+			}
+			return {window->getHWND(), window->getClientSize(), [window] { return window->getWindowBounds(); }};
 		}
 	}
 
