@@ -190,3 +190,12 @@ TEST_F(ProfilerTest, FacadesReachTheEngineProfiler)
 	Profiler::ReportAssetRelease();
 	EXPECT_FALSE(profiler->endFrame());
 }
+
+TEST_F(ProfilerTest, SimpleStatisticsShowFPSWindowAndSceneSizes)
+{
+	CProfiler profiler{FakeClock};
+	EXPECT_EQ(profiler.getSimpleStatistics(), U"1 FPS | W 0x0 | S 0x0") << "no engine: no sizes";
+
+	EngineContext engine;
+	EXPECT_EQ(profiler.getSimpleStatistics(), U"1 FPS | W 800x600 | S 800x600");
+}
