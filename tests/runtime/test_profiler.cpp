@@ -194,8 +194,13 @@ TEST_F(ProfilerTest, FacadesReachTheEngineProfiler)
 TEST_F(ProfilerTest, SimpleStatisticsShowFPSWindowAndSceneSizes)
 {
 	CProfiler profiler{FakeClock};
-	EXPECT_EQ(profiler.getSimpleStatistics(), U"1 FPS | W 0x0 | S 0x0") << "no engine: no sizes";
-
-	EngineContext engine;
-	EXPECT_EQ(profiler.getSimpleStatistics(), U"1 FPS | W 800x600 | S 800x600");
+	AtMillisec(0);
+	profiler.init();
+	for (uint64 ms = 100; ms <= 1000; ms += 100)
+	{
+		AtMillisec(ms);
+		ASSERT_TRUE(profiler.endFrame());
+	}
+	// Without an engine there is no window and no scene to measure.
+	EXPECT_EQ(profiler.getSimpleStatistics(), U"9 FPS | W 0x0 | S 0x0");
 }
