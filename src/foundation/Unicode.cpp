@@ -305,11 +305,9 @@ namespace orb
 
 		std::string Narrow(const StringView text)
 		{
-			return NarrowWith(text,
-			                  [](const char16_t* utf16, const int units, char* out, const int outSize) {
-				                  return ::WideCharToMultiByte(CP_THREAD_ACP, 0, utf16, units, out, outSize, nullptr,
-				                                               nullptr);
-			                  });
+			return NarrowWith(
+			    text, [](const char16_t* utf16, const int units, char* out, const int outSize)
+			    { return ::WideCharToMultiByte(CP_THREAD_ACP, 0, utf16, units, out, outSize, nullptr, nullptr); });
 		}
 
 		String Widen(const std::string_view bytes)

@@ -216,7 +216,7 @@ namespace
 			return nullptr;
 		}
 	}
-}
+} // namespace
 
 int MultiByteToWideChar(const UINT codePage, const DWORD flags, const LPCCH multiByte, const int multiByteCount,
                         const LPWSTR wide, const int wideCount)
@@ -293,4 +293,4 @@ namespace orb::platform
 		const auto result = Narrow(codeSet, *input);
 		return result ? Deliver(*result, multiByte, multiByteCount) : Fail(ERROR_INVALID_PARAMETER);
 	}
-}
+} // namespace orb::platform

@@ -27,4 +27,4 @@ namespace orb::platform
 	                               int wideCount);
 	int WideCharToMultiByteCodeSet(const char* codeSet, LPCWCH wide, int wideCount, LPSTR multiByte,
 	                               int multiByteCount);
-}
+} // namespace orb::platform

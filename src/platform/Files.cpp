@@ -26,7 +26,10 @@ namespace
 	}
 
 	// Offset by one so that descriptor 0 is not the null handle.
-	HANDLE ToHandle(const int fd) { return reinterpret_cast<HANDLE>(static_cast<LONG_PTR>(fd) + 1); }
+	HANDLE ToHandle(const int fd)
+	{
+		return reinterpret_cast<HANDLE>(static_cast<LONG_PTR>(fd) + 1);
+	}
 
 	int Descriptor(const HANDLE handle)
 	{
@@ -63,9 +66,23 @@ namespace
 		}
 	}
 
+	// Windows tells a missing folder (ERROR_PATH_NOT_FOUND) from a missing file in an existing one.
+	bool ParentExists(const std::string& path)
+	{
+		const std::size_t slash = path.rfind('/');
+		if (slash == std::string::npos)
+		{
+			return true;
+		}
+		struct stat st
+		{
+		};
+		return ::stat((slash == 0) ? "/" : path.substr(0, slash).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+	}
+
 	// Requests of at most this size go to one system call; Linux moves less than 2 GiB per call anyway.
 	constexpr std::size_t MaxChunk = std::size_t{1} << 30;
-}
+} // namespace
 
 HANDLE CreateFileW(const LPCWSTR fileName, const DWORD desiredAccess, DWORD, const LPSECURITY_ATTRIBUTES security,
                    const DWORD creationDisposition, DWORD, const HANDLE templateFile)
@@ -135,9 +152,12 @@ HANDLE CreateFileW(const LPCWSTR fileName, const DWORD desiredAccess, DWORD, con
 	}
 	if (fd < 0)
 	{
-		return failed(orb::platform::ErrorFromErrno(errno));
+		return failed((errno == ENOENT && !ParentExists(path)) ? ERROR_PATH_NOT_FOUND
+		                                                       : orb::platform::ErrorFromErrno(errno));
 	}
-	struct stat st{};
+	struct stat st
+	{
+	};
 	if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode))
 	{
 		::close(fd);
@@ -274,7 +294,9 @@ BOOL GetFileSizeEx(const HANDLE file, const PLARGE_INTEGER size)
 	{
 		return Fail(ERROR_INVALID_PARAMETER);
 	}
-	struct stat st{};
+	struct stat st
+	{
+	};
 	if (::fstat(fd, &st) != 0)
 	{
 		return Fail(orb::platform::ErrorFromErrno(errno));
@@ -352,4 +374,4 @@ namespace orb::platform
 		}
 		return out + Utf16ToUtf8(name.substr(run));
 	}
-}
+} // namespace orb::platform

@@ -52,4 +52,4 @@ namespace orb::platform
 	// The byte name of a UTF-16 file name: UTF-8, with an unpaired surrogate kept as its own three-byte form
 	// so that distinct wide names never meet on one file.
 	[[nodiscard]] std::string FileSystemName(std::u16string_view name);
-}
+} // namespace orb::platform

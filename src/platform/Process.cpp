@@ -74,4 +74,4 @@ namespace orb::platform
 	{
 		SetLastError(ErrorFromErrno(error));
 	}
-}
+} // namespace orb::platform

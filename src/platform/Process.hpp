@@ -13,4 +13,4 @@ namespace orb::platform
 
 	// SetLastError (ErrorFromErrno (error)); for the layer's own calls.
 	void SetLastErrorFromErrno(int error) noexcept;
-}
+} // namespace orb::platform

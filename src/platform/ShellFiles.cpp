@@ -161,7 +161,14 @@ namespace
 		}
 		if (toTrash)
 		{
-			return RunProgram({"gio", "trash", "--", name}) ? ERROR_SUCCESS : ERROR_ACCESS_DENIED;
+			// gio keeps a "--" as a file name when an argument after it starts with '-', so names are made
+			// absolute instead: then none can be read as an option.
+			const fs::path absolute = fs::absolute(name, ec);
+			if (ec)
+			{
+				return orb::platform::ErrorFromErrno(ec.value());
+			}
+			return RunProgram({"gio", "trash", absolute.string()}) ? ERROR_SUCCESS : ERROR_ACCESS_DENIED;
 		}
 		const auto removed = fs::remove_all(name, ec);
 		if (ec)
@@ -170,7 +177,7 @@ namespace
 		}
 		return (removed != static_cast<std::uintmax_t>(-1) && removed > 0) ? ERROR_SUCCESS : ERROR_FILE_NOT_FOUND;
 	}
-}
+} // namespace
 
 HRESULT SHGetFolderPathW(HWND owner, const int folder, const HANDLE token, const DWORD flags, const LPWSTR path)
 {

@@ -44,8 +44,8 @@ struct SHFILEOPSTRUCTW
 using LPSHFILEOPSTRUCTW = SHFILEOPSTRUCTW*;
 
 // FO_DELETE only: removes each listed file or folder tree, or with FOF_ALLOWUNDO moves it to the trash with
-// "gio trash" (an argument vector, never a shell). There is no user interface, so every operation runs as if
-// confirmed and nothing is ever aborted. Names are taken literally (no wildcards); trailing '/' are dropped, so
-// a link to a folder is removed as a link, and the root folder is refused. Stops at the first name that fails
-// and returns its error (ERROR_FILE_NOT_FOUND for a missing name); 0 when everything was deleted.
+// "gio trash" (an argument vector holding the absolute path, never a shell). There is no user interface, so every
+// operation runs as if confirmed and nothing is ever aborted. Names are taken literally (no wildcards); trailing '/'
+// are dropped, so a link to a folder is removed as a link, and the root folder is refused. Stops at the first name that
+// fails and returns its error (ERROR_FILE_NOT_FOUND for a missing name); 0 when everything was deleted.
 int SHFileOperationW(LPSHFILEOPSTRUCTW operation);
