@@ -1,6 +1,7 @@
 #include "FileSystem.hpp"
 #include <cerrno>
 #include <filesystem>
+#include <iterator>
 #include "FilesSupport.hpp"
 #include "Unicode.hpp"
 #include "ResourceLookup.hpp"

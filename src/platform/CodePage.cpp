@@ -203,6 +203,21 @@ namespace
 		return outCount >= 0 && (out || outCount == 0);
 	}
 
+	std::string LocaleCodeSet()
+	{
+		std::string name = "UTF-8";
+		if (const locale_t loc = ::newlocale(LC_CTYPE_MASK, "", static_cast<locale_t>(0)))
+		{
+			const char* s = ::nl_langinfo_l(CODESET, loc);
+			if (s && *s && std::strcmp(s, "ANSI_X3.4-1968") != 0)
+			{
+				name = s;
+			}
+			::freelocale(loc);
+		}
+		return name;
+	}
+
 	const char* CodeSetOf(const UINT codePage)
 	{
 		switch (codePage)
@@ -253,21 +268,9 @@ namespace orb::platform
 {
 	const char* AnsiCodeSet()
 	{
-		static const std::string codeSet = []
-		{
-			std::string name = "UTF-8";
-			if (const locale_t loc = ::newlocale(LC_CTYPE_MASK, "", static_cast<locale_t>(0)))
-			{
-				const char* s = ::nl_langinfo_l(CODESET, loc);
-				if (s && *s && std::strcmp(s, "ANSI_X3.4-1968") != 0)
-				{
-					name = s;
-				}
-				::freelocale(loc);
-			}
-			return name;
-		}();
-		return codeSet.c_str();
+		// Never destroyed, so that text converted during static destruction still has its code set.
+		static const std::string* const codeSet = new std::string{LocaleCodeSet()};
+		return codeSet->c_str();
 	}
 
 	int MultiByteToWideCharCodeSet(const char* codeSet, const LPCCH multiByte, const int multiByteCount,

@@ -19,10 +19,11 @@ namespace
 		std::unordered_set<int> descriptors;
 	};
 
+	// Never destroyed: files held by static objects may still close during static destruction.
 	OpenFiles& Files()
 	{
-		static OpenFiles files;
-		return files;
+		static OpenFiles* const files = new OpenFiles;
+		return *files;
 	}
 
 	// Offset by one so that descriptor 0 is not the null handle.
