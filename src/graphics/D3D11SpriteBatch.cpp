@@ -1,0 +1,92 @@
+#include "D3D11SpriteBatch.hpp"
+#include "foundation/Format.hpp"
+#include "runtime/Logger.hpp"
+
+namespace orb
+{
+	namespace
+	{
+		// Doubles the array until `needed` fits; false when that would pass the frame limit.
+		template <class T> bool GrowFor(Array<T>& array, const uint64 needed, const StringView name)
+		{
+			if (array.size() >= needed)
+			{
+				return true;
+			}
+			if (needed > D3D11SpriteBatch::MaxArraySize)
+			{
+				return false;
+			}
+			const uint64 oldSize = array.size();
+			uint64 newSize = oldSize ? oldSize : 1;
+			while (newSize < needed)
+			{
+				newSize *= 2;
+			}
+			LOG_DEBUG(Fmt(U"ℹ️ Resized D3D11SpriteBatch::{} (size: {} -> {})", name, oldSize, newSize));
+			array.resize(newSize, T{});
+			return true;
+		}
+	}
+
+	D3D11SpriteBatch::D3D11SpriteBatch()
+	    : m_vertexArray(InitialVertexArraySize, Vertex2D{}), m_indexArray(InitialIndexArraySize, uint16{0})
+	{
+		m_batches.push_back({});
+	}
+
+	std::tuple<Vertex2D*, uint16*, uint16> D3D11SpriteBatch::requestBuffer(const uint16 vertexCount,
+	                                                                       const uint32 indexCount,
+	                                                                       Renderer2DCommandRecorder& commands)
+	{
+		if (!GrowFor(m_vertexArray, static_cast<uint64>(m_vertexArrayWritePos) + vertexCount, U"m_vertexArray"))
+		{
+			return {nullptr, nullptr, 0};
+		}
+		if (!GrowFor(m_indexArray, static_cast<uint64>(m_indexArrayWritePos) + indexCount, U"m_indexArray"))
+		{
+			return {nullptr, nullptr, 0};
+		}
+		// A single shape can never exceed one batch; anything larger is refused rather than overrun.
+		if (indexCount > MaxBatchIndexCount)
+		{
+			return {nullptr, nullptr, 0};
+		}
+
+		if (const Renderer2DBatch& last = m_batches.back();
+		    (last.vertexCount + vertexCount) > MaxBatchVertexCount || (last.indexCount + indexCount) > MaxBatchIndexCount)
+		{
+			commands.pushUpdateBuffers(static_cast<uint32>(m_batches.size()));
+			m_batches.push_back({});
+		}
+
+		Renderer2DBatch& batch = m_batches.back();
+		const uint16 baseVertex = batch.vertexCount;
+		Vertex2D* vertices = m_vertexArray.data() + m_vertexArrayWritePos;
+		uint16* indices = m_indexArray.data() + m_indexArrayWritePos;
+		m_vertexArrayWritePos += vertexCount;
+		m_indexArrayWritePos += indexCount;
+		batch.vertexCount = static_cast<uint16>(batch.vertexCount + vertexCount);
+		batch.indexCount += indexCount;
+		return {vertices, indices, baseVertex};
+	}
+
+	void D3D11SpriteBatch::reset()
+	{
+		m_batches.clear();
+		m_batches.push_back({});
+		m_vertexArrayWritePos = 0;
+		m_indexArrayWritePos = 0;
+	}
+
+	std::pair<uint32, uint32> D3D11SpriteBatch::getBatchOffsets(const uint32 batchIndex) const noexcept
+	{
+		uint32 vertexOffset = 0, indexOffset = 0;
+		for (uint32 i = 0; i < batchIndex && i < m_batches.size(); ++i)
+		{
+			vertexOffset += m_batches[i].vertexCount;
+			indexOffset += m_batches[i].indexCount;
+		}
+		return {vertexOffset, indexOffset};
+	}
+}
