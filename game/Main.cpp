@@ -4,5 +4,8 @@ using namespace orb;
 
 void Main()
 {
-	// The game's scenes arrive with the window and renderer; until then the program ends at once.
+	// The game's scenes arrive with the renderer; until then the window runs until it is closed.
+	while (System::Update())
+	{
+	}
 }

@@ -35,3 +35,6 @@
 #include "runtime/System.hpp"
 #include "runtime/SystemServices.hpp"
 #include "runtime/UserAction.hpp"
+#include "window/Key.hpp"
+#include "window/Monitor.hpp"
+#include "window/Window.hpp"

@@ -51,8 +51,17 @@ namespace orb
 				FilesLog(FilesLogLevel::Fail, Quoted(U"❌ BinaryWriter: Failed to open file \"", String{path}));
 				return false;
 			}
-			String full;
-			const String parent = FileSystem::ParentPath(path, 0, &full);
+			String full, parent;
+			try
+			{
+				parent = FileSystem::ParentPath(path, 0, &full);
+			}
+			catch (const std::exception&)
+			{
+				// A path the system cannot even look at (no permission on a folder above it).
+				FilesLog(FilesLogLevel::Fail, Quoted(U"❌ BinaryWriter: Failed to open file \"", String{path}));
+				return false;
+			}
 			if (!parent.isEmpty() && !ParentExists(parent) && !FileSystem::CreateDirectories(parent.view()))
 			{
 				FilesLog(FilesLogLevel::Fail,

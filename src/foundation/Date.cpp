@@ -24,6 +24,8 @@ namespace orb
 		                                           U"Thursday", U"Friday", U"Saturday", U"null"};
 		constexpr const char32* WeekdayShortNames[8] = {U"日", U"月", U"火", U"水", U"木", U"金", U"土", U"null"};
 
+		constexpr int64 DaysPer400Years = 146097;
+
 		bool IsLeap(const int32 year) noexcept
 		{
 			return (year % 4 == 0) && ((year % 100 != 0) || (year % 400 == 0));
@@ -124,6 +126,13 @@ namespace orb
 	{
 		int64 DayNumber(const Date& date) noexcept
 		{
+			if (date.year < 1)
+			{
+				// Whole 400-year cycles have the same length, so earlier years are counted from a later cycle.
+				const int64 cycles = (int64{1} - date.year) / 400 + 1;
+				const Date shifted{static_cast<int32>(date.year + 400 * cycles), date.month, date.day};
+				return DayNumber(shifted) - DaysPer400Years * cycles;
+			}
 			const int64 y = date.year - 1;
 			const int64 before = ValidMonth(date.month) ? DaysBeforeMonth[IsLeap(date.year)][date.month - 1] : 0;
 			return date.day + before + 365 * y + y / 4 - y / 100 + y / 400 - 1;
@@ -131,6 +140,13 @@ namespace orb
 
 		Date DateFromDayNumber(const int64 n) noexcept
 		{
+			if (n < 0)
+			{
+				const int64 cycles = -n / DaysPer400Years + 1;
+				Date date = DateFromDayNumber(n + DaysPer400Years * cycles);
+				date.year = static_cast<int32>(date.year - 400 * cycles);
+				return date;
+			}
 			const int64 q = n / 146097;
 			const int64 r = n % 146097;
 			int64 e;

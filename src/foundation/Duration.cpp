@@ -80,7 +80,7 @@ namespace orb
 
 	String FormatDuration(const double seconds, const StringView pattern)
 	{
-		int64 us = static_cast<int64>(seconds * 1000000);
+		int64 us = detail::SecondsToMicroseconds(seconds);
 		String out;
 		if (us < 0)
 		{

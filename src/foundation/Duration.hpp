@@ -28,8 +28,6 @@ namespace orb
 		double update(bool in, double deltaSec) noexcept;
 
 		[[nodiscard]] double value() const noexcept { return m_value; }
-		[[nodiscard]] bool isZero() const noexcept { return m_value == 0.0; }
-		[[nodiscard]] bool isOne() const noexcept { return m_value == 1.0; }
 
 	private:
 		double m_inDuration = 0.0;

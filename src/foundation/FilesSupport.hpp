@@ -7,6 +7,9 @@ namespace orb::detail
 	// Decimal digits zero-padded on the left to `width` (padding goes before a minus sign).
 	void AppendPadded(String& out, int64 value, uint64 width);
 
+	// Seconds to whole microseconds, truncated; NaN gives 0 and values beyond int64 saturate.
+	[[nodiscard]] int64 SecondsToMicroseconds(double seconds) noexcept;
+
 	enum class FilesLogLevel
 	{
 		Fail,

@@ -1,11 +1,24 @@
 #include "ResourceLookup.hpp"
+#include "Unicode.hpp"
+#include "platform/Resources.hpp"
 
 namespace orb::detail
 {
 	EmbeddedResource FindEmbeddedResource(const StringView name)
 	{
-		(void)name;
-		return {};
+		const std::u16string wideName = Unicode::ToWstring(name);
+		const HRSRC resource = FindResourceW(nullptr, wideName.c_str(), u"FILE");
+		if (!resource)
+		{
+			return {};
+		}
+		const HGLOBAL loaded = LoadResource(nullptr, resource);
+		const auto* data = static_cast<const uint8*>(LockResource(loaded));
+		if (!data)
+		{
+			return {};
+		}
+		return {data, static_cast<int64>(SizeofResource(nullptr, resource)), true};
 	}
 
 	bool IsResourcePath(const StringView path)
@@ -20,4 +33,4 @@ namespace orb::detail
 		}
 		return FindEmbeddedResource(path.substr(1)).found;
 	}
-} // namespace orb::detail
+}

@@ -1,4 +1,5 @@
 #include "Stopwatch.hpp"
+#include "FilesSupport.hpp"
 #include "Format.hpp"
 #include "Time.hpp"
 
@@ -13,7 +14,7 @@ namespace orb
 
 		int64 ToMicroseconds(const Duration& d) noexcept
 		{
-			return static_cast<int64>(d.count() * 1000000);
+			return detail::SecondsToMicroseconds(d.count());
 		}
 	} // namespace
 

@@ -1,4 +1,6 @@
 #include "TextWriter.hpp"
+#include <string>
+#include <type_traits>
 #include "BinaryReader.hpp"
 #include "BinaryWriter.hpp"
 #include "FileSystem.hpp"
@@ -33,8 +35,15 @@ namespace orb
 					return false;
 				}
 			}
-			String full;
-			const String parent = FileSystem::ParentPath(path, 0, &full);
+			String full, parent;
+			try
+			{
+				parent = FileSystem::ParentPath(path, 0, &full);
+			}
+			catch (const std::exception&)
+			{
+				full.clear(); // the binary writer reports the path it cannot open
+			}
 			if (!parent.isEmpty())
 			{
 				(void)FileSystem::CreateDirectories(parent.view());
@@ -74,18 +83,25 @@ namespace orb
 			return encoding == TextEncoding::UTF16LE || encoding == TextEncoding::UTF16BE;
 		}
 
+		// Encoded bytes of the current call, handed to the writer at once.
+		std::string staged;
+
 		void putUnit(const uint32 unit)
 		{
-			if (!isUTF16())
+			const char lo = static_cast<char>(unit), hi = static_cast<char>(unit >> 8);
+			switch (encoding)
 			{
-				const uint8 b = static_cast<uint8>(unit);
-				writer.write(&b, 1);
+			case TextEncoding::UTF16LE:
+				staged.push_back(lo);
+				staged.push_back(hi);
 				return;
+			case TextEncoding::UTF16BE:
+				staged.push_back(hi);
+				staged.push_back(lo);
+				return;
+			default:
+				staged.push_back(lo);
 			}
-			const uint8 lo = static_cast<uint8>(unit), hi = static_cast<uint8>(unit >> 8);
-			const uint8 bytes[2] = {(encoding == TextEncoding::UTF16LE) ? lo : hi,
-			                        (encoding == TextEncoding::UTF16LE) ? hi : lo};
-			writer.write(bytes, 2);
 		}
 
 		// One code unit with the line-break rule; `previous` is the unit written before it.
@@ -99,92 +115,78 @@ namespace orb
 			previous = unit;
 		}
 
-		void putBytes(const std::string_view bytes)
+		template <class Units> void putUnits(const Units& units)
 		{
 			uint32 previous = 0;
-			for (const char c : bytes)
+			for (const auto u : units)
 			{
-				putWithLineBreak(static_cast<uint8>(c), previous);
+				putWithLineBreak(static_cast<std::make_unsigned_t<decltype(u)>>(u), previous);
 			}
 		}
 
-		void putUTF16(const std::u16string_view units)
+		void commit()
 		{
-			uint32 previous = 0;
-			for (const char16_t u : units)
+			writer.write(staged.data(), static_cast<int64>(staged.size()));
+			staged.clear();
+		}
+
+		void putText(const StringView text)
+		{
+			if (encoding == TextEncoding::Ansi)
 			{
-				putWithLineBreak(u, previous);
+				putUnits(Unicode::Narrow(text));
+				return;
+			}
+			uint32 previous = 0;
+			for (const char32 c : text)
+			{
+				// Multi-unit characters bypass the line-break rule and reset the remembered unit.
+				if (isUTF16())
+				{
+					char16_t units[2];
+					if (Unicode::EncodeUTF16(c, units) == 1)
+					{
+						putWithLineBreak(units[0], previous);
+						continue;
+					}
+					putUnit(units[0]);
+					putUnit(units[1]);
+				}
+				else
+				{
+					if (c < 0x80)
+					{
+						putWithLineBreak(c, previous);
+						continue;
+					}
+					char bytes[4];
+					staged.append(bytes, Unicode::EncodeUTF8(c, bytes));
+				}
+				previous = 0;
 			}
 		}
 
-		void writeText(const StringView text)
+		void putLineBreak()
+		{
+			putUnit(CR);
+			putUnit(LF);
+		}
+
+		void writeText(const StringView text, const bool lineBreak)
 		{
 			if (!writer.isOpen())
 			{
 				return;
 			}
-			switch (encoding)
+			putText(text);
+			if (lineBreak)
 			{
-			case TextEncoding::Ansi:
-				putBytes(Unicode::Narrow(text));
-				return;
-			case TextEncoding::UTF8:
-			case TextEncoding::UTF8WithBOM:
-			{
-				uint32 previous = 0;
-				for (const char32 c : text)
-				{
-					if (c < 0x80)
-					{
-						putWithLineBreak(c, previous);
-					}
-					else
-					{
-						const std::string bytes = Unicode::ToUTF8(StringView{&c, 1});
-						writer.write(bytes.data(), static_cast<int64>(bytes.size()));
-						previous = 0;
-					}
-				}
-				return;
+				putLineBreak();
 			}
-			case TextEncoding::UTF16LE:
-			case TextEncoding::UTF16BE:
-			{
-				uint32 previous = 0;
-				for (const char32 c : text)
-				{
-					if (c <= 0xFFFF)
-					{
-						putWithLineBreak(c, previous);
-					}
-					else
-					{
-						const char32 v = (c > 0x10FFFF) ? 0xFFFD : c;
-						if (v == 0xFFFD)
-						{
-							putWithLineBreak(v, previous);
-							continue;
-						}
-						putUnit(0xD7C0 + (v >> 10));
-						putUnit(0xDC00 | (v & 0x3FF));
-						previous = 0;
-					}
-				}
-				return;
-			}
-			}
+			commit();
 		}
 
-		void writeLineBreak()
-		{
-			if (writer.isOpen())
-			{
-				putUnit(CR);
-				putUnit(LF);
-			}
-		}
-
-		void writeUTF8(const std::string_view utf8)
+		void writeUTF8(const std::string_view utf8, const bool lineBreak)
 		{
 			if (!writer.isOpen())
 			{
@@ -192,12 +194,17 @@ namespace orb
 			}
 			if (isUTF16())
 			{
-				putUTF16(Unicode::UTF8ToUTF16(utf8));
+				putUnits(Unicode::UTF8ToUTF16(utf8));
 			}
 			else
 			{
-				putBytes(utf8);
+				putUnits(utf8);
 			}
+			if (lineBreak)
+			{
+				putLineBreak();
+			}
+			commit();
 		}
 	};
 
@@ -224,24 +231,22 @@ namespace orb
 
 	void TextWriter::write(const StringView text)
 	{
-		pImpl->writeText(text);
+		pImpl->writeText(text, false);
 	}
 
 	void TextWriter::writeln(const StringView text)
 	{
-		pImpl->writeText(text);
-		pImpl->writeLineBreak();
+		pImpl->writeText(text, true);
 	}
 
 	void TextWriter::writeUTF8(const std::string_view utf8)
 	{
-		pImpl->writeUTF8(utf8);
+		pImpl->writeUTF8(utf8, false);
 	}
 
 	void TextWriter::writelnUTF8(const std::string_view utf8)
 	{
-		pImpl->writeUTF8(utf8);
-		pImpl->writeLineBreak();
+		pImpl->writeUTF8(utf8, true);
 	}
 
 	bool TextWriter::close()

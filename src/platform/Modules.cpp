@@ -5,6 +5,7 @@
 #include <string>
 #include <unordered_set>
 #include <vector>
+#include "User32.hpp"
 #include "WideText.hpp"
 
 namespace
@@ -30,7 +31,7 @@ namespace
 			{"dxgi.dll", {}},
 			{"xaudio2_8.dll", {}},
 			{"xinput1_4.dll", {}},
-			{"user32.dll", {}},
+			{"user32.dll", {{"SetThreadDpiAwarenessContext", reinterpret_cast<FARPROC>(&::SetThreadDpiAwarenessContext)}}},
 			{"mfplat.dll", {}},
 			{"mf.dll", {}},
 			{"mfreadwrite.dll", {}},

@@ -133,3 +133,366 @@ inline constexpr DWORD EXCEPTION_STACK_OVERFLOW = 0xC00000FD;
 inline constexpr DWORD EXCEPTION_INVALID_DISPOSITION = 0xC0000026;
 // The code the platform gives to a C++ exception thrown by program code.
 inline constexpr DWORD EXCEPTION_CPP_THROW = 0xE06D7363;
+
+// ---------------------------------------------------------------- user32: windows
+struct HICON__;
+struct HCURSOR__;
+struct HBRUSH__;
+struct HMENU__;
+struct HMONITOR__;
+struct HDC__;
+struct HTOUCHINPUT__;
+using HICON = HICON__*;
+using HCURSOR = HCURSOR__*;
+using HBRUSH = HBRUSH__*;
+using HMENU = HMENU__*;
+using HMONITOR = HMONITOR__*;
+using HDC = HDC__*;
+using HTOUCHINPUT = HTOUCHINPUT__*;
+using HGDIOBJ = void*;
+using ATOM = WORD;
+using LPVOID = void*;
+using SHORT = std::int16_t;
+
+struct SIZE
+{
+	LONG cx, cy;
+};
+
+struct WNDCLASSEXW
+{
+	UINT cbSize;
+	UINT style;
+	WNDPROC lpfnWndProc;
+	int cbClsExtra;
+	int cbWndExtra;
+	HINSTANCE hInstance;
+	HICON hIcon;
+	HCURSOR hCursor;
+	HBRUSH hbrBackground;
+	LPCWSTR lpszMenuName;
+	LPCWSTR lpszClassName;
+	HICON hIconSm;
+};
+
+struct MINMAXINFO
+{
+	POINT ptReserved;
+	POINT ptMaxSize;
+	POINT ptMaxPosition;
+	POINT ptMinTrackSize;
+	POINT ptMaxTrackSize;
+};
+
+struct MONITORINFO
+{
+	DWORD cbSize;
+	RECT rcMonitor;
+	RECT rcWork;
+	DWORD dwFlags;
+};
+
+inline constexpr int CCHDEVICENAME = 32;
+inline constexpr int CCHFORMNAME = 32;
+
+struct MONITORINFOEXW : MONITORINFO
+{
+	WCHAR szDevice[CCHDEVICENAME];
+};
+
+struct DISPLAY_DEVICEW
+{
+	DWORD cb;
+	WCHAR DeviceName[32];
+	WCHAR DeviceString[128];
+	DWORD StateFlags;
+	WCHAR DeviceID[128];
+	WCHAR DeviceKey[128];
+};
+
+struct POINTL
+{
+	LONG x, y;
+};
+
+// Only the display fields of the mode record; the printer union members are kept as padding so the
+// size field the engine writes (220) stays the Windows one.
+struct DEVMODEW
+{
+	WCHAR dmDeviceName[CCHDEVICENAME];
+	WORD dmSpecVersion;
+	WORD dmDriverVersion;
+	WORD dmSize;
+	WORD dmDriverExtra;
+	DWORD dmFields;
+	POINTL dmPosition;
+	DWORD dmDisplayOrientation;
+	DWORD dmDisplayFixedOutput;
+	short dmColor;
+	short dmDuplex;
+	short dmYResolution;
+	short dmTTOption;
+	short dmCollate;
+	WCHAR dmFormName[CCHFORMNAME];
+	WORD dmLogPixels;
+	DWORD dmBitsPerPel;
+	DWORD dmPelsWidth;
+	DWORD dmPelsHeight;
+	DWORD dmDisplayFlags;
+	DWORD dmDisplayFrequency;
+	DWORD dmICMMethod;
+	DWORD dmICMIntent;
+	DWORD dmMediaType;
+	DWORD dmDitherType;
+	DWORD dmReserved1;
+	DWORD dmReserved2;
+	DWORD dmPanningWidth;
+	DWORD dmPanningHeight;
+};
+static_assert(sizeof(DEVMODEW) == 220);
+
+struct TOUCHINPUT
+{
+	LONG x;
+	LONG y;
+	HANDLE hSource;
+	DWORD dwID;
+	DWORD dwFlags;
+	DWORD dwMask;
+	DWORD dwTime;
+	ULONG_PTR dwExtraInfo;
+	DWORD cxContact;
+	DWORD cyContact;
+};
+static_assert(sizeof(TOUCHINPUT) == 48);
+
+using MONITORENUMPROC = BOOL (*)(HMONITOR, HDC, RECT*, LPARAM);
+
+constexpr WORD LOWORD(std::uintptr_t v) { return static_cast<WORD>(v & 0xFFFF); }
+constexpr WORD HIWORD(std::uintptr_t v) { return static_cast<WORD>((v >> 16) & 0xFFFF); }
+constexpr LPARAM MAKELPARAM(WORD lo, WORD hi) { return static_cast<LPARAM>(static_cast<DWORD>(lo) | (static_cast<DWORD>(hi) << 16)); }
+constexpr SHORT GET_WHEEL_DELTA_WPARAM(WPARAM w) { return static_cast<SHORT>(HIWORD(w)); }
+
+// Class styles
+inline constexpr UINT CS_VREDRAW = 0x0001;
+inline constexpr UINT CS_HREDRAW = 0x0002;
+
+// Window styles
+inline constexpr DWORD WS_OVERLAPPED = 0x00000000;
+inline constexpr DWORD WS_POPUP = 0x80000000;
+inline constexpr DWORD WS_VISIBLE = 0x10000000;
+inline constexpr DWORD WS_MINIMIZE = 0x20000000;
+inline constexpr DWORD WS_MAXIMIZE = 0x01000000;
+inline constexpr DWORD WS_CAPTION = 0x00C00000;
+inline constexpr DWORD WS_SYSMENU = 0x00080000;
+inline constexpr DWORD WS_THICKFRAME = 0x00040000;
+inline constexpr DWORD WS_MINIMIZEBOX = 0x00020000;
+inline constexpr DWORD WS_MAXIMIZEBOX = 0x00010000;
+inline constexpr DWORD WS_OVERLAPPEDWINDOW = 0x00CF0000;
+inline constexpr int GWL_STYLE = -16;
+inline constexpr int GWL_EXSTYLE = -20;
+
+// ShowWindow
+inline constexpr int SW_HIDE = 0;
+inline constexpr int SW_SHOWMINIMIZED = 2;
+inline constexpr int SW_SHOWMAXIMIZED = 3;
+inline constexpr int SW_SHOW = 5;
+inline constexpr int SW_MINIMIZE = 6;
+inline constexpr int SW_RESTORE = 9;
+
+// SetWindowPos
+inline const HWND HWND_TOP = reinterpret_cast<HWND>(0);
+inline const HWND HWND_BOTTOM = reinterpret_cast<HWND>(1);
+inline const HWND HWND_TOPMOST = reinterpret_cast<HWND>(-1);
+inline const HWND HWND_NOTOPMOST = reinterpret_cast<HWND>(-2);
+inline constexpr UINT SWP_NOSIZE = 0x0001;
+inline constexpr UINT SWP_NOMOVE = 0x0002;
+inline constexpr UINT SWP_NOZORDER = 0x0004;
+inline constexpr UINT SWP_NOREDRAW = 0x0008;
+inline constexpr UINT SWP_NOACTIVATE = 0x0010;
+inline constexpr UINT SWP_FRAMECHANGED = 0x0020;
+inline constexpr UINT SWP_NOOWNERZORDER = 0x0200;
+inline constexpr UINT SWP_DEFERERASE = 0x2000;
+
+// System metrics
+inline constexpr int SM_CXSCREEN = 0;
+inline constexpr int SM_CYSCREEN = 1;
+inline constexpr int SM_CYCAPTION = 4;
+inline constexpr int SM_CXDLGFRAME = 7;
+inline constexpr int SM_CYDLGFRAME = 8;
+inline constexpr int SM_CXFRAME = 32;
+inline constexpr int SM_CYFRAME = 33;
+inline constexpr int SM_CXPADDEDBORDER = 92;
+inline constexpr int SM_DIGITIZER = 94;
+inline constexpr int NID_MULTI_INPUT = 0x40;
+inline constexpr int NID_READY = 0x80;
+
+// Stock objects
+inline constexpr int DKGRAY_BRUSH = 3;
+
+// Monitors
+inline constexpr DWORD MONITOR_DEFAULTTONULL = 0;
+inline constexpr DWORD MONITOR_DEFAULTTOPRIMARY = 1;
+inline constexpr DWORD MONITOR_DEFAULTTONEAREST = 2;
+inline constexpr DWORD MONITORINFOF_PRIMARY = 1;
+inline constexpr DWORD DISPLAY_DEVICE_ATTACHED_TO_DESKTOP = 0x1;
+inline constexpr DWORD DISPLAY_DEVICE_PRIMARY_DEVICE = 0x4;
+inline constexpr DWORD DISPLAY_DEVICE_MIRRORING_DRIVER = 0x8;
+
+// Display modes
+inline constexpr DWORD ENUM_CURRENT_SETTINGS = static_cast<DWORD>(-1);
+inline constexpr DWORD ENUM_REGISTRY_SETTINGS = static_cast<DWORD>(-2);
+inline constexpr DWORD CDS_TEST = 0x00000002;
+inline constexpr DWORD CDS_FULLSCREEN = 0x00000004;
+inline constexpr LONG DISP_CHANGE_SUCCESSFUL = 0;
+inline constexpr LONG DISP_CHANGE_FAILED = -1;
+inline constexpr LONG DISP_CHANGE_BADMODE = -2;
+inline constexpr DWORD DM_POSITION = 0x00000020;
+inline constexpr DWORD DM_BITSPERPEL = 0x00040000;
+inline constexpr DWORD DM_PELSWIDTH = 0x00080000;
+inline constexpr DWORD DM_PELSHEIGHT = 0x00100000;
+inline constexpr DWORD DM_DISPLAYFREQUENCY = 0x00400000;
+
+// DPI
+using DPI_AWARENESS_CONTEXT = struct DPI_AWARENESS_CONTEXT__*;
+inline const DPI_AWARENESS_CONTEXT DPI_AWARENESS_CONTEXT_UNAWARE = reinterpret_cast<DPI_AWARENESS_CONTEXT>(-1);
+inline const DPI_AWARENESS_CONTEXT DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2 = reinterpret_cast<DPI_AWARENESS_CONTEXT>(-4);
+inline constexpr UINT USER_DEFAULT_SCREEN_DPI = 96;
+
+// Touch
+inline constexpr ULONG TWF_FINETOUCH = 0x00000001;
+inline constexpr ULONG TWF_WANTPALM = 0x00000002;
+inline constexpr DWORD TOUCHEVENTF_MOVE = 0x0001;
+inline constexpr DWORD TOUCHEVENTF_DOWN = 0x0002;
+inline constexpr DWORD TOUCHEVENTF_UP = 0x0004;
+inline constexpr DWORD TOUCHEVENTF_PRIMARY = 0x0010;
+
+// ---------------------------------------------------------------- window messages (continued)
+inline constexpr UINT WM_PAINT = 0x000F;
+inline constexpr UINT WM_GETMINMAXINFO = 0x0024;
+inline constexpr UINT WM_DISPLAYCHANGE = 0x007E;
+inline constexpr UINT WM_KEYDOWN = 0x0100;
+inline constexpr UINT WM_KEYUP = 0x0101;
+inline constexpr UINT WM_CHAR = 0x0102;
+inline constexpr UINT WM_SYSKEYDOWN = 0x0104;
+inline constexpr UINT WM_SYSKEYUP = 0x0105;
+inline constexpr UINT WM_SYSCHAR = 0x0106;
+inline constexpr UINT WM_UNICHAR = 0x0109;
+inline constexpr UINT WM_SYSCOMMAND = 0x0112;
+inline constexpr UINT WM_MOUSEMOVE = 0x0200;
+inline constexpr UINT WM_LBUTTONDOWN = 0x0201;
+inline constexpr UINT WM_LBUTTONUP = 0x0202;
+inline constexpr UINT WM_RBUTTONDOWN = 0x0204;
+inline constexpr UINT WM_RBUTTONUP = 0x0205;
+inline constexpr UINT WM_MBUTTONDOWN = 0x0207;
+inline constexpr UINT WM_MBUTTONUP = 0x0208;
+inline constexpr UINT WM_MOUSEWHEEL = 0x020A;
+inline constexpr UINT WM_XBUTTONDOWN = 0x020B;
+inline constexpr UINT WM_XBUTTONUP = 0x020C;
+inline constexpr UINT WM_MOUSEHWHEEL = 0x020E;
+inline constexpr UINT WM_DEVICECHANGE = 0x0219;
+inline constexpr UINT WM_TOUCH = 0x0240;
+
+inline constexpr WPARAM SIZE_RESTORED = 0;
+inline constexpr WPARAM SIZE_MINIMIZED = 1;
+inline constexpr WPARAM SIZE_MAXIMIZED = 2;
+inline constexpr WPARAM UNICODE_NOCHAR = 0xFFFF;
+inline constexpr WPARAM SC_CLOSE = 0xF060;
+inline constexpr WPARAM SC_SCREENSAVE = 0xF140;
+inline constexpr WPARAM SC_MONITORPOWER = 0xF170;
+inline constexpr WPARAM DBT_DEVNODES_CHANGED = 0x0007;
+inline constexpr int WHEEL_DELTA = 120;
+
+// Mouse key-state flags of mouse messages
+inline constexpr WPARAM MK_LBUTTON = 0x0001;
+inline constexpr WPARAM MK_RBUTTON = 0x0002;
+inline constexpr WPARAM MK_SHIFT = 0x0004;
+inline constexpr WPARAM MK_CONTROL = 0x0008;
+inline constexpr WPARAM MK_MBUTTON = 0x0010;
+inline constexpr WPARAM MK_XBUTTON1 = 0x0020;
+inline constexpr WPARAM MK_XBUTTON2 = 0x0040;
+inline constexpr WORD XBUTTON1 = 0x0001;
+inline constexpr WORD XBUTTON2 = 0x0002;
+
+// ---------------------------------------------------------------- virtual keys
+inline constexpr BYTE VK_LBUTTON = 0x01;
+inline constexpr BYTE VK_RBUTTON = 0x02;
+inline constexpr BYTE VK_CANCEL = 0x03;
+inline constexpr BYTE VK_MBUTTON = 0x04;
+inline constexpr BYTE VK_XBUTTON1 = 0x05;
+inline constexpr BYTE VK_XBUTTON2 = 0x06;
+inline constexpr BYTE VK_BACK = 0x08;
+inline constexpr BYTE VK_TAB = 0x09;
+inline constexpr BYTE VK_CLEAR = 0x0C;
+inline constexpr BYTE VK_RETURN = 0x0D;
+inline constexpr BYTE VK_SHIFT = 0x10;
+inline constexpr BYTE VK_CONTROL = 0x11;
+inline constexpr BYTE VK_MENU = 0x12;
+inline constexpr BYTE VK_PAUSE = 0x13;
+inline constexpr BYTE VK_CAPITAL = 0x14;
+inline constexpr BYTE VK_ESCAPE = 0x1B;
+inline constexpr BYTE VK_SPACE = 0x20;
+inline constexpr BYTE VK_PRIOR = 0x21;
+inline constexpr BYTE VK_NEXT = 0x22;
+inline constexpr BYTE VK_END = 0x23;
+inline constexpr BYTE VK_HOME = 0x24;
+inline constexpr BYTE VK_LEFT = 0x25;
+inline constexpr BYTE VK_UP = 0x26;
+inline constexpr BYTE VK_RIGHT = 0x27;
+inline constexpr BYTE VK_DOWN = 0x28;
+inline constexpr BYTE VK_SELECT = 0x29;
+inline constexpr BYTE VK_EXECUTE = 0x2B;
+inline constexpr BYTE VK_SNAPSHOT = 0x2C;
+inline constexpr BYTE VK_INSERT = 0x2D;
+inline constexpr BYTE VK_DELETE = 0x2E;
+inline constexpr BYTE VK_HELP = 0x2F;
+inline constexpr BYTE VK_LWIN = 0x5B;
+inline constexpr BYTE VK_RWIN = 0x5C;
+inline constexpr BYTE VK_APPS = 0x5D;
+inline constexpr BYTE VK_SLEEP = 0x5F;
+inline constexpr BYTE VK_NUMPAD0 = 0x60;
+inline constexpr BYTE VK_MULTIPLY = 0x6A;
+inline constexpr BYTE VK_ADD = 0x6B;
+inline constexpr BYTE VK_SEPARATOR = 0x6C;
+inline constexpr BYTE VK_SUBTRACT = 0x6D;
+inline constexpr BYTE VK_DECIMAL = 0x6E;
+inline constexpr BYTE VK_DIVIDE = 0x6F;
+inline constexpr BYTE VK_F1 = 0x70;
+inline constexpr BYTE VK_F4 = 0x73;
+inline constexpr BYTE VK_F10 = 0x79;
+inline constexpr BYTE VK_F13 = 0x7C;
+inline constexpr BYTE VK_F24 = 0x87;
+inline constexpr BYTE VK_NUMLOCK = 0x90;
+inline constexpr BYTE VK_SCROLL = 0x91;
+inline constexpr BYTE VK_LSHIFT = 0xA0;
+inline constexpr BYTE VK_RSHIFT = 0xA1;
+inline constexpr BYTE VK_LCONTROL = 0xA2;
+inline constexpr BYTE VK_RCONTROL = 0xA3;
+inline constexpr BYTE VK_LMENU = 0xA4;
+inline constexpr BYTE VK_RMENU = 0xA5;
+inline constexpr BYTE VK_BROWSER_BACK = 0xA6;
+inline constexpr BYTE VK_BROWSER_FORWARD = 0xA7;
+inline constexpr BYTE VK_BROWSER_REFRESH = 0xA8;
+inline constexpr BYTE VK_BROWSER_STOP = 0xA9;
+inline constexpr BYTE VK_BROWSER_SEARCH = 0xAA;
+inline constexpr BYTE VK_BROWSER_HOME = 0xAC;
+inline constexpr BYTE VK_VOLUME_MUTE = 0xAD;
+inline constexpr BYTE VK_VOLUME_DOWN = 0xAE;
+inline constexpr BYTE VK_VOLUME_UP = 0xAF;
+inline constexpr BYTE VK_MEDIA_NEXT_TRACK = 0xB0;
+inline constexpr BYTE VK_MEDIA_PREV_TRACK = 0xB1;
+inline constexpr BYTE VK_MEDIA_STOP = 0xB2;
+inline constexpr BYTE VK_MEDIA_PLAY_PAUSE = 0xB3;
+inline constexpr BYTE VK_LAUNCH_MAIL = 0xB4;
+inline constexpr BYTE VK_OEM_1 = 0xBA;
+inline constexpr BYTE VK_OEM_PLUS = 0xBB;
+inline constexpr BYTE VK_OEM_COMMA = 0xBC;
+inline constexpr BYTE VK_OEM_MINUS = 0xBD;
+inline constexpr BYTE VK_OEM_PERIOD = 0xBE;
+inline constexpr BYTE VK_OEM_2 = 0xBF;
+inline constexpr BYTE VK_OEM_3 = 0xC0;
+inline constexpr BYTE VK_OEM_4 = 0xDB;
+inline constexpr BYTE VK_OEM_5 = 0xDC;
+inline constexpr BYTE VK_OEM_6 = 0xDD;
+inline constexpr BYTE VK_OEM_7 = 0xDE;
+inline constexpr BYTE VK_OEM_102 = 0xE2;

@@ -1,4 +1,6 @@
 #pragma once
+#include <cstddef>
+#include "foundation/Duration.hpp"
 #include "foundation/Types.hpp"
 
 namespace orb
@@ -11,5 +13,9 @@ namespace orb
 		virtual ~IOrbakXInput() = default;
 		virtual void init() = 0;
 		virtual void update(bool deviceChanged) = 0;
+		[[nodiscard]] virtual bool down(std::size_t userIndex, uint32 code) const = 0;
+		[[nodiscard]] virtual bool pressed(std::size_t userIndex, uint32 code) const = 0;
+		[[nodiscard]] virtual bool up(std::size_t userIndex, uint32 code) const = 0;
+		[[nodiscard]] virtual Duration pressedDuration(std::size_t userIndex, uint32 code) const = 0;
 	};
 }

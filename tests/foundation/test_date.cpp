@@ -123,6 +123,15 @@ TEST(Date, DayNumbersRoundTripAcrossCycleEdges)
 	}
 }
 
+TEST(Date, DayNumbersBeforeYearOneStayInTheCalendar)
+{
+	EXPECT_EQ(detail::DateFromDayNumber(-1), (Date{0, 12, 31}));
+	EXPECT_EQ(detail::DayNumber(Date{0, 12, 31}), -1);
+	EXPECT_EQ(detail::DayNumber(Date{0, 1, 1}), -366); // year 0 is a leap year
+	EXPECT_EQ(detail::DateFromDayNumber(detail::DayNumber(Date{-1200, 2, 29})), (Date{-1200, 2, 29}));
+	EXPECT_EQ(detail::DateFromDayNumber(-146097 * 3), (Date{-1199, 1, 1}));
+}
+
 TEST(Date, TodayTomorrowYesterdayAgreeWithNow)
 {
 	const Date today = Date::Today();

@@ -102,14 +102,12 @@ TEST(FileSystem, MissingResourcePathsAreNeverFiles)
 
 TEST(FileSystem, EmbeddedResourcesAnswerByName)
 {
-	if (!FileSystem::IsResource(U"/engine/shader/sprite.vs"))
-	{
-		GTEST_SKIP() << "engine resources are not embedded in this build";
-	}
-	EXPECT_TRUE(FileSystem::Exists(U"/engine/shader/sprite.vs"));
-	EXPECT_TRUE(FileSystem::IsFile(U"/ENGINE/SHADER/SPRITE.VS"));
-	EXPECT_GT(FileSystem::Size(U"/engine/shader/sprite.vs"), 0);
-	EXPECT_EQ(FileSystem::FullPath(U"/engine/shader/sprite.vs"), String{U"/engine/shader/sprite.vs"});
+	ASSERT_TRUE(FileSystem::IsResource(U"/engine/objdetect/haarcascade/eye.xml.zstdcmp"));
+	EXPECT_TRUE(FileSystem::Exists(U"/engine/objdetect/haarcascade/eye.xml.zstdcmp"));
+	EXPECT_TRUE(FileSystem::IsFile(U"/ENGINE/OBJDETECT/HAARCASCADE/EYE.XML.ZSTDCMP"));
+	EXPECT_GT(FileSystem::Size(U"/engine/objdetect/haarcascade/eye.xml.zstdcmp"), 0);
+	EXPECT_EQ(FileSystem::FullPath(U"/engine/objdetect/haarcascade/eye.xml.zstdcmp"),
+	          String{U"/engine/objdetect/haarcascade/eye.xml.zstdcmp"});
 }
 
 TEST(FileSystem, SpecialFoldersFollowXDG)
@@ -168,4 +166,20 @@ TEST(FileSystem, RemoveDeletesExactlyTheNamedPath)
 	EXPECT_FALSE(FileSystem::Remove(tmp.path("missing"), true));
 	EXPECT_FALSE(FileSystem::Remove(U""));
 	EXPECT_FALSE(FileSystem::Remove(U"/"));
+}
+
+TEST(FileSystem, RemoveWithUndoMovesToTheTrash)
+{
+	if (access("/usr/bin/gio", X_OK) != 0)
+	{
+		GTEST_SKIP() << "gio is not installed";
+	}
+	TempFolder tmp;
+	ScopedDataHome dataHome{tmp.native("data")};
+	fs::create_directories(tmp.native("data"));
+	// a name that a shell would take apart
+	tmp.write("a b;$(x)*", "trash me");
+	EXPECT_TRUE(FileSystem::Remove(tmp.path("a b;$(x)*"), true));
+	EXPECT_FALSE(fs::exists(tmp.native("a b;$(x)*")));
+	EXPECT_EQ(tmp.read("data/Trash/files/a b;$(x)*"), "trash me");
 }

@@ -47,14 +47,11 @@ TEST(PathNames, FileNameBaseNameExtensionTable)
 
 TEST(PathNames, ResourcePathsHaveNoNames)
 {
-	if (!FileSystem::IsResource(U"/engine/shader/sprite.vs"))
-	{
-		GTEST_SKIP() << "engine resources are not embedded in this build";
-	}
-	EXPECT_EQ(FileSystem::FileName(U"/engine/shader/sprite.vs"), String{});
-	EXPECT_EQ(FileSystem::BaseName(U"/ENGINE/shader/sprite.vs"), String{});
-	EXPECT_EQ(FileSystem::Extension(U"/engine/shader/sprite.vs"), String{});
-	EXPECT_EQ(FileSystem::ParentPath(U"/engine/shader/sprite.vs"), String{});
+	ASSERT_TRUE(FileSystem::IsResource(U"/engine/objdetect/haarcascade/eye.xml.zstdcmp"));
+	EXPECT_EQ(FileSystem::FileName(U"/engine/objdetect/haarcascade/eye.xml.zstdcmp"), String{});
+	EXPECT_EQ(FileSystem::BaseName(U"/ENGINE/objdetect/haarcascade/eye.xml.zstdcmp"), String{});
+	EXPECT_EQ(FileSystem::Extension(U"/engine/objdetect/haarcascade/eye.xml.zstdcmp"), String{});
+	EXPECT_EQ(FileSystem::ParentPath(U"/engine/objdetect/haarcascade/eye.xml.zstdcmp"), String{});
 }
 
 TEST(PathNames, ParentPathLevelsAndFullPath)

@@ -53,11 +53,9 @@ TEST(ResourceCache, ResourcePathsAndCacheFolders)
 	EXPECT_EQ(EngineCacheDirectory(), tmp.path("data/Orbak/0.4.3/"));
 	EXPECT_EQ(EngineLicensePagePath(), tmp.path("data/Orbak/0.4.3/Licenses.html"));
 	EXPECT_EQ(AppLicensePagePath(U"Game"), tmp.path("data/OrbakApps/Game/Licenses.html"));
-	if (FileSystem::IsResource(U"/engine/shader/sprite.vs"))
-	{
-		EXPECT_EQ(Resource(U"engine/shader/sprite.vs"), String{U"/engine/shader/sprite.vs"});
-		EXPECT_EQ(Resource(U"/engine/shader/sprite.vs"), String{U"/engine/shader/sprite.vs"});
-	}
+	const String eye = U"/engine/objdetect/haarcascade/eye.xml.zstdcmp";
+	EXPECT_EQ(Resource(U"engine/objdetect/haarcascade/eye.xml.zstdcmp"), eye);
+	EXPECT_EQ(Resource(eye), eye);
 }
 
 TEST(ResourceCache, DecompressFileSucceedsIntoNewFolders)
@@ -113,4 +111,15 @@ TEST(ResourceCache, FailedRunDoesNotPoisonTheCacheAndSecondRunReusesTheCopy)
 	// a missing source makes no copy and is no error
 	EXPECT_TRUE(detail::PrepareCachedCopy(U"//engine/none.zstdcmp", tmp.path("data/other.bin")));
 	EXPECT_FALSE(FileSystem::Exists(tmp.path("data/other.bin")));
+}
+
+TEST(ResourceCache, EmbeddedResourceDecompressesIntoTheCache)
+{
+	TempFolder tmp;
+	ScopedDataHome dataHome{tmp.native("data")};
+	const String copy = EngineCacheDirectory() + U"objdetect/haarcascade/eye.xml";
+	ASSERT_TRUE(detail::PrepareCachedCopy(Resource(U"engine/objdetect/haarcascade/eye.xml.zstdcmp"), copy));
+	const std::string text = tmp.read("data/Orbak/0.4.3/objdetect/haarcascade/eye.xml");
+	EXPECT_GT(text.size(), 1000u);
+	EXPECT_NE(text.find("<opencv_storage>"), std::string::npos);
 }

@@ -172,17 +172,15 @@ TEST(Streams, BinaryReaderReadsLargeFilesWhole)
 
 TEST(Streams, BinaryReaderReadsResourcesInPlace)
 {
-	if (!FileSystem::IsResource(U"/engine/shader/sprite.vs"))
-	{
-		GTEST_SKIP() << "engine resources are not embedded in this build";
-	}
+	ASSERT_TRUE(FileSystem::IsResource(U"/engine/objdetect/haarcascade/eye.xml.zstdcmp"));
 	LogCapture log;
-	BinaryReader reader{U"/engine/shader/sprite.vs"};
+	BinaryReader reader{U"/engine/objdetect/haarcascade/eye.xml.zstdcmp"};
 	ASSERT_TRUE(reader.isOpen());
 	const int64 size = reader.size();
-	EXPECT_EQ(size, FileSystem::Size(U"/engine/shader/sprite.vs"));
+	EXPECT_EQ(size, FileSystem::Size(U"/engine/objdetect/haarcascade/eye.xml.zstdcmp"));
 	EXPECT_TRUE(log.has(FilesLogLevel::Debug,
-	                    U"📤 BinaryReader: Opened resource \"/engine/shader/sprite.vs\" size: " + FormatDataSize(size)));
+	                    U"📤 BinaryReader: Opened resource \"/engine/objdetect/haarcascade/eye.xml.zstdcmp\" size: " +
+	                        FormatDataSize(size)));
 	std::vector<char> a(static_cast<size_t>(size)), b(static_cast<size_t>(size));
 	EXPECT_EQ(reader.peek(a.data(), size), size);
 	EXPECT_EQ(reader.read(b.data(), 0, size + 10), size);
@@ -194,7 +192,8 @@ TEST(Streams, BinaryReaderReadsResourcesInPlace)
 	reader.skip(size + 100);
 	EXPECT_EQ(reader.getPos(), size);
 	reader.close();
-	EXPECT_TRUE(log.has(FilesLogLevel::Debug, U"📥 BinaryReader: Closed resource \"/engine/shader/sprite.vs\""));
+	EXPECT_TRUE(log.has(FilesLogLevel::Debug,
+	                    U"📥 BinaryReader: Closed resource \"/engine/objdetect/haarcascade/eye.xml.zstdcmp\""));
 }
 
 TEST(Streams, BinaryWriterBuffersSmallWritesAndBypassesLargeOnes)

@@ -244,3 +244,18 @@ TEST(TextReader, AnsiTextGoesThroughATemporaryCopyThatIsDeleted)
 	reader.close();
 	EXPECT_EQ(std::distance(fs::directory_iterator(tmp.native("data/Temp")), fs::directory_iterator{}), 0);
 }
+
+TEST(TextReader, ResourcesAreReadInPlaceButNeverAsAnsiStreams)
+{
+	const String resource = U"/engine/objdetect/haarcascade/eye.xml.zstdcmp";
+	BinaryReader bytes{resource};
+	ASSERT_TRUE(bytes.isOpen());
+	ASSERT_EQ(DetectEncoding(bytes), TextEncoding::Ansi); // compressed data is not UTF-8
+	TextReader reader;
+	EXPECT_FALSE(reader.open(resource));
+	EXPECT_FALSE(reader.isOpen());
+	ASSERT_TRUE(reader.open(resource, TextEncoding::UTF8));
+	EXPECT_EQ(reader.path(), resource);
+	EXPECT_EQ(reader.size(), bytes.size());
+	EXPECT_FALSE(reader.readAll().isEmpty());
+}

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <cmath>
 #include <cstdlib>
 #include <ctime>
 #include "foundation/Format.hpp"
@@ -85,6 +86,10 @@ TEST(FormatDuration, PatternTable)
 		EXPECT_EQ(FormatDuration(c.seconds, c.pattern), String{c.expected}) << Narrow(String{c.pattern});
 	}
 	EXPECT_EQ(FormatDuration(Duration{61.0}), String{U"0:01:01.00"});
+	// absurd inputs saturate instead of overflowing
+	EXPECT_EQ(FormatDuration(std::nan(""), U"S"), String{U"0"});
+	EXPECT_EQ(FormatDuration(1e300, U"X"), String{U"9223372036854775"});
+	EXPECT_EQ(FormatDuration(-1e300, U"X"), String{U"-9223372036854775"});
 }
 
 TEST(Stopwatch, NewStopwatchReadsZeroInEveryUnit)

@@ -13,14 +13,13 @@ extern char** environ;
 
 namespace orbtest
 {
-	ProcessResult RunProgram(const std::string& path, const std::vector<std::string>& env, const int timeoutSeconds,
-		const std::string& workingDirectory)
+	int SpawnProgram(const std::string& path, const std::vector<std::string>& args, const std::vector<std::string>& env,
+		const std::string& workingDirectory, int& outFd, int& errFd)
 	{
-		ProcessResult result;
 		int outPipe[2], errPipe[2];
 		if (pipe(outPipe) != 0 || pipe(errPipe) != 0)
 		{
-			return result;
+			return -1;
 		}
 		posix_spawn_file_actions_t actions;
 		posix_spawn_file_actions_init(&actions);
@@ -45,11 +44,17 @@ namespace orbtest
 			envp.push_back(s.data());
 		}
 		envp.push_back(nullptr);
-		std::string p = path;
-		char* argv[] = {p.data(), nullptr};
+		std::vector<std::string> argStrings{path};
+		argStrings.insert(argStrings.end(), args.begin(), args.end());
+		std::vector<char*> argv;
+		for (auto& s : argStrings)
+		{
+			argv.push_back(s.data());
+		}
+		argv.push_back(nullptr);
 
 		pid_t pid = 0;
-		const int rc = posix_spawn(&pid, path.c_str(), &actions, nullptr, argv, envp.data());
+		const int rc = posix_spawnp(&pid, path.c_str(), &actions, nullptr, argv.data(), envp.data());
 		posix_spawn_file_actions_destroy(&actions);
 		close(outPipe[1]);
 		close(errPipe[1]);
@@ -57,11 +62,26 @@ namespace orbtest
 		{
 			close(outPipe[0]);
 			close(errPipe[0]);
+			return -1;
+		}
+		outFd = outPipe[0];
+		errFd = errPipe[0];
+		return pid;
+	}
+
+	ProcessResult RunProgram(const std::string& path, const std::vector<std::string>& env, const int timeoutSeconds,
+		const std::string& workingDirectory)
+	{
+		ProcessResult result;
+		int outFd = -1, errFd = -1;
+		const pid_t pid = SpawnProgram(path, {}, env, workingDirectory, outFd, errFd);
+		if (pid < 0)
+		{
 			return result;
 		}
 
 		const time_t deadline = time(nullptr) + timeoutSeconds;
-		pollfd fds[2] = {{outPipe[0], POLLIN, 0}, {errPipe[0], POLLIN, 0}};
+		pollfd fds[2] = {{outFd, POLLIN, 0}, {errFd, POLLIN, 0}};
 		int open = 2;
 		while (open > 0 && time(nullptr) < deadline)
 		{

@@ -12,6 +12,11 @@ namespace orbtest
 		std::string err;
 	};
 
+	// Starts a program (found on PATH when the name has no slash) with arguments; env entries are added to the
+	// current environment. Returns the process id and the read ends of its stdout and stderr, or -1.
+	int SpawnProgram(const std::string& path, const std::vector<std::string>& args, const std::vector<std::string>& env,
+		const std::string& workingDirectory, int& outFd, int& errFd);
+
 	// env entries are "NAME=value", added to the current environment.
 	// An empty workingDirectory keeps the current one.
 	ProcessResult RunProgram(const std::string& path, const std::vector<std::string>& env = {}, int timeoutSeconds = 60,

@@ -1,0 +1,155 @@
+// A whole-engine program for the window tests; ORB_TEST_CASE picks what its Main does.
+#include <Orbak.hpp>
+#include <SDL.h>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <thread>
+#include "foundation/Unicode.hpp"
+#include "platform/WindowHandle.hpp"
+#include "runtime/EngineContext.hpp"
+#include "window/IOrbakMouse.hpp"
+#include "window/IOrbakWindow.hpp"
+
+using namespace orb;
+
+namespace
+{
+	std::string Env(const char* name)
+	{
+		const char* value = std::getenv(name);
+		return value ? value : "";
+	}
+
+	void Say(const std::string& line)
+	{
+		std::printf("%s\n", line.c_str());
+		std::fflush(stdout);
+	}
+
+	Uint32 WindowId()
+	{
+		return SDL_GetWindowID(platform::GetSdlWindow(detail::Engine<IOrbakWindow>()->getHWND()));
+	}
+
+	void PushKey(const Uint32 type, const SDL_Scancode scancode)
+	{
+		SDL_Event e{};
+		e.type = e.key.type = type;
+		e.key.windowID = WindowId();
+		e.key.state = (type == SDL_KEYDOWN) ? SDL_PRESSED : SDL_RELEASED;
+		e.key.keysym.scancode = scancode;
+		SDL_PushEvent(&e);
+	}
+
+	void PushButton(const Uint32 type, const Uint8 button)
+	{
+		SDL_Event e{};
+		e.type = e.button.type = type;
+		e.button.windowID = WindowId();
+		e.button.button = button;
+		e.button.state = (type == SDL_MOUSEBUTTONDOWN) ? SDL_PRESSED : SDL_RELEASED;
+		SDL_PushEvent(&e);
+	}
+
+	void PushWheel(const float y)
+	{
+		SDL_Event e{};
+		e.type = e.wheel.type = SDL_MOUSEWHEEL;
+		e.wheel.windowID = WindowId();
+		e.wheel.y = static_cast<Sint32>(y);
+		e.wheel.preciseY = y;
+		SDL_PushEvent(&e);
+	}
+
+	// Frames until the window thread has taken the pushed events (it pumps every millisecond).
+	template <class Condition>
+	bool UpdateUntil(Condition condition)
+	{
+		for (int i = 0; i < 500; ++i)
+		{
+			if (!System::Update())
+			{
+				return false;
+			}
+			if (condition())
+			{
+				return true;
+			}
+			std::this_thread::sleep_for(std::chrono::milliseconds{2});
+		}
+		return false;
+	}
+
+	// Injected input through SDL's own queue: keyboard and mouse states of the frames that follow.
+	void PushedInput()
+	{
+		const Key keyA{InputDeviceType::Keyboard, 'A'};
+		PushKey(SDL_KEYDOWN, SDL_SCANCODE_A);
+		PushButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT);
+		Say(UpdateUntil([&] { return keyA.down() && MouseL.down(); }) ? "A_DOWN MOUSEL_DOWN" : "NO_DOWN");
+		Say((System::Update() && keyA.pressed() && !keyA.down() && MouseL.pressed()) ? "HELD" : "NOT_HELD");
+		PushKey(SDL_KEYUP, SDL_SCANCODE_A);
+		PushButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT);
+		Say(UpdateUntil([&] { return keyA.up() && MouseL.up(); }) ? "A_UP MOUSEL_UP" : "NO_UP");
+		PushWheel(-1.0f);
+		PushWheel(-1.0f);
+		auto* mouse = detail::Engine<IOrbakMouse>();
+		Say(UpdateUntil([&] { return mouse->wheel().y != 0.0; }) ? "WHEEL " + std::to_string(int(mouse->wheel().y)) : "NO_WHEEL");
+		// A real click also raises the mouse-button user action.
+		System::SetTerminationTriggers(UserAction::MouseButtonDown);
+		PushButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT);
+		UpdateUntil([] { return false; });
+	}
+}
+
+void Main()
+{
+	const std::string c = Env("ORB_TEST_CASE");
+	const std::string title = Env("ORB_TEST_TITLE");
+	if (!title.empty())
+	{
+		Window::SetTitle(Unicode::FromUTF8(title));
+	}
+	if (c == "pushed")
+	{
+		PushedInput();
+		return;
+	}
+	if (c == "slow_start")
+	{
+		// The window stays hidden until the first frame.
+		Say("BEFORE_FIRST_UPDATE");
+		std::this_thread::sleep_for(std::chrono::milliseconds{1500});
+	}
+	int frames = 0;
+	while (System::Update())
+	{
+		if (++frames == 1)
+		{
+			Say("FIRST_FRAME");
+		}
+		if (c == "exit" && frames == 3)
+		{
+			System::Exit();
+		}
+		if (c == "keys")
+		{
+			// What the injected real keys and clicks gave, once each.
+			static bool a = false, l = false;
+			if (!a && Key{InputDeviceType::Keyboard, 'A'}.down())
+			{
+				a = true;
+				Say("REAL_A_DOWN");
+			}
+			if (!l && MouseL.down())
+			{
+				l = true;
+				Say("REAL_MOUSEL_DOWN");
+			}
+		}
+		std::this_thread::sleep_for(std::chrono::milliseconds{2});
+	}
+	Say("LOOP_ENDED");
+}

@@ -1,0 +1,173 @@
+#include "RunningProgram.hpp"
+#include "support/Subprocess.hpp"
+#include <csignal>
+#include <poll.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+namespace orbtest
+{
+	namespace
+	{
+		pid_t Spawn(const std::string& path, const std::vector<std::string>& args, const std::vector<std::string>& env,
+			int& out, int& err)
+		{
+			return SpawnProgram(path, args, env, {}, out, err);
+		}
+
+		// Reads what is available on both pipes for up to timeoutMs; false once both are closed.
+		bool Read(int& out, int& err, std::string& outText, std::string& errText, const int timeoutMs)
+		{
+			pollfd fds[2] = {{out, POLLIN, 0}, {err, POLLIN, 0}};
+			if (out < 0 && err < 0)
+			{
+				return false;
+			}
+			if (poll(fds, 2, timeoutMs) <= 0)
+			{
+				return true;
+			}
+			for (int i = 0; i < 2; ++i)
+			{
+				if (fds[i].fd >= 0 && (fds[i].revents & (POLLIN | POLLHUP)))
+				{
+					char buf[4096];
+					const ssize_t n = read(fds[i].fd, buf, sizeof(buf));
+					if (n > 0)
+					{
+						(i == 0 ? outText : errText).append(buf, static_cast<std::size_t>(n));
+					}
+					else
+					{
+						close(fds[i].fd);
+						(i == 0 ? out : err) = -1;
+					}
+				}
+			}
+			return true;
+		}
+	}
+
+	RunningProgram::RunningProgram(const std::string& path, const std::vector<std::string>& env)
+	{
+		m_pid = Spawn(path, {}, env, m_out, m_err);
+		m_ended = (m_pid < 0);
+	}
+
+	RunningProgram::~RunningProgram()
+	{
+		if (!m_ended)
+		{
+			kill(m_pid, SIGKILL);
+			wait(std::chrono::seconds{5});
+		}
+		for (const int fd : {m_out, m_err})
+		{
+			if (fd >= 0)
+			{
+				close(fd);
+			}
+		}
+	}
+
+	void RunningProgram::drain(const int timeoutMs) { Read(m_out, m_err, m_outText, m_errText, timeoutMs); }
+
+	bool RunningProgram::waitForOutput(const std::string& text, const std::chrono::milliseconds timeout)
+	{
+		const auto deadline = std::chrono::steady_clock::now() + timeout;
+		while (m_outText.find(text) == std::string::npos)
+		{
+			if (std::chrono::steady_clock::now() > deadline || (m_out < 0 && m_err < 0))
+			{
+				return false;
+			}
+			drain(50);
+		}
+		return true;
+	}
+
+	int RunningProgram::wait(const std::chrono::milliseconds timeout)
+	{
+		if (m_pid < 0)
+		{
+			return m_exitCode;
+		}
+		const auto deadline = std::chrono::steady_clock::now() + timeout;
+		while (!m_ended)
+		{
+			drain(20);
+			int status = 0;
+			if (waitpid(m_pid, &status, WNOHANG) == m_pid)
+			{
+				m_ended = true;
+				m_exitCode = WIFEXITED(status) ? static_cast<signed char>(WEXITSTATUS(status)) : -2000;
+				break;
+			}
+			if (std::chrono::steady_clock::now() > deadline)
+			{
+				kill(m_pid, SIGKILL);
+				waitpid(m_pid, &status, 0);
+				m_ended = true;
+				return -1000;
+			}
+		}
+		while (Read(m_out, m_err, m_outText, m_errText, 0) && (m_out >= 0 || m_err >= 0))
+		{
+		}
+		return m_exitCode;
+	}
+
+	void RunningProgram::signal(const int number)
+	{
+		if (!m_ended)
+		{
+			kill(m_pid, number);
+		}
+	}
+
+	const std::string& RunningProgram::out() { return m_outText; }
+
+	const std::string& RunningProgram::err() { return m_errText; }
+
+	std::string Xdotool(const std::vector<std::string>& args)
+	{
+		int out = -1, err = -1;
+		const pid_t pid = Spawn("xdotool", args, {}, out, err);
+		if (pid < 0)
+		{
+			return {};
+		}
+		std::string outText, errText;
+		while (Read(out, err, outText, errText, 100) && (out >= 0 || err >= 0))
+		{
+		}
+		int status = 0;
+		waitpid(pid, &status, 0);
+		return outText;
+	}
+
+	std::string FindWindow(const std::string& titlePrefix, const bool visibleOnly, const std::chrono::milliseconds timeout)
+	{
+		const auto deadline = std::chrono::steady_clock::now() + timeout;
+		for (;;)
+		{
+			std::vector<std::string> args{"search"};
+			if (visibleOnly)
+			{
+				args.push_back("--onlyvisible");
+			}
+			args.insert(args.end(), {"--name", "^" + titlePrefix});
+			const std::string found = Xdotool(args);
+			if (!found.empty())
+			{
+				return found.substr(0, found.find('\n'));
+			}
+			if (std::chrono::steady_clock::now() > deadline)
+			{
+				return {};
+			}
+			std::this_thread::sleep_for(std::chrono::milliseconds{100});
+		}
+	}
+}
