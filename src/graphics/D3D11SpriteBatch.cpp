@@ -27,7 +27,7 @@ namespace orb
 			array.resize(newSize, T{});
 			return true;
 		}
-	}
+	} // namespace
 
 	D3D11SpriteBatch::D3D11SpriteBatch()
 	    : m_vertexArray(InitialVertexArraySize, Vertex2D{}), m_indexArray(InitialIndexArraySize, uint16{0})
@@ -53,8 +53,8 @@ namespace orb
 			return {nullptr, nullptr, 0};
 		}
 
-		if (const Renderer2DBatch& last = m_batches.back();
-		    (last.vertexCount + vertexCount) > MaxBatchVertexCount || (last.indexCount + indexCount) > MaxBatchIndexCount)
+		if (const Renderer2DBatch& last = m_batches.back(); (last.vertexCount + vertexCount) > MaxBatchVertexCount ||
+		                                                    (last.indexCount + indexCount) > MaxBatchIndexCount)
 		{
 			commands.pushUpdateBuffers(static_cast<uint32>(m_batches.size()));
 			m_batches.push_back({});
@@ -89,4 +89,4 @@ namespace orb
 		}
 		return {vertexOffset, indexOffset};
 	}
-}
+} // namespace orb

@@ -38,7 +38,7 @@ namespace orb
 			}
 			return {writePos, false};
 		}
-	}
+	} // namespace detail
 
 	// All 2D geometry of a frame, cut into batches of at most 65535 vertices so that 16-bit indices suffice.
 	// Builders write straight into the CPU arrays; the flush copies each batch into the GPU rings.

@@ -12,6 +12,9 @@ namespace orb
 
 		MeshBuffer2D() = default;
 		// Both arrays zero-filled; impossible sizes raise the array's length error.
-		MeshBuffer2D(size_t vertexCount, size_t indexCount) : vertices(vertexCount, Vertex2D{}), indices(indexCount, uint16{0}) {}
+		MeshBuffer2D(size_t vertexCount, size_t indexCount)
+		    : vertices(vertexCount, Vertex2D{}), indices(indexCount, uint16{0})
+		{
+		}
 	};
 } // namespace orb

@@ -6,7 +6,10 @@ namespace orb
 {
 	namespace
 	{
-		constexpr uint32 Bit(const Renderer2DCommandType type) noexcept { return 1u << static_cast<uint32>(type); }
+		constexpr uint32 Bit(const Renderer2DCommandType type) noexcept
+		{
+			return 1u << static_cast<uint32>(type);
+		}
 
 		// Length of (1, 1) through the matrix without translation, over sqrt 2.
 		float MaxScaling(const Mat3x2& m) noexcept
@@ -29,7 +32,7 @@ namespace orb
 			list.clear();
 			list.push_back(value);
 		}
-	}
+	} // namespace
 
 	Renderer2DCommandRecorder::Renderer2DCommandRecorder()
 	{
@@ -135,14 +138,30 @@ namespace orb
 		};
 		switch (t)
 		{
-		case ColorMul: push(m_colorMuls, m_current.colorMul); break;
-		case ColorAdd: push(m_colorAdds, m_current.colorAdd); break;
-		case Transform: push(m_transforms, m_current.combinedTransform); break;
-		case SetPS: push(m_pixelShaders, m_current.pixelShader); break;
-		case ScissorRect: push(m_scissorRects, m_current.scissorRect); break;
-		case Viewport: push(m_viewports, m_current.viewport); break;
-		case SDFParams: push(m_sdfParams, m_current.sdfParams); break;
-		case InternalPSConstants: push(m_internalPSConstants, m_current.internalPSConstants); break;
+		case ColorMul:
+			push(m_colorMuls, m_current.colorMul);
+			break;
+		case ColorAdd:
+			push(m_colorAdds, m_current.colorAdd);
+			break;
+		case Transform:
+			push(m_transforms, m_current.combinedTransform);
+			break;
+		case SetPS:
+			push(m_pixelShaders, m_current.pixelShader);
+			break;
+		case ScissorRect:
+			push(m_scissorRects, m_current.scissorRect);
+			break;
+		case Viewport:
+			push(m_viewports, m_current.viewport);
+			break;
+		case SDFParams:
+			push(m_sdfParams, m_current.sdfParams);
+			break;
+		case InternalPSConstants:
+			push(m_internalPSConstants, m_current.internalPSConstants);
+			break;
 		default:
 			if (type >= static_cast<uint32>(PSTexture0) && type <= static_cast<uint32>(PSTexture7))
 			{
@@ -197,8 +216,7 @@ namespace orb
 
 	void Renderer2DCommandRecorder::setInternalPSConstants(const Float4& value)
 	{
-		change(Renderer2DCommandType::InternalPSConstants, m_current.internalPSConstants, m_internalPSConstants,
-		       value);
+		change(Renderer2DCommandType::InternalPSConstants, m_current.internalPSConstants, m_internalPSConstants, value);
 	}
 
 	void Renderer2DCommandRecorder::setPS(const uint32 psID)
@@ -262,4 +280,4 @@ namespace orb
 	{
 		changeTransform(m_current.localTransform, camera);
 	}
-}
+} // namespace orb

@@ -51,7 +51,8 @@ namespace orb
 		// Position in the type's value list; the batch number for UpdateBuffers.
 		uint32 index = 0;
 
-		[[nodiscard]] friend constexpr bool operator==(const Renderer2DCommand&, const Renderer2DCommand&) noexcept = default;
+		[[nodiscard]] friend constexpr bool operator==(const Renderer2DCommand&,
+		                                               const Renderer2DCommand&) noexcept = default;
 	};
 	static_assert(sizeof(Renderer2DCommand) == 8);
 
@@ -99,7 +100,10 @@ namespace orb
 		[[nodiscard]] const Optional<Rect>& getViewport(uint32 index) const noexcept { return m_viewports[index]; }
 		[[nodiscard]] uint32 getPSTexture(uint32 slot, uint32 index) const noexcept { return m_textures[slot][index]; }
 		[[nodiscard]] const Float4& getSDFParameters(uint32 index) const noexcept { return m_sdfParams[index]; }
-		[[nodiscard]] const Float4& getInternalPSConstants(uint32 index) const noexcept { return m_internalPSConstants[index]; }
+		[[nodiscard]] const Float4& getInternalPSConstants(uint32 index) const noexcept
+		{
+			return m_internalPSConstants[index];
+		}
 
 		[[nodiscard]] const Float4& getCurrentColorMul() const noexcept { return m_current.colorMul; }
 		[[nodiscard]] const Float4& getCurrentColorAdd() const noexcept { return m_current.colorAdd; }
@@ -112,7 +116,10 @@ namespace orb
 		[[nodiscard]] const Optional<Rect>& getCurrentViewport() const noexcept { return m_current.viewport; }
 		[[nodiscard]] uint32 getCurrentPSTexture(uint32 slot) const noexcept { return m_current.textures[slot]; }
 		[[nodiscard]] const Float4& getCurrentSDFParameters() const noexcept { return m_current.sdfParams; }
-		[[nodiscard]] const Float4& getCurrentInternalPSConstants() const noexcept { return m_current.internalPSConstants; }
+		[[nodiscard]] const Float4& getCurrentInternalPSConstants() const noexcept
+		{
+			return m_current.internalPSConstants;
+		}
 
 	private:
 		template <class T> void change(Renderer2DCommandType type, T& current, const Array<T>& list, const T& value);

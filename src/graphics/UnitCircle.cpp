@@ -22,7 +22,10 @@ namespace orb::UnitCircleTable
 			}
 			return index == PointCount;
 		}();
-	}
+	} // namespace
 
-	const Float2* Data() noexcept { return g_points; }
-}
+	const Float2* Data() noexcept
+	{
+		return g_points;
+	}
+} // namespace orb::UnitCircleTable

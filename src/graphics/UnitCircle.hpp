@@ -12,12 +12,18 @@ namespace orb
 		inline constexpr uint32 PointCount = 805;
 
 		// Element where the group of n corners starts.
-		[[nodiscard]] constexpr uint32 GroupOffset(const uint32 n) noexcept { return (n - 6) * (n + 5) / 2; }
+		[[nodiscard]] constexpr uint32 GroupOffset(const uint32 n) noexcept
+		{
+			return (n - 6) * (n + 5) / 2;
+		}
 
 		// All 805 points, grouped by corner count.
 		[[nodiscard]] const Float2* Data() noexcept;
 
 		// The n points of the group of n corners (n in [6, 40]).
-		[[nodiscard]] inline const Float2* Group(const uint32 n) noexcept { return Data() + GroupOffset(n); }
-	}
+		[[nodiscard]] inline const Float2* Group(const uint32 n) noexcept
+		{
+			return Data() + GroupOffset(n);
+		}
+	} // namespace UnitCircleTable
 } // namespace orb

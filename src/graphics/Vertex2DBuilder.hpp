@@ -36,12 +36,12 @@ namespace orb::Vertex2DBuilder
 	uint16 BuildTriangle(BufferRequestCallback callback, const Float2 (&points)[3], const Float4& color);
 	uint16 BuildUncappedLine(BufferRequestCallback callback, const Float2& begin, const Float2& end, float thickness,
 	                         const Float4 (&colors)[2]);
-	uint16 BuildSquareCapLine(BufferRequestCallback callback, const Float2& begin, const Float2& end,
-	                          float thickness, const Float4 (&colors)[2]);
+	uint16 BuildSquareCapLine(BufferRequestCallback callback, const Float2& begin, const Float2& end, float thickness,
+	                          const Float4 (&colors)[2]);
 	uint16 BuildRoundCapLine(BufferRequestCallback callback, const Float2& begin, const Float2& end, float thickness,
 	                         const Float4 (&colors)[2], float& capAngle);
-	uint16 BuildSquareDotLine(BufferRequestCallback callback, const Float2& begin, const Float2& end,
-	                          float thickness, const Float4 (&colors)[2], float dotOffset, float maxScaling);
+	uint16 BuildSquareDotLine(BufferRequestCallback callback, const Float2& begin, const Float2& end, float thickness,
+	                          const Float4 (&colors)[2], float dotOffset, float maxScaling);
 	uint16 BuildRoundDotLine(BufferRequestCallback callback, const Float2& begin, const Float2& end, float thickness,
 	                         const Float4 (&colors)[2], float dotOffset, bool alignDots);
 
@@ -56,12 +56,12 @@ namespace orb::Vertex2DBuilder
 	                   const Float4& outerColor, float s);
 	uint16 BuildCircleFrame(BufferRequestCallback callback, const Float2& center, float r, float thickness,
 	                        const Float4& innerColor, const Float4& outerColor, float s);
-	uint16 BuildCirclePie(BufferRequestCallback callback, const Float2& center, float r, float startAngle,
-	                      float angle, const Float4& innerColor, const Float4& outerColor, float s);
-	uint16 BuildCircleArc(BufferRequestCallback callback, const Float2& center, float r, float startAngle,
-	                      float angle, float thickness, const Float4& innerColor, const Float4& outerColor, float s);
-	uint16 BuildCircleArc(BufferRequestCallback callback, const Float2& center, float r, float startAngle,
-	                      float angle, float thickness, const Float4& color, float s);
+	uint16 BuildCirclePie(BufferRequestCallback callback, const Float2& center, float r, float startAngle, float angle,
+	                      const Float4& innerColor, const Float4& outerColor, float s);
+	uint16 BuildCircleArc(BufferRequestCallback callback, const Float2& center, float r, float startAngle, float angle,
+	                      float thickness, const Float4& innerColor, const Float4& outerColor, float s);
+	uint16 BuildCircleArc(BufferRequestCallback callback, const Float2& center, float r, float startAngle, float angle,
+	                      float thickness, const Float4& color, float s);
 	uint16 BuildEllipse(BufferRequestCallback callback, const Float2& center, float a, float b,
 	                    const Float4& innerColor, const Float4& outerColor, float s);
 	uint16 BuildEllipseFrame(BufferRequestCallback callback, const Float2& center, float a, float b, float thickness,
@@ -99,6 +99,5 @@ namespace orb::Vertex2DBuilder
 	uint16 BuildTexturedCircle(BufferRequestCallback callback, const Circle& circle, const FloatRect& uv,
 	                           const Float4& color, float s);
 	uint16 BuildTexturedParticles(BufferRequestCallback callback, const Array<Particle2D>& particles,
-	                              const ParticleSizeCallback& sizeCallback,
-	                              const ParticleColorCallback& colorCallback);
+	                              const ParticleSizeCallback& sizeCallback, const ParticleColorCallback& colorCallback);
 } // namespace orb::Vertex2DBuilder

@@ -67,4 +67,4 @@ namespace orb::detail
 		}
 		return static_cast<uint16>(static_cast<int32>(v));
 	}
-}
+} // namespace orb::detail

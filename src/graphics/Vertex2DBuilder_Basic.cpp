@@ -26,7 +26,7 @@ namespace orb
 			}
 			return {vertices, indices, baseVertex};
 		}
-	}
+	} // namespace detail
 
 	namespace Vertex2DBuilder
 	{
@@ -110,10 +110,20 @@ namespace orb
 				return true;
 			}
 
-			// capped: extend by half a thickness beyond both ends.
-			Vertex2D* WriteLine(const detail::GrantedBuffer& buffer, const Float2& begin, const Float2& end,
-			                    const LineFrame& f, const bool capped, const Float4 (&colors)[2])
+			// Outline of one line; capped extends it by half a thickness beyond both ends. Null when the line is
+			// empty or the batch refused it.
+			Vertex2D* BuildLine(const BufferRequestCallback& callback, const Float2& begin, const Float2& end,
+			                    const float thickness, const bool capped, const Float4 (&colors)[2], LineFrame& f)
 			{
+				if (!MakeLineFrame(begin, end, thickness, f))
+				{
+					return nullptr;
+				}
+				const auto buffer = detail::RequestBuffer(callback, 4, 6);
+				if (!buffer)
+				{
+					return nullptr;
+				}
 				const Float2 ext = capped ? f.e : Float2{0, 0};
 				Vertex2D* v = buffer.vertices;
 				detail::SetVertex(v[0], begin + f.n - ext, colors[0]);
@@ -123,7 +133,7 @@ namespace orb
 				detail::WriteQuadIndices(buffer.indices, 0, buffer.baseVertex);
 				return v;
 			}
-		}
+		} // namespace
 
 		uint16 BuildRect(BufferRequestCallback callback, const FloatRect& rect, const Float4 (&colors)[4])
 		{
@@ -184,50 +194,25 @@ namespace orb
 		                         const float thickness, const Float4 (&colors)[2])
 		{
 			LineFrame f;
-			if (!MakeLineFrame(begin, end, thickness, f))
-			{
-				return 0;
-			}
-			const auto buffer = detail::RequestBuffer(callback, 4, 6);
-			if (!buffer)
-			{
-				return 0;
-			}
-			WriteLine(buffer, begin, end, f, false, colors);
-			return 6;
+			return BuildLine(callback, begin, end, thickness, false, colors, f) ? 6 : 0;
 		}
 
 		uint16 BuildSquareCapLine(BufferRequestCallback callback, const Float2& begin, const Float2& end,
 		                          const float thickness, const Float4 (&colors)[2])
 		{
 			LineFrame f;
-			if (!MakeLineFrame(begin, end, thickness, f))
-			{
-				return 0;
-			}
-			const auto buffer = detail::RequestBuffer(callback, 4, 6);
-			if (!buffer)
-			{
-				return 0;
-			}
-			WriteLine(buffer, begin, end, f, true, colors);
-			return 6;
+			return BuildLine(callback, begin, end, thickness, true, colors, f) ? 6 : 0;
 		}
 
 		uint16 BuildRoundCapLine(BufferRequestCallback callback, const Float2& begin, const Float2& end,
 		                         const float thickness, const Float4 (&colors)[2], float& capAngle)
 		{
 			LineFrame f;
-			if (!MakeLineFrame(begin, end, thickness, f))
+			const Vertex2D* v = BuildLine(callback, begin, end, thickness, false, colors, f);
+			if (!v)
 			{
 				return 0;
 			}
-			const auto buffer = detail::RequestBuffer(callback, 4, 6);
-			if (!buffer)
-			{
-				return 0;
-			}
-			WriteLine(buffer, begin, end, f, false, colors);
 			capAngle = std::atan2(f.n.x, -f.n.y);
 			return 6;
 		}
@@ -237,16 +222,11 @@ namespace orb
 		                          const float maxScaling)
 		{
 			LineFrame f;
-			if (!MakeLineFrame(begin, end, thickness, f))
+			Vertex2D* v = BuildLine(callback, begin, end, thickness, true, colors, f);
+			if (!v)
 			{
 				return 0;
 			}
-			const auto buffer = detail::RequestBuffer(callback, 4, 6);
-			if (!buffer)
-			{
-				return 0;
-			}
-			Vertex2D* v = WriteLine(buffer, begin, end, f, true, colors);
 			const float L = f.length / thickness;
 			const float phase = dotOffset / 3.0f / thickness;
 			const float u0 = (1.0f - (phase - std::floor(phase))) * 3.0f;
@@ -261,16 +241,11 @@ namespace orb
 		                         const bool alignDots)
 		{
 			LineFrame f;
-			if (!MakeLineFrame(begin, end, thickness, f))
+			Vertex2D* v = BuildLine(callback, begin, end, thickness, true, colors, f);
+			if (!v)
 			{
 				return 0;
 			}
-			const auto buffer = detail::RequestBuffer(callback, 4, 6);
-			if (!buffer)
-			{
-				return 0;
-			}
-			Vertex2D* v = WriteLine(buffer, begin, end, f, true, colors);
 			float L = f.length / thickness;
 			const double phase = static_cast<double>(dotOffset) * 0.5 / thickness;
 			float u0 = static_cast<float>(2.0 * (1.0 - (phase - std::floor(phase))));
@@ -285,5 +260,5 @@ namespace orb
 			v[3].tex = Float2{u0 + L, -1.0f};
 			return 6;
 		}
-	}
-}
+	} // namespace Vertex2DBuilder
+} // namespace orb

@@ -16,7 +16,10 @@ namespace orb::Vertex2DBuilder
 			return d.x * d.x + d.y * d.y;
 		}
 
-		[[nodiscard]] Float2 Perp(const Float2 v) noexcept { return {-v.y, v.x}; }
+		[[nodiscard]] Float2 Perp(const Float2 v) noexcept
+		{
+			return {-v.y, v.x};
+		}
 
 		// Working point lists of the polyline builders: reused, so drawing allocates only when a longer line
 		// than ever before comes along. Drawing happens on one thread; each thread gets its own pair.
@@ -44,7 +47,9 @@ namespace orb::Vertex2DBuilder
 			{
 				return false;
 			}
-			const auto at = [&](const uint32 i) { return Float2{static_cast<float>(points[i].x), static_cast<float>(points[i].y)}; };
+			const auto at = [&](const uint32 i) {
+				return Float2{static_cast<float>(points[i].x), static_cast<float>(points[i].y)};
+			};
 			const auto keep = [&](const Float2 p)
 			{
 				if (kept.back() != p)
@@ -242,7 +247,7 @@ namespace orb::Vertex2DBuilder
 			}
 			return WriteStrip(callback, *list, closed, cap, thickness, color, offset);
 		}
-	}
+	} // namespace
 
 	uint16 BuildUncappedLineString(BufferRequestCallback callback, const Vec2* points, const uint16 size,
 	                               const Optional<Float2>& offset, const float thickness, const bool keepSharpCorners,
@@ -410,7 +415,7 @@ namespace orb::Vertex2DBuilder
 			}
 			return static_cast<uint16>(indexCount);
 		}
-	}
+	} // namespace
 
 	uint16 BuildPolygon(BufferRequestCallback callback, const Array<Float2>& vertices, const Array<uint16>& indices,
 	                    const Optional<Float2>& offset, const Float4& color)
@@ -485,7 +490,7 @@ namespace orb::Vertex2DBuilder
 			detail::WriteQuadIndices(buffer.indices, 0, buffer.baseVertex);
 			return 6;
 		}
-	}
+	} // namespace
 
 	uint16 BuildTextureRegion(BufferRequestCallback callback, const FloatRect& rect, const FloatRect& uv,
 	                          const Float4 (&colors)[4])
@@ -549,8 +554,7 @@ namespace orb::Vertex2DBuilder
 	}
 
 	uint16 BuildTexturedParticles(BufferRequestCallback callback, const Array<Particle2D>& particles,
-	                              const ParticleSizeCallback& sizeCallback,
-	                              const ParticleColorCallback& colorCallback)
+	                              const ParticleSizeCallback& sizeCallback, const ParticleColorCallback& colorCallback)
 	{
 		if (particles.isEmpty())
 		{
@@ -565,10 +569,10 @@ namespace orb::Vertex2DBuilder
 		for (size_t i = 0; i < particles.size(); ++i, v += 4)
 		{
 			const Particle2D& p = particles[i];
-			const float size = sizeCallback ? sizeCallback(p.startSize, p.totalLifeTime, p.remainingLifeTime)
-			                                : p.startSize;
-			const Float4 color = colorCallback ? colorCallback(p.startColor, p.totalLifeTime, p.remainingLifeTime)
-			                                   : p.startColor;
+			const float size =
+			    sizeCallback ? sizeCallback(p.startSize, p.totalLifeTime, p.remainingLifeTime) : p.startSize;
+			const Float4 color =
+			    colorCallback ? colorCallback(p.startColor, p.totalLifeTime, p.remainingLifeTime) : p.startColor;
 			const float hc = std::cos(p.rotation) * size * 0.5f;
 			const float hs = std::sin(p.rotation) * size * 0.5f;
 			const float x = p.pos.x, y = p.pos.y;
@@ -580,4 +584,4 @@ namespace orb::Vertex2DBuilder
 		}
 		return static_cast<uint16>(6 * particles.size());
 	}
-}
+} // namespace orb::Vertex2DBuilder

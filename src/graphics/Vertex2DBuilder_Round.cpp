@@ -43,8 +43,10 @@ namespace orb::Vertex2DBuilder
 			}
 			Vertex2D* v = buffer.vertices;
 			detail::SetVertex(v[0], center, innerColor);
-			ForEachRimPoint(n, [&](const uint32 j, const Float2 p)
-			                { detail::SetVertex(v[1 + j], {center.x + rx * p.x, center.y + ry * p.y}, outerColor); });
+			ForEachRimPoint(n,
+			                [&](const uint32 j, const Float2 p) {
+				                detail::SetVertex(v[1 + j], {center.x + rx * p.x, center.y + ry * p.y}, outerColor);
+			                });
 			uint16* out = buffer.indices;
 			const uint16 base = buffer.baseVertex;
 			for (uint32 k = 0; k + 1 < n; ++k)
@@ -69,14 +71,13 @@ namespace orb::Vertex2DBuilder
 				return 0;
 			}
 			Vertex2D* v = buffer.vertices;
-			ForEachRimPoint(n,
-			                [&](const uint32 j, const Float2 p)
-			                {
-				                detail::SetVertex(v[2 * j], {center.x + outer.x * p.x, center.y + outer.y * p.y},
-				                                  outerColor);
-				                detail::SetVertex(v[2 * j + 1], {center.x + inner.x * p.x, center.y + inner.y * p.y},
-				                                  innerColor);
-			                });
+			ForEachRimPoint(
+			    n,
+			    [&](const uint32 j, const Float2 p)
+			    {
+				    detail::SetVertex(v[2 * j], {center.x + outer.x * p.x, center.y + outer.y * p.y}, outerColor);
+				    detail::SetVertex(v[2 * j + 1], {center.x + inner.x * p.x, center.y + inner.y * p.y}, innerColor);
+			    });
 			const uint32 vertexCount = 2u * n;
 			uint16* out = buffer.indices;
 			for (uint32 j = 0; j < n; ++j)
@@ -106,7 +107,7 @@ namespace orb::Vertex2DBuilder
 			return static_cast<float>(i) * (TwoPi / static_cast<float>(n - 1)) * (angle / TwoPi) +
 			       (HalfPi - (angle + startAngle));
 		}
-	}
+	} // namespace
 
 	uint16 CircleQuality(const float x) noexcept
 	{
@@ -153,7 +154,10 @@ namespace orb::Vertex2DBuilder
 		return detail::ClampedCount(base * f, 3, 255);
 	}
 
-	uint16 EllipseQuality(const float x) noexcept { return detail::ClampedCount(x * 0.225f + 18.0f, 6, 255); }
+	uint16 EllipseQuality(const float x) noexcept
+	{
+		return detail::ClampedCount(x * 0.225f + 18.0f, 6, 255);
+	}
 
 	uint16 RoundRectQuality(const float x) noexcept
 	{
@@ -179,8 +183,8 @@ namespace orb::Vertex2DBuilder
 		return WriteFan(callback, n, center, r, r, innerColor, outerColor);
 	}
 
-	uint16 BuildCircleFrame(BufferRequestCallback callback, const Float2& center, const float r,
-	                        const float thickness, const Float4& innerColor, const Float4& outerColor, const float s)
+	uint16 BuildCircleFrame(BufferRequestCallback callback, const Float2& center, const float r, const float thickness,
+	                        const Float4& innerColor, const Float4& outerColor, const float s)
 	{
 		const float R = r + thickness;
 		const uint16 n = CircleFrameQuality(R * s);
@@ -195,8 +199,7 @@ namespace orb::Vertex2DBuilder
 	}
 
 	uint16 BuildEllipseFrame(BufferRequestCallback callback, const Float2& center, const float a, const float b,
-	                         const float thickness, const Float4& innerColor, const Float4& outerColor,
-	                         const float s)
+	                         const float thickness, const Float4& innerColor, const Float4& outerColor, const float s)
 	{
 		const float A = a + thickness;
 		const float B = b + thickness;
@@ -204,9 +207,8 @@ namespace orb::Vertex2DBuilder
 		return WriteRing(callback, n, center, {A, B}, {a, b}, innerColor, outerColor);
 	}
 
-	uint16 BuildCirclePie(BufferRequestCallback callback, const Float2& center, const float r,
-	                      const float startAngle, float angle, const Float4& innerColor, const Float4& outerColor,
-	                      const float s)
+	uint16 BuildCirclePie(BufferRequestCallback callback, const Float2& center, const float r, const float startAngle,
+	                      float angle, const Float4& innerColor, const Float4& outerColor, const float s)
 	{
 		if (!ClampSweep(angle))
 		{
@@ -236,9 +238,9 @@ namespace orb::Vertex2DBuilder
 		return static_cast<uint16>(3 * n - 3);
 	}
 
-	uint16 BuildCircleArc(BufferRequestCallback callback, const Float2& center, const float r,
-	                      const float startAngle, float angle, const float thickness, const Float4& innerColor,
-	                      const Float4& outerColor, const float s)
+	uint16 BuildCircleArc(BufferRequestCallback callback, const Float2& center, const float r, const float startAngle,
+	                      float angle, const float thickness, const Float4& innerColor, const Float4& outerColor,
+	                      const float s)
 	{
 		if (!ClampSweep(angle))
 		{
@@ -266,9 +268,8 @@ namespace orb::Vertex2DBuilder
 		return static_cast<uint16>(6 * n - 6);
 	}
 
-	uint16 BuildCircleArc(BufferRequestCallback callback, const Float2& center, const float r,
-	                      const float startAngle, const float angle, const float thickness, const Float4& color,
-	                      const float s)
+	uint16 BuildCircleArc(BufferRequestCallback callback, const Float2& center, const float r, const float startAngle,
+	                      const float angle, const float thickness, const Float4& color, const float s)
 	{
 		return BuildCircleArc(callback, center, r, startAngle, angle, thickness, color, color, s);
 	}
@@ -333,4 +334,4 @@ namespace orb::Vertex2DBuilder
 		}
 		return static_cast<uint16>(3 * V - 6);
 	}
-}
+} // namespace orb::Vertex2DBuilder

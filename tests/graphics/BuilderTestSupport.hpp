@@ -118,4 +118,4 @@ namespace orb::test
 	inline constexpr Float4 Green{0, 1, 0, 1};
 	inline constexpr Float4 Blue{0, 0, 1, 1};
 	inline constexpr Float4 White{1, 1, 1, 1};
-}
+} // namespace orb::test

@@ -153,9 +153,8 @@ TEST(Vertex2DBuilderBasic, DottedLineTextureCoordinates)
 	for (const RoundCase& c : roundCases)
 	{
 		FakeBatch batch;
-		ASSERT_EQ(Vertex2DBuilder::BuildRoundDotLine(batch.callback(), {0, 0}, {10, 0}, 2, Colors2, c.dotOffset,
-		                                             c.align),
-		          6);
+		ASSERT_EQ(
+		    Vertex2DBuilder::BuildRoundDotLine(batch.callback(), {0, 0}, {10, 0}, 2, Colors2, c.dotOffset, c.align), 6);
 		ExpectTex(batch.v(0), c.u0, 1);
 		ExpectTex(batch.v(1), c.u0, -1);
 		ExpectTex(batch.v(2), c.uEnd, 1);
@@ -172,7 +171,10 @@ TEST(Vertex2DBuilderBasic, EmptyAndDegenerateLinesRequestNothing)
 		float thickness;
 	};
 	const Case cases[] = {
-	    {{0, 0}, {10, 0}, 0}, {{0, 0}, {10, 0}, -1}, {{0, 0}, {10, 0}, nan}, {{5, 5}, {5, 5}, 3},
+	    {{0, 0}, {10, 0}, 0},
+	    {{0, 0}, {10, 0}, -1},
+	    {{0, 0}, {10, 0}, nan},
+	    {{5, 5}, {5, 5}, 3},
 	};
 	for (const Case& c : cases)
 	{

@@ -29,8 +29,8 @@ namespace
 	              bool align, float dotOffset = 0)
 	{
 		return Vertex2DBuilder::BuildDottedLineString(batch.callback(), points.data(),
-		                                              static_cast<uint16>(points.size()), none, thickness, Red,
-		                                              closed, squareDots, dotOffset, align, 1);
+		                                              static_cast<uint16>(points.size()), none, thickness, Red, closed,
+		                                              squareDots, dotOffset, align, 1);
 	}
 
 	void ExpectSameGeometry(const FakeBatch& a, const FakeBatch& b)
@@ -44,7 +44,7 @@ namespace
 	}
 
 	const Float4 Colors2[2] = {Red, Red};
-}
+} // namespace
 
 TEST(Vertex2DBuilderPath, TwoPointStringsMatchTheSingleLines)
 {
@@ -313,7 +313,8 @@ TEST(Vertex2DBuilderPath, TexturedShapes)
 	ExpectPos(region.v(3), 8, 4);
 
 	FakeBatch quad;
-	ASSERT_EQ(Vertex2DBuilder::BuildTexturedQuad(quad.callback(), FloatQuad{{0, 0}, {4, 0}, {4, 4}, {0, 4}}, uv, Green), 6);
+	ASSERT_EQ(Vertex2DBuilder::BuildTexturedQuad(quad.callback(), FloatQuad{{0, 0}, {4, 0}, {4, 4}, {0, 4}}, uv, Green),
+	          6);
 	ExpectPos(quad.v(2), 0, 4);
 	ExpectTex(quad.v(3), 0.75f, 1.0f);
 

@@ -162,7 +162,8 @@ TEST(Vertex2DBuilderRound, PieRunsFromTheEndAngleBackToTheStart)
 
 	// Ten radians is drawn as one full turn.
 	FakeBatch full, clamped;
-	const uint16 fullCount = Vertex2DBuilder::BuildCirclePie(full.callback(), {0, 0}, 10, 0.3f, 6.2831855f, Red, Blue, 1);
+	const uint16 fullCount =
+	    Vertex2DBuilder::BuildCirclePie(full.callback(), {0, 0}, 10, 0.3f, 6.2831855f, Red, Blue, 1);
 	EXPECT_EQ(Vertex2DBuilder::BuildCirclePie(clamped.callback(), {0, 0}, 10, 0.3f, 10, Red, Blue, 1), fullCount);
 	for (uint32 i = 0; i < full.requestedVertices; ++i)
 	{
@@ -182,8 +183,7 @@ TEST(Vertex2DBuilderRound, ArcBandWithoutWrap)
 	EXPECT_EQ(batch.v(1).color, Red);
 	ExpectPos(batch.v(38), 0, -10, 1e-5f);
 	const auto indices = batch.writtenIndices();
-	EXPECT_EQ((std::vector<uint16>(indices.end() - 6, indices.end())),
-	          (std::vector<uint16>{40, 41, 42, 42, 41, 43}));
+	EXPECT_EQ((std::vector<uint16>(indices.end() - 6, indices.end())), (std::vector<uint16>{40, 41, 42, 42, 41, 43}));
 	EXPECT_TRUE(batch.indicesInRange());
 }
 
@@ -224,17 +224,34 @@ TEST(Vertex2DBuilderRound, DegenerateRoundShapesStayFinite)
 		uint16 (*build)(BufferRequestCallback);
 	};
 	const Shape shapes[] = {
-	    {"circle r 0", [](BufferRequestCallback cb) { return Vertex2DBuilder::BuildCircle(cb, {1, 1}, 0, Red, Red, 1); }},
-	    {"circle s 0", [](BufferRequestCallback cb) { return Vertex2DBuilder::BuildCircle(cb, {1, 1}, 5, Red, Red, 0); }},
-	    {"ellipse 0", [](BufferRequestCallback cb) { return Vertex2DBuilder::BuildEllipse(cb, {1, 1}, 0, 0, Red, Red, 1); }},
-	    {"frame 0", [](BufferRequestCallback cb)
-	     { return Vertex2DBuilder::BuildCircleFrame(cb, {1, 1}, 0, 0, Red, Red, 1); }},
-	    {"arc 0", [](BufferRequestCallback cb)
-	     { return Vertex2DBuilder::BuildCircleArc(cb, {1, 1}, 0, 0, 1, 0, Red, 1); }},
-	    {"roundrect 0", [](BufferRequestCallback cb)
-	     { return Vertex2DBuilder::BuildRoundRect(cb, FloatRect{1, 1, 1, 1}, 0, 0, 5, Red, 1); }},
-	    {"roundrect negative", [](BufferRequestCallback cb)
-	     { return Vertex2DBuilder::BuildRoundRect(cb, FloatRect{1, 1, -9, -9}, -10, -10, -5, Red, 1); }},
+	    {"circle r 0",
+	     [](BufferRequestCallback cb) {
+		     return Vertex2DBuilder::BuildCircle(cb, {1, 1}, 0, Red, Red, 1);
+	     }},
+	    {"circle s 0",
+	     [](BufferRequestCallback cb) {
+		     return Vertex2DBuilder::BuildCircle(cb, {1, 1}, 5, Red, Red, 0);
+	     }},
+	    {"ellipse 0",
+	     [](BufferRequestCallback cb) {
+		     return Vertex2DBuilder::BuildEllipse(cb, {1, 1}, 0, 0, Red, Red, 1);
+	     }},
+	    {"frame 0",
+	     [](BufferRequestCallback cb) {
+		     return Vertex2DBuilder::BuildCircleFrame(cb, {1, 1}, 0, 0, Red, Red, 1);
+	     }},
+	    {"arc 0",
+	     [](BufferRequestCallback cb) {
+		     return Vertex2DBuilder::BuildCircleArc(cb, {1, 1}, 0, 0, 1, 0, Red, 1);
+	     }},
+	    {"roundrect 0",
+	     [](BufferRequestCallback cb) {
+		     return Vertex2DBuilder::BuildRoundRect(cb, FloatRect{1, 1, 1, 1}, 0, 0, 5, Red, 1);
+	     }},
+	    {"roundrect negative",
+	     [](BufferRequestCallback cb) {
+		     return Vertex2DBuilder::BuildRoundRect(cb, FloatRect{1, 1, -9, -9}, -10, -10, -5, Red, 1);
+	     }},
 	};
 	for (const Shape& shape : shapes)
 	{

@@ -15,16 +15,19 @@ namespace
 		return {list.begin() + preamble, list.end()};
 	}
 
-	size_t PreambleSize() { return Renderer2DCommandRecorder{}.getList().size(); }
+	size_t PreambleSize()
+	{
+		return Renderer2DCommandRecorder{}.getList().size();
+	}
 
 	const Float4 Half{0.5f, 0.5f, 0.5f, 1};
-}
+} // namespace
 
 TEST(CommandList, ResetSeedsTheFullState)
 {
 	Renderer2DCommandRecorder r;
-	std::vector<T> expected{T::SetBuffers, T::UpdateBuffers, T::ColorMul, T::ColorAdd, T::Transform, T::SetPS,
-	                        T::ScissorRect, T::Viewport};
+	std::vector<T> expected{T::SetBuffers, T::UpdateBuffers, T::ColorMul,    T::ColorAdd,
+	                        T::Transform,  T::SetPS,         T::ScissorRect, T::Viewport};
 	for (uint32 slot = 0; slot < 8; ++slot)
 	{
 		expected.push_back(static_cast<T>(static_cast<uint32>(T::PSTexture0) + slot));
@@ -80,8 +83,8 @@ TEST(CommandList, RecordsOnlyRealChanges)
 		r.setColorMul(Half);
 		r.pushDraw(3);
 		r.flushStates();
-		EXPECT_EQ(Recorded(r, preamble), (std::vector<Renderer2DCommand>{
-		                                      {T::SetPS, 1}, {T::Draw, 0}, {T::ColorMul, 1}, {T::Draw, 1}}));
+		EXPECT_EQ(Recorded(r, preamble),
+		          (std::vector<Renderer2DCommand>{{T::SetPS, 1}, {T::Draw, 0}, {T::ColorMul, 1}, {T::Draw, 1}}));
 		EXPECT_EQ(r.getDraw(0), 18u);
 		EXPECT_EQ(r.getDraw(1), 3u);
 		EXPECT_EQ(r.getPS(1), 5u);
@@ -134,8 +137,8 @@ TEST(CommandList, UpdateBuffersClosesThePendingDraw)
 	r.pushUpdateBuffers(1);
 	r.pushDraw(3);
 	r.flushStates();
-	EXPECT_EQ(Recorded(r, preamble), (std::vector<Renderer2DCommand>{
-	                                      {T::Draw, 0}, {T::ColorAdd, 1}, {T::UpdateBuffers, 1}, {T::Draw, 1}}));
+	EXPECT_EQ(Recorded(r, preamble),
+	          (std::vector<Renderer2DCommand>{{T::Draw, 0}, {T::ColorAdd, 1}, {T::UpdateBuffers, 1}, {T::Draw, 1}}));
 	EXPECT_EQ(r.getDirtyMask(), 0u);
 }
 

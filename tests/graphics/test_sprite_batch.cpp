@@ -17,7 +17,7 @@ namespace
 		}
 		return false;
 	}
-}
+} // namespace
 
 TEST(SpriteBatch, StartsEmptyAndGrantsFromTheArrayStarts)
 {
