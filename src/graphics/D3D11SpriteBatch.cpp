@@ -89,4 +89,45 @@ namespace orb
 		}
 		return {vertexOffset, indexOffset};
 	}
+
+	BatchUploadPlan D3D11SpriteBatch::planUpload(const uint32 batchIndex) noexcept
+	{
+		BatchUploadPlan plan;
+		if (batchIndex >= m_batches.size())
+		{
+			return plan;
+		}
+		const Renderer2DBatch& batch = m_batches[batchIndex];
+		std::tie(plan.vertexOffset, plan.indexOffset) = getBatchOffsets(batchIndex);
+		plan.vertexCount = batch.vertexCount;
+		plan.indexCount = batch.indexCount;
+		if (plan.vertexCount)
+		{
+			plan.vertexWrite = detail::NextRingWrite(m_vertexBufferWritePos, plan.vertexCount, VertexRingSize);
+			m_vertexBufferWritePos = plan.vertexWrite.position + plan.vertexCount;
+		}
+		if (plan.indexCount)
+		{
+			plan.indexWrite = detail::NextRingWrite(m_indexBufferWritePos, plan.indexCount, IndexRingSize);
+			m_indexBufferWritePos = plan.indexWrite.position + plan.indexCount;
+		}
+		return plan;
+	}
+
+	BatchUploadInfo D3D11SpriteBatch::CompleteUpload(const BatchUploadPlan& plan, const bool verticesCopied,
+	                                                 const bool indicesCopied) noexcept
+	{
+		BatchUploadInfo info;
+		if (plan.vertexCount)
+		{
+			info.baseVertexLocation = plan.vertexWrite.position;
+		}
+		if (plan.indexCount == 0 || (plan.vertexCount && !verticesCopied) || !indicesCopied)
+		{
+			return info;
+		}
+		info.indexCount = plan.indexCount;
+		info.startIndexLocation = plan.indexWrite.position;
+		return info;
+	}
 } // namespace orb

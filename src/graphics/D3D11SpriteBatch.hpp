@@ -40,6 +40,18 @@ namespace orb
 		}
 	} // namespace detail
 
+	// Where one batch goes in the GPU rings: the device layer maps (discarding when asked), copies the counts
+	// from the CPU offsets to the ring positions, then completes the upload with whether both copies happened.
+	struct BatchUploadPlan
+	{
+		uint32 vertexOffset = 0;
+		uint32 vertexCount = 0;
+		detail::RingWrite vertexWrite;
+		uint32 indexOffset = 0;
+		uint32 indexCount = 0;
+		detail::RingWrite indexWrite;
+	};
+
 	// All 2D geometry of a frame, cut into batches of at most 65535 vertices so that 16-bit indices suffice.
 	// Builders write straight into the CPU arrays; the flush copies each batch into the GPU rings.
 	class D3D11SpriteBatch
@@ -60,7 +72,19 @@ namespace orb
 		[[nodiscard]] std::tuple<Vertex2D*, uint16*, uint16> requestBuffer(uint16 vertexCount, uint32 indexCount,
 		                                                                   Renderer2DCommandRecorder& commands);
 
+		// Resets the frame; the GPU ring positions continue across frames.
 		void reset();
+
+		// Reserves ring space for one batch and advances the ring positions (also when the copy then fails).
+		[[nodiscard]] BatchUploadPlan planUpload(uint32 batchIndex) noexcept;
+
+		// The draw range of an uploaded batch. When a copy failed the index count is 0, so the flush skips that
+		// batch's draws rather than drawing whatever the ring held before.
+		[[nodiscard]] static BatchUploadInfo CompleteUpload(const BatchUploadPlan& plan, bool verticesCopied,
+		                                                    bool indicesCopied) noexcept;
+
+		[[nodiscard]] uint32 vertexRingWritePos() const noexcept { return m_vertexBufferWritePos; }
+		[[nodiscard]] uint32 indexRingWritePos() const noexcept { return m_indexBufferWritePos; }
 
 		[[nodiscard]] uint32 num_batches() const noexcept { return static_cast<uint32>(m_batches.size()); }
 		[[nodiscard]] const Renderer2DBatch& getBatch(uint32 index) const noexcept { return m_batches[index]; }
@@ -75,6 +99,8 @@ namespace orb
 		[[nodiscard]] uint32 indexWritePos() const noexcept { return m_indexArrayWritePos; }
 
 	private:
+		uint32 m_vertexBufferWritePos = 0;
+		uint32 m_indexBufferWritePos = 0;
 		Array<Vertex2D> m_vertexArray;
 		uint32 m_vertexArrayWritePos = 0;
 		Array<uint16> m_indexArray;

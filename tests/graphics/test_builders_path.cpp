@@ -265,6 +265,10 @@ TEST(Vertex2DBuilderPath, MeshBufferAndIndexedVertices)
 	ASSERT_EQ(zero.vertices.size(), 4u);
 	EXPECT_EQ(zero.vertices[3].pos, Float2(0, 0));
 	EXPECT_EQ(zero.indices[5], 0);
+	// Drawn unfilled, it is a degenerate pair of triangles of six indices.
+	FakeBatch unfilled{9};
+	EXPECT_EQ(Vertex2DBuilder::BuildMeshBuffer(unfilled.callback(), zero, 0, 6), 6);
+	EXPECT_EQ(unfilled.writtenIndices(), (std::vector<uint16>(6, 9)));
 
 	MeshBuffer2D mesh{12, 10};
 	for (uint16 i = 0; i < 10; ++i)

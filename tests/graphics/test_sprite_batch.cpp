@@ -168,3 +168,70 @@ TEST(SpriteBatch, BuildersWriteIntoTheBatchThroughTheRendererCallback)
 	const uint16* indices = batch.indexData();
 	EXPECT_EQ((std::vector<uint16>(indices + 6, indices + 12)), (std::vector<uint16>{4, 5, 6, 6, 5, 7}));
 }
+
+TEST(SpriteBatch, UploadPlansFollowTheRingsAcrossFrames)
+{
+	D3D11SpriteBatch batch;
+	Renderer2DCommandRecorder commands;
+	struct Frame
+	{
+		uint16 vertices;
+		uint32 indices;
+		detail::RingWrite vertexWrite, indexWrite;
+	};
+	// The rings continue across frames and restart (with discard) only when a batch does not fit behind.
+	const Frame frames[] = {
+	    {65436, 0x40000 - 100, {0, false}, {0, false}},
+	    {100, 100, {0, true}, {0x40000 - 100, false}},
+	    {65435, 1, {100, false}, {0, true}},
+	};
+	for (const Frame& f : frames)
+	{
+		ASSERT_NE(std::get<0>(batch.requestBuffer(f.vertices, f.indices, commands)), nullptr);
+		const BatchUploadPlan plan = batch.planUpload(0);
+		EXPECT_EQ(plan.vertexCount, f.vertices);
+		EXPECT_EQ(plan.vertexWrite.position, f.vertexWrite.position);
+		EXPECT_EQ(plan.vertexWrite.discard, f.vertexWrite.discard);
+		EXPECT_EQ(plan.indexWrite.position, f.indexWrite.position);
+		EXPECT_EQ(plan.indexWrite.discard, f.indexWrite.discard);
+		batch.reset();
+	}
+	EXPECT_EQ(batch.vertexRingWritePos(), 65535u);
+	EXPECT_EQ(batch.indexRingWritePos(), 1u);
+}
+
+TEST(SpriteBatch, UploadPlanOfALaterBatchReadsFromItsCpuOffsets)
+{
+	D3D11SpriteBatch batch;
+	Renderer2DCommandRecorder commands;
+	ASSERT_NE(std::get<0>(batch.requestBuffer(60000, 90, commands)), nullptr);
+	ASSERT_NE(std::get<0>(batch.requestBuffer(6000, 30, commands)), nullptr);
+	ASSERT_NE(std::get<0>(batch.requestBuffer(60000, 60, commands)), nullptr);
+	ASSERT_EQ(batch.num_batches(), 3u);
+	const BatchUploadPlan plan = batch.planUpload(2);
+	EXPECT_EQ(plan.vertexOffset, 60000u + 6000u);
+	EXPECT_EQ(plan.indexOffset, 120u);
+	EXPECT_EQ(plan.vertexCount, 60000u);
+	EXPECT_EQ(batch.planUpload(3).vertexCount, 0u);
+}
+
+TEST(SpriteBatch, FailedCopiesSkipTheBatchDraws)
+{
+	BatchUploadPlan plan;
+	plan.vertexCount = 10;
+	plan.vertexWrite = {500, false};
+	plan.indexCount = 30;
+	plan.indexWrite = {900, false};
+	struct Case
+	{
+		bool vertices, indices;
+		uint32 indexCount, startIndex;
+	};
+	for (const Case c : {Case{true, true, 30, 900}, {false, true, 0, 0}, {true, false, 0, 0}})
+	{
+		const BatchUploadInfo info = D3D11SpriteBatch::CompleteUpload(plan, c.vertices, c.indices);
+		EXPECT_EQ(info.indexCount, c.indexCount);
+		EXPECT_EQ(info.startIndexLocation, c.startIndex);
+		EXPECT_EQ(info.baseVertexLocation, 500u);
+	}
+}
