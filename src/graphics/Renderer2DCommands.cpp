@@ -38,8 +38,15 @@ namespace orb
 	{
 		m_colorMuls.push_back(m_current.colorMul);
 		m_colorAdds.push_back(m_current.colorAdd);
+		m_blendStates.push_back(m_current.blendState);
+		m_rasterizerStates.push_back(m_current.rasterizerState);
+		for (uint32 slot = 0; slot < SamplerSlotCount; ++slot)
+		{
+			m_samplerStates[slot].push_back(m_current.samplerStates[slot]);
+		}
 		m_transforms.push_back(m_current.combinedTransform);
 		m_pixelShaders.push_back(m_current.pixelShader);
+		m_renderTargets.push_back(m_current.renderTarget);
 		m_scissorRects.push_back(m_current.scissorRect);
 		m_viewports.push_back(m_current.viewport);
 		for (auto& list : m_textures)
@@ -48,6 +55,8 @@ namespace orb
 		}
 		m_sdfParams.push_back(m_current.sdfParams);
 		m_internalPSConstants.push_back(m_current.internalPSConstants);
+		m_keptPixelShaders.max_load_factor(0.9f);
+		m_keptTextures.max_load_factor(0.9f);
 		reset();
 	}
 
@@ -63,6 +72,10 @@ namespace orb
 		m_dirty = 0;
 		m_pendingIndexCount = 0;
 		m_drawCounts.clear();
+		m_keptPixelShaders.clear();
+		m_keptTextures.clear();
+		m_constantsData.clear();
+		m_constantsRecords.clear();
 
 		append(SetBuffers, 0);
 		append(UpdateBuffers, 0);
@@ -70,10 +83,21 @@ namespace orb
 		append(ColorMul, 0);
 		KeepLast(m_colorAdds);
 		append(ColorAdd, 0);
+		KeepLast(m_blendStates);
+		append(BlendState, 0);
+		KeepLast(m_rasterizerStates);
+		append(RasterizerState, 0);
+		for (uint32 slot = 0; slot < SamplerSlotCount; ++slot)
+		{
+			KeepLast(m_samplerStates[slot]);
+			append(static_cast<Renderer2DCommandType>(static_cast<uint32>(PSSampler0) + slot), 0);
+		}
 		KeepLast(m_transforms);
 		append(Transform, 0);
 		ResetTo(m_pixelShaders, NoneID);
 		append(SetPS, 0);
+		KeepLast(m_renderTargets);
+		append(SetRT, 0);
 		KeepLast(m_scissorRects);
 		append(ScissorRect, 0);
 		KeepLast(m_viewports);
@@ -90,6 +114,13 @@ namespace orb
 
 		m_current.colorMul = m_colorMuls.back();
 		m_current.colorAdd = m_colorAdds.back();
+		m_current.blendState = m_blendStates.back();
+		m_current.rasterizerState = m_rasterizerStates.back();
+		for (uint32 slot = 0; slot < SamplerSlotCount; ++slot)
+		{
+			m_current.samplerStates[slot] = m_samplerStates[slot].back();
+		}
+		m_current.renderTarget = m_renderTargets.back();
 		m_current.pixelShader = NoneID;
 		m_current.scissorRect = m_scissorRects.back();
 		m_current.viewport = m_viewports.back();
@@ -144,6 +175,19 @@ namespace orb
 		case ColorAdd:
 			push(m_colorAdds, m_current.colorAdd);
 			break;
+		case BlendState:
+			push(m_blendStates, m_current.blendState);
+			break;
+		case RasterizerState:
+			push(m_rasterizerStates, m_current.rasterizerState);
+			break;
+		case SetRT:
+			push(m_renderTargets, m_current.renderTarget);
+			break;
+		// The upload itself was stored by setConstants: the command names the last record.
+		case SetConstants:
+			append(t, m_constantsRecords.size() - 1);
+			break;
 		case Transform:
 			push(m_transforms, m_current.combinedTransform);
 			break;
@@ -168,6 +212,11 @@ namespace orb
 				const uint32 slot = type - static_cast<uint32>(PSTexture0);
 				push(m_textures[slot], m_current.textures[slot]);
 			}
+			else if (type >= static_cast<uint32>(PSSampler0) && type <= static_cast<uint32>(PSSampler7))
+			{
+				const uint32 slot = type - static_cast<uint32>(PSSampler0);
+				push(m_samplerStates[slot], m_current.samplerStates[slot]);
+			}
 			break;
 		}
 	}
@@ -179,8 +228,8 @@ namespace orb
 	}
 
 	template <class T>
-	void Renderer2DCommandRecorder::change(const Renderer2DCommandType type, T& current, const Array<T>& list,
-	                                       const T& value)
+	bool Renderer2DCommandRecorder::changeTracked(const Renderer2DCommandType type, T& current, const Array<T>& list,
+	                                              const T& value)
 	{
 		const uint32 bit = Bit(type);
 		if (m_dirty & bit)
@@ -190,13 +239,24 @@ namespace orb
 			if (value == list.back())
 			{
 				m_dirty &= ~bit;
+				return false;
 			}
+			return true;
 		}
-		else if (!(value == current))
+		if (value == current)
 		{
-			current = value;
-			m_dirty |= bit;
+			return false;
 		}
+		current = value;
+		m_dirty |= bit;
+		return true;
+	}
+
+	template <class T>
+	void Renderer2DCommandRecorder::change(const Renderer2DCommandType type, T& current, const Array<T>& list,
+	                                       const T& value)
+	{
+		changeTracked(type, current, list, value);
 	}
 
 	void Renderer2DCommandRecorder::setColorMul(const Float4& color)
@@ -279,5 +339,70 @@ namespace orb
 	void Renderer2DCommandRecorder::setCameraTransform(const Mat3x2& camera)
 	{
 		changeTransform(m_current.localTransform, camera);
+	}
+
+	void Renderer2DCommandRecorder::setBlendState(const BlendState& state)
+	{
+		change(Renderer2DCommandType::BlendState, m_current.blendState, m_blendStates, state);
+	}
+
+	void Renderer2DCommandRecorder::setRasterizerState(const RasterizerState& state)
+	{
+		change(Renderer2DCommandType::RasterizerState, m_current.rasterizerState, m_rasterizerStates, state);
+	}
+
+	void Renderer2DCommandRecorder::setPSSampler(const uint32 slot, const SamplerState& state)
+	{
+		if (slot >= SamplerSlotCount)
+		{
+			return;
+		}
+		const auto type =
+		    static_cast<Renderer2DCommandType>(static_cast<uint32>(Renderer2DCommandType::PSSampler0) + slot);
+		change(type, m_current.samplerStates[slot], m_samplerStates[slot], state);
+	}
+
+	void Renderer2DCommandRecorder::setPS(const PixelShader& ps)
+	{
+		const uint32 id = ps.id();
+		if (changeTracked(Renderer2DCommandType::SetPS, m_current.pixelShader, m_pixelShaders, id) &&
+		    !m_keptPixelShaders.contains(id))
+		{
+			m_keptPixelShaders.emplace(id, ps);
+		}
+	}
+
+	void Renderer2DCommandRecorder::setPSTexture(const uint32 slot, const Texture& texture)
+	{
+		if (slot >= TextureSlotCount)
+		{
+			return;
+		}
+		const uint32 id = texture.id();
+		const auto type =
+		    static_cast<Renderer2DCommandType>(static_cast<uint32>(Renderer2DCommandType::PSTexture0) + slot);
+		if (changeTracked(type, m_current.textures[slot], m_textures[slot], id) && !m_keptTextures.contains(id))
+		{
+			m_keptTextures.emplace(id, texture);
+		}
+	}
+
+	void Renderer2DCommandRecorder::setRT(const Optional<RenderTexture>& rt)
+	{
+		change(Renderer2DCommandType::SetRT, m_current.renderTarget, m_renderTargets, rt);
+	}
+
+	void Renderer2DCommandRecorder::setConstants(const ShaderStage stage, const uint32 slot,
+	                                             const ConstantBufferBase& buffer, const Float4* data,
+	                                             const uint32 float4Count)
+	{
+		flushStates();
+		const auto first = static_cast<uint32>(m_constantsData.size());
+		if (data && float4Count)
+		{
+			m_constantsData.insert(m_constantsData.end(), data, data + float4Count);
+		}
+		m_constantsRecords.push_back({stage, slot, first, data ? float4Count : 0, buffer});
+		m_dirty |= Bit(Renderer2DCommandType::SetConstants);
 	}
 } // namespace orb

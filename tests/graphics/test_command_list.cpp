@@ -26,8 +26,16 @@ namespace
 TEST(CommandList, ResetSeedsTheFullState)
 {
 	Renderer2DCommandRecorder r;
-	std::vector<T> expected{T::SetBuffers, T::UpdateBuffers, T::ColorMul,    T::ColorAdd,
-	                        T::Transform,  T::SetPS,         T::ScissorRect, T::Viewport};
+	std::vector<T> expected{T::SetBuffers, T::UpdateBuffers, T::ColorMul,
+	                        T::ColorAdd,   T::BlendState,    T::RasterizerState};
+	for (uint32 slot = 0; slot < 8; ++slot)
+	{
+		expected.push_back(static_cast<T>(static_cast<uint32>(T::PSSampler0) + slot));
+	}
+	for (const T t : {T::Transform, T::SetPS, T::SetRT, T::ScissorRect, T::Viewport})
+	{
+		expected.push_back(t);
+	}
 	for (uint32 slot = 0; slot < 8; ++slot)
 	{
 		expected.push_back(static_cast<T>(static_cast<uint32>(T::PSTexture0) + slot));
@@ -198,4 +206,52 @@ TEST(CommandList, TextureSlots)
 	EXPECT_EQ(Recorded(r, preamble),
 	          (std::vector<Renderer2DCommand>{{T::PSTexture0, 1}, {T::Draw, 0}, {T::PSTexture0, 2}}));
 	EXPECT_EQ(r.getPSTexture(0, 2), Renderer2DCommandRecorder::NoneID);
+}
+
+TEST(CommandList, PipelineStatesStartAtTheirPresets)
+{
+	const size_t preamble = PreambleSize();
+	Renderer2DCommandRecorder r;
+	EXPECT_EQ(r.getBlendState(0), BlendState::GetPreset(BlendState::Alpha));
+	EXPECT_EQ(r.getRasterizerState(0), RasterizerState::GetPreset(RasterizerState::SolidCullNone));
+	EXPECT_EQ(r.getPSSampler(7, 0), SamplerState::GetPreset(SamplerState::ClampLinear));
+	EXPECT_FALSE(r.getRT(0).has_value());
+
+	// Blend set and set back: nothing; a sampler change on slot 2 records only that slot.
+	r.setBlendState(BlendState::GetPreset(BlendState::Additive));
+	r.setBlendState(BlendState::GetPreset(BlendState::Alpha));
+	r.setPSSampler(2, SamplerState::GetPreset(SamplerState::RepeatNearest));
+	r.setRasterizerState(RasterizerState::GetPreset(RasterizerState::SolidCullNoneScissor));
+	r.pushDraw(3);
+	EXPECT_EQ(Recorded(r, preamble), (std::vector<Renderer2DCommand>{{T::RasterizerState, 1}, {T::PSSampler2, 1}}));
+	EXPECT_EQ(r.getPSSampler(2, 1), SamplerState::GetPreset(SamplerState::RepeatNearest));
+	// The device keeps what it got last: the next frame starts from it.
+	r.flushStates();
+	r.reset();
+	EXPECT_EQ(r.getPSSampler(2, 0), SamplerState::GetPreset(SamplerState::RepeatNearest));
+	EXPECT_EQ(r.getCurrentRasterizerState(), RasterizerState::GetPreset(RasterizerState::SolidCullNoneScissor));
+}
+
+TEST(CommandList, ConstantsUploadsKeepCallOrderBeforeTheirDraw)
+{
+	const size_t preamble = PreambleSize();
+	Renderer2DCommandRecorder r;
+	const ConstantBufferBase buffer{32};
+	const Float4 first[2] = {{1, 2, 3, 4}, {5, 6, 7, 8}};
+	const Float4 second[1] = {{9, 9, 9, 9}};
+	r.pushDraw(6);
+	r.setConstants(ShaderStage::Pixel, 1, buffer, first, 2);
+	r.setConstants(ShaderStage::Vertex, 2, buffer, second, 1);
+	r.pushDraw(3);
+	EXPECT_EQ(Recorded(r, preamble),
+	          (std::vector<Renderer2DCommand>{{T::Draw, 0}, {T::SetConstants, 0}, {T::SetConstants, 1}}));
+	const Renderer2DConstantsRecord& a = r.getConstantsRecord(0);
+	const Renderer2DConstantsRecord& b = r.getConstantsRecord(1);
+	EXPECT_EQ(a.stage, ShaderStage::Pixel);
+	EXPECT_EQ(a.slot, 1u);
+	EXPECT_EQ(a.float4Count, 2u);
+	EXPECT_EQ(r.getConstantsData(a.firstFloat4)[1], first[1]);
+	EXPECT_EQ(b.firstFloat4, 2u);
+	EXPECT_EQ(r.getConstantsData(b.firstFloat4)[0], second[0]);
+	EXPECT_TRUE(b.buffer.has_value());
 }
