@@ -1,4 +1,6 @@
 #include "D3D11SpriteBatch.hpp"
+#include <cstddef>
+#include <cstring>
 #include "foundation/Format.hpp"
 #include "runtime/Logger.hpp"
 
@@ -129,5 +131,82 @@ namespace orb
 		info.indexCount = plan.indexCount;
 		info.startIndexLocation = plan.indexWrite.position;
 		return info;
+	}
+
+	bool D3D11SpriteBatch::init(ID3D11Device* device, ID3D11DeviceContext* context)
+	{
+		m_device = device;
+		m_context = context;
+		if (!device)
+		{
+			return false;
+		}
+		const D3D11_BUFFER_DESC vertexDesc{VertexRingSize * static_cast<UINT>(sizeof(Vertex2D)),
+		                                   D3D11_USAGE_DYNAMIC,
+		                                   D3D11_BIND_VERTEX_BUFFER,
+		                                   D3D11_CPU_ACCESS_WRITE,
+		                                   0,
+		                                   0};
+		if (FAILED(device->CreateBuffer(&vertexDesc, nullptr, m_vertexBuffer.ReleaseAndGetAddressOf())))
+		{
+			return false;
+		}
+		const D3D11_BUFFER_DESC indexDesc{IndexRingSize * static_cast<UINT>(sizeof(uint16)),
+		                                  D3D11_USAGE_DYNAMIC,
+		                                  D3D11_BIND_INDEX_BUFFER,
+		                                  D3D11_CPU_ACCESS_WRITE,
+		                                  0,
+		                                  0};
+		return SUCCEEDED(device->CreateBuffer(&indexDesc, nullptr, m_indexBuffer.ReleaseAndGetAddressOf()));
+	}
+
+	void D3D11SpriteBatch::setBuffers()
+	{
+		if (!m_context)
+		{
+			return;
+		}
+		constexpr UINT stride = sizeof(Vertex2D);
+		constexpr UINT offset = 0;
+		m_context->IASetVertexBuffers(0, 1, m_vertexBuffer.GetAddressOf(), &stride, &offset);
+		m_context->IASetIndexBuffer(m_indexBuffer.Get(), DXGI_FORMAT_R16_UINT, 0);
+	}
+
+	bool D3D11SpriteBatch::copyToRing(ID3D11Buffer* ring, const detail::RingWrite& write, const uint32 elementSize,
+	                                  const void* source, const uint64 bytes)
+	{
+		if (!m_context || !ring)
+		{
+			return false;
+		}
+		D3D11_MAPPED_SUBRESOURCE mapped{};
+		const D3D11_MAP mode = write.discard ? D3D11_MAP_WRITE_DISCARD : D3D11_MAP_WRITE_NO_OVERWRITE;
+		if (FAILED(m_context->Map(ring, 0, mode, 0, &mapped)) || !mapped.pData)
+		{
+			return false;
+		}
+		std::memcpy(static_cast<std::byte*>(mapped.pData) + static_cast<uint64>(write.position) * elementSize, source,
+		            bytes);
+		m_context->Unmap(ring, 0);
+		return true;
+	}
+
+	BatchUploadInfo D3D11SpriteBatch::updateBuffers(const uint32 batchIndex)
+	{
+		const BatchUploadPlan plan = planUpload(batchIndex);
+		bool verticesCopied = true, indicesCopied = true;
+		if (plan.vertexCount)
+		{
+			verticesCopied = copyToRing(m_vertexBuffer.Get(), plan.vertexWrite, sizeof(Vertex2D),
+			                            m_vertexArray.data() + plan.vertexOffset,
+			                            static_cast<uint64>(plan.vertexCount) * sizeof(Vertex2D));
+		}
+		if (plan.indexCount)
+		{
+			indicesCopied =
+			    copyToRing(m_indexBuffer.Get(), plan.indexWrite, sizeof(uint16), m_indexArray.data() + plan.indexOffset,
+			               static_cast<uint64>(plan.indexCount) * sizeof(uint16));
+		}
+		return CompleteUpload(plan, verticesCopied, indicesCopied);
 	}
 } // namespace orb

@@ -3,6 +3,7 @@
 #include "Renderer2DCommands.hpp"
 #include "Vertex2D.hpp"
 #include "foundation/Array.hpp"
+#include "platform/D3D11.hpp"
 
 namespace orb
 {
@@ -67,6 +68,17 @@ namespace orb
 		static constexpr uint32 IndexRingSize = 0x40000;
 
 		D3D11SpriteBatch();
+		D3D11SpriteBatch(const D3D11SpriteBatch&) = delete;
+		D3D11SpriteBatch& operator=(const D3D11SpriteBatch&) = delete;
+
+		// Creates the two GPU rings; false when a CreateBuffer fails.
+		[[nodiscard]] bool init(ID3D11Device* device, ID3D11DeviceContext* context);
+
+		// Binds the rings at input slot 0 (stride 32) and as the R16_UINT index buffer.
+		void setBuffers();
+
+		// Copies one batch into the rings. A failed map leaves the batch with nothing to draw (index count 0).
+		[[nodiscard]] BatchUploadInfo updateBuffers(uint32 batchIndex);
 
 		// Grants room for one shape; all null/zero when the frame would need more than MaxArraySize elements.
 		[[nodiscard]] std::tuple<Vertex2D*, uint16*, uint16> requestBuffer(uint16 vertexCount, uint32 indexCount,
@@ -99,7 +111,15 @@ namespace orb
 		[[nodiscard]] uint32 indexWritePos() const noexcept { return m_indexArrayWritePos; }
 
 	private:
+		// Maps a ring at the planned place and copies `bytes` there; false when the map failed.
+		bool copyToRing(ID3D11Buffer* ring, const detail::RingWrite& write, uint32 elementSize, const void* source,
+		                uint64 bytes);
+
+		ID3D11Device* m_device = nullptr;
+		ID3D11DeviceContext* m_context = nullptr;
+		ComPtr<ID3D11Buffer> m_vertexBuffer;
 		uint32 m_vertexBufferWritePos = 0;
+		ComPtr<ID3D11Buffer> m_indexBuffer;
 		uint32 m_indexBufferWritePos = 0;
 		Array<Vertex2D> m_vertexArray;
 		uint32 m_vertexArrayWritePos = 0;

@@ -2,6 +2,7 @@
 #include <cmath>
 #include <vector>
 #include "BuilderTestSupport.hpp"
+#include "GraphicsTestSupport.hpp"
 #include "graphics/Vertex2DBuilder.hpp"
 
 using namespace orb;
@@ -372,7 +373,13 @@ TEST(Vertex2DBuilderPath, OversizeShapesAreRefusedWithoutRequest)
 	}
 	FakeBatch batch;
 	float start = 0, end = 0;
-	EXPECT_EQ(Capped(batch, many, 2, false), 0);
+	{
+		test::LoggedEngine engine;
+		EXPECT_EQ(Capped(batch, many, 2, false), 0);
+		EXPECT_TRUE(
+		    engine.logged("[fail] Vertex2DBuilder: a shape of 80000 vertices and 239994 indices exceeds the 65535"))
+		    << (engine.lines.empty() ? "" : engine.lines.back());
+	}
 	EXPECT_EQ(Uncapped(batch, many, 2, start, end), 0);
 	EXPECT_EQ(Dotted(batch, std::vector<Vec2>(many.begin(), many.begin() + 20000), 2, false, true, false), 0);
 

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include "GraphicsTestSupport.hpp"
 #include "graphics/D3D11SpriteBatch.hpp"
 #include "graphics/Vertex2DBuilder.hpp"
 
@@ -234,4 +235,17 @@ TEST(SpriteBatch, FailedCopiesSkipTheBatchDraws)
 		EXPECT_EQ(info.startIndexLocation, c.startIndex);
 		EXPECT_EQ(info.baseVertexLocation, 500u);
 	}
+}
+
+TEST(SpriteBatch, EachGrowthIsLoggedOnce)
+{
+	test::LoggedEngine engine;
+	D3D11SpriteBatch batch;
+	Renderer2DCommandRecorder commands;
+	ASSERT_NE(std::get<0>(batch.requestBuffer(4096, 6, commands)), nullptr);
+	EXPECT_FALSE(engine.logged("Resized"));
+	ASSERT_NE(std::get<0>(batch.requestBuffer(1, 6, commands)), nullptr);
+	ASSERT_NE(std::get<0>(batch.requestBuffer(1, 6, commands)), nullptr);
+	EXPECT_EQ(engine.count("ℹ️ Resized D3D11SpriteBatch::m_vertexArray (size: 4096 -> 8192)"), 1);
+	EXPECT_EQ(engine.count("Resized"), 1);
 }
