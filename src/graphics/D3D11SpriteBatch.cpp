@@ -41,16 +41,16 @@ namespace orb
 	                                                                       const uint32 indexCount,
 	                                                                       Renderer2DCommandRecorder& commands)
 	{
+		// One request can never exceed a batch (nor the index ring); anything larger is refused, not overrun.
+		if (indexCount > MaxBatchIndexCount)
+		{
+			return {nullptr, nullptr, 0};
+		}
 		if (!GrowFor(m_vertexArray, static_cast<uint64>(m_vertexArrayWritePos) + vertexCount, U"m_vertexArray"))
 		{
 			return {nullptr, nullptr, 0};
 		}
 		if (!GrowFor(m_indexArray, static_cast<uint64>(m_indexArrayWritePos) + indexCount, U"m_indexArray"))
-		{
-			return {nullptr, nullptr, 0};
-		}
-		// A single shape can never exceed one batch; anything larger is refused rather than overrun.
-		if (indexCount > MaxBatchIndexCount)
 		{
 			return {nullptr, nullptr, 0};
 		}
