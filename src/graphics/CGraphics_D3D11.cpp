@@ -1,4 +1,5 @@
 #include "CGraphics_D3D11.hpp"
+#include "CTexture_D3D11.hpp"
 #include "CShader_D3D11.hpp"
 #include "D3D11Device.hpp"
 #include "D3D11FullscreenDraw.hpp"
@@ -8,6 +9,7 @@
 #include "foundation/Error.hpp"
 #include "runtime/EngineContext.hpp"
 #include "runtime/Logger.hpp"
+#include "window/IOrbakWindow.hpp"
 
 namespace orb
 {
@@ -17,8 +19,12 @@ namespace orb
 	{
 		GraphicsWindow GetGraphicsWindow()
 		{
-			// The window component does not hand out its handle yet; until it does there is nothing to draw into.
-			return {};
+			auto* window = Engine<IOrbakWindow>();
+			if (!window || !window->getHWND())
+			{
+				return {};
+			}
+			return {window->getHWND(), window->getClientSize(), [window] { return window->getWindowBounds(); }};
 		}
 	}
 
@@ -67,6 +73,13 @@ namespace orb
 			throw EngineError{U"dynamic_cast<CShader_D3D11*> failed"};
 		}
 		shader->init(device, context);
+
+		auto* texture = dynamic_cast<CTexture_D3D11*>(detail::Engine<IOrbakTexture>());
+		if (!texture)
+		{
+			throw EngineError{U"dynamic_cast<CTexture_D3D11*> failed"};
+		}
+		texture->init(device, context);
 
 		// The scene's scaled composition; the 2D renderer takes this over once it draws full-screen itself.
 		m_fullscreenDraw = std::make_unique<D3D11FullscreenDraw>(device, context, *m_blendState, *m_rasterizerState, *m_samplerState);
