@@ -118,3 +118,12 @@ TEST_F(WindowLoop, TitleReachesTheRealWindow)
 	orbtest::Xdotool({"key", "--window", window, "Escape"});
 	EXPECT_EQ(program.wait(), 0) << program.err();
 }
+
+TEST_F(WindowLoop, AnErrorEscapingMainLeavesFullscreenBeforeItsBox)
+{
+	orbtest::RunningProgram program{Program, Env("error_in_fullscreen")};
+	EXPECT_EQ(program.wait(), 0) << program.err();
+	EXPECT_TRUE(Contains(program.out(), "FULLSCREEN")) << program.out();
+	EXPECT_FALSE(Contains(program.out(), "NOT_FULLSCREEN")) << program.out();
+	EXPECT_TRUE(Contains(program.out(), "Application Error fullscreen=0")) << program.out();
+}

@@ -7,6 +7,7 @@
 #include <string>
 #include <thread>
 #include "foundation/Unicode.hpp"
+#include "platform/MessageBox.hpp"
 #include "platform/WindowHandle.hpp"
 #include "runtime/EngineContext.hpp"
 #include "window/IOrbakMouse.hpp"
@@ -111,6 +112,17 @@ void Main()
 	if (!title.empty())
 	{
 		Window::SetTitle(Unicode::FromUTF8(title));
+	}
+	if (c == "error_in_fullscreen")
+	{
+		// The error box comes after the window has left fullscreen.
+		platform::SetMessageBoxHook([](const std::string& caption, const std::string&, UINT) {
+			const bool fullscreen = detail::Engine<IOrbakWindow>()->getWindowState().fullscreen;
+			Say(caption + " fullscreen=" + (fullscreen ? "1" : "0"));
+			return IDOK;
+		});
+		Say(Window::SetFullscreen(true) && System::Update() ? "FULLSCREEN" : "NOT_FULLSCREEN");
+		throw Error{U"boom"};
 	}
 	if (c == "pushed")
 	{
