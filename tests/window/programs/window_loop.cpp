@@ -89,15 +89,19 @@ namespace
 		const Key keyA{InputDeviceType::Keyboard, 'A'};
 		PushKey(SDL_KEYDOWN, SDL_SCANCODE_A);
 		PushButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT);
-		Say(UpdateUntil([&] { return keyA.down() && MouseL.down(); }) ? "A_DOWN MOUSEL_DOWN" : "NO_DOWN");
+		// The two may reach the window thread in different pump passes, so in different frames.
+		bool aDown = false, lDown = false;
+		Say(UpdateUntil([&] { return (aDown |= keyA.down()) & (lDown |= MouseL.down()); }) ? "A_DOWN MOUSEL_DOWN" : "NO_DOWN");
 		Say((System::Update() && keyA.pressed() && !keyA.down() && MouseL.pressed()) ? "HELD" : "NOT_HELD");
 		PushKey(SDL_KEYUP, SDL_SCANCODE_A);
 		PushButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT);
-		Say(UpdateUntil([&] { return keyA.up() && MouseL.up(); }) ? "A_UP MOUSEL_UP" : "NO_UP");
+		bool aUp = false, lUp = false;
+		Say(UpdateUntil([&] { return (aUp |= keyA.up()) & (lUp |= MouseL.up()); }) ? "A_UP MOUSEL_UP" : "NO_UP");
 		PushWheel(-1.0f);
 		PushWheel(-1.0f);
 		auto* mouse = detail::Engine<IOrbakMouse>();
-		Say(UpdateUntil([&] { return mouse->wheel().y != 0.0; }) ? "WHEEL " + std::to_string(int(mouse->wheel().y)) : "NO_WHEEL");
+		double notches = 0.0;
+		Say(UpdateUntil([&] { return (notches += mouse->wheel().y) >= 2.0; }) ? "WHEEL " + std::to_string(int(notches)) : "NO_WHEEL");
 		// A real click also raises the mouse-button user action.
 		System::SetTerminationTriggers(UserAction::MouseButtonDown);
 		PushButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT);
