@@ -34,8 +34,11 @@ namespace
 		std::string title;
 	};
 
-	bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
-}
+	bool Contains(const std::string& text, const std::string& part)
+	{
+		return text.find(part) != std::string::npos;
+	}
+} // namespace
 
 TEST_F(WindowLoop, FirstUpdateShowsTheWindowAndEscapeEndsTheLoop)
 {
@@ -51,7 +54,8 @@ TEST_F(WindowLoop, FirstUpdateShowsTheWindowAndEscapeEndsTheLoop)
 	orbtest::Xdotool({"key", "--window", window, "Escape"});
 	EXPECT_EQ(program.wait(), 0) << program.err();
 	EXPECT_TRUE(Contains(program.out(), "LOOP_ENDED"));
-	EXPECT_TRUE(Contains(program.err(), "🚪 System::Update(): `UserAction::EscapeKeyDown` has occurred")) << program.err();
+	EXPECT_TRUE(Contains(program.err(), "🚪 System::Update(): `UserAction::EscapeKeyDown` has occurred"))
+	    << program.err();
 	EXPECT_TRUE(Contains(program.err(), "✅ Orbak engine has terminated"));
 }
 
@@ -64,7 +68,7 @@ TEST_F(WindowLoop, CloseRequestEndsTheLoopAsTheCloseButton)
 	program.signal(SIGTERM);
 	EXPECT_EQ(program.wait(), 0) << program.err();
 	EXPECT_TRUE(Contains(program.err(), "🚪 System::Update(): `UserAction::CloseButtonClicked` has occurred"))
-		<< program.err();
+	    << program.err();
 	EXPECT_TRUE(Contains(program.out(), "LOOP_ENDED"));
 }
 
@@ -102,7 +106,8 @@ TEST_F(WindowLoop, PushedEventsGiveOneFrameOfDownAndUpAndTheWheel)
 	EXPECT_FALSE(Contains(out, "NOT_HELD")) << out;
 	EXPECT_TRUE(Contains(out, "A_UP MOUSEL_UP")) << out;
 	EXPECT_TRUE(Contains(out, "WHEEL 2")) << out;
-	EXPECT_TRUE(Contains(program.err(), "🚪 System::Update(): `UserAction::MouseButtonDown` has occurred")) << program.err();
+	EXPECT_TRUE(Contains(program.err(), "🚪 System::Update(): `UserAction::MouseButtonDown` has occurred"))
+	    << program.err();
 }
 
 TEST_F(WindowLoop, TitleReachesTheRealWindow)

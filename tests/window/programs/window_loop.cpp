@@ -65,8 +65,7 @@ namespace
 	}
 
 	// Frames until the window thread has taken the pushed events (it pumps every millisecond).
-	template <class Condition>
-	bool UpdateUntil(Condition condition)
+	template <class Condition> bool UpdateUntil(Condition condition)
 	{
 		for (int i = 0; i < 500; ++i)
 		{
@@ -91,7 +90,8 @@ namespace
 		PushButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT);
 		// The two may reach the window thread in different pump passes, so in different frames.
 		bool aDown = false, lDown = false;
-		Say(UpdateUntil([&] { return (aDown |= keyA.down()) & (lDown |= MouseL.down()); }) ? "A_DOWN MOUSEL_DOWN" : "NO_DOWN");
+		Say(UpdateUntil([&] { return (aDown |= keyA.down()) & (lDown |= MouseL.down()); }) ? "A_DOWN MOUSEL_DOWN"
+		                                                                                   : "NO_DOWN");
 		Say((System::Update() && keyA.pressed() && !keyA.down() && MouseL.pressed()) ? "HELD" : "NOT_HELD");
 		PushKey(SDL_KEYUP, SDL_SCANCODE_A);
 		PushButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT);
@@ -101,13 +101,14 @@ namespace
 		PushWheel(-1.0f);
 		auto* mouse = detail::Engine<IOrbakMouse>();
 		double notches = 0.0;
-		Say(UpdateUntil([&] { return (notches += mouse->wheel().y) >= 2.0; }) ? "WHEEL " + std::to_string(int(notches)) : "NO_WHEEL");
+		Say(UpdateUntil([&] { return (notches += mouse->wheel().y) >= 2.0; }) ? "WHEEL " + std::to_string(int(notches))
+		                                                                      : "NO_WHEEL");
 		// A real click also raises the mouse-button user action.
 		System::SetTerminationTriggers(UserAction::MouseButtonDown);
 		PushButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT);
 		UpdateUntil([] { return false; });
 	}
-}
+} // namespace
 
 void Main()
 {
@@ -120,11 +121,13 @@ void Main()
 	if (c == "error_in_fullscreen")
 	{
 		// The error box comes after the window has left fullscreen.
-		platform::SetMessageBoxHook([](const std::string& caption, const std::string&, UINT) {
-			const bool fullscreen = detail::Engine<IOrbakWindow>()->getWindowState().fullscreen;
-			Say(caption + " fullscreen=" + (fullscreen ? "1" : "0"));
-			return IDOK;
-		});
+		platform::SetMessageBoxHook(
+		    [](const std::string& caption, const std::string&, UINT)
+		    {
+			    const bool fullscreen = detail::Engine<IOrbakWindow>()->getWindowState().fullscreen;
+			    Say(caption + " fullscreen=" + (fullscreen ? "1" : "0"));
+			    return IDOK;
+		    });
 		Say(Window::SetFullscreen(true) && System::Update() ? "FULLSCREEN" : "NOT_FULLSCREEN");
 		throw Error{U"boom"};
 	}
