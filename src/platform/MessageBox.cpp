@@ -66,7 +66,7 @@ namespace
 	{
 		return text ? orb::platform::Utf16ToUtf8({text, orb::platform::WideLength(text)}) : std::string{};
 	}
-}
+} // namespace
 
 int MessageBoxW(HWND, const LPCWSTR text, const LPCWSTR caption, const UINT type)
 {
@@ -85,7 +85,7 @@ int MessageBoxW(HWND, const LPCWSTR text, const LPCWSTR caption, const UINT type
 
 	ButtonSet set = SdlButtons(type);
 	const SDL_MessageBoxData data{SdlIconFlags(type), nullptr, utf8Caption.c_str(), utf8Text.c_str(), set.count,
-		set.buttons, nullptr};
+	                              set.buttons,        nullptr};
 	int pressed = -1;
 	if (SDL_ShowMessageBox(&data, &pressed) != 0)
 	{
@@ -104,4 +104,4 @@ namespace orb::platform
 		std::lock_guard lock{Hook().mutex};
 		Hook().hook = std::move(hook);
 	}
-}
+} // namespace orb::platform

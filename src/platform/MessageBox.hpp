@@ -14,4 +14,4 @@ namespace orb::platform
 	// An empty function restores the real boxes.
 	using MessageBoxHook = std::function<int(const std::string& caption, const std::string& text, UINT flags)>;
 	void SetMessageBoxHook(MessageBoxHook hook);
-}
+} // namespace orb::platform

@@ -21,4 +21,4 @@ namespace orb::platform
 	void RegisterModuleFunction(std::string_view module, std::string_view function, FARPROC address);
 	// Back to the built-in table: every flag cleared, registered exports removed, nothing loaded.
 	void ResetModuleTable();
-}
+} // namespace orb::platform

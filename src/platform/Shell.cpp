@@ -32,10 +32,16 @@ namespace
 		return text ? orb::platform::Utf16ToUtf8({text, orb::platform::WideLength(text)}) : std::string{};
 	}
 
-	HINSTANCE Result(const LONG_PTR value) { return reinterpret_cast<HINSTANCE>(value); }
+	HINSTANCE Result(const LONG_PTR value)
+	{
+		return reinterpret_cast<HINSTANCE>(value);
+	}
 
-	bool IsAddress(const std::string_view file) { return file.find("://") != std::string_view::npos; }
-}
+	bool IsAddress(const std::string_view file)
+	{
+		return file.find("://") != std::string_view::npos;
+	}
+} // namespace
 
 HINSTANCE ShellExecuteW(HWND, const LPCWSTR verb, const LPCWSTR file, LPCWSTR, LPCWSTR, INT)
 {
@@ -63,7 +69,9 @@ HINSTANCE ShellExecuteW(HWND, const LPCWSTR verb, const LPCWSTR file, LPCWSTR, L
 	}
 	if (!IsAddress(utf8File))
 	{
-		struct stat st{};
+		struct stat st
+		{
+		};
 		if (::stat(utf8File.c_str(), &st) != 0)
 		{
 			return Result(SE_ERR_FNF);
@@ -89,4 +97,4 @@ namespace orb::platform
 		std::lock_guard lock{Hook().mutex};
 		Hook().hook = std::move(hook);
 	}
-}
+} // namespace orb::platform

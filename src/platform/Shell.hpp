@@ -18,4 +18,4 @@ namespace orb::platform
 	// result ShellExecuteW gives. An empty function restores real launches.
 	using ShellExecuteHook = std::function<LONG_PTR(std::string_view verb, std::string_view file)>;
 	void SetShellExecuteHook(ShellExecuteHook hook);
-}
+} // namespace orb::platform

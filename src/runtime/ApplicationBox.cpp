@@ -12,9 +12,15 @@ namespace orb
 			const std::u16string wide = Unicode::ToWstring(text);
 			::MessageBoxW(nullptr, wide.c_str(), u"Application Error", icon);
 		}
+	} // namespace
+
+	void ShowApplicationNoticeBox(const StringView text)
+	{
+		ShowBox(text, MB_ICONINFORMATION);
 	}
 
-	void ShowApplicationNoticeBox(const StringView text) { ShowBox(text, MB_ICONINFORMATION); }
-
-	void ShowApplicationErrorBox(const StringView text) { ShowBox(text, MB_ICONERROR); }
-}
+	void ShowApplicationErrorBox(const StringView text)
+	{
+		ShowBox(text, MB_ICONERROR);
+	}
+} // namespace orb

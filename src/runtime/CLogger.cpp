@@ -10,40 +10,45 @@ namespace orb
 {
 	namespace
 	{
-		int64 NowMillisec() noexcept { return static_cast<int64>(Time::GetMillisec()); }
+		int64 NowMillisec() noexcept
+		{
+			return static_cast<int64>(Time::GetMillisec());
+		}
 
 		// The zero of every logger time, taken at load.
 		const int64 g_loggerStartStamp = NowMillisec();
 
-		constexpr StringView Tags[8] = {
-			U"[error] ", U"[fail] ", U"[warning] ", U"[script] ", U"", U"[info] ", U"[debug] ", U"[trace] "};
+		constexpr StringView Tags[8] = {U"[error] ", U"[fail] ", U"[warning] ", U"[script] ",
+		                                U"",         U"[info] ", U"[debug] ",   U"[trace] "};
 
-		constexpr std::string_view RowOpeners[8] = {"<div class=\"error\">", "<div class=\"fail\">",
-			"<div class=\"warning\">", "<div class=\"script\">", "<div class=\"app\">", "<div class=\"info\">",
-			"<div class=\"debug\">", "<div class=\"trace\">"};
+		constexpr std::string_view RowOpeners[8] = {
+		    "<div class=\"error\">", "<div class=\"fail\">", "<div class=\"warning\">", "<div class=\"script\">",
+		    "<div class=\"app\">",   "<div class=\"info\">", "<div class=\"debug\">",   "<div class=\"trace\">"};
 
 		constexpr std::string_view PageHead =
-			"<!DOCTYPE html>\n<html lang=\"ja\">\n<head>\n<meta charset=\"UTF-8\" />\n<title>";
+		    "<!DOCTYPE html>\n<html lang=\"ja\">\n<head>\n<meta charset=\"UTF-8\" />\n<title>";
 
 		constexpr std::string_view StyleBlock =
-			"</title>\n"
-			"<style>\n"
-			"body\t\t{ background-color: #f9f9f9; font-family: 'Segoe UI','メイリオ','Meiryo','ヒラギノ角ゴ Pro W3','Hiragino Kaku Gothic Pro','Osaka','ＭＳ Ｐゴシック','MS PGothic','Arial',sans-serif; }\n"
-			"h2\t\t\t{ color: #333333; text-align: center; font-size: 28px; }\n"
-			"div\t\t\t{ font-size: 14px; line-height: 2; word-wrap: break-word; }\n"
-			"div.error\t{ padding-left: 14px; background: #f44336; color: #ffffff; }\n"
-			"div.fail\t{ padding-left: 14px; background: #ff9800; color: #ffffff; }\n"
-			"div.warning\t{ padding-left: 14px; background: #ff9800; color: #ffffff; }\n"
-			"div.script\t{ padding-left: 14px; background: #d9eeda; color: #333333; }\n"
-			"div.app\t\t{ padding-left: 14px; background: #ffffff; color: #333333; }\n"
-			"div.info\t{ padding-left: 14px; background: #e3f2fd; color: #333333; }\n"
-			"div.debug\t{ padding-left: 14px; background: #f5f5f5; color: #333333; }\n"
-			"div.trace\t{ padding-left: 14px; background: #f5f5f5; color: #333333; }\n"
-			"div.messages { margin: 0 10% 28px; padding: 0 0 28px; border: 1px solid; border-color: #dddddd; border-radius: 2px; box-shadow: 0 1px 1px rgba(0,0,0,.05); }\n"
-			"</style>\n"
-			"</head>\n"
-			"<body>\n"
-			"<h2>";
+		    "</title>\n"
+		    "<style>\n"
+		    "body\t\t{ background-color: #f9f9f9; font-family: 'Segoe UI','メイリオ','Meiryo','ヒラギノ角ゴ Pro "
+		    "W3','Hiragino Kaku Gothic Pro','Osaka','ＭＳ Ｐゴシック','MS PGothic','Arial',sans-serif; }\n"
+		    "h2\t\t\t{ color: #333333; text-align: center; font-size: 28px; }\n"
+		    "div\t\t\t{ font-size: 14px; line-height: 2; word-wrap: break-word; }\n"
+		    "div.error\t{ padding-left: 14px; background: #f44336; color: #ffffff; }\n"
+		    "div.fail\t{ padding-left: 14px; background: #ff9800; color: #ffffff; }\n"
+		    "div.warning\t{ padding-left: 14px; background: #ff9800; color: #ffffff; }\n"
+		    "div.script\t{ padding-left: 14px; background: #d9eeda; color: #333333; }\n"
+		    "div.app\t\t{ padding-left: 14px; background: #ffffff; color: #333333; }\n"
+		    "div.info\t{ padding-left: 14px; background: #e3f2fd; color: #333333; }\n"
+		    "div.debug\t{ padding-left: 14px; background: #f5f5f5; color: #333333; }\n"
+		    "div.trace\t{ padding-left: 14px; background: #f5f5f5; color: #333333; }\n"
+		    "div.messages { margin: 0 10% 28px; padding: 0 0 28px; border: 1px solid; border-color: #dddddd; "
+		    "border-radius: 2px; box-shadow: 0 1px 1px rgba(0,0,0,.05); }\n"
+		    "</style>\n"
+		    "</head>\n"
+		    "<body>\n"
+		    "<h2>";
 
 		constexpr std::string_view MessagesOpen = "</h2>\n<div class=\"messages\">\n";
 		constexpr std::string_view PageEnd = "</div>\n</body>\n</html>";
@@ -104,11 +109,17 @@ namespace orb
 			std::FILE* m_file;
 			char m_previous = 0;
 		};
+	} // namespace
+
+	IOrbakLogger* IOrbakLogger::Create()
+	{
+		return new CLogger();
 	}
 
-	IOrbakLogger* IOrbakLogger::Create() { return new CLogger(); }
-
-	CLogger::CLogger() = default;
+	CLogger::CLogger()
+	{
+		m_onceIDs.max_load_factor(0.9f);
+	}
 
 	CLogger::~CLogger()
 	{
@@ -116,7 +127,10 @@ namespace orb
 		writeFile();
 	}
 
-	void CLogger::setOutputLevel(const LogOutputLevel level) { m_outputLevel = level; }
+	void CLogger::setOutputLevel(const LogOutputLevel level)
+	{
+		m_outputLevel = level;
+	}
 
 	bool CLogger::accepts(const LogLevel level) const noexcept
 	{
@@ -168,7 +182,10 @@ namespace orb
 		m_buffer.append(utf8);
 	}
 
-	void CLogger::flushToFile() { writeFile(); }
+	void CLogger::flushToFile()
+	{
+		writeFile();
+	}
 
 	void CLogger::writeLocked(const LogLevel level, const int64 elapsed, const String& text)
 	{
@@ -177,7 +194,8 @@ namespace orb
 		const bool known = index < std::size(Tags);
 
 		const std::string elapsedText = std::to_string(elapsed);
-		const String echo = Unicode::WidenAscii(elapsedText) + U": " + (known ? Tags[index] : StringView{}) + text + U"\n";
+		const String echo =
+		    Unicode::WidenAscii(elapsedText) + U": " + (known ? Tags[index] : StringView{}) + text + U"\n";
 		::OutputDebugStringW(Unicode::ToWstring(echo).c_str());
 
 		m_buffer.append(known ? RowOpeners[index] : RowOpeners[4]);
@@ -220,4 +238,4 @@ namespace orb
 		}
 		writer.writeUTF8(PageEnd);
 	}
-}
+} // namespace orb

@@ -2,8 +2,8 @@
 #include <atomic>
 #include <mutex>
 #include <string>
-#include <unordered_set>
 #include "IOrbakLogger.hpp"
+#include "foundation/Hash.hpp"
 
 namespace orb
 {
@@ -21,7 +21,7 @@ namespace orb
 	private:
 		// UTF-8 rows of the HTML page's message list.
 		std::string m_buffer;
-		std::unordered_set<uint32> m_onceIDs;
+		HashSet<uint32> m_onceIDs;
 		std::mutex m_mutex;
 		std::atomic<LogOutputLevel> m_outputLevel = LogOutputLevel::Normal;
 		std::atomic<bool> m_enabled = true;
@@ -32,4 +32,4 @@ namespace orb
 		void writeLocked(LogLevel level, int64 elapsed, const String& text);
 		void writeFile();
 	};
-}
+} // namespace orb

@@ -10,17 +10,23 @@ namespace orb
 	namespace
 	{
 		constexpr char32 AssetChurnMessage[] = U"🔥 Assets have been created and released every frame. Set "
-											   U"Profiler::EnableAssetCreationWarning(false) to suppress this "
-											   U"assertion.";
+		                                       U"Profiler::EnableAssetCreationWarning(false) to suppress this "
+		                                       U"assertion.";
 	}
 
-	IOrbakProfiler* IOrbakProfiler::Create() { return new CProfiler(); }
+	IOrbakProfiler* IOrbakProfiler::Create()
+	{
+		return new CProfiler();
+	}
 
 	CProfiler::CProfiler() : CProfiler([] { return Time::GetMicrosec(); }) {}
 
 	CProfiler::CProfiler(const Clock clock) : m_clock{clock} {}
 
-	CProfiler::~CProfiler() { LOG_TRACE(U"CProfiler::~CProfiler()"); }
+	CProfiler::~CProfiler()
+	{
+		LOG_TRACE(U"CProfiler::~CProfiler()");
+	}
 
 	void CProfiler::init()
 	{
@@ -52,7 +58,7 @@ namespace orb
 		{
 			LOG_ERROR(AssetChurnMessage);
 			System::ShowMessageBox(U"Asset creation report", AssetChurnMessage, MessageBoxStyle::Error,
-				MessageBoxButtons::OK);
+			                       MessageBoxButtons::OK);
 			return false;
 		}
 
@@ -62,7 +68,10 @@ namespace orb
 
 	void CProfiler::beforePresent() {}
 
-	int32 CProfiler::getFPS() const noexcept { return m_fps; }
+	int32 CProfiler::getFPS() const noexcept
+	{
+		return m_fps;
+	}
 
 	void CProfiler::reportDrawcalls(const uint64 drawCalls, const uint64 triangleCount)
 	{
@@ -70,13 +79,25 @@ namespace orb
 		m_current.triangleCount += triangleCount;
 	}
 
-	ProfilerStat CProfiler::getStatistics() const noexcept { return m_last; }
+	ProfilerStat CProfiler::getStatistics() const noexcept
+	{
+		return m_last;
+	}
 
-	void CProfiler::setAssetCreationWarningEnabled(const bool enabled) { m_assetCreationWarningEnabled = enabled; }
+	void CProfiler::setAssetCreationWarningEnabled(const bool enabled)
+	{
+		m_assetCreationWarningEnabled = enabled;
+	}
 
-	void CProfiler::reportAssetCreation() { m_assetCreations[0].fetch_add(1, std::memory_order_relaxed); }
+	void CProfiler::reportAssetCreation()
+	{
+		m_assetCreations[0].fetch_add(1, std::memory_order_relaxed);
+	}
 
-	void CProfiler::reportAssetRelease() { m_assetReleases[0].fetch_add(1, std::memory_order_relaxed); }
+	void CProfiler::reportAssetRelease()
+	{
+		m_assetReleases[0].fetch_add(1, std::memory_order_relaxed);
+	}
 
 	int64 CProfiler::elapsedMicrosec() const
 	{
@@ -99,7 +120,7 @@ namespace orb
 	{
 		const auto positive = [](const std::atomic<int32>& n) { return n.load(std::memory_order_relaxed) > 0; };
 		return std::all_of(m_assetCreations.begin(), m_assetCreations.end(), positive) &&
-			std::all_of(m_assetReleases.begin(), m_assetReleases.end(), positive);
+		       std::all_of(m_assetReleases.begin(), m_assetReleases.end(), positive);
 	}
 
 	void CProfiler::shiftAssetHistories()
@@ -115,4 +136,4 @@ namespace orb
 			h[1].store(h[0].exchange(0, std::memory_order_relaxed), std::memory_order_relaxed);
 		}
 	}
-}
+} // namespace orb

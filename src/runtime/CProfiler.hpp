@@ -51,4 +51,4 @@ namespace orb
 		[[nodiscard]] bool assetsChurnedEveryFrame() const;
 		void shiftAssetHistories();
 	};
-}
+} // namespace orb

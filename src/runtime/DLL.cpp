@@ -17,7 +17,7 @@ namespace orb::DLL
 			const std::string pointer = fmt::format("{}", reinterpret_cast<const void*>(address));
 			return String{prefix} + Unicode::Widen(name) + U"`) p = " + Unicode::WidenAscii(pointer);
 		}
-	}
+	} // namespace
 
 	HMODULE LoadSystemLibrary(const char16_t* library)
 	{
@@ -36,8 +36,8 @@ namespace orb::DLL
 	}
 
 	GetFunctionNoThrow::GetFunctionNoThrow(const HMODULE module, const char* name)
-		: FunctionAddress{::GetProcAddress(module, name)}
+	    : FunctionAddress{::GetProcAddress(module, name)}
 	{
 		LOG_TRACE(FunctionTrace(U"DLL::GetFunctionNoThrow::GetFunctionNoThrow(name = `", name, m_address));
 	}
-}
+} // namespace orb::DLL

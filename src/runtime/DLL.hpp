@@ -14,17 +14,14 @@ namespace orb::DLL
 		{
 		public:
 			template <class Pointer>
-				requires std::is_function_v<std::remove_pointer_t<Pointer>>
-			operator Pointer() const noexcept
-			{
-				return reinterpret_cast<Pointer>(m_address);
-			}
+			requires std::is_function_v<std::remove_pointer_t<Pointer>>
+			operator Pointer() const noexcept { return reinterpret_cast<Pointer>(m_address); }
 
 		protected:
 			explicit FunctionAddress(const FARPROC address) noexcept : m_address{address} {}
 			FARPROC m_address;
 		};
-	}
+	} // namespace detail
 
 	// For a function the caller cannot do without: a missing one throws EngineError.
 	class GetFunction : public detail::FunctionAddress
@@ -39,4 +36,4 @@ namespace orb::DLL
 	public:
 		GetFunctionNoThrow(HMODULE module, const char* name);
 	};
-}
+} // namespace orb::DLL

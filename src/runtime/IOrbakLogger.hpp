@@ -22,4 +22,4 @@ namespace orb
 		// ends through a fault does not lose the log that holds the error. Logging goes on afterwards.
 		virtual void flushToFile() {}
 	};
-}
+} // namespace orb

@@ -29,4 +29,4 @@ namespace orb
 		virtual void reportAssetCreation() = 0;
 		virtual void reportAssetRelease() = 0;
 	};
-}
+} // namespace orb

@@ -14,7 +14,10 @@ namespace orb::Logger
 		}
 	}
 
-	void WriteApp(const String& text) { Write(LogLevel::App, text); }
+	void WriteApp(const String& text)
+	{
+		Write(LogLevel::App, text);
+	}
 
 	void WriteOnce(const LogLevel level, const uint32 messageID, const String& text)
 	{
@@ -31,4 +34,4 @@ namespace orb::Logger
 			logger->writeRawHTML(utf8);
 		}
 	}
-}
+} // namespace orb::Logger

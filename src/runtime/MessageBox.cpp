@@ -11,16 +11,17 @@ namespace orb
 		constexpr UINT IconFlags[5] = {0, MB_ICONINFORMATION, MB_ICONWARNING, MB_ICONERROR, MB_ICONQUESTION};
 		constexpr UINT ButtonFlags[3] = {MB_OK, MB_OKCANCEL, MB_YESNO};
 
-
-		template <class Enum, std::size_t N>
-		UINT FlagOf(const UINT (&table)[N], const Enum value)
+		template <class Enum, std::size_t N> UINT FlagOf(const UINT (&table)[N], const Enum value)
 		{
 			const auto i = static_cast<std::size_t>(value);
 			return (i < N) ? table[i] : 0;
 		}
 
 		// The window component keeps no fullscreen state yet, so no window can be fullscreen.
-		bool IsWindowFullscreen() { return false; }
+		bool IsWindowFullscreen()
+		{
+			return false;
+		}
 
 		MessageBoxSelection ToSelection(const int result)
 		{
@@ -38,10 +39,10 @@ namespace orb
 				return MessageBoxSelection::None;
 			}
 		}
-	}
+	} // namespace
 
 	MessageBoxSelection detail::ShowMessageBox(const String& title, const String& text, const MessageBoxStyle style,
-		const MessageBoxButtons buttons, const bool fullscreen)
+	                                           const MessageBoxButtons buttons, const bool fullscreen)
 	{
 		if (fullscreen)
 		{
@@ -50,15 +51,15 @@ namespace orb
 		const UINT flags = FlagOf(IconFlags, style) | FlagOf(ButtonFlags, buttons);
 		const std::u16string wideTitle = Unicode::ToWstring(title);
 		const std::u16string wideText = Unicode::ToWstring(text);
-		const int result =
-			std::async(std::launch::async, [&] { return ::MessageBoxW(nullptr, wideText.c_str(), wideTitle.c_str(), flags); })
-				.get();
+		const int result = std::async(std::launch::async, [&]
+		                              { return ::MessageBoxW(nullptr, wideText.c_str(), wideTitle.c_str(), flags); })
+		                       .get();
 		return ToSelection(result);
 	}
 
 	MessageBoxSelection System::ShowMessageBox(const String& title, const String& text, const MessageBoxStyle style,
-		const MessageBoxButtons buttons)
+	                                           const MessageBoxButtons buttons)
 	{
 		return detail::ShowMessageBox(title, text, style, buttons, IsWindowFullscreen());
 	}
-}
+} // namespace orb

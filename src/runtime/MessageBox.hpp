@@ -34,13 +34,13 @@ namespace orb
 		// Shows nothing and returns None while the window is fullscreen. The box runs on a thread of its own
 		// while the caller waits, so the window thread keeps pumping messages.
 		MessageBoxSelection ShowMessageBox(const String& title, const String& text, MessageBoxStyle style,
-			MessageBoxButtons buttons);
-	}
+		                                   MessageBoxButtons buttons);
+	} // namespace System
 
 	namespace detail
 	{
 		// ShowMessageBox with the window's fullscreen state given.
 		MessageBoxSelection ShowMessageBox(const String& title, const String& text, MessageBoxStyle style,
-			MessageBoxButtons buttons, bool fullscreen);
-	}
-}
+		                                   MessageBoxButtons buttons, bool fullscreen);
+	} // namespace detail
+} // namespace orb

@@ -33,4 +33,4 @@ namespace orb::Profiler
 			profiler->reportAssetRelease();
 		}
 	}
-}
+} // namespace orb::Profiler

@@ -9,4 +9,4 @@ namespace orb::Profiler
 	// Called by every asset handle that is made or released, from any thread.
 	void ReportAssetCreation();
 	void ReportAssetRelease();
-}
+} // namespace orb::Profiler

@@ -44,4 +44,4 @@ namespace orb::System
 		}
 		Sleep((milliseconds >= 2147483647.0) ? 2147483647 : static_cast<int32>(milliseconds));
 	}
-}
+} // namespace orb::System

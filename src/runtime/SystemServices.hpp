@@ -12,4 +12,4 @@ namespace orb::System
 	void Sleep(int32 milliseconds);
 	// Whole milliseconds, truncated toward zero.
 	void Sleep(const Duration& duration);
-}
+} // namespace orb::System

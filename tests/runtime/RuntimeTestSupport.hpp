@@ -17,8 +17,8 @@ namespace orb::test
 		{
 			m_previous = std::filesystem::current_path();
 			m_dir = std::filesystem::temp_directory_path() /
-				("orbak_" + std::to_string(::getpid()) + "_" +
-					::testing::UnitTest::GetInstance()->current_test_info()->name());
+			        ("orbak_" + std::to_string(::getpid()) + "_" +
+			         ::testing::UnitTest::GetInstance()->current_test_info()->name());
 			std::filesystem::remove_all(m_dir);
 			std::filesystem::create_directories(m_dir);
 			std::filesystem::current_path(m_dir);
@@ -57,11 +57,10 @@ namespace orb::test
 		DebugCapture& operator=(const DebugCapture&) = delete;
 	};
 
-	template <class F>
-	std::string CaptureDebugOutput(F&& f)
+	template <class F> std::string CaptureDebugOutput(F&& f)
 	{
 		DebugCapture capture;
 		f();
 		return capture.text;
 	}
-}
+} // namespace orb::test

@@ -13,7 +13,10 @@ using namespace orb;
 
 namespace
 {
-	int Add(const int a, const int b) { return a + b; }
+	int Add(const int a, const int b)
+	{
+		return a + b;
+	}
 
 	std::string PointerText(const void* p)
 	{
@@ -49,7 +52,7 @@ namespace
 		std::optional<EngineContext> m_engine;
 		std::optional<test::DebugCapture> m_capture;
 	};
-}
+} // namespace
 
 TEST_F(DLLTest, SystemLibrariesAreATableOfModules)
 {
@@ -59,7 +62,7 @@ TEST_F(DLLTest, SystemLibrariesAreATableOfModules)
 	EXPECT_EQ(DLL::LoadSystemLibrary(u"d3d11"), d3d11) << "\".dll\" is implied";
 
 	for (const char16_t* name : {u"d3dcompiler_47.dll", u"shcore.dll", u"xaudio2_7.dll", u"nosuch.dll",
-			 u"C:\\Windows\\System32\\d3d11.dll", u"../d3d11.dll", u""})
+	                             u"C:\\Windows\\System32\\d3d11.dll", u"../d3d11.dll", u""})
 	{
 		EXPECT_EQ(DLL::LoadSystemLibrary(name), nullptr);
 	}
@@ -84,9 +87,9 @@ TEST_F(DLLTest, GetFunctionConvertsToTheCallersPointerType)
 	ASSERT_EQ(add, &Add);
 	EXPECT_EQ(add(2, 3), 5);
 	EXPECT_NE(traces().find(": [trace] DLL::GetFunction::GetFunction(name = `Add`) p = " +
-				  PointerText(reinterpret_cast<const void*>(&Add)) + "\n"),
-		std::string::npos)
-		<< traces();
+	                        PointerText(reinterpret_cast<const void*>(&Add)) + "\n"),
+	          std::string::npos)
+	    << traces();
 
 	decltype(&Add) optional = DLL::GetFunctionNoThrow(module, "Add");
 	EXPECT_EQ(optional, &Add);
@@ -113,7 +116,7 @@ TEST_F(DLLTest, MissingFunctionThrowsOrGivesNull)
 	int (*none)(int, int) = DLL::GetFunctionNoThrow(module, "Missing");
 	EXPECT_EQ(none, nullptr);
 	EXPECT_NE(traces().find(": [trace] DLL::GetFunctionNoThrow::GetFunctionNoThrow(name = `Missing`) p = 0x0\n"),
-		std::string::npos);
+	          std::string::npos);
 }
 
 TEST_F(DLLTest, HandlesAreCountedAndCheckedByTheLayer)

@@ -24,17 +24,19 @@ namespace
 	protected:
 		void SetUp() override
 		{
-			platform::SetMessageBoxHook([this](const std::string& caption, const std::string& text, const UINT flags) {
-				seen = Seen{caption, text, flags, std::this_thread::get_id()};
-				return answer;
-			});
+			platform::SetMessageBoxHook(
+			    [this](const std::string& caption, const std::string& text, const UINT flags)
+			    {
+				    seen = Seen{caption, text, flags, std::this_thread::get_id()};
+				    return answer;
+			    });
 		}
 		void TearDown() override { platform::SetMessageBoxHook(nullptr); }
 
 		int answer = IDOK;
 		std::optional<Seen> seen;
 	};
-}
+} // namespace
 
 TEST_F(MessageBoxTest, StyleAndButtonsGiveTheBoxFlags)
 {
@@ -45,11 +47,11 @@ TEST_F(MessageBoxTest, StyleAndButtonsGiveTheBoxFlags)
 		UINT flags;
 	};
 	const Case cases[] = {
-		{MessageBoxStyle::Default, MessageBoxButtons::OK, 0},
-		{MessageBoxStyle::Info, MessageBoxButtons::OK, 0x40},
-		{MessageBoxStyle::Warning, MessageBoxButtons::OKCancel, 0x30 | 0x1},
-		{MessageBoxStyle::Error, MessageBoxButtons::YesNo, 0x10 | 0x4},
-		{MessageBoxStyle::Question, MessageBoxButtons::YesNo, 0x20 | 0x4},
+	    {MessageBoxStyle::Default, MessageBoxButtons::OK, 0},
+	    {MessageBoxStyle::Info, MessageBoxButtons::OK, 0x40},
+	    {MessageBoxStyle::Warning, MessageBoxButtons::OKCancel, 0x30 | 0x1},
+	    {MessageBoxStyle::Error, MessageBoxButtons::YesNo, 0x10 | 0x4},
+	    {MessageBoxStyle::Question, MessageBoxButtons::YesNo, 0x20 | 0x4},
 	};
 	for (const auto& c : cases)
 	{
@@ -69,15 +71,14 @@ TEST_F(MessageBoxTest, BoxResultGivesTheSelection)
 		int result;
 		MessageBoxSelection selection;
 	};
-	const Case cases[] = {{IDOK, MessageBoxSelection::OK}, {IDCANCEL, MessageBoxSelection::Cancel},
-		{IDYES, MessageBoxSelection::Yes}, {IDNO, MessageBoxSelection::No}, {0, MessageBoxSelection::None},
-		{3, MessageBoxSelection::None}};
+	const Case cases[] = {{IDOK, MessageBoxSelection::OK},   {IDCANCEL, MessageBoxSelection::Cancel},
+	                      {IDYES, MessageBoxSelection::Yes}, {IDNO, MessageBoxSelection::No},
+	                      {0, MessageBoxSelection::None},    {3, MessageBoxSelection::None}};
 	for (const auto& c : cases)
 	{
 		answer = c.result;
-		EXPECT_EQ(System::ShowMessageBox(U"t", U"x", MessageBoxStyle::Question, MessageBoxButtons::YesNo),
-			c.selection)
-			<< "box result " << c.result;
+		EXPECT_EQ(System::ShowMessageBox(U"t", U"x", MessageBoxStyle::Question, MessageBoxButtons::YesNo), c.selection)
+		    << "box result " << c.result;
 	}
 }
 
@@ -91,7 +92,7 @@ TEST_F(MessageBoxTest, BoxRunsOnAThreadOfItsOwn)
 TEST_F(MessageBoxTest, NothingIsShownOverAFullscreenWindow)
 {
 	EXPECT_EQ(detail::ShowMessageBox(U"t", U"x", MessageBoxStyle::Error, MessageBoxButtons::OK, true),
-		MessageBoxSelection::None);
+	          MessageBoxSelection::None);
 	EXPECT_FALSE(seen);
 }
 

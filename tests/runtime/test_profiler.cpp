@@ -12,9 +12,15 @@ using namespace orb;
 namespace
 {
 	uint64 g_nowMicrosec = 0;
-	uint64 FakeClock() { return g_nowMicrosec; }
+	uint64 FakeClock()
+	{
+		return g_nowMicrosec;
+	}
 
-	void AtMillisec(const uint64 ms) { g_nowMicrosec = ms * 1000; }
+	void AtMillisec(const uint64 ms)
+	{
+		g_nowMicrosec = ms * 1000;
+	}
 
 	struct Box
 	{
@@ -29,10 +35,12 @@ namespace
 		{
 			InTempDirectory::SetUp();
 			g_nowMicrosec = 0;
-			platform::SetMessageBoxHook([this](const std::string& caption, const std::string& text, const UINT flags) {
-				boxes.push_back({caption, text, flags});
-				return IDOK;
-			});
+			platform::SetMessageBoxHook(
+			    [this](const std::string& caption, const std::string& text, const UINT flags)
+			    {
+				    boxes.push_back({caption, text, flags});
+				    return IDOK;
+			    });
 		}
 
 		void TearDown() override
@@ -56,8 +64,8 @@ namespace
 	};
 
 	constexpr char ChurnText[] = "🔥 Assets have been created and released every frame. Set "
-								 "Profiler::EnableAssetCreationWarning(false) to suppress this assertion.";
-}
+	                             "Profiler::EnableAssetCreationWarning(false) to suppress this assertion.";
+} // namespace
 
 TEST_F(ProfilerTest, FPSCountsTheFramesOfEachOneSecondWindow)
 {

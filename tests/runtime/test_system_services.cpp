@@ -18,17 +18,19 @@ namespace
 	protected:
 		void SetUp() override
 		{
-			platform::SetShellExecuteHook([this](const std::string_view verb, const std::string_view file) {
-				launches.push_back({std::string{verb}, std::string{file}});
-				return result;
-			});
+			platform::SetShellExecuteHook(
+			    [this](const std::string_view verb, const std::string_view file)
+			    {
+				    launches.push_back({std::string{verb}, std::string{file}});
+				    return result;
+			    });
 		}
 		void TearDown() override { platform::SetShellExecuteHook(nullptr); }
 
 		LONG_PTR result = 42;
 		std::vector<Launch> launches;
 	};
-}
+} // namespace
 
 TEST_F(LaunchBrowserTest, OpensWebAddressesAndHTMLFilesOnly)
 {
@@ -38,17 +40,17 @@ TEST_F(LaunchBrowserTest, OpensWebAddressesAndHTMLFilesOnly)
 		bool opened;
 	};
 	const Case cases[] = {
-		{U"https://example.com/", true},
-		{U"http://example.com/a?b=c&d", true},
-		{U"HTTPS://EXAMPLE.COM/", false},
-		{U"HTTP://EXAMPLE.COM/page.HTM", true},
-		{U"ftp://example.com/", false},
-		{U"/home/user/Doc.HTML", true},
-		{U"docs/index.htm", true},
-		{U"/home/user/readme.txt", false},
-		{U"/home/user/page.html.txt", false},
-		{U"https:/example.com", false},
-		{U"", false},
+	    {U"https://example.com/", true},
+	    {U"http://example.com/a?b=c&d", true},
+	    {U"HTTPS://EXAMPLE.COM/", false},
+	    {U"HTTP://EXAMPLE.COM/page.HTM", true},
+	    {U"ftp://example.com/", false},
+	    {U"/home/user/Doc.HTML", true},
+	    {U"docs/index.htm", true},
+	    {U"/home/user/readme.txt", false},
+	    {U"/home/user/page.html.txt", false},
+	    {U"https:/example.com", false},
+	    {U"", false},
 	};
 	for (const auto& c : cases)
 	{
@@ -88,10 +90,10 @@ TEST(ShellExecute, RefusesWhatItCannotOpenWithoutStartingAnything)
 		LONG_PTR expected;
 	};
 	const Case cases[] = {
-		{u"open", u"/nonexistent/orbak/page.html", SE_ERR_FNF},
-		{u"open", u"--version", SE_ERR_FNF},
-		{u"open", u"", SE_ERR_FNF},
-		{u"edit", u"https://example.com/", SE_ERR_NOASSOC},
+	    {u"open", u"/nonexistent/orbak/page.html", SE_ERR_FNF},
+	    {u"open", u"--version", SE_ERR_FNF},
+	    {u"open", u"", SE_ERR_FNF},
+	    {u"edit", u"https://example.com/", SE_ERR_NOASSOC},
 	};
 	for (const auto& c : cases)
 	{

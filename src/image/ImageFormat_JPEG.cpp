@@ -1,0 +1,160 @@
+#include "image/ImageFormatCodecs.hpp"
+#include "image/ImageCodecUtil.hpp"
+#include "foundation/IReader.hpp"
+#include "foundation/IWriter.hpp"
+#include <turbojpeg.h>
+#include <algorithm>
+#include <cstring>
+#include <memory>
+
+namespace orb
+{
+	namespace
+	{
+		struct HandleDeleter
+		{
+			void operator()(void* handle) const { tjDestroy(handle); }
+		};
+		using TJHandle = std::unique_ptr<void, HandleDeleter>;
+
+		[[nodiscard]] constexpr bool IsStartOfFrame(uint8 m) noexcept
+		{
+			return (0xC0 <= m) && (m <= 0xCF) && (m != 0xC4) && (m != 0xC8) && (m != 0xCC);
+		}
+
+		// Markers without a length field.
+		[[nodiscard]] constexpr bool IsStandalone(uint8 m) noexcept
+		{
+			return (m == 0x01) || ((0xD0 <= m) && (m <= 0xD8));
+		}
+	} // namespace
+
+	const Array<String>& ImageFormat_JPEG::possibleExtensions() const
+	{
+		static const Array<String> extensions{U"jpg", U"jpeg"};
+		return extensions;
+	}
+
+	bool ImageFormat_JPEG::isHeader(const uint8 (&bytes)[HeaderSize]) const
+	{
+		if ((bytes[0] != 0xFF) || (bytes[1] != 0xD8) || (bytes[2] != 0xFF))
+		{
+			return false;
+		}
+		return ((bytes[3] == 0xE0) && (std::memcmp(bytes + 6, "JFIF", 4) == 0)) ||
+		       ((bytes[3] == 0xE1) && (std::memcmp(bytes + 6, "Exif", 4) == 0));
+	}
+
+	Point ImageFormat_JPEG::getSize(IReader& reader) const
+	{
+		// Walks the segments from the start of the image; only a frame header gives a size.
+		const int64 base = reader.getPos();
+		const int64 end = reader.size();
+		uint8 b[9];
+		if ((reader.peek(b, base, 2) != 2) || (b[0] != 0xFF) || (b[1] != 0xD8))
+		{
+			return Point{0, 0};
+		}
+		int64 o = base + 2;
+		while (o + 4 <= end)
+		{
+			if ((reader.peek(b, o, 4) != 4) || (b[0] != 0xFF))
+			{
+				break;
+			}
+			const uint8 m = b[1];
+			if (m == 0xFF)
+			{
+				++o; // fill byte
+				continue;
+			}
+			if (IsStandalone(m))
+			{
+				o += 2;
+				continue;
+			}
+			if ((m == 0xD9) || (m == 0xDA))
+			{
+				break; // end of image or scan data before any frame header
+			}
+			const int64 length = detail::LoadBE16(b + 2);
+			if (length < 2)
+			{
+				break;
+			}
+			if (IsStartOfFrame(m))
+			{
+				if (reader.peek(b, o + 4, 5) != 5)
+				{
+					break;
+				}
+				return Point{detail::LoadBE16(b + 3), detail::LoadBE16(b + 1)};
+			}
+			o += length + 2;
+		}
+		return Point{0, 0};
+	}
+
+	Image ImageFormat_JPEG::decode(IReader& reader) const
+	{
+		const int64 size = reader.size() - reader.getPos();
+		if (size <= 0)
+		{
+			return Image{};
+		}
+		const auto data = std::make_unique_for_overwrite<uint8[]>(static_cast<size_t>(size));
+		const int64 got = reader.read(data.get(), size);
+		if (got <= 0)
+		{
+			return Image{};
+		}
+
+		TJHandle handle{tjInitDecompress()};
+		if (!handle)
+		{
+			return Image{};
+		}
+		// A truncated stream can pass the header call without setting the sizes.
+		int width = 0, height = 0;
+		if ((tjDecompressHeader(handle.get(), data.get(), static_cast<unsigned long>(got), &width, &height) != 0) ||
+		    !detail::IsDecodableSize(width, height))
+		{
+			return Image{};
+		}
+
+		Image image(static_cast<size_t>(width), static_cast<size_t>(height));
+		if (tjDecompress(handle.get(), data.get(), static_cast<unsigned long>(got), image.dataAsUint8(), width,
+		                 width * 4, height, 4, 0) != 0)
+		{
+			// Damaged data, warnings included: no half-decoded picture.
+			return Image{};
+		}
+		return image;
+	}
+
+	bool ImageFormat_JPEG::encode(const Image& image, IWriter& writer) const
+	{
+		return encode(image, writer, DefaultQuality);
+	}
+
+	bool ImageFormat_JPEG::encode(const Image& image, IWriter& writer, int32 quality) const
+	{
+		if (!writer.isOpen() || image.isEmpty())
+		{
+			return false;
+		}
+		quality = std::clamp(quality, 0, 100);
+		const int width = static_cast<int>(image.width()), height = static_cast<int>(image.height());
+		const auto buffer = std::make_unique_for_overwrite<uint8[]>(tjBufSize(width, height, TJSAMP_420));
+		unsigned long compressedSize = 0;
+		{
+			TJHandle handle{tjInitCompress()};
+			if (!handle || (tjCompress(handle.get(), const_cast<uint8*>(image.dataAsUint8()), width, width * 4, height,
+			                           4, buffer.get(), &compressedSize, TJSAMP_420, quality, 0) != 0))
+			{
+				return false;
+			}
+		}
+		return writer.write(buffer.get(), static_cast<int64>(compressedSize)) == static_cast<int64>(compressedSize);
+	}
+} // namespace orb

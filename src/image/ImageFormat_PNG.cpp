@@ -1,0 +1,224 @@
+#include "image/ImageFormatCodecs.hpp"
+#include "image/ImageCodecUtil.hpp"
+#include "foundation/IReader.hpp"
+#include "foundation/IWriter.hpp"
+#include "foundation/Format.hpp"
+#include "runtime/Logger.hpp"
+#include <png.h>
+#include <csetjmp>
+#include <cstring>
+#include <vector>
+
+namespace orb
+{
+	namespace
+	{
+		constexpr char LibPNGVersion[] = "1.6.36";
+		constexpr uint8 Signature[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
+
+		// libpng reports errors by longjmp to the set-up point; no diagnostics go to stderr.
+		[[noreturn]] void OnError(png_structp png, png_const_charp)
+		{
+			png_longjmp(png, 1);
+		}
+
+		void OnWarning(png_structp, png_const_charp) {}
+
+		void ReadData(png_structp png, png_bytep dst, size_t count)
+		{
+			auto* reader = static_cast<IReader*>(png_get_io_ptr(png));
+			if (reader->read(dst, static_cast<int64>(count)) != static_cast<int64>(count))
+			{
+				png_error(png, "truncated stream");
+			}
+		}
+
+		void WriteData(png_structp png, png_bytep src, size_t count)
+		{
+			auto* writer = static_cast<IWriter*>(png_get_io_ptr(png));
+			if (writer->write(src, static_cast<int64>(count)) != static_cast<int64>(count))
+			{
+				png_error(png, "write failed");
+			}
+		}
+
+		void FlushData(png_structp) {}
+
+		enum class ReadResult
+		{
+			OK,
+			Failed,
+			TooLarge,
+		};
+
+		// Kept free of objects with destructors: a libpng error leaves this frame by longjmp.
+		ReadResult ReadPNG(png_structp png, png_infop info, Image& image, std::vector<png_bytep>& rows,
+		                   png_uint_32& width, png_uint_32& height)
+		{
+			if (setjmp(png_jmpbuf(png)))
+			{
+				return ReadResult::Failed;
+			}
+
+			png_read_info(png, info);
+			int bitDepth = 0, colorType = 0;
+			png_get_IHDR(png, info, &width, &height, &bitDepth, &colorType, nullptr, nullptr, nullptr);
+			if (!detail::IsDecodableSize(width, height))
+			{
+				return ReadResult::TooLarge;
+			}
+
+			if (colorType == PNG_COLOR_TYPE_PALETTE)
+			{
+				png_set_palette_to_rgb(png);
+			}
+			if (png_get_valid(png, info, PNG_INFO_tRNS))
+			{
+				png_set_tRNS_to_alpha(png);
+			}
+			if ((colorType == PNG_COLOR_TYPE_GRAY) && (bitDepth < 8))
+			{
+				png_set_expand_gray_1_2_4_to_8(png);
+			}
+			if (bitDepth == 16)
+			{
+				png_set_scale_16(png);
+			}
+			if (bitDepth < 8)
+			{
+				png_set_packing(png);
+			}
+			if ((colorType == PNG_COLOR_TYPE_GRAY) || (colorType == PNG_COLOR_TYPE_GRAY_ALPHA))
+			{
+				png_set_gray_to_rgb(png);
+			}
+			png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
+			double fileGamma = 0.0;
+			if (png_get_gAMA(png, info, &fileGamma))
+			{
+				png_set_gamma(png, 2.2, fileGamma);
+			}
+			png_set_interlace_handling(png);
+			png_read_update_info(png, info);
+
+			const png_byte channels = png_get_channels(png, info);
+			png_get_IHDR(png, info, &width, &height, &bitDepth, &colorType, nullptr, nullptr, nullptr);
+			if ((channels != 4) || (bitDepth != 8) || !detail::IsDecodableSize(width, height))
+			{
+				return ReadResult::Failed;
+			}
+
+			image.resize(width, height);
+			rows.resize(height);
+			for (png_uint_32 y = 0; y < height; ++y)
+			{
+				rows[y] = image.dataAsUint8() + size_t{y} * width * channels;
+			}
+			png_read_image(png, rows.data());
+			png_read_end(png, nullptr);
+			return ReadResult::OK;
+		}
+
+		bool WritePNG(png_structp png, png_infop info, const Image& image, int filter)
+		{
+			if (setjmp(png_jmpbuf(png)))
+			{
+				return false;
+			}
+			png_set_IHDR(png, info, image.width(), image.height(), 8, PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE,
+			             PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+			png_set_filter(png, 0, filter);
+			png_write_info(png, info);
+			const uint8* row = image.dataAsUint8();
+			for (uint32 y = 0; y < image.height(); ++y, row += image.stride())
+			{
+				png_write_row(png, row);
+			}
+			png_write_end(png, info);
+			return true;
+		}
+	} // namespace
+
+	const Array<String>& ImageFormat_PNG::possibleExtensions() const
+	{
+		static const Array<String> extensions{U"png"};
+		return extensions;
+	}
+
+	bool ImageFormat_PNG::isHeader(const uint8 (&bytes)[HeaderSize]) const
+	{
+		return std::memcmp(bytes, Signature, sizeof(Signature)) == 0;
+	}
+
+	Point ImageFormat_PNG::getSize(IReader& reader) const
+	{
+		uint8 b[24];
+		if ((reader.peek(b, sizeof(b)) != sizeof(b)) || (std::memcmp(b + 12, "IHDR", 4) != 0))
+		{
+			return Point{0, 0};
+		}
+		return Point{static_cast<int32>(detail::LoadBE32(b + 16)), static_cast<int32>(detail::LoadBE32(b + 20))};
+	}
+
+	Image ImageFormat_PNG::decode(IReader& reader) const
+	{
+		png_structp png = png_create_read_struct(LibPNGVersion, nullptr, OnError, OnWarning);
+		if (!png)
+		{
+			return Image{};
+		}
+		png_infop info = png_create_info_struct(png);
+		if (!info)
+		{
+			png_destroy_read_struct(&png, nullptr, nullptr);
+			return Image{};
+		}
+		png_set_read_fn(png, &reader, ReadData);
+
+		Image image;
+		std::vector<png_bytep> rows;
+		png_uint_32 width = 0, height = 0;
+		const ReadResult result = ReadPNG(png, info, image, rows, width, height);
+		png_destroy_info_struct(png, &info);
+		png_destroy_read_struct(&png, nullptr, nullptr);
+
+		if (result == ReadResult::TooLarge)
+		{
+			Logger::Write(LogLevel::Fail,
+			              Fmt(U"❌ ImageFormat_PNG::decode(): Image size ({}x{}) not supported", width, height));
+		}
+		if (result != ReadResult::OK)
+		{
+			return Image{};
+		}
+		return image;
+	}
+
+	bool ImageFormat_PNG::encode(const Image& image, IWriter& writer) const
+	{
+		return encode(image, writer, PNGFilter::Default);
+	}
+
+	bool ImageFormat_PNG::encode(const Image& image, IWriter& writer, PNGFilter filter) const
+	{
+		if (!writer.isOpen())
+		{
+			return false;
+		}
+		png_structp png = png_create_write_struct(LibPNGVersion, nullptr, OnError, OnWarning);
+		if (!png)
+		{
+			return false;
+		}
+		png_infop info = png_create_info_struct(png);
+		if (!info)
+		{
+			png_destroy_write_struct(&png, nullptr);
+			return false;
+		}
+		png_set_write_fn(png, &writer, WriteData, FlushData);
+		const bool ok = WritePNG(png, info, image, static_cast<int>(filter));
+		png_destroy_write_struct(&png, &info);
+		return ok;
+	}
+} // namespace orb
