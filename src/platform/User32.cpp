@@ -200,6 +200,34 @@ namespace
 		}
 	}
 
+	// As SetWindowPos does on Windows, the procedure hears of a new position or size at once, not only when the
+	// desktop reports it later (which some video drivers never do).
+	void NotifyPlacement(const HWND hwnd)
+	{
+		WindowSnapshot before;
+		if (!orb::platform::GetWindowSnapshot(hwnd, before))
+		{
+			return;
+		}
+		PublishWindow(hwnd);
+		WindowSnapshot after;
+		if (!orb::platform::GetWindowSnapshot(hwnd, after))
+		{
+			return;
+		}
+		const RECT& b = before.rect;
+		const RECT& a = after.rect;
+		if (a.left != b.left || a.top != b.top)
+		{
+			SendMessageW(hwnd, WM_MOVE, 0, MAKELPARAM(static_cast<WORD>(a.left), static_cast<WORD>(a.top)));
+		}
+		if ((a.right - a.left) != (b.right - b.left) || (a.bottom - a.top) != (b.bottom - b.top))
+		{
+			SendMessageW(hwnd, WM_SIZE, after.maximized ? SIZE_MAXIMIZED : SIZE_RESTORED,
+			             MAKELPARAM(static_cast<WORD>(a.right - a.left), static_cast<WORD>(a.bottom - a.top)));
+		}
+	}
+
 	void ApplyFrame(SDL_Window* window, const DWORD style)
 	{
 		SDL_SetWindowBordered(window, (style & WS_CAPTION) ? SDL_TRUE : SDL_FALSE);
@@ -745,7 +773,7 @@ BOOL SetWindowPos(const HWND hwnd, const HWND insertAfter, const int x, const in
 				    SDL_SetWindowAlwaysOnTop(window, SDL_FALSE);
 			    }
 		    }
-		    PublishWindow(hwnd);
+		    NotifyPlacement(hwnd);
 		    return TRUE;
 	    });
 }

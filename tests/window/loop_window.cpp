@@ -72,6 +72,14 @@ TEST_F(WindowLoop, CloseRequestEndsTheLoopAsTheCloseButton)
 	EXPECT_TRUE(Contains(program.out(), "LOOP_ENDED"));
 }
 
+TEST_F(WindowLoop, CloseButtonEndsTheLoop)
+{
+	orbtest::RunningProgram program{Program, Env("close_event")};
+	EXPECT_EQ(program.wait(), 0) << program.err();
+	EXPECT_TRUE(Contains(program.err(), "🚪 System::Update(): `UserAction::CloseButtonClicked` has occurred"))
+	    << program.err();
+}
+
 TEST_F(WindowLoop, SystemExitEndsTheLoop)
 {
 	orbtest::RunningProgram program{Program, Env("exit")};

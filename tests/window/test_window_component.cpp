@@ -179,6 +179,16 @@ TEST_F(WindowComponent, ResizeChecksItsRangeAndKeepsTheMinimumClientSize)
 	EXPECT_EQ(window->getWindowBounds(), Rect((1024 - 240) / 2, (768 - 180) / 2, 240, 180));
 }
 
+TEST_F(WindowComponent, CenteringPlacesTheWindowOnItsMonitorsWorkArea)
+{
+	Window::SetPos(3, 4);
+	Frame();
+	EXPECT_EQ(window->getWindowBounds().pos, Point(3, 4));
+	Window::Centering();
+	Frame();
+	EXPECT_EQ(window->getWindowBounds(), Rect(112, 84, 800, 600));
+}
+
 TEST_F(WindowComponent, ResizingToTheBackBufferSizeOnlyResizesTheScene)
 {
 	const Rect before = window->getWindowBounds();

@@ -149,6 +149,15 @@ void Main()
 		{
 			Say("FIRST_FRAME");
 		}
+		if (c == "close_event" && frames == 2)
+		{
+			// What the desktop sends when the close button is clicked.
+			SDL_Event e{};
+			e.type = SDL_WINDOWEVENT;
+			e.window.event = SDL_WINDOWEVENT_CLOSE;
+			e.window.windowID = WindowId();
+			SDL_PushEvent(&e);
+		}
 		if (c == "exit" && frames == 3)
 		{
 			System::Exit();
