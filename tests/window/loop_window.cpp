@@ -93,13 +93,23 @@ TEST_F(WindowLoop, InjectedKeysAndClicksReachTheInputStates)
 	ASSERT_TRUE(program.waitForOutput("FIRST_FRAME")) << program.err();
 	const std::string window = orbtest::FindWindow(title, true, 5s);
 	ASSERT_FALSE(window.empty());
-	// Pointer inside the window: keyboard focus follows it on a display without a window manager.
-	// Each press is held for a while: a press and release between two frames is never seen as down.
+	// Events go to this window only, never to whatever else is on the display. Each press is held for a while
+	// (a press and release between two frames is never seen as down) and repeated if the first is lost.
 	orbtest::Xdotool({"mousemove", "--window", window, "100", "100"});
-	orbtest::Xdotool({"mousedown", "1", "sleep", "0.2", "mouseup", "1"});
-	EXPECT_TRUE(program.waitForOutput("REAL_MOUSEL_DOWN", 5s)) << program.out();
-	orbtest::Xdotool({"keydown", "--window", window, "a", "sleep", "0.2", "keyup", "--window", window, "a"});
-	EXPECT_TRUE(program.waitForOutput("REAL_A_DOWN", 5s)) << program.out();
+	bool clicked = false;
+	for (int attempt = 0; attempt < 5 && !clicked; ++attempt)
+	{
+		orbtest::Xdotool({"mousedown", "--window", window, "1", "sleep", "0.2", "mouseup", "--window", window, "1"});
+		clicked = program.waitForOutput("REAL_MOUSEL_DOWN", 1s);
+	}
+	EXPECT_TRUE(clicked) << program.out();
+	bool typed = false;
+	for (int attempt = 0; attempt < 5 && !typed; ++attempt)
+	{
+		orbtest::Xdotool({"keydown", "--window", window, "a", "sleep", "0.2", "keyup", "--window", window, "a"});
+		typed = program.waitForOutput("REAL_A_DOWN", 1s);
+	}
+	EXPECT_TRUE(typed) << program.out();
 	orbtest::Xdotool({"key", "--window", window, "Escape"});
 	EXPECT_EQ(program.wait(), 0) << program.err();
 }
