@@ -1,4 +1,5 @@
 #pragma once
+#include "foundation/Color.hpp"
 #include "foundation/Optional.hpp"
 #include "foundation/PointVector.hpp"
 #include "foundation/Types.hpp"
@@ -16,15 +17,21 @@ namespace orb
 		virtual bool present() = 0;
 		virtual void clear() = 0;
 		virtual void flush() = 0;
-		// The window's DPI divided by 96.
+		virtual void setSceneResolveFiltered(bool enabled) = 0;
+		[[nodiscard]] virtual bool getSceneResolveFiltered() const = 0;
+		virtual void setBackgroundColor(const ColorF& color) = 0;
+		virtual void setLetterboxColor(const ColorF& color) = 0;
+		virtual void setTargetFrameRateHz(const Optional<double>& targetFrameRateHz) = 0;
+		[[nodiscard]] virtual Optional<double> getTargetFrameRateHz() const = 0;
 		[[nodiscard]] virtual double getDPIScaling() const = 0;
+		[[nodiscard]] virtual double getDisplayRefreshRateHz() const = 0;
+		virtual void skipClearScreen() = 0;
 		[[nodiscard]] virtual const Point& getBackBufferSize() const = 0;
 		[[nodiscard]] virtual const Point& getSceneSize() const = 0;
 		virtual void resizeScene(const Point& sceneSize) = 0;
 		virtual void resizeBuffers(const Point& backBufferSize, const Point& sceneSize) = 0;
-		// The desktop rectangle of the display that holds the window, when known.
-		[[nodiscard]] virtual Optional<Rect> getFullscreenRect() const = 0;
+		[[nodiscard]] virtual Optional<Rect> getFullscreenRect() = 0;
 		// Re-reads the display's refresh rate and DPI (the window asks after display changes).
 		virtual void updateDisplayInfo() = 0;
 	};
-}
+} // namespace orb

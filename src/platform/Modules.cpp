@@ -6,6 +6,7 @@
 #include <unordered_set>
 #include <vector>
 #include "User32.hpp"
+#include "D3D11.hpp"
 #include "WideText.hpp"
 
 namespace
@@ -27,8 +28,8 @@ namespace
 	std::vector<BuiltinModule> BuiltinModules()
 	{
 		return {
-			{"d3d11.dll", {}},
-			{"dxgi.dll", {}},
+			{"d3d11.dll", {{"D3D11CreateDevice", reinterpret_cast<FARPROC>(&D3D11CreateDevice)}}},
+			{"dxgi.dll", {{"CreateDXGIFactory1", reinterpret_cast<FARPROC>(&CreateDXGIFactory1)}}},
 			{"xaudio2_8.dll", {}},
 			{"xinput1_4.dll", {}},
 			{"user32.dll", {{"SetThreadDpiAwarenessContext", reinterpret_cast<FARPROC>(&::SetThreadDpiAwarenessContext)}}},

@@ -50,8 +50,16 @@ namespace
 			scene = s;
 			bufferResizes.emplace_back(b, s);
 		}
-		Optional<Rect> getFullscreenRect() const override { return none; }
+		Optional<Rect> getFullscreenRect() override { return none; }
 		void updateDisplayInfo() override { ++displayInfoReads; }
+		void setSceneResolveFiltered(bool) override {}
+		bool getSceneResolveFiltered() const override { return true; }
+		void setBackgroundColor(const ColorF&) override {}
+		void setLetterboxColor(const ColorF&) override {}
+		void setTargetFrameRateHz(const Optional<double>&) override {}
+		Optional<double> getTargetFrameRateHz() const override { return none; }
+		double getDisplayRefreshRateHz() const override { return 60.0; }
+		void skipClearScreen() override {}
 	};
 
 	FakeGraphics* g_graphics = nullptr;
