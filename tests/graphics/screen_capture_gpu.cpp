@@ -1,7 +1,9 @@
 // Screen capture on llvmpipe: the presented scene saved as a PNG, the grabber following the scene size, failed maps.
 #include <gtest/gtest.h>
 #include <filesystem>
+#include <cstring>
 #include <set>
+#include <vector>
 #include <unistd.h>
 #include "GraphicsTestSupport.hpp"
 #include "foundation/Unicode.hpp"
@@ -19,12 +21,14 @@ namespace
 {
 	namespace fs = std::filesystem;
 
-	// The immediate context with Map failing on demand; every other call goes to the real one.
-	class FailingMapContext final : public ID3D11DeviceContext
+	// The immediate context with Map failing, or handing out rows padded with junk, on demand; every other call
+	// goes to the real one.
+	class ScriptedMapContext final : public ID3D11DeviceContext
 	{
 	public:
-		explicit FailingMapContext(ID3D11DeviceContext* inner) : m{inner} {}
+		explicit ScriptedMapContext(ID3D11DeviceContext* inner) : m{inner} {}
 		bool failMap = false;
+		bool padRows = false;
 
 		HRESULT QueryInterface(REFIID riid, void** object) override { return m->QueryInterface(riid, object); }
 		ULONG AddRef() override { return 1; }
@@ -73,7 +77,27 @@ namespace
 		void DrawIndexed(UINT n, UINT s, INT b) override { m->DrawIndexed(n, s, b); }
 		HRESULT Map(ID3D11Resource* r, UINT s, D3D11_MAP t, UINT f, D3D11_MAPPED_SUBRESOURCE* mapped) override
 		{
-			return failMap ? E_FAIL : m->Map(r, s, t, f, mapped);
+			if (failMap)
+			{
+				return E_FAIL;
+			}
+			const HRESULT hr = m->Map(r, s, t, f, mapped);
+			if (FAILED(hr) || !padRows)
+			{
+				return hr;
+			}
+			D3D11_TEXTURE2D_DESC d{};
+			static_cast<ID3D11Texture2D*>(r)->GetDesc(&d);
+			const UINT pitch = mapped->RowPitch + 12;
+			m_padded.assign(size_t{pitch} * d.Height, 0xEE);
+			for (UINT y = 0; y < d.Height; ++y)
+			{
+				std::memcpy(m_padded.data() + size_t{y} * pitch,
+				            static_cast<const uint8*>(mapped->pData) + size_t{y} * mapped->RowPitch, d.Width * 4);
+			}
+			mapped->pData = m_padded.data();
+			mapped->RowPitch = pitch;
+			return S_OK;
 		}
 		void Unmap(ID3D11Resource* r, UINT s) override { m->Unmap(r, s); }
 		void CopyResource(ID3D11Resource* d, ID3D11Resource* s) override { m->CopyResource(d, s); }
@@ -99,6 +123,7 @@ namespace
 
 	private:
 		ID3D11DeviceContext* m;
+		std::vector<uint8> m_padded;
 	};
 
 	// A grabber of the test's own, driven by hand in place of the graphics component's present.
@@ -234,7 +259,7 @@ TEST_F(ScreenCaptureGpuTest, CaptureFollowsTheSceneSize)
 
 TEST_F(ScreenCaptureGpuTest, FailedMapSavesNoFile)
 {
-	FailingMapContext context{m_graphics->getContext()};
+	ScriptedMapContext context{m_graphics->getContext()};
 	D3D11ScreenCapture grabber{m_graphics->getDevice(), &context};
 	GrabberSource source{grabber};
 	CScreenCapture capture{source, {}};
@@ -268,4 +293,17 @@ TEST_F(ScreenCaptureGpuTest, FailedMapSavesNoFile)
 	EXPECT_TRUE(m_engine.logged("Screen capture failed; not saved"));
 	ExpectFilledWith(grabber.getImage(), Point{64, 48}, m_sceneColor);
 	fs::remove_all(dir);
+}
+
+TEST_F(ScreenCaptureGpuTest, PaddedRowsAreCopiedRowByRow)
+{
+	ScriptedMapContext context{m_graphics->getContext()};
+	context.padRows = true;
+	D3D11ScreenCapture grabber{m_graphics->getDevice(), &context};
+	m_graphics->flush();
+	ASSERT_TRUE(m_graphics->present());
+	const auto [texture, size] = m_graphics->getRenderTarget()->getCaptureSource();
+	ASSERT_TRUE(grabber.capture(texture, size));
+	EXPECT_EQ(grabber.getStatus(), detail::ScreenCaptureStatus::Captured);
+	ExpectFilledWith(grabber.getImage(), Point{64, 48}, m_sceneColor);
 }
