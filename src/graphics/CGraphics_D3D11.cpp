@@ -1,5 +1,6 @@
 #include "CGraphics_D3D11.hpp"
 #include "CTexture_D3D11.hpp"
+#include "CRenderer2D_D3D11.hpp"
 #include "CShader_D3D11.hpp"
 #include "D3D11Device.hpp"
 #include "D3D11FullscreenDraw.hpp"
@@ -87,6 +88,13 @@ namespace orb
 		}
 		texture->init(device, context);
 
+		auto* renderer2D = dynamic_cast<CRenderer2D_D3D11*>(detail::Engine<IOrbakRenderer2D>());
+		if (!renderer2D)
+		{
+			throw EngineError{U"dynamic_cast<CRenderer2D_D3D11*> failed"};
+		}
+		renderer2D->init(device, context);
+
 		// The scene's scaled composition; the 2D renderer takes this over once it draws full-screen itself.
 		m_fullscreenDraw =
 		    std::make_unique<D3D11FullscreenDraw>(device, context, *m_blendState, *m_rasterizerState, *m_samplerState);
@@ -130,6 +138,10 @@ namespace orb
 	{
 		if (m_renderTarget)
 		{
+			if (auto* renderer2D = detail::Engine<IOrbakRenderer2D>())
+			{
+				renderer2D->flush();
+			}
 			m_renderTarget->resolve();
 		}
 	}

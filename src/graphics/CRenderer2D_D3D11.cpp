@@ -1,11 +1,555 @@
 #include "CRenderer2D_D3D11.hpp"
+#include "CGraphics_D3D11.hpp"
+#include "CShader_D3D11.hpp"
+#include "CTexture_D3D11.hpp"
+#include "D3D11RenderTarget.hpp"
+#include "D3D11StateCaches.hpp"
+#include "Vertex2DBuilder.hpp"
+#include "foundation/Error.hpp"
+#include "foundation/Resource.hpp"
+#include "image/Image.hpp"
+#include "runtime/EngineContext.hpp"
+#include "runtime/IOrbakProfiler.hpp"
 #include "runtime/Logger.hpp"
 
 namespace orb
 {
-	IOrbakRenderer2D* IOrbakRenderer2D::Create() { return new CRenderer2D_D3D11(); }
+	IOrbakRenderer2D* IOrbakRenderer2D::Create()
+	{
+		return new CRenderer2D_D3D11();
+	}
+
+	namespace detail
+	{
+		void WriteTransform(VSConstants2D& constants, const Mat3x2& m, const Mat3x2& screen) noexcept
+		{
+			const Mat3x2 p = m * screen;
+			constants.transform[0] = Float4{p._11, p._12, p._31, p._32};
+			constants.transform[1] = Float4{p._21, p._22, 0.0f, 1.0f};
+		}
+	} // namespace detail
 
 	CRenderer2D_D3D11::CRenderer2D_D3D11() = default;
 
-	CRenderer2D_D3D11::~CRenderer2D_D3D11() { LOG_TRACE(U"CRenderer2D_D3D11::~CRenderer2D_D3D11()"); }
-}
+	CRenderer2D_D3D11::~CRenderer2D_D3D11()
+	{
+		LOG_TRACE(U"CRenderer2D_D3D11::~CRenderer2D_D3D11()");
+		// Reverse order of the members.
+		m_customPS.reset();
+		m_boxShadowTexture.reset();
+		m_bufferRequest = {};
+		m_commands.reset();
+		m_spriteBatch.reset();
+		m_inputLayout.Reset();
+		m_standardPS.clear();
+		m_standardVS.clear();
+	}
+
+	void CRenderer2D_D3D11::init(ID3D11Device* device, ID3D11DeviceContext* context)
+	{
+		LOG_TRACE(U"CRenderer2D_D3D11::init()");
+		m_device = device;
+		m_context = context;
+
+		const Array<ConstantBufferBinding> vsBindings{{U"VSConstants2D", 0}};
+		m_standardVS.push_back(VertexShader{Resource(U"engine/shader/sprite.vs"), vsBindings});
+		m_standardVS.push_back(VertexShader{Resource(U"engine/shader/fullscreen_triangle_resolve.vs"),
+		                                    {{U"VSConstantsFullscreenTriangle", 0}}});
+		m_standardVS.push_back(VertexShader{Resource(U"engine/shader/fullscreen_triangle_draw.vs"), {}});
+		for (const auto& vs : m_standardVS)
+		{
+			if (vs.isEmpty())
+			{
+				throw EngineError{U"CRenderer2D_D3D11::m_standardVS initialization failed"};
+			}
+		}
+
+		const Array<ConstantBufferBinding> psBindings{{U"PSConstants2D", 0}};
+		for (const char32* name :
+		     {U"engine/shader/shape.ps", U"engine/shader/texture.ps", U"engine/shader/square_dot.ps",
+		      U"engine/shader/round_dot.ps", U"engine/shader/sdf.ps"})
+		{
+			m_standardPS.push_back(PixelShader{Resource(name), psBindings});
+		}
+		m_standardPS.push_back(PixelShader{Resource(U"engine/shader/fullscreen_triangle_resolve.ps"), {}});
+		m_standardPS.push_back(PixelShader{Resource(U"engine/shader/fullscreen_triangle_draw.ps"), {}});
+		for (size_t i = 0; i < m_standardPS.size(); ++i)
+		{
+			if (m_standardPS[i].isEmpty())
+			{
+				throw EngineError{U"CRenderer2D_D3D11::m_standardPS initialization failed"};
+			}
+			m_standardPSIDs[i] = m_standardPS[i].id();
+		}
+
+		auto* shader = dynamic_cast<CShader_D3D11*>(detail::Engine<IOrbakShader>());
+		const ShaderBinary binary = shader ? shader->getBinaryVS(m_standardVS[0].id()) : ShaderBinary{};
+		const D3D11_INPUT_ELEMENT_DESC layout[3] = {
+		    {"POSITION", 0, DXGI_FORMAT_R32G32_FLOAT, 0, 0, D3D11_INPUT_PER_VERTEX_DATA, 0},
+		    {"TEXCOORD", 0, DXGI_FORMAT_R32G32_FLOAT, 0, 8, D3D11_INPUT_PER_VERTEX_DATA, 0},
+		    {"COLOR", 0, DXGI_FORMAT_R32G32B32A32_FLOAT, 0, 16, D3D11_INPUT_PER_VERTEX_DATA, 0},
+		};
+		if (FAILED(m_device->CreateInputLayout(layout, 3, binary.data, binary.size, m_inputLayout.GetAddressOf())))
+		{
+			throw EngineError{U"ID3D11Device::CreateInputLayout() failed"};
+		}
+
+		if (!m_spriteBatch.init(device, context))
+		{
+			throw EngineError{U"D3D11SpriteBatch::init() failed"};
+		}
+
+		m_bufferRequest = BufferRequestCallback{
+		    [](void* self, const uint16 vertexCount, const uint16 indexCount)
+		    { return static_cast<CRenderer2D_D3D11*>(self)->requestBuffer(vertexCount, indexCount); },
+		    this};
+
+		const Image base{Resource(U"engine/texture/box-shadow/256.png")};
+		Array<Image> mips;
+		for (const char32* name : {U"engine/texture/box-shadow/128.png", U"engine/texture/box-shadow/64.png",
+		                           U"engine/texture/box-shadow/32.png", U"engine/texture/box-shadow/16.png",
+		                           U"engine/texture/box-shadow/8.png"})
+		{
+			mips.push_back(Image{Resource(name)});
+		}
+		m_boxShadowTexture.emplace(base, mips, TextureDesc::Mipped);
+		if (m_boxShadowTexture->isEmpty())
+		{
+			throw EngineError{U"Failed to create CRenderer2D_D3D11::m_boxShadowTexture"};
+		}
+
+		LOG_INFO(U"ℹ️ CRenderer2D_D3D11 initialized");
+	}
+
+	std::tuple<Vertex2D*, uint16*, uint16> CRenderer2D_D3D11::requestBuffer(const uint16 vertexCount,
+	                                                                        const uint16 indexCount)
+	{
+		return m_spriteBatch.requestBuffer(vertexCount, indexCount, m_commands);
+	}
+
+	void CRenderer2D_D3D11::flush()
+	{
+		try
+		{
+			replay();
+		}
+		catch (...)
+		{
+			m_customPS.reset();
+			m_spriteBatch.reset();
+			m_commands.reset();
+			throw;
+		}
+		m_customPS.reset();
+		m_spriteBatch.reset();
+		m_commands.reset();
+	}
+
+	void CRenderer2D_D3D11::replay()
+	{
+		m_commands.flushStates();
+
+		auto* graphics = dynamic_cast<CGraphics_D3D11*>(detail::Engine<IOrbakGraphics>());
+		auto* textures = dynamic_cast<CTexture_D3D11*>(detail::Engine<IOrbakTexture>());
+		auto* shaders = dynamic_cast<CShader_D3D11*>(detail::Engine<IOrbakShader>());
+		if (!graphics || !textures || !shaders || !m_context || !graphics->getRenderTarget())
+		{
+			return;
+		}
+
+		m_context->IASetInputLayout(m_inputLayout.Get());
+		shaders->setVS(m_standardVS[0].id());
+		m_context->VSSetConstantBuffers(0, 1, m_vsConstants2D.buffer.getPtr());
+		m_context->PSSetConstantBuffers(0, 1, m_psConstants2D.buffer.getPtr());
+
+		const Point sceneSize = graphics->getSceneSize();
+		Mat3x2 screen = detail::ScreenMatrix(static_cast<float>(sceneSize.x), static_cast<float>(sceneSize.y));
+		Mat3x2 transform = Mat3x2::Identity();
+		uint32 startIndex = 0;
+		uint32 baseVertex = 0;
+		// A batch whose upload failed has nothing valid in the rings: its draws are skipped.
+		bool batchValid = true;
+		uint64 drawCalls = 0;
+		uint64 indexTotal = 0;
+
+		for (const auto& command : m_commands.getList())
+		{
+			const uint32 i = command.index;
+			switch (command.type)
+			{
+			case Renderer2DCommandType::Draw:
+			{
+				const uint32 n = m_commands.getDraw(i);
+				if (batchValid)
+				{
+					m_vsConstants2D.uploadIfDirty();
+					m_psConstants2D.uploadIfDirty();
+					m_context->DrawIndexed(n, startIndex, static_cast<INT>(baseVertex));
+					++drawCalls;
+					indexTotal += n;
+				}
+				startIndex += n;
+				break;
+			}
+			case Renderer2DCommandType::SetBuffers:
+				m_spriteBatch.setBuffers();
+				break;
+			case Renderer2DCommandType::UpdateBuffers:
+			{
+				const BatchUploadInfo info = m_spriteBatch.updateBuffers(i);
+				batchValid = (info.indexCount != 0);
+				startIndex = info.startIndexLocation;
+				baseVertex = info.baseVertexLocation;
+				break;
+			}
+			case Renderer2DCommandType::ColorMul:
+				m_vsConstants2D.data.colorMul = m_commands.getColorMul(i);
+				m_vsConstants2D.dirty = true;
+				break;
+			case Renderer2DCommandType::ColorAdd:
+				m_psConstants2D.data.colorAdd = m_commands.getColorAdd(i);
+				m_psConstants2D.dirty = true;
+				break;
+			case Renderer2DCommandType::BlendState:
+				graphics->getBlendState()->set(m_commands.getBlendState(i));
+				break;
+			case Renderer2DCommandType::RasterizerState:
+				graphics->getRasterizerState()->set(m_commands.getRasterizerState(i));
+				break;
+			case Renderer2DCommandType::Transform:
+				transform = m_commands.getCombinedTransform(i);
+				detail::WriteTransform(m_vsConstants2D.data, transform, screen);
+				m_vsConstants2D.dirty = true;
+				break;
+			case Renderer2DCommandType::SetPS:
+				if (const uint32 id = m_commands.getPS(i); id != Renderer2DCommandRecorder::NoneID)
+				{
+					shaders->setPS(id);
+				}
+				break;
+			case Renderer2DCommandType::SetConstants:
+			{
+				const Renderer2DConstantsRecord& record = m_commands.getConstantsRecord(i);
+				if (record.float4Count == 0 || !record.buffer)
+				{
+					break;
+				}
+				if (record.stage == ShaderStage::Vertex)
+				{
+					m_context->VSSetConstantBuffers(record.slot, 1, record.buffer->getPtr());
+				}
+				else if (record.stage == ShaderStage::Pixel)
+				{
+					m_context->PSSetConstantBuffers(record.slot, 1, record.buffer->getPtr());
+				}
+				auto buffer = *record.buffer;
+				buffer._update(m_commands.getConstantsData(record.firstFloat4), record.float4Count * 16ull);
+				break;
+			}
+			case Renderer2DCommandType::SetRT:
+				if (const auto& rt = m_commands.getRT(i))
+				{
+					graphics->getRenderTarget()->setRenderTargetView(textures->getRTV(rt->id()));
+				}
+				else
+				{
+					graphics->getRenderTarget()->setRenderTarget(1);
+				}
+				break;
+			case Renderer2DCommandType::ScissorRect:
+				graphics->getRasterizerState()->setScissorRect(m_commands.getScissorRect(i));
+				break;
+			case Renderer2DCommandType::Viewport:
+			{
+				const Optional<Rect>& v = m_commands.getViewport(i);
+				D3D11_VIEWPORT viewport{};
+				viewport.TopLeftX = v ? static_cast<float>(v->x) : 0.0f;
+				viewport.TopLeftY = v ? static_cast<float>(v->y) : 0.0f;
+				viewport.Width = static_cast<float>(v ? v->w : sceneSize.x);
+				viewport.Height = static_cast<float>(v ? v->h : sceneSize.y);
+				viewport.MinDepth = 0.0f;
+				viewport.MaxDepth = 1.0f;
+				m_context->RSSetViewports(1, &viewport);
+				screen = detail::ScreenMatrix(viewport.Width, viewport.Height);
+				detail::WriteTransform(m_vsConstants2D.data, transform, screen);
+				m_vsConstants2D.dirty = true;
+				break;
+			}
+			case Renderer2DCommandType::SDFParams:
+				m_psConstants2D.data.sdfParam = m_commands.getSDFParameters(i);
+				m_psConstants2D.dirty = true;
+				break;
+			case Renderer2DCommandType::InternalPSConstants:
+				m_psConstants2D.data.internal = m_commands.getInternalPSConstants(i);
+				m_psConstants2D.dirty = true;
+				break;
+			default:
+			{
+				const auto type = static_cast<uint32>(command.type);
+				const auto sampler0 = static_cast<uint32>(Renderer2DCommandType::PSSampler0);
+				const auto texture0 = static_cast<uint32>(Renderer2DCommandType::PSTexture0);
+				if (sampler0 <= type && type < sampler0 + Renderer2DCommandRecorder::SamplerSlotCount)
+				{
+					const uint32 slot = type - sampler0;
+					graphics->getSamplerState()->setPS(slot, m_commands.getPSSampler(slot, i));
+				}
+				else if (texture0 <= type && type < texture0 + Renderer2DCommandRecorder::TextureSlotCount)
+				{
+					const uint32 slot = type - texture0;
+					const uint32 id = m_commands.getPSTexture(slot, i);
+					if (id == Renderer2DCommandRecorder::NoneID)
+					{
+						ID3D11ShaderResourceView* const none[1] = {nullptr};
+						m_context->PSSetShaderResources(slot, 1, none);
+					}
+					else
+					{
+						m_context->PSSetShaderResources(slot, 1, textures->getSRVPtr(id));
+					}
+				}
+				break;
+			}
+			}
+		}
+
+		if (auto* profiler = detail::Engine<IOrbakProfiler>())
+		{
+			profiler->reportDrawcalls(drawCalls, indexTotal / 3);
+		}
+	}
+
+	void CRenderer2D_D3D11::setColorMul(const Float4& color)
+	{
+		m_commands.setColorMul(color);
+	}
+
+	Float4 CRenderer2D_D3D11::getColorMul() const
+	{
+		return m_commands.getCurrentColorMul();
+	}
+
+	void CRenderer2D_D3D11::setColorAdd(const Float4& color)
+	{
+		m_commands.setColorAdd(color);
+	}
+
+	Float4 CRenderer2D_D3D11::getColorAdd() const
+	{
+		return m_commands.getCurrentColorAdd();
+	}
+
+	void CRenderer2D_D3D11::setBlendState(const BlendState& state)
+	{
+		m_commands.setBlendState(state);
+	}
+
+	BlendState CRenderer2D_D3D11::getBlendState() const
+	{
+		return m_commands.getCurrentBlendState();
+	}
+
+	void CRenderer2D_D3D11::setRasterizerState(const RasterizerState& state)
+	{
+		m_commands.setRasterizerState(state);
+	}
+
+	RasterizerState CRenderer2D_D3D11::getRasterizerState() const
+	{
+		return m_commands.getCurrentRasterizerState();
+	}
+
+	void CRenderer2D_D3D11::setSamplerState(const uint32 slot, const SamplerState& state)
+	{
+		m_commands.setPSSampler(slot, state);
+	}
+
+	SamplerState CRenderer2D_D3D11::getSamplerState(const uint32 slot) const
+	{
+		return m_commands.getCurrentPSSampler(slot);
+	}
+
+	void CRenderer2D_D3D11::setLocalTransform(const Mat3x2& matrix)
+	{
+		m_commands.setLocalTransform(matrix);
+	}
+
+	const Mat3x2& CRenderer2D_D3D11::getLocalTransform() const
+	{
+		return m_commands.getCurrentLocalTransform();
+	}
+
+	void CRenderer2D_D3D11::setCameraTransform(const Mat3x2& matrix)
+	{
+		m_commands.setCameraTransform(matrix);
+	}
+
+	const Mat3x2& CRenderer2D_D3D11::getCameraTransform() const
+	{
+		return m_commands.getCurrentCameraTransform();
+	}
+
+	float CRenderer2D_D3D11::getMaxScaling() const noexcept
+	{
+		return m_commands.getCurrentMaxScaling();
+	}
+
+	void CRenderer2D_D3D11::setScissorRect(const Rect& rect)
+	{
+		m_commands.setScissorRect(rect);
+	}
+
+	Rect CRenderer2D_D3D11::getScissorRect() const
+	{
+		return m_commands.getCurrentScissorRect();
+	}
+
+	void CRenderer2D_D3D11::setViewport(const Optional<Rect>& viewport)
+	{
+		m_commands.setViewport(viewport);
+	}
+
+	Optional<Rect> CRenderer2D_D3D11::getViewport() const
+	{
+		return m_commands.getCurrentViewport();
+	}
+
+	void CRenderer2D_D3D11::setSDFParameters(const Float4& params)
+	{
+		m_commands.setSDFParameters(params);
+	}
+
+	Float4 CRenderer2D_D3D11::getSDFParameters() const
+	{
+		return m_commands.getCurrentSDFParameters();
+	}
+
+	void CRenderer2D_D3D11::setPSTexture(const uint32 slot, const Optional<Texture>& texture)
+	{
+		if (texture)
+		{
+			m_commands.setPSTexture(slot, *texture);
+		}
+		else
+		{
+			m_commands.setPSTexture(slot);
+		}
+	}
+
+	void CRenderer2D_D3D11::setCustomPS(const Optional<PixelShader>& ps)
+	{
+		if (ps && !ps->isEmpty())
+		{
+			m_customPS = *ps;
+			m_commands.setPS(*ps);
+		}
+		else
+		{
+			m_customPS.reset();
+		}
+	}
+
+	Optional<PixelShader> CRenderer2D_D3D11::getCustomPS() const
+	{
+		return m_customPS;
+	}
+
+	void CRenderer2D_D3D11::recordDraw(const uint16 indexCount, const EngineShaderSlot ps)
+	{
+		if (indexCount == 0)
+		{
+			return;
+		}
+		if (!m_customPS)
+		{
+			m_commands.setPS(m_standardPSIDs[static_cast<uint32>(ps)]);
+		}
+		m_commands.pushDraw(indexCount);
+	}
+
+	void CRenderer2D_D3D11::recordTexturedDraw(const uint16 indexCount, const Texture& texture)
+	{
+		if (indexCount == 0)
+		{
+			return;
+		}
+		if (!m_customPS)
+		{
+			auto* textures = detail::Engine<IOrbakTexture>();
+			const bool sdf = textures && (textures->getDesc(texture.id()) == TextureDesc::SDF);
+			m_commands.setPS(
+			    m_standardPSIDs[static_cast<uint32>(sdf ? EngineShaderSlot::SDF : EngineShaderSlot::Texture)]);
+		}
+		m_commands.setPSTexture(0, texture);
+		m_commands.pushDraw(indexCount);
+	}
+
+	void CRenderer2D_D3D11::addTriangle(const Float2 (&points)[3], const Float4 (&colors)[3])
+	{
+		recordDraw(Vertex2DBuilder::BuildTriangle(m_bufferRequest, points, colors), EngineShaderSlot::Shape);
+	}
+
+	void CRenderer2D_D3D11::addTriangle(const Float2 (&points)[3], const Float4& color)
+	{
+		recordDraw(Vertex2DBuilder::BuildTriangle(m_bufferRequest, points, color), EngineShaderSlot::Shape);
+	}
+
+	void CRenderer2D_D3D11::addRect(const FloatRect& rect, const Float4 (&colors)[4])
+	{
+		recordDraw(Vertex2DBuilder::BuildRect(m_bufferRequest, rect, colors), EngineShaderSlot::Shape);
+	}
+
+	void CRenderer2D_D3D11::addRect(const FloatRect& rect, const Float4& color)
+	{
+		recordDraw(Vertex2DBuilder::BuildRect(m_bufferRequest, rect, color), EngineShaderSlot::Shape);
+	}
+
+	void CRenderer2D_D3D11::addRectFrame(const FloatRect& rect, const float thickness, const Float4& innerColor,
+	                                     const Float4& outerColor)
+	{
+		recordDraw(Vertex2DBuilder::BuildRectFrame(m_bufferRequest, rect, thickness, innerColor, outerColor),
+		           EngineShaderSlot::Shape);
+	}
+
+	void CRenderer2D_D3D11::addRectFrame(const FloatRect& rect, const float thickness, const Float4& color)
+	{
+		addRectFrame(rect, thickness, color, color);
+	}
+
+	void CRenderer2D_D3D11::addCircle(const Float2& center, const float r, const Float4& innerColor,
+	                                  const Float4& outerColor)
+	{
+		const float scale = getMaxScaling();
+		recordDraw(Vertex2DBuilder::BuildCircle(m_bufferRequest, center, r, innerColor, outerColor, scale),
+		           EngineShaderSlot::Shape);
+	}
+
+	void CRenderer2D_D3D11::addEllipse(const Float2& center, const float a, const float b, const Float4& innerColor,
+	                                   const Float4& outerColor)
+	{
+		const float scale = getMaxScaling();
+		recordDraw(Vertex2DBuilder::BuildEllipse(m_bufferRequest, center, a, b, innerColor, outerColor, scale),
+		           EngineShaderSlot::Shape);
+	}
+
+	void CRenderer2D_D3D11::addQuad(const FloatQuad& quad, const Float4 (&colors)[4])
+	{
+		recordDraw(Vertex2DBuilder::BuildQuad(m_bufferRequest, quad, colors), EngineShaderSlot::Shape);
+	}
+
+	void CRenderer2D_D3D11::addQuad(const FloatQuad& quad, const Float4& color)
+	{
+		recordDraw(Vertex2DBuilder::BuildQuad(m_bufferRequest, quad, color), EngineShaderSlot::Shape);
+	}
+
+	void CRenderer2D_D3D11::addTextureRegion(const Texture& texture, const FloatRect& rect, const FloatRect& uv,
+	                                         const Float4& color)
+	{
+		recordTexturedDraw(Vertex2DBuilder::BuildTextureRegion(m_bufferRequest, rect, uv, color), texture);
+	}
+
+	void CRenderer2D_D3D11::addTexturedQuad(const Texture& texture, const FloatQuad& quad, const FloatRect& uv,
+	                                        const Float4& color)
+	{
+		recordTexturedDraw(Vertex2DBuilder::BuildTexturedQuad(m_bufferRequest, quad, uv, color), texture);
+	}
+} // namespace orb

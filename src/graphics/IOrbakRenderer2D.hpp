@@ -1,5 +1,14 @@
 #pragma once
+#include "D3D11StateValues.hpp"
+#include "Shader.hpp"
+#include "Texture.hpp"
+#include "foundation/Mat3x2.hpp"
+#include "foundation/Optional.hpp"
+#include "foundation/PointVector.hpp"
 #include "foundation/Types.hpp"
+#include "shapes/FloatQuad.hpp"
+#include "shapes/FloatRect.hpp"
+#include "shapes/Rect.hpp"
 
 namespace orb
 {
@@ -10,5 +19,48 @@ namespace orb
 
 		virtual ~IOrbakRenderer2D() = default;
 
+		virtual void flush() = 0;
+
+		virtual void setColorMul(const Float4& color) = 0;
+		[[nodiscard]] virtual Float4 getColorMul() const = 0;
+		virtual void setColorAdd(const Float4& color) = 0;
+		[[nodiscard]] virtual Float4 getColorAdd() const = 0;
+		virtual void setBlendState(const BlendState& state) = 0;
+		[[nodiscard]] virtual BlendState getBlendState() const = 0;
+		virtual void setRasterizerState(const RasterizerState& state) = 0;
+		[[nodiscard]] virtual RasterizerState getRasterizerState() const = 0;
+		virtual void setSamplerState(uint32 slot, const SamplerState& state) = 0;
+		[[nodiscard]] virtual SamplerState getSamplerState(uint32 slot) const = 0;
+		virtual void setLocalTransform(const Mat3x2& matrix) = 0;
+		[[nodiscard]] virtual const Mat3x2& getLocalTransform() const = 0;
+		virtual void setCameraTransform(const Mat3x2& matrix) = 0;
+		[[nodiscard]] virtual const Mat3x2& getCameraTransform() const = 0;
+		[[nodiscard]] virtual float getMaxScaling() const noexcept = 0;
+		virtual void setScissorRect(const Rect& rect) = 0;
+		[[nodiscard]] virtual Rect getScissorRect() const = 0;
+		virtual void setViewport(const Optional<Rect>& viewport) = 0;
+		[[nodiscard]] virtual Optional<Rect> getViewport() const = 0;
+		virtual void setSDFParameters(const Float4& params) = 0;
+		[[nodiscard]] virtual Float4 getSDFParameters() const = 0;
+		virtual void setPSTexture(uint32 slot, const Optional<Texture>& texture) = 0;
+		virtual void setCustomPS(const Optional<PixelShader>& ps) = 0;
+		[[nodiscard]] virtual Optional<PixelShader> getCustomPS() const = 0;
+
+		virtual void addTriangle(const Float2 (&points)[3], const Float4 (&colors)[3]) = 0;
+		virtual void addTriangle(const Float2 (&points)[3], const Float4& color) = 0;
+		virtual void addRect(const FloatRect& rect, const Float4 (&colors)[4]) = 0;
+		virtual void addRect(const FloatRect& rect, const Float4& color) = 0;
+		virtual void addRectFrame(const FloatRect& rect, float thickness, const Float4& innerColor,
+		                          const Float4& outerColor) = 0;
+		virtual void addRectFrame(const FloatRect& rect, float thickness, const Float4& color) = 0;
+		virtual void addCircle(const Float2& center, float r, const Float4& innerColor, const Float4& outerColor) = 0;
+		virtual void addEllipse(const Float2& center, float a, float b, const Float4& innerColor,
+		                        const Float4& outerColor) = 0;
+		virtual void addQuad(const FloatQuad& quad, const Float4 (&colors)[4]) = 0;
+		virtual void addQuad(const FloatQuad& quad, const Float4& color) = 0;
+		virtual void addTextureRegion(const Texture& texture, const FloatRect& rect, const FloatRect& uv,
+		                              const Float4& color) = 0;
+		virtual void addTexturedQuad(const Texture& texture, const FloatQuad& quad, const FloatRect& uv,
+		                             const Float4& color) = 0;
 	};
-}
+} // namespace orb

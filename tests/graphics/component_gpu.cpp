@@ -5,6 +5,7 @@
 #include "graphics/ConstantBuffer.hpp"
 #include "graphics/D3D11RenderTarget.hpp"
 #include "graphics/Graphics.hpp"
+#include "image/IOrbakImageFormat.hpp"
 #include "GraphicsTestSupport.hpp"
 
 using namespace orb;
@@ -18,6 +19,7 @@ namespace
 		{
 			m_graphics = dynamic_cast<CGraphics_D3D11*>(detail::Engine<IOrbakGraphics>());
 			ASSERT_NE(m_graphics, nullptr);
+			detail::Engine<IOrbakImageFormat>()->init(); // as the engine does before graphics
 			m_graphics->initWithWindow({m_window.hwnd, Point{80, 60}, [] { return Rect{0, 0, 80, 60}; }});
 		}
 		void TearDown() override { m_engine.reset(); }
@@ -58,14 +60,16 @@ TEST_F(GraphicsComponentTest, ShaderHandlesReleaseOnceAndNullBindsNothing)
 {
 	auto* shader = dynamic_cast<CShader_D3D11*>(detail::Engine<IOrbakShader>());
 	ASSERT_NE(shader, nullptr);
+	AssetID id = 0;
 	{
 		PixelShader ps{U"/engine/shader/shape.ps", {{U"PSConstants2D", 0}}};
 		ASSERT_FALSE(ps.isEmpty());
+		id = ps.id();
 		EXPECT_GT(shader->getBinaryPS(ps.id()).size, 4u);
 		PixelShader copy = ps;
 		m_engine.lines.clear();
 	}
-	EXPECT_EQ(m_engine.count("♻️ Released PixelShader[3]"), 1);
+	EXPECT_EQ(m_engine.count("♻️ Released PixelShader[" + std::to_string(id) + "]"), 1);
 	shader->setPS(0);
 	EXPECT_EQ(shader->getBinaryVS(0).size, 0u);
 

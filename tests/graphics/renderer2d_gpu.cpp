@@ -1,0 +1,150 @@
+// The 2D renderer inside the graphics component on llvmpipe: record a frame, flush it, read the scene back.
+#include <gtest/gtest.h>
+#include "graphics/CGraphics_D3D11.hpp"
+#include "graphics/CRenderer2D_D3D11.hpp"
+#include "graphics/D3D11RenderTarget.hpp"
+#include "image/IOrbakImageFormat.hpp"
+#include "image/Image.hpp"
+#include "GraphicsTestSupport.hpp"
+
+using namespace orb;
+
+namespace
+{
+	using Pixel = std::array<int, 4>;
+
+	class Renderer2DTest : public ::testing::Test
+	{
+	protected:
+		void SetUp() override
+		{
+			m_graphics = dynamic_cast<CGraphics_D3D11*>(detail::Engine<IOrbakGraphics>());
+			m_renderer = dynamic_cast<CRenderer2D_D3D11*>(detail::Engine<IOrbakRenderer2D>());
+			ASSERT_NE(m_graphics, nullptr);
+			ASSERT_NE(m_renderer, nullptr);
+			detail::Engine<IOrbakImageFormat>()->init();
+			m_graphics->initWithWindow({m_window.hwnd, Point{80, 60}, [] { return Rect{0, 0, 80, 60}; }});
+			m_graphics->setBackgroundColor(ColorF{0, 0, 0, 1});
+			m_graphics->clear();
+		}
+		void TearDown() override { m_engine.reset(); }
+
+		// Replays the frame and returns a reader of the resolved scene.
+		Pixel scene(int x, int y)
+		{
+			ID3D11Texture2D* texture = m_graphics->getRenderTarget()->getCaptureSource().first;
+			return test::ReadPixel(m_graphics->getDevice(), m_graphics->getContext(), texture, x, y);
+		}
+
+		test::LoggedEngine m_engine;
+		test::GLWindow m_window{80, 60};
+		CGraphics_D3D11* m_graphics = nullptr;
+		CRenderer2D_D3D11* m_renderer = nullptr;
+	};
+
+	constexpr Float4 Red{1, 0, 0, 1};
+	constexpr Float4 Blue{0, 0, 1, 1};
+
+	void ExpectNear(const Pixel& actual, const Pixel& expected, int tolerance, const char* where)
+	{
+		for (int c = 0; c < 4; ++c)
+		{
+			EXPECT_NEAR(actual[c], expected[c], tolerance) << where << " channel " << c;
+		}
+	}
+} // namespace
+
+TEST_F(Renderer2DTest, InitialisesAndLogs)
+{
+	EXPECT_TRUE(m_engine.logged("CRenderer2D_D3D11::init()"));
+	EXPECT_TRUE(m_engine.logged("ℹ️ CRenderer2D_D3D11 initialized"));
+	EXPECT_FALSE(m_renderer->getCustomPS().has_value());
+}
+
+TEST_F(Renderer2DTest, ShapesAndTexturedQuadLandInTheScene)
+{
+	// Left half green, right half yellow: tells the texture's orientation apart.
+	Image image{8, 8, Color{0, 255, 0}};
+	for (uint32 y = 0; y < 8; ++y)
+	{
+		for (uint32 x = 4; x < 8; ++x)
+		{
+			image(x, y) = Color{255, 255, 0};
+		}
+	}
+	const Texture texture{image};
+	ASSERT_FALSE(texture.isEmpty());
+
+	m_renderer->addRect(FloatRect{10, 10, 50, 40}, Red);
+	m_renderer->addCircle(Float2{50, 25}, 8, Blue, Blue); // over the rectangle's right edge
+	m_renderer->addRect(FloatRect{20, 30, 30, 38}, Float4{1, 1, 1, 0.5f});
+	m_renderer->addTexturedQuad(texture, FloatQuad{{10, 45}, {50, 45}, {50, 58}, {10, 58}}, FloatRect{0, 0, 1, 1},
+	                            Float4{1, 1, 1, 1});
+	m_graphics->flush();
+
+	const struct
+	{
+		int x, y;
+		Pixel expected;
+		int tolerance;
+		const char* where;
+	} cases[] = {
+	    {15, 15, {255, 0, 0, 255}, 0, "rectangle interior"},
+	    {5, 5, {0, 0, 0, 255}, 0, "background"},
+	    {47, 25, {0, 0, 255, 255}, 0, "circle drawn after the rectangle covers it"},
+	    {56, 25, {0, 0, 255, 255}, 0, "circle outside the rectangle"},
+	    {50, 36, {0, 0, 0, 255}, 0, "outside both"},
+	    {25, 34, {255, 128, 128, 255}, 1, "half-transparent white over red"},
+	    {14, 51, {0, 255, 0, 255}, 0, "left texel half"},
+	    {46, 51, {255, 255, 0, 255}, 0, "right texel half"},
+	};
+	for (const auto& c : cases)
+	{
+		ExpectNear(scene(c.x, c.y), c.expected, c.tolerance, c.where);
+	}
+}
+
+TEST_F(Renderer2DTest, StatesCarryIntoDrawsAndFramesStartClean)
+{
+	m_renderer->setColorMul(Float4{1, 1, 1, 1});
+	const size_t commands = m_renderer->getCommands().getList().size();
+	m_renderer->setColorMul(Float4{1, 1, 1, 1});
+	EXPECT_EQ(m_renderer->getCommands().getList().size(), commands);
+
+	// Colour multiply and a translation apply to the next draw only from where they are set.
+	m_renderer->addRect(FloatRect{0, 0, 10, 10}, Red);
+	m_renderer->setColorMul(Float4{0, 1, 1, 1});
+	m_renderer->setLocalTransform(Mat3x2{1, 0, 0, 1, 30, 20});
+	m_renderer->addRect(FloatRect{0, 0, 10, 10}, Float4{1, 1, 1, 1});
+	m_graphics->flush();
+	ExpectNear(scene(5, 5), {255, 0, 0, 255}, 0, "first rectangle, untransformed");
+	ExpectNear(scene(35, 25), {0, 255, 255, 255}, 0, "second rectangle, moved and tinted");
+	ExpectNear(scene(5 + 10, 5), {0, 0, 0, 255}, 0, "nothing between");
+
+	// The next frame keeps the carried-over states; an empty frame draws nothing new.
+	m_graphics->clear();
+	m_graphics->flush();
+	ExpectNear(scene(35, 25), {0, 0, 0, 255}, 0, "cleared, nothing redrawn");
+	EXPECT_EQ(m_renderer->getLocalTransform()._31, 30.0f);
+}
+
+TEST_F(Renderer2DTest, ViewportMapsScenePointsToItsCorner)
+{
+	m_renderer->setViewport(Rect{40, 30, 40, 30});
+	m_renderer->addRect(FloatRect{0, 0, 4, 4}, Red);
+	m_graphics->flush();
+	ExpectNear(scene(42, 32), {255, 0, 0, 255}, 0, "inside the viewport's corner");
+	ExpectNear(scene(2, 2), {0, 0, 0, 255}, 0, "scene origin untouched");
+}
+
+TEST_F(Renderer2DTest, CustomShaderLastsOneFrame)
+{
+	m_renderer->setCustomPS(PixelShader{});
+	EXPECT_FALSE(m_renderer->getCustomPS().has_value());
+	m_renderer->setCustomPS(PixelShader{U"/engine/shader/shape.ps", {{U"PSConstants2D", 0}}});
+	EXPECT_TRUE(m_renderer->getCustomPS().has_value());
+	m_renderer->addRect(FloatRect{0, 0, 10, 10}, Red);
+	m_graphics->flush();
+	EXPECT_FALSE(m_renderer->getCustomPS().has_value());
+	ExpectNear(scene(5, 5), {255, 0, 0, 255}, 0, "drawn with the custom shader");
+}
