@@ -553,3 +553,135 @@ namespace orb
 		recordTexturedDraw(Vertex2DBuilder::BuildTexturedQuad(m_bufferRequest, quad, uv, color), texture);
 	}
 } // namespace orb
+
+namespace orb
+{
+	void CRenderer2D_D3D11::addLine(const LineStyle& style, const Float2& begin, const Float2& end,
+	                                const float thickness, const Float4 (&colors)[2])
+	{
+		if (style.isSquareCap())
+		{
+			recordDraw(Vertex2DBuilder::BuildSquareCapLine(m_bufferRequest, begin, end, thickness, colors),
+			           EngineShaderSlot::Shape);
+		}
+		else if (style.isRoundCap())
+		{
+			float capAngle = 0.0f;
+			const uint16 indexCount =
+			    Vertex2DBuilder::BuildRoundCapLine(m_bufferRequest, begin, end, thickness, colors, capAngle);
+			if (indexCount == 0)
+			{
+				return;
+			}
+			recordDraw(indexCount, EngineShaderSlot::Shape);
+			constexpr float Pi = 3.1415927f;
+			const float r = thickness * 0.5f;
+			addCirclePie(begin, r, capAngle, Pi, colors[0]);
+			addCirclePie(end, r, capAngle + Pi, Pi, colors[1]);
+		}
+		else if (style.isSquareDot())
+		{
+			const float scale = getMaxScaling();
+			recordDraw(Vertex2DBuilder::BuildSquareDotLine(m_bufferRequest, begin, end, thickness, colors,
+			                                               static_cast<float>(style.dotOffset), scale),
+			           EngineShaderSlot::SquareDot);
+		}
+		else if (style.isRoundDot())
+		{
+			recordDraw(Vertex2DBuilder::BuildRoundDotLine(m_bufferRequest, begin, end, thickness, colors,
+			                                              static_cast<float>(style.dotOffset), style.hasAlignedDot),
+			           EngineShaderSlot::RoundDot);
+		}
+		else if (style.isNoCap())
+		{
+			recordDraw(Vertex2DBuilder::BuildUncappedLine(m_bufferRequest, begin, end, thickness, colors),
+			           EngineShaderSlot::Shape);
+		}
+	}
+
+	void CRenderer2D_D3D11::addCircleFrame(const Float2& center, const float r, const float thickness,
+	                                       const Float4& innerColor, const Float4& outerColor)
+	{
+		const float scale = getMaxScaling();
+		recordDraw(
+		    Vertex2DBuilder::BuildCircleFrame(m_bufferRequest, center, r, thickness, innerColor, outerColor, scale),
+		    EngineShaderSlot::Shape);
+	}
+
+	void CRenderer2D_D3D11::addCirclePie(const Float2& center, const float r, const float startAngle, const float angle,
+	                                     const Float4& innerColor, const Float4& outerColor)
+	{
+		const float scale = getMaxScaling();
+		recordDraw(Vertex2DBuilder::BuildCirclePie(m_bufferRequest, center, r, startAngle, angle, innerColor,
+		                                           outerColor, scale),
+		           EngineShaderSlot::Shape);
+	}
+
+	void CRenderer2D_D3D11::addCirclePie(const Float2& center, const float r, const float startAngle, const float angle,
+	                                     const Float4& color)
+	{
+		addCirclePie(center, r, startAngle, angle, color, color);
+	}
+
+	void CRenderer2D_D3D11::addCircleArc(const Float2& center, const float r, const float startAngle, const float angle,
+	                                     const float thickness, const Float4& innerColor, const Float4& outerColor)
+	{
+		const float scale = getMaxScaling();
+		recordDraw(Vertex2DBuilder::BuildCircleArc(m_bufferRequest, center, r, startAngle, angle, thickness, innerColor,
+		                                           outerColor, scale),
+		           EngineShaderSlot::Shape);
+	}
+
+	void CRenderer2D_D3D11::addCircleArc(const Float2& center, const float r, const float startAngle, const float angle,
+	                                     const float thickness, const Float4& color)
+	{
+		const float scale = getMaxScaling();
+		recordDraw(
+		    Vertex2DBuilder::BuildCircleArc(m_bufferRequest, center, r, startAngle, angle, thickness, color, scale),
+		    EngineShaderSlot::Shape);
+	}
+
+	void CRenderer2D_D3D11::addEllipseFrame(const Float2& center, const float a, const float b, const float thickness,
+	                                        const Float4& innerColor, const Float4& outerColor)
+	{
+		const float scale = getMaxScaling();
+		recordDraw(
+		    Vertex2DBuilder::BuildEllipseFrame(m_bufferRequest, center, a, b, thickness, innerColor, outerColor, scale),
+		    EngineShaderSlot::Shape);
+	}
+
+	void CRenderer2D_D3D11::addRoundRect(const FloatRect& rect, const float w, const float h, const float r,
+	                                     const Float4& color)
+	{
+		const float scale = getMaxScaling();
+		recordDraw(Vertex2DBuilder::BuildRoundRect(m_bufferRequest, rect, w, h, r, color, scale),
+		           EngineShaderSlot::Shape);
+	}
+
+	void CRenderer2D_D3D11::addTextureRegion(const Texture& texture, const FloatRect& rect, const FloatRect& uv,
+	                                         const Float4 (&colors)[4])
+	{
+		recordTexturedDraw(Vertex2DBuilder::BuildTextureRegion(m_bufferRequest, rect, uv, colors), texture);
+	}
+
+	void CRenderer2D_D3D11::addTexturedCircle(const Texture& texture, const Circle& circle, const FloatRect& uv,
+	                                          const Float4& color)
+	{
+		const float scale = getMaxScaling();
+		recordTexturedDraw(Vertex2DBuilder::BuildTexturedCircle(m_bufferRequest, circle, uv, color, scale), texture);
+	}
+
+	void CRenderer2D_D3D11::setInternalPSConstants(const ShaderStage stage, const Float4& value)
+	{
+		if (stage == ShaderStage::Pixel)
+		{
+			m_commands.setInternalPSConstants(value);
+		}
+	}
+
+	const Texture& CRenderer2D_D3D11::getBoxShadowTexture() const
+	{
+		// Only asked for after init, which throws when the texture cannot be made.
+		return *m_boxShadowTexture;
+	}
+} // namespace orb

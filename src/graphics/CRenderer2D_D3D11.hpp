@@ -119,6 +119,27 @@ namespace orb
 		void addTexturedQuad(const Texture& texture, const FloatQuad& quad, const FloatRect& uv,
 		                     const Float4& color) override;
 
+		void addLine(const LineStyle& style, const Float2& begin, const Float2& end, float thickness,
+		             const Float4 (&colors)[2]) override;
+		void addCircleFrame(const Float2& center, float r, float thickness, const Float4& innerColor,
+		                    const Float4& outerColor) override;
+		void addCirclePie(const Float2& center, float r, float startAngle, float angle, const Float4& innerColor,
+		                  const Float4& outerColor) override;
+		void addCirclePie(const Float2& center, float r, float startAngle, float angle, const Float4& color) override;
+		void addCircleArc(const Float2& center, float r, float startAngle, float angle, float thickness,
+		                  const Float4& innerColor, const Float4& outerColor) override;
+		void addCircleArc(const Float2& center, float r, float startAngle, float angle, float thickness,
+		                  const Float4& color) override;
+		void addEllipseFrame(const Float2& center, float a, float b, float thickness, const Float4& innerColor,
+		                     const Float4& outerColor) override;
+		void addRoundRect(const FloatRect& rect, float w, float h, float r, const Float4& color) override;
+		void addTextureRegion(const Texture& texture, const FloatRect& rect, const FloatRect& uv,
+		                      const Float4 (&colors)[4]) override;
+		void addTexturedCircle(const Texture& texture, const Circle& circle, const FloatRect& uv,
+		                       const Float4& color) override;
+		void setInternalPSConstants(ShaderStage stage, const Float4& value) override;
+		[[nodiscard]] virtual const Texture& getBoxShadowTexture() const override;
+
 		[[nodiscard]] const Renderer2DCommandRecorder& getCommands() const noexcept { return m_commands; }
 
 	private:

@@ -1,13 +1,16 @@
 #pragma once
 #include "D3D11StateValues.hpp"
+#include "Renderer2DCommands.hpp"
 #include "Shader.hpp"
 #include "Texture.hpp"
 #include "foundation/Mat3x2.hpp"
 #include "foundation/Optional.hpp"
 #include "foundation/PointVector.hpp"
 #include "foundation/Types.hpp"
+#include "shapes/Circle.hpp"
 #include "shapes/FloatQuad.hpp"
 #include "shapes/FloatRect.hpp"
+#include "shapes/LineStyle.hpp"
 #include "shapes/Rect.hpp"
 
 namespace orb
@@ -62,5 +65,26 @@ namespace orb
 		                              const Float4& color) = 0;
 		virtual void addTexturedQuad(const Texture& texture, const FloatQuad& quad, const FloatRect& uv,
 		                             const Float4& color) = 0;
+		virtual void addLine(const LineStyle& style, const Float2& begin, const Float2& end, float thickness,
+		                     const Float4 (&colors)[2]) = 0;
+		virtual void addCircleFrame(const Float2& center, float r, float thickness, const Float4& innerColor,
+		                            const Float4& outerColor) = 0;
+		virtual void addCirclePie(const Float2& center, float r, float startAngle, float angle,
+		                          const Float4& innerColor, const Float4& outerColor) = 0;
+		virtual void addCirclePie(const Float2& center, float r, float startAngle, float angle,
+		                          const Float4& color) = 0;
+		virtual void addCircleArc(const Float2& center, float r, float startAngle, float angle, float thickness,
+		                          const Float4& innerColor, const Float4& outerColor) = 0;
+		virtual void addCircleArc(const Float2& center, float r, float startAngle, float angle, float thickness,
+		                          const Float4& color) = 0;
+		virtual void addEllipseFrame(const Float2& center, float a, float b, float thickness, const Float4& innerColor,
+		                             const Float4& outerColor) = 0;
+		virtual void addRoundRect(const FloatRect& rect, float w, float h, float r, const Float4& color) = 0;
+		virtual void addTextureRegion(const Texture& texture, const FloatRect& rect, const FloatRect& uv,
+		                              const Float4 (&colors)[4]) = 0;
+		virtual void addTexturedCircle(const Texture& texture, const Circle& circle, const FloatRect& uv,
+		                               const Float4& color) = 0;
+		virtual void setInternalPSConstants(ShaderStage stage, const Float4& value) = 0;
+		[[nodiscard]] virtual const Texture& getBoxShadowTexture() const = 0;
 	};
 } // namespace orb

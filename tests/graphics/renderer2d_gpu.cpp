@@ -148,3 +148,41 @@ TEST_F(Renderer2DTest, CustomShaderLastsOneFrame)
 	EXPECT_FALSE(m_renderer->getCustomPS().has_value());
 	ExpectNear(scene(5, 5), {255, 0, 0, 255}, 0, "drawn with the custom shader");
 }
+
+TEST_F(Renderer2DTest, LineStylesChooseTheirCaps)
+{
+	// Horizontal lines 10 px thick from x 20 to 60; x 17 is inside a cap of radius 5 but outside the body.
+	const struct
+	{
+		LineStyle style;
+		int y;
+		bool body, cap;
+		const char* name;
+	} cases[] = {
+	    {LineStyle::SquareCap, 8, true, true, "square cap"},
+	    {LineStyle::RoundCap, 22, true, true, "round cap"},
+	    {LineStyle::NoCap, 36, true, false, "no cap"},
+	    {LineStyleParameters{0.0, false, true, false, false}, 50, false, false, "uncapped round draws nothing"},
+	};
+	const Float4 colors[2] = {Red, Red};
+	for (const auto& c : cases)
+	{
+		m_renderer->addLine(c.style, Float2{20, float(c.y)}, Float2{60, float(c.y)}, 10, colors);
+	}
+	m_graphics->flush();
+	for (const auto& c : cases)
+	{
+		ExpectNear(scene(40, c.y), {c.body ? 255 : 0, 0, 0, 255}, 0, c.name);
+		ExpectNear(scene(17, c.y), {c.cap ? 255 : 0, 0, 0, 255}, 0, c.name);
+	}
+}
+
+TEST_F(Renderer2DTest, InternalConstantsOnlyForThePixelStageAndBoxShadowExists)
+{
+	const size_t commands = m_renderer->getCommands().getList().size();
+	m_renderer->setInternalPSConstants(ShaderStage::Vertex, Float4{1, 2, 3, 4});
+	EXPECT_EQ(m_renderer->getCommands().getList().size(), commands);
+	m_renderer->setInternalPSConstants(ShaderStage::Pixel, Float4{1, 2, 3, 4});
+	EXPECT_EQ(m_renderer->getCommands().getCurrentInternalPSConstants().z, 3.0f);
+	EXPECT_FALSE(m_renderer->getBoxShadowTexture().isEmpty());
+}
