@@ -39,7 +39,8 @@ namespace
 			glFinish(); // the offscreen driver's swap does not wait for the frame; count finished frames
 		}
 		glFinish();
-		state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+		state.counters["fps"] =
+		    benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 		SDL_GL_MakeCurrent(window, nullptr);
 		SDL_GL_DeleteContext(context);
 		SDL_DestroyWindow(window);
@@ -58,17 +59,34 @@ namespace
 		Frame()
 		{
 			const D3D_FEATURE_LEVEL level = D3D_FEATURE_LEVEL_11_0;
-			D3D11CreateDevice(nullptr, D3D_DRIVER_TYPE_WARP, nullptr, 0, &level, 1, D3D11_SDK_VERSION, device.GetAddressOf(), nullptr,
-				context.GetAddressOf());
+			D3D11CreateDevice(nullptr, D3D_DRIVER_TYPE_WARP, nullptr, 0, &level, 1, D3D11_SDK_VERSION,
+			                  device.GetAddressOf(), nullptr, context.GetAddressOf());
 			ComPtr<IDXGIFactory2> factory;
 			CreateDXGIFactory1(__uuidof(IDXGIFactory2), reinterpret_cast<void**>(factory.GetAddressOf()));
-			const DXGI_SWAP_CHAIN_DESC1 desc{Width, Height, DXGI_FORMAT_R8G8B8A8_UNORM, FALSE, {1, 0}, DXGI_USAGE_RENDER_TARGET_OUTPUT, 2,
-				DXGI_SCALING_STRETCH, DXGI_SWAP_EFFECT_FLIP_DISCARD, DXGI_ALPHA_MODE_IGNORE, 0};
+			const DXGI_SWAP_CHAIN_DESC1 desc{Width,
+			                                 Height,
+			                                 DXGI_FORMAT_R8G8B8A8_UNORM,
+			                                 FALSE,
+			                                 {1, 0},
+			                                 DXGI_USAGE_RENDER_TARGET_OUTPUT,
+			                                 2,
+			                                 DXGI_SCALING_STRETCH,
+			                                 DXGI_SWAP_EFFECT_FLIP_DISCARD,
+			                                 DXGI_ALPHA_MODE_IGNORE,
+			                                 0};
 			factory->CreateSwapChainForHwnd(device.Get(), hwnd, &desc, nullptr, nullptr, chain.GetAddressOf());
 			chain->GetBuffer(0, __uuidof(ID3D11Texture2D), reinterpret_cast<void**>(back.GetAddressOf()));
 			device->CreateRenderTargetView(back.Get(), nullptr, backView.GetAddressOf());
-			const D3D11_TEXTURE2D_DESC sd{Width, Height, 1, 1, DXGI_FORMAT_R8G8B8A8_UNORM, {4, 0}, D3D11_USAGE_DEFAULT,
-				D3D11_BIND_RENDER_TARGET | D3D11_BIND_SHADER_RESOURCE, 0, 0};
+			const D3D11_TEXTURE2D_DESC sd{Width,
+			                              Height,
+			                              1,
+			                              1,
+			                              DXGI_FORMAT_R8G8B8A8_UNORM,
+			                              {4, 0},
+			                              D3D11_USAGE_DEFAULT,
+			                              D3D11_BIND_RENDER_TARGET | D3D11_BIND_SHADER_RESOURCE,
+			                              0,
+			                              0};
 			device->CreateTexture2D(&sd, nullptr, scene.GetAddressOf());
 			device->CreateRenderTargetView(scene.Get(), nullptr, sceneView.GetAddressOf());
 		}
@@ -87,7 +105,8 @@ namespace
 		}
 		void draw()
 		{
-			const FLOAT letterbox[4] = {1 / 255.f, 2 / 255.f, 3 / 255.f, 1}, background[4] = {11 / 255.f, 22 / 255.f, 33 / 255.f, 1};
+			const FLOAT letterbox[4] = {1 / 255.f, 2 / 255.f, 3 / 255.f, 1},
+			            background[4] = {11 / 255.f, 22 / 255.f, 33 / 255.f, 1};
 			context->ClearRenderTargetView(backView.Get(), letterbox);
 			context->ClearRenderTargetView(sceneView.Get(), background);
 			context->ResolveSubresource(back.Get(), 0, scene.Get(), 0, DXGI_FORMAT_R8G8B8A8_UNORM);
@@ -103,7 +122,8 @@ namespace
 			frame.chain->Present(0, 0);
 			glFinish();
 		}
-		state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+		state.counters["fps"] =
+		    benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 	}
 
 	void BM_SoftwarePacing30Hz(benchmark::State& state)
@@ -125,13 +145,13 @@ namespace
 			}
 		}
 		end.QuadPart = last;
-		const double ms = (frames > 1) ? static_cast<double>(end.QuadPart - start.QuadPart) * 1000.0 / static_cast<double>(freq.QuadPart) /
-											 static_cast<double>(frames - 1)
-									   : 0.0;
+		const double ms = (frames > 1) ? static_cast<double>(end.QuadPart - start.QuadPart) * 1000.0 /
+		                                     static_cast<double>(freq.QuadPart) / static_cast<double>(frames - 1)
+		                               : 0.0;
 		state.counters["mean_frame_ms"] = ms;
 		state.counters["error_pct"] = (ms - 1000.0 / 30.0) / (1000.0 / 30.0) * 100.0;
 	}
-}
+} // namespace
 
 BENCHMARK(BM_BareGLClearSwap)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 BENCHMARK(BM_EmptyFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();

@@ -25,7 +25,8 @@ namespace
 		const auto at = [](int k) { return Samples[std::clamp(k, 0, 8)]; };
 		const double p0 = at(i - 1), p1 = at(i), p2 = at(i + 1), p3 = at(i + 2);
 		// Catmull-Rom, clamped so the falloff never rises or leaves 0..255.
-		const double v = 0.5 * (2 * p1 + (-p0 + p2) * f + (2 * p0 - 5 * p1 + 4 * p2 - p3) * f * f + (-p0 + 3 * p1 - 3 * p2 + p3) * f * f * f);
+		const double v = 0.5 * (2 * p1 + (-p0 + p2) * f + (2 * p0 - 5 * p1 + 4 * p2 - p3) * f * f +
+		                        (-p0 + 3 * p1 - 3 * p2 + p3) * f * f * f);
 		return std::clamp(v, std::min(p1, p2), std::max(p1, p2));
 	}
 
@@ -45,7 +46,8 @@ namespace
 			return false;
 		}
 		png_init_io(png, file);
-		png_set_IHDR(png, info, size, size, 8, PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+		png_set_IHDR(png, info, size, size, 8, PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+		             PNG_FILTER_TYPE_DEFAULT);
 		png_write_info(png, info);
 		std::vector<unsigned char> row(static_cast<size_t>(size) * 4);
 		for (int y = 0; y < size; ++y)
@@ -62,7 +64,7 @@ namespace
 		png_destroy_write_struct(&png, &info);
 		return std::fclose(file) == 0;
 	}
-}
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -81,7 +83,8 @@ int main(int argc, char** argv)
 		{
 			for (int x = 0; x < size; ++x)
 			{
-				alpha[static_cast<size_t>(y) * size + x] = static_cast<unsigned char>(std::lround(Profile(std::hypot(x - half, y - half) / half)));
+				alpha[static_cast<size_t>(y) * size + x] =
+				    static_cast<unsigned char>(std::lround(Profile(std::hypot(x - half, y - half) / half)));
 			}
 		}
 		if (!WritePng(dir + "/" + std::to_string(size) + ".png", size, alpha))

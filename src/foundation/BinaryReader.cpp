@@ -1,9 +1,5 @@
 #include "BinaryReader.hpp"
 #include <algorithm>
-#include <cerrno>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <optional>
 #include "Array.hpp"
 #include "FileSystem.hpp"
@@ -12,6 +8,7 @@
 #include "Unicode.hpp"
 #include "ReaderView.hpp"
 #include "ResourceLookup.hpp"
+#include "platform/Files.hpp"
 
 namespace orb
 {
@@ -20,8 +17,6 @@ namespace orb
 
 	namespace
 	{
-		constexpr int InvalidHandle = -1;
-
 		String Quoted(const char32* prefix, const String& path)
 		{
 			return prefix + path + U"\"";
@@ -31,7 +26,7 @@ namespace orb
 	class BinaryReader::BinaryReaderDetail
 	{
 	public:
-		int file = InvalidHandle;
+		HANDLE file = INVALID_HANDLE_VALUE;
 		int64 size = 0;
 		String fullPath;
 		const uint8* resourceData = nullptr;
@@ -60,21 +55,21 @@ namespace orb
 				         Quoted(U"📤 BinaryReader: Opened resource \"", fullPath) + U" size: " + FormatDataSize(size));
 				return true;
 			}
-			const int fd = ::open(Unicode::ToUTF8(path).c_str(), O_RDONLY | O_CLOEXEC);
-			struct stat st
+			const std::u16string name = Unicode::ToWstring(path);
+			const HANDLE handle = ::CreateFileW(name.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+			                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+			LARGE_INTEGER fileSize{};
+			if (handle == INVALID_HANDLE_VALUE || !::GetFileSizeEx(handle, &fileSize))
 			{
-			};
-			if (fd == InvalidHandle || ::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode))
-			{
-				if (fd != InvalidHandle)
+				if (handle != INVALID_HANDLE_VALUE)
 				{
-					::close(fd);
+					::CloseHandle(handle);
 				}
 				FilesLog(FilesLogLevel::Fail, Quoted(U"❌ BinaryReader: Failed to open file \"", String{path}));
 				return false;
 			}
-			file = fd;
-			size = static_cast<int64>(st.st_size);
+			file = handle;
+			size = fileSize.QuadPart;
 			fullPath = FileSystem::FullPath(path);
 			opened = true;
 			FilesLog(FilesLogLevel::Debug,
@@ -88,15 +83,15 @@ namespace orb
 			{
 				return;
 			}
-			if (resourceData || file == InvalidHandle)
+			if (resourceData || file == INVALID_HANDLE_VALUE)
 			{
 				resourceData = nullptr;
 				FilesLog(FilesLogLevel::Debug, Quoted(U"📥 BinaryReader: Closed resource \"", fullPath));
 			}
 			else
 			{
-				::close(file);
-				file = InvalidHandle;
+				::CloseHandle(file);
+				file = INVALID_HANDLE_VALUE;
 				FilesLog(FilesLogLevel::Debug, Quoted(U"📥 BinaryReader: Closed file \"", fullPath));
 			}
 			opened = false;
@@ -105,17 +100,21 @@ namespace orb
 			fullPath.clear();
 		}
 
-		[[nodiscard]] bool isResource() const noexcept { return opened && file == InvalidHandle; }
+		[[nodiscard]] bool isResource() const noexcept { return opened && file == INVALID_HANDLE_VALUE; }
 
 		[[nodiscard]] int64 filePos() const noexcept
 		{
-			const off_t pos = ::lseek(file, 0, SEEK_CUR);
-			return (pos < 0) ? 0 : static_cast<int64>(pos);
+			LARGE_INTEGER pos{};
+			return ::SetFilePointerEx(file, LARGE_INTEGER{0}, &pos, FILE_CURRENT) ? pos.QuadPart : 0;
 		}
 
-		bool seekFile(const int64 pos) noexcept { return ::lseek(file, static_cast<off_t>(pos), SEEK_SET) == pos; }
+		bool seekFile(const int64 pos) noexcept
+		{
+			LARGE_INTEGER moved{};
+			return ::SetFilePointerEx(file, LARGE_INTEGER{pos}, &moved, FILE_BEGIN) && moved.QuadPart == pos;
+		}
 
-		// Reads until n bytes or the end of the file; large requests are split, never truncated.
+		// Reads until n bytes or the end of the file; large requests go in pieces of 1 GiB, never truncated.
 		int64 readFile(void* dst, const int64 n, bool* failed = nullptr)
 		{
 			if (n < 0 || !dst)
@@ -126,14 +125,10 @@ namespace orb
 			int64 total = 0;
 			while (total < n)
 			{
-				const size_t chunk = static_cast<size_t>(std::min<int64>(n - total, int64{1} << 30));
-				const ssize_t got = ::read(file, out + total, chunk);
-				if (got < 0)
+				const DWORD chunk = static_cast<DWORD>(std::min<int64>(n - total, int64{1} << 30));
+				DWORD got = 0;
+				if (!::ReadFile(file, out + total, chunk, &got, nullptr))
 				{
-					if (errno == EINTR)
-					{
-						continue;
-					}
 					FilesLog(FilesLogLevel::Fail, Quoted(U"❌ BinaryReader: Failed ::ReadFile() \"", fullPath));
 					if (failed)
 					{
@@ -237,7 +232,7 @@ namespace orb
 			pImpl->resourcePos = std::clamp<int64>(pImpl->resourcePos + offset, 0, pImpl->size);
 			return;
 		}
-		::lseek(pImpl->file, static_cast<off_t>(offset), SEEK_CUR);
+		::SetFilePointerEx(pImpl->file, LARGE_INTEGER{offset}, nullptr, FILE_CURRENT);
 	}
 
 	int64 BinaryReader::read(void* dst, const int64 pos, const int64 n)

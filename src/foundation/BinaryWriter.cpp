@@ -1,14 +1,11 @@
 #include "BinaryWriter.hpp"
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 #include "FileSystem.hpp"
 #include "FilesSupport.hpp"
 #include "Unicode.hpp"
 #include "ResourceLookup.hpp"
+#include "platform/Files.hpp"
 
 namespace orb
 {
@@ -17,8 +14,6 @@ namespace orb
 
 	namespace
 	{
-		constexpr int InvalidHandle = -1;
-
 		String Quoted(const char32* prefix, const String& path)
 		{
 			return prefix + path + U"\"";
@@ -28,7 +23,7 @@ namespace orb
 	class BinaryWriter::BinaryWriterDetail
 	{
 	public:
-		int file = InvalidHandle;
+		HANDLE file = INVALID_HANDLE_VALUE;
 		String fullPath;
 		std::unique_ptr<uint8[]> buffer;
 		int64 buffered = 0;
@@ -68,18 +63,20 @@ namespace orb
 				         Quoted(U"❌ BinaryWriter: Failed to create parent directories \"", parent));
 				return false;
 			}
-			const int flags = O_WRONLY | O_CREAT | O_CLOEXEC | ((mode == OpenMode::Truncate) ? O_TRUNC : 0);
-			const int fd = ::open(Unicode::ToUTF8(full.isEmpty() ? String{path} : full).c_str(), flags, 0666);
-			if (fd == InvalidHandle)
+			const std::u16string name = Unicode::ToWstring(full.isEmpty() ? String{path} : full);
+			const DWORD disposition = (mode == OpenMode::Truncate) ? CREATE_ALWAYS : OPEN_ALWAYS;
+			const HANDLE handle =
+			    ::CreateFileW(name.c_str(), GENERIC_WRITE, 0, nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
+			if (handle == INVALID_HANDLE_VALUE)
 			{
 				FilesLog(FilesLogLevel::Fail, Quoted(U"❌ BinaryWriter: Failed to open file \"", String{path}));
 				return false;
 			}
 			if (mode == OpenMode::Append)
 			{
-				::lseek(fd, 0, SEEK_END);
+				::SetFilePointerEx(handle, LARGE_INTEGER{0}, nullptr, FILE_END);
 			}
-			file = fd;
+			file = handle;
 			fullPath = full;
 			opened = true;
 			failed = false;
@@ -95,11 +92,11 @@ namespace orb
 			}
 			flush();
 			buffer.reset();
-			if (::close(file) != 0)
+			if (!::CloseHandle(file))
 			{
 				reportFailure();
 			}
-			file = InvalidHandle;
+			file = INVALID_HANDLE_VALUE;
 			opened = false;
 			FilesLog(FilesLogLevel::Debug, Quoted(U"📥 BinaryWriter: Closed file \"", fullPath));
 			fullPath.clear();
@@ -118,18 +115,15 @@ namespace orb
 			int64 total = 0;
 			while (total < n)
 			{
-				const size_t chunk = static_cast<size_t>(std::min<int64>(n - total, int64{1} << 30));
-				const ssize_t put = ::write(file, src + total, chunk);
-				if (put < 0 && errno == EINTR)
-				{
-					continue;
-				}
-				if (put <= 0)
+				const DWORD chunk = static_cast<DWORD>(std::min<int64>(n - total, int64{1} << 30));
+				DWORD put = 0;
+				const bool written = ::WriteFile(file, src + total, chunk, &put, nullptr);
+				total += put;
+				if (!written)
 				{
 					reportFailure();
 					break;
 				}
-				total += put;
 			}
 			return total;
 		}
@@ -180,8 +174,8 @@ namespace orb
 			return;
 		}
 		pImpl->buffered = 0;
-		::lseek(pImpl->file, 0, SEEK_SET);
-		if (::ftruncate(pImpl->file, 0) == 0)
+		::SetFilePointerEx(pImpl->file, LARGE_INTEGER{0}, nullptr, FILE_BEGIN);
+		if (::SetEndOfFile(pImpl->file))
 		{
 			pImpl->failed = false;
 		}
@@ -204,10 +198,8 @@ namespace orb
 			return 0;
 		}
 		pImpl->flush();
-		struct stat st
-		{
-		};
-		return (::fstat(pImpl->file, &st) == 0) ? static_cast<int64>(st.st_size) : 0;
+		LARGE_INTEGER size{};
+		return ::GetFileSizeEx(pImpl->file, &size) ? size.QuadPart : 0;
 	}
 
 	int64 BinaryWriter::getPos() const
@@ -217,8 +209,8 @@ namespace orb
 			return 0;
 		}
 		pImpl->flush();
-		const off_t pos = ::lseek(pImpl->file, 0, SEEK_CUR);
-		return (pos < 0) ? 0 : static_cast<int64>(pos);
+		LARGE_INTEGER pos{};
+		return ::SetFilePointerEx(pImpl->file, LARGE_INTEGER{0}, &pos, FILE_CURRENT) ? pos.QuadPart : 0;
 	}
 
 	bool BinaryWriter::setPos(const int64 pos)
@@ -228,7 +220,8 @@ namespace orb
 			return false;
 		}
 		pImpl->flush();
-		return ::lseek(pImpl->file, static_cast<off_t>(pos), SEEK_SET) == pos;
+		LARGE_INTEGER moved{};
+		return ::SetFilePointerEx(pImpl->file, LARGE_INTEGER{pos}, &moved, FILE_BEGIN) && moved.QuadPart == pos;
 	}
 
 	int64 BinaryWriter::write(const void* src, const int64 n)

@@ -1,20 +1,13 @@
 #include "FileSystem.hpp"
 #include <cerrno>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <pwd.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-#include <vector>
+#include <iterator>
 #include "FilesSupport.hpp"
 #include "Unicode.hpp"
 #include "ResourceLookup.hpp"
 #include "platform/Kernel.hpp"
+#include "platform/ShellFiles.hpp"
 #include "platform/WideText.hpp"
-
-extern char** environ;
 
 namespace orb::FileSystem
 {
@@ -92,86 +85,6 @@ namespace orb::FileSystem
 				}
 			}
 			return total;
-		}
-
-		std::string HomeDirectory()
-		{
-			if (const char* home = std::getenv("HOME"); home && home[0] == '/')
-			{
-				return home;
-			}
-			if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_dir && pw->pw_dir[0] == '/')
-			{
-				return pw->pw_dir;
-			}
-			return {};
-		}
-
-		// An absolute directory from the environment, or `fallback` under the home directory.
-		std::string XDGDirectory(const char* variable, const char* fallback)
-		{
-			if (const char* value = std::getenv(variable); value && value[0] == '/')
-			{
-				return value;
-			}
-			const std::string home = HomeDirectory();
-			return home.empty() ? std::string{} : home + "/" + fallback;
-		}
-
-		// A user folder from user-dirs.dirs (XDG_DESKTOP_DIR="$HOME/Desktop"), else $HOME/<fallback>.
-		std::string UserDirectory(const std::string& key, const char* fallback)
-		{
-			const std::string home = HomeDirectory();
-			if (home.empty())
-			{
-				return {};
-			}
-			const std::string config = XDGDirectory("XDG_CONFIG_HOME", ".config");
-			std::ifstream file{config + "/user-dirs.dirs"};
-			std::string line;
-			while (file && std::getline(file, line))
-			{
-				const std::string prefix = key + "=\"";
-				if (line.rfind(prefix, 0) != 0 || line.size() < prefix.size() + 1 || line.back() != '"')
-				{
-					continue;
-				}
-				std::string value = line.substr(prefix.size(), line.size() - prefix.size() - 1);
-				if (value.rfind("$HOME", 0) == 0)
-				{
-					value = home + value.substr(5);
-				}
-				if (!value.empty() && value[0] == '/')
-				{
-					return value;
-				}
-			}
-			return home + "/" + fallback;
-		}
-
-		// Runs a program with an argument vector (no shell) and waits for it; true on exit status 0.
-		bool RunProgram(const std::vector<std::string>& args)
-		{
-			std::vector<char*> argv;
-			for (const std::string& a : args)
-			{
-				argv.push_back(const_cast<char*>(a.c_str()));
-			}
-			argv.push_back(nullptr);
-			pid_t pid = 0;
-			if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0)
-			{
-				return false;
-			}
-			int status = 0;
-			while (waitpid(pid, &status, 0) < 0)
-			{
-				if (errno != EINTR)
-				{
-					return false;
-				}
-			}
-			return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 		}
 
 		const String& CapturedInitialDirectory()
@@ -291,38 +204,21 @@ namespace orb::FileSystem
 
 	String SpecialFolderPath(const SpecialFolder folder)
 	{
-		std::string path;
-		switch (folder)
+		// The three font folders are one folder.
+		static constexpr int Folders[] = {CSIDL_DESKTOP,    CSIDL_PERSONAL, CSIDL_LOCAL_APPDATA,
+		                                  CSIDL_MYPICTURES, CSIDL_MYMUSIC,  CSIDL_MYVIDEO,
+		                                  CSIDL_FONTS,      CSIDL_FONTS,    CSIDL_FONTS};
+		const auto index = static_cast<size_t>(folder);
+		if (index >= std::size(Folders))
 		{
-		case SpecialFolder::Desktop:
-			path = UserDirectory("XDG_DESKTOP_DIR", "Desktop");
-			break;
-		case SpecialFolder::Documents:
-			path = UserDirectory("XDG_DOCUMENTS_DIR", "Documents");
-			break;
-		case SpecialFolder::LocalAppData:
-			path = XDGDirectory("XDG_DATA_HOME", ".local/share");
-			break;
-		case SpecialFolder::Pictures:
-			path = UserDirectory("XDG_PICTURES_DIR", "Pictures");
-			break;
-		case SpecialFolder::Music:
-			path = UserDirectory("XDG_MUSIC_DIR", "Music");
-			break;
-		case SpecialFolder::Videos:
-			path = UserDirectory("XDG_VIDEOS_DIR", "Videos");
-			break;
-		case SpecialFolder::SystemFont:
-		case SpecialFolder::LocalFont:
-		case SpecialFolder::UserFont:
-			path = XDGDirectory("XDG_DATA_HOME", ".local/share");
-			if (!path.empty())
-			{
-				path += "/fonts";
-			}
-			break;
+			return String{};
 		}
-		return path.empty() ? String{} : Normalize(path, true);
+		WCHAR path[MAX_PATH];
+		if (FAILED(::SHGetFolderPathW(nullptr, Folders[index], nullptr, SHGFP_TYPE_CURRENT, path)))
+		{
+			return String{};
+		}
+		return Normalize(platform::Utf16ToUtf8(std::u16string_view{path, platform::WideLength(path)}), true);
 	}
 
 	String TemporaryDirectory()
@@ -348,27 +244,13 @@ namespace orb::FileSystem
 		{
 			return false;
 		}
-		// Without trailing slashes a link to a folder names the link itself, not the folder's contents.
-		std::string name = Unicode::ToUTF8(path);
-		while (name.size() > 1 && name.back() == '/')
-		{
-			name.pop_back();
-		}
-		if (name == "/")
-		{
-			return false;
-		}
-		std::error_code ec;
-		if (!fs::exists(fs::symlink_status(name, ec)))
-		{
-			return false;
-		}
-		if (allowUndo)
-		{
-			return RunProgram({"gio", "trash", "--", name});
-		}
-		const auto removed = fs::remove_all(name, ec);
-		return !ec && removed != static_cast<std::uintmax_t>(-1) && removed > 0;
+		std::u16string names = Unicode::ToWstring(path);
+		names.push_back(0); // the list ends with an empty name
+		SHFILEOPSTRUCTW operation{};
+		operation.wFunc = FO_DELETE;
+		operation.pFrom = names.c_str();
+		operation.fFlags = FOF_SILENT | FOF_NOCONFIRMATION | FOF_NOERRORUI | (allowUndo ? FOF_ALLOWUNDO : 0);
+		return ::SHFileOperationW(&operation) == 0 && !operation.fAnyOperationsAborted;
 	}
 
 	String FileName(const StringView path)

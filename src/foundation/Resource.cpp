@@ -2,7 +2,6 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
-#include <unistd.h>
 #include <zstd.h>
 #include "Array.hpp"
 #include "BinaryReader.hpp"
@@ -11,6 +10,7 @@
 #include "FilesSupport.hpp"
 #include "Format.hpp"
 #include "Unicode.hpp"
+#include "platform/Process.hpp"
 
 namespace orb
 {
@@ -29,7 +29,7 @@ namespace orb
 			static std::atomic<uint64> counter{0};
 			String name{target};
 			name += U".";
-			name += ToString(static_cast<int64>(::getpid()));
+			name += ToString(static_cast<int64>(::GetCurrentProcessId()));
 			name += U".";
 			name += ToString(static_cast<int64>(counter++));
 			name += U".partial";

@@ -1,7 +1,6 @@
 #include "TextReader.hpp"
 #include <atomic>
 #include <fstream>
-#include <unistd.h>
 #include "Array.hpp"
 #include "BinaryReader.hpp"
 #include "BinaryWriter.hpp"
@@ -10,6 +9,7 @@
 #include "Format.hpp"
 #include "Unicode.hpp"
 #include "ResourceLookup.hpp"
+#include "platform/Process.hpp"
 
 namespace orb
 {
@@ -22,7 +22,7 @@ namespace orb
 		{
 			static std::atomic<uint64> counter{0};
 			String name = FileSystem::TemporaryDirectory() + U"TextReader-";
-			name += ToString(static_cast<int64>(::getpid()));
+			name += ToString(static_cast<int64>(::GetCurrentProcessId()));
 			name += U"-";
 			name += ToString(static_cast<int64>(counter++));
 			name += U".txt";

@@ -1,16 +1,9 @@
 #include "Unicode.hpp"
-#include <bit>
-#include <cerrno>
-#include <clocale>
-#include <cstring>
-#include <iconv.h>
-#include <langinfo.h>
-#include <locale.h>
+#include <climits>
+#include "platform/CodePage.hpp"
 
 namespace orb
 {
-	static_assert(std::endian::native == std::endian::little, "the iconv paths assume little-endian UTF-16");
-
 	namespace
 	{
 		constexpr char32 Replacement = Unicode::ReplacementCharacter;
@@ -155,72 +148,50 @@ namespace orb
 			return result;
 		}
 
-		// Runs iconv over the whole input; `onInvalid` decides what an unconvertible input unit becomes.
-		template <class Out, class OnInvalid>
-		bool IconvAll(const char* to, const char* from, const char* input, uint64 inputBytes, uint64 unitBytes,
-		              Out& output, OnInvalid&& onInvalid)
+		// The calling pattern of the code-page functions: ask for the size, then convert into a buffer of exactly
+		// that size; any failure gives an empty result.
+		template <class Result, class Convert> Result ConvertSized(Convert&& convert)
 		{
-			const iconv_t cd = ::iconv_open(to, from);
-			if (cd == reinterpret_cast<iconv_t>(-1))
+			const int size = convert(nullptr, 0);
+			if (size <= 0)
 			{
-				return false;
+				return Result{};
 			}
-			using Unit = typename Out::value_type;
-			char* in = const_cast<char*>(input);
-			size_t inLeft = inputBytes;
-			char chunk[1024];
-			while (inLeft > 0)
+			Result result(static_cast<size_t>(size), typename Result::value_type{});
+			if (convert(result.data(), size) != size)
 			{
-				char* out = chunk;
-				size_t outLeft = sizeof(chunk);
-				const size_t r = ::iconv(cd, &in, &inLeft, &out, &outLeft);
-				output.append(reinterpret_cast<const Unit*>(chunk), (sizeof(chunk) - outLeft) / sizeof(Unit));
-				if (r == static_cast<size_t>(-1))
-				{
-					if (errno == E2BIG)
-					{
-						continue;
-					}
-					// EILSEQ or EINVAL (a sequence cut off at the end): replace one input unit and go on.
-					onInvalid(output);
-					const uint64 skip = (inLeft < unitBytes) ? inLeft : unitBytes;
-					in += skip;
-					inLeft -= skip;
-				}
+				return Result{};
 			}
-			// Flush any shift state.
-			char* out = chunk;
-			size_t outLeft = sizeof(chunk);
-			::iconv(cd, nullptr, nullptr, &out, &outLeft);
-			output.append(reinterpret_cast<const Unit*>(chunk), (sizeof(chunk) - outLeft) / sizeof(Unit));
-			::iconv_close(cd);
-			return true;
+			return result;
 		}
 
-		[[nodiscard]] bool IsUTF8(const char* codeSet) noexcept
+		// `convert` (utf16, units, out, outSize) -> bytes, as WideCharToMultiByte.
+		template <class Convert> std::string NarrowWith(const StringView text, Convert&& convert)
 		{
-			return (::strcasecmp(codeSet, "UTF-8") == 0) || (::strcasecmp(codeSet, "UTF8") == 0);
+			if (text.isEmpty())
+			{
+				return {};
+			}
+			const std::u16string utf16 = Unicode::ToWstring(text);
+			if (utf16.size() > static_cast<size_t>(INT_MAX))
+			{
+				return {};
+			}
+			const int units = static_cast<int>(utf16.size());
+			return ConvertSized<std::string>([&](char* out, const int outSize)
+			                                 { return convert(utf16.data(), units, out, outSize); });
 		}
 
-		// The code set of the user's locale, read once; the C locale's ASCII is taken as UTF-8, since engine text
-		// (paths above all) would otherwise lose every non-ASCII character.
-		const char* AnsiCodeSet()
+		// `convert` (bytes, count, out, outSize) -> units, as MultiByteToWideChar.
+		template <class Convert> String WidenWith(const std::string_view bytes, Convert&& convert)
 		{
-			static const std::string codeSet = []
+			if (bytes.empty() || bytes.size() > static_cast<size_t>(INT_MAX))
 			{
-				std::string name = "UTF-8";
-				if (const locale_t loc = ::newlocale(LC_CTYPE_MASK, "", static_cast<locale_t>(0)))
-				{
-					const char* s = ::nl_langinfo_l(CODESET, loc);
-					if (s && *s && std::strcmp(s, "ANSI_X3.4-1968") != 0)
-					{
-						name = s;
-					}
-					::freelocale(loc);
-				}
-				return name;
-			}();
-			return codeSet.c_str();
+				return {};
+			}
+			const int count = static_cast<int>(bytes.size());
+			return Unicode::FromWstring(ConvertSized<std::u16string>(
+			    [&](char16_t* out, const int outSize) { return convert(bytes.data(), count, out, outSize); }));
 		}
 	} // namespace
 
@@ -334,12 +305,15 @@ namespace orb
 
 		std::string Narrow(const StringView text)
 		{
-			return detail::NarrowTo(text, AnsiCodeSet());
+			return NarrowWith(
+			    text, [](const char16_t* utf16, const int units, char* out, const int outSize)
+			    { return ::WideCharToMultiByte(CP_THREAD_ACP, 0, utf16, units, out, outSize, nullptr, nullptr); });
 		}
 
 		String Widen(const std::string_view bytes)
 		{
-			return detail::WidenFrom(bytes, AnsiCodeSet());
+			return WidenWith(bytes, [](const char* in, const int count, char16_t* out, const int outSize)
+			                 { return ::MultiByteToWideChar(CP_ACP, 0, in, count, out, outSize); });
 		}
 
 		std::string NarrowAscii(const StringView text)
@@ -367,53 +341,14 @@ namespace orb
 	{
 		std::string NarrowTo(const StringView text, const char* codeSet)
 		{
-			if (text.isEmpty())
-			{
-				return {};
-			}
-			// The text goes through UTF-16 first, so values UTF-16 cannot carry end up as U+FFFD.
-			const std::u16string utf16 = Unicode::ToWstring(text);
-			if (IsUTF8(codeSet))
-			{
-				return Unicode::ToUTF8(Unicode::FromWstring(utf16));
-			}
-			std::string result;
-			const std::string target = std::string{codeSet} + "//TRANSLIT";
-			if (!IconvAll(target.c_str(), "UTF-16LE", reinterpret_cast<const char*>(utf16.data()),
-			              utf16.size() * sizeof(char16_t), sizeof(char16_t), result,
-			              [](std::string& out) { out.push_back('?'); }))
-			{
-				return {};
-			}
-			return result;
+			return NarrowWith(text, [codeSet](const char16_t* utf16, const int units, char* out, const int outSize)
+			                  { return platform::WideCharToMultiByteCodeSet(codeSet, utf16, units, out, outSize); });
 		}
 
 		String WidenFrom(const std::string_view bytes, const char* codeSet)
 		{
-			if (bytes.empty())
-			{
-				return {};
-			}
-			if (IsUTF8(codeSet))
-			{
-				// Encoded surrogates are not characters of any code page.
-				String result = Unicode::FromUTF8(bytes);
-				for (char32& c : result)
-				{
-					if (c >= 0xD800 && c <= 0xDFFF)
-					{
-						c = Replacement;
-					}
-				}
-				return result;
-			}
-			std::u16string utf16;
-			if (!IconvAll("UTF-16LE", codeSet, bytes.data(), bytes.size(), 1, utf16,
-			              [](std::u16string& out) { out.push_back(static_cast<char16_t>(Replacement)); }))
-			{
-				return {};
-			}
-			return Unicode::FromWstring(utf16);
+			return WidenWith(bytes, [codeSet](const char* in, const int count, char16_t* out, const int outSize)
+			                 { return platform::MultiByteToWideCharCodeSet(codeSet, in, count, out, outSize); });
 		}
 	} // namespace detail
 

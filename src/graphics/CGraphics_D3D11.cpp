@@ -9,19 +9,27 @@
 #include "foundation/Error.hpp"
 #include "runtime/EngineContext.hpp"
 #include "runtime/Logger.hpp"
+#include "window/IOrbakWindow.hpp"
 
 namespace orb
 {
-	IOrbakGraphics* IOrbakGraphics::Create() { return new CGraphics_D3D11(); }
+	IOrbakGraphics* IOrbakGraphics::Create()
+	{
+		return new CGraphics_D3D11();
+	}
 
 	namespace detail
 	{
 		GraphicsWindow GetGraphicsWindow()
 		{
-			// The window component does not hand out its handle yet; until it does there is nothing to draw into.
-			return {};
+			auto* window = Engine<IOrbakWindow>();
+			if (!window || !window->getHWND())
+			{
+				return {};
+			}
+			return {window->getHWND(), window->getClientSize(), [window] { return window->getWindowBounds(); }};
 		}
-	}
+	} // namespace detail
 
 	CGraphics_D3D11::CGraphics_D3D11() = default;
 
@@ -77,16 +85,22 @@ namespace orb
 		texture->init(device, context);
 
 		// The scene's scaled composition; the 2D renderer takes this over once it draws full-screen itself.
-		m_fullscreenDraw = std::make_unique<D3D11FullscreenDraw>(device, context, *m_blendState, *m_rasterizerState, *m_samplerState);
-		m_renderTarget->setFullscreenDraw([this](const bool multisampled) {
-			m_fullscreenDraw->draw(multisampled, m_renderTarget->getSceneSize(), m_renderTarget->getBackBufferSize());
-		});
+		m_fullscreenDraw =
+		    std::make_unique<D3D11FullscreenDraw>(device, context, *m_blendState, *m_rasterizerState, *m_samplerState);
+		m_renderTarget->setFullscreenDraw(
+		    [this](const bool multisampled) {
+			    m_fullscreenDraw->draw(multisampled, m_renderTarget->getSceneSize(),
+			                           m_renderTarget->getBackBufferSize());
+		    });
 
 		context->IASetPrimitiveTopology(D3D11_PRIMITIVE_TOPOLOGY_TRIANGLELIST);
 		LOG_INFO(U"ℹ️ CGraphics_D3D11 initialized");
 	}
 
-	bool CGraphics_D3D11::present() { return m_swapChain ? m_swapChain->present() : true; }
+	bool CGraphics_D3D11::present()
+	{
+		return m_swapChain ? m_swapChain->present() : true;
+	}
 
 	void CGraphics_D3D11::clear()
 	{
@@ -104,36 +118,75 @@ namespace orb
 		}
 	}
 
-	void CGraphics_D3D11::setSceneResolveFiltered(const bool enabled) { m_renderTarget->setSceneResolveFiltered(enabled); }
+	void CGraphics_D3D11::setSceneResolveFiltered(const bool enabled)
+	{
+		m_renderTarget->setSceneResolveFiltered(enabled);
+	}
 
-	bool CGraphics_D3D11::getSceneResolveFiltered() const { return m_renderTarget->getSceneResolveFiltered(); }
+	bool CGraphics_D3D11::getSceneResolveFiltered() const
+	{
+		return m_renderTarget->getSceneResolveFiltered();
+	}
 
-	void CGraphics_D3D11::setBackgroundColor(const ColorF& color) { m_renderTarget->setBackgroundColor(color); }
+	void CGraphics_D3D11::setBackgroundColor(const ColorF& color)
+	{
+		m_renderTarget->setBackgroundColor(color);
+	}
 
-	void CGraphics_D3D11::setLetterboxColor(const ColorF& color) { m_renderTarget->setLetterboxColor(color); }
+	void CGraphics_D3D11::setLetterboxColor(const ColorF& color)
+	{
+		m_renderTarget->setLetterboxColor(color);
+	}
 
-	void CGraphics_D3D11::setTargetFrameRateHz(const Optional<double>& targetFrameRateHz) { m_swapChain->setTargetFrameRateHz(targetFrameRateHz); }
+	void CGraphics_D3D11::setTargetFrameRateHz(const Optional<double>& targetFrameRateHz)
+	{
+		m_swapChain->setTargetFrameRateHz(targetFrameRateHz);
+	}
 
-	Optional<double> CGraphics_D3D11::getTargetFrameRateHz() const { return m_swapChain->getTargetFrameRateHz(); }
+	Optional<double> CGraphics_D3D11::getTargetFrameRateHz() const
+	{
+		return m_swapChain->getTargetFrameRateHz();
+	}
 
-	double CGraphics_D3D11::getDPIScaling() const { return m_swapChain ? m_swapChain->getDPIScaling() : 1.0; }
+	double CGraphics_D3D11::getDPIScaling() const
+	{
+		return m_swapChain ? m_swapChain->getDPIScaling() : 1.0;
+	}
 
-	double CGraphics_D3D11::getDisplayRefreshRateHz() const { return m_swapChain ? m_swapChain->getDisplayRefreshRateHz() : 60.0; }
+	double CGraphics_D3D11::getDisplayRefreshRateHz() const
+	{
+		return m_swapChain ? m_swapChain->getDisplayRefreshRateHz() : 60.0;
+	}
 
-	void CGraphics_D3D11::skipClearScreen() { m_renderTarget->skipClearScreen(); }
+	void CGraphics_D3D11::skipClearScreen()
+	{
+		m_renderTarget->skipClearScreen();
+	}
 
-	const Point& CGraphics_D3D11::getBackBufferSize() const { return m_renderTarget->getBackBufferSize(); }
+	const Point& CGraphics_D3D11::getBackBufferSize() const
+	{
+		return m_renderTarget->getBackBufferSize();
+	}
 
-	const Point& CGraphics_D3D11::getSceneSize() const { return m_renderTarget->getSceneSize(); }
+	const Point& CGraphics_D3D11::getSceneSize() const
+	{
+		return m_renderTarget->getSceneSize();
+	}
 
-	void CGraphics_D3D11::resizeScene(const Point& sceneSize) { m_renderTarget->resizeScene(sceneSize); }
+	void CGraphics_D3D11::resizeScene(const Point& sceneSize)
+	{
+		m_renderTarget->resizeScene(sceneSize);
+	}
 
 	void CGraphics_D3D11::resizeBuffers(const Point& backBufferSize, const Point& sceneSize)
 	{
 		m_renderTarget->resizeBuffers(backBufferSize, sceneSize);
 	}
 
-	Optional<Rect> CGraphics_D3D11::getFullscreenRect() { return m_swapChain->getFullscreenRect(); }
+	Optional<Rect> CGraphics_D3D11::getFullscreenRect()
+	{
+		return m_swapChain->getFullscreenRect();
+	}
 
 	void CGraphics_D3D11::updateDisplayInfo()
 	{
@@ -143,7 +196,13 @@ namespace orb
 		}
 	}
 
-	ID3D11Device* CGraphics_D3D11::getDevice() const noexcept { return m_device ? m_device->getDevice() : nullptr; }
+	ID3D11Device* CGraphics_D3D11::getDevice() const noexcept
+	{
+		return m_device ? m_device->getDevice() : nullptr;
+	}
 
-	ID3D11DeviceContext* CGraphics_D3D11::getContext() const noexcept { return m_device ? m_device->getContext() : nullptr; }
-}
+	ID3D11DeviceContext* CGraphics_D3D11::getContext() const noexcept
+	{
+		return m_device ? m_device->getContext() : nullptr;
+	}
+} // namespace orb

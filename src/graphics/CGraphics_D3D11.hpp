@@ -27,7 +27,7 @@ namespace orb
 
 		// The engine's main window as the window component has it; no handle while it has none.
 		[[nodiscard]] GraphicsWindow GetGraphicsWindow();
-	}
+	} // namespace detail
 
 	class CGraphics_D3D11 final : public IOrbakGraphics
 	{
@@ -75,4 +75,4 @@ namespace orb
 		std::unique_ptr<D3D11SamplerState> m_samplerState;
 		std::unique_ptr<D3D11FullscreenDraw> m_fullscreenDraw;
 	};
-}
+} // namespace orb

@@ -11,13 +11,19 @@
 
 namespace orb
 {
-	IOrbakShader* IOrbakShader::Create() { return new CShader_D3D11(); }
+	IOrbakShader* IOrbakShader::Create()
+	{
+		return new CShader_D3D11();
+	}
 
 	namespace
 	{
 		// The layer's tag stands where compiled Direct3D byte code has its "DXBC".
-		bool IsPrecompiled(const char (&fourCC)[4]) noexcept { return std::memcmp(fourCC, ORB_SHADER_TAG, 4) == 0; }
-	}
+		bool IsPrecompiled(const char (&fourCC)[4]) noexcept
+		{
+			return std::memcmp(fourCC, ORB_SHADER_TAG, 4) == 0;
+		}
+	} // namespace
 
 	CShader_D3D11::CShader_D3D11() = default;
 
@@ -89,8 +95,9 @@ namespace orb
 	{
 		auto object = std::make_unique<VertexShader_D3D11>();
 		object->byteCode = std::move(byteCode);
-		object->initialized = m_device && SUCCEEDED(m_device->CreateVertexShader(object->byteCode.data(),
-												static_cast<SIZE_T>(object->byteCode.size()), nullptr, object->shader.GetAddressOf()));
+		object->initialized = m_device && SUCCEEDED(m_device->CreateVertexShader(
+		                                      object->byteCode.data(), static_cast<SIZE_T>(object->byteCode.size()),
+		                                      nullptr, object->shader.GetAddressOf()));
 		return object->initialized ? m_vertexShaders.add(std::move(object), String{}) : detail::NullAssetID;
 	}
 
@@ -98,15 +105,18 @@ namespace orb
 	{
 		auto object = std::make_unique<PixelShader_D3D11>();
 		object->byteCode = std::move(byteCode);
-		object->initialized = m_device && SUCCEEDED(m_device->CreatePixelShader(object->byteCode.data(),
-												static_cast<SIZE_T>(object->byteCode.size()), nullptr, object->shader.GetAddressOf()));
+		object->initialized =
+		    m_device &&
+		    SUCCEEDED(m_device->CreatePixelShader(object->byteCode.data(), static_cast<SIZE_T>(object->byteCode.size()),
+		                                          nullptr, object->shader.GetAddressOf()));
 		return object->initialized ? m_pixelShaders.add(std::move(object), String{}) : detail::NullAssetID;
 	}
 
 	template <bool Vertex>
 	AssetID CShader_D3D11::createFromFile(const String& path, const Array<ConstantBufferBinding>& bindings)
 	{
-		const StringView function = Vertex ? U"CShader_D3D11::createVSFromFile()" : U"CShader_D3D11::createPSFromFile()";
+		const StringView function =
+		    Vertex ? U"CShader_D3D11::createVSFromFile()" : U"CShader_D3D11::createPSFromFile()";
 		BinaryReader reader{path};
 		if (!reader.isOpen())
 		{
@@ -130,7 +140,8 @@ namespace orb
 		}
 		const ByteArray source = reader.readAll();
 		ByteArray code;
-		if (!compileHLSL(source.data(), static_cast<uint64>(source.size()), code, path, Vertex ? 0 : 1, Vertex ? "VS" : "PS", 0x48800))
+		if (!compileHLSL(source.data(), static_cast<uint64>(source.size()), code, path, Vertex ? 0 : 1,
+		                 Vertex ? "VS" : "PS", 0x48800))
 		{
 			if (Vertex)
 			{
@@ -151,8 +162,8 @@ namespace orb
 		return createFromFile<false>(path, bindings);
 	}
 
-	bool CShader_D3D11::compileHLSL(const void* source, const uint64 size, ByteArray& byteCode, const String& path, const int32 target,
-		const char* entryPoint, const uint32 flags) const
+	bool CShader_D3D11::compileHLSL(const void* source, const uint64 size, ByteArray& byteCode, const String& path,
+	                                const int32 target, const char* entryPoint, const uint32 flags) const
 	{
 		if (!m_pD3DCompile2)
 		{
@@ -162,8 +173,9 @@ namespace orb
 		const char* targetName = (target == 0) ? "vs_4_0" : (target == 1) ? "ps_4_0" : "";
 		const std::string sourceName = Unicode::Narrow(path);
 		ComPtr<ID3DBlob> code, errors;
-		const HRESULT hr = m_pD3DCompile2(source, static_cast<SIZE_T>(size), sourceName.c_str(), nullptr, nullptr, entryPoint, targetName,
-			flags, 0, 0, nullptr, 0, code.GetAddressOf(), errors.GetAddressOf());
+		const HRESULT hr =
+		    m_pD3DCompile2(source, static_cast<SIZE_T>(size), sourceName.c_str(), nullptr, nullptr, entryPoint,
+		                   targetName, flags, 0, 0, nullptr, 0, code.GetAddressOf(), errors.GetAddressOf());
 		if (errors)
 		{
 			const std::string_view text{static_cast<const char*>(errors->GetBufferPointer()), errors->GetBufferSize()};
@@ -177,9 +189,15 @@ namespace orb
 		return byteCode.assign(code->GetBufferPointer(), static_cast<int64>(code->GetBufferSize()));
 	}
 
-	void CShader_D3D11::releasePS(const AssetID handleID) { m_pixelShaders.erase(handleID); }
+	void CShader_D3D11::releasePS(const AssetID handleID)
+	{
+		m_pixelShaders.erase(handleID);
+	}
 
-	void CShader_D3D11::releaseVS(const AssetID handleID) { m_vertexShaders.erase(handleID); }
+	void CShader_D3D11::releaseVS(const AssetID handleID)
+	{
+		m_vertexShaders.erase(handleID);
+	}
 
 	ShaderBinary CShader_D3D11::getBinaryPS(const AssetID handleID)
 	{
@@ -205,5 +223,8 @@ namespace orb
 		m_context->PSSetShader(s ? s->shader.Get() : nullptr, nullptr, 0);
 	}
 
-	const PixelShader& CShader_D3D11::getEnginePS(const uint32 index) const { return m_enginePSs[index]; }
-}
+	const PixelShader& CShader_D3D11::getEnginePS(const uint32 index) const
+	{
+		return m_enginePSs[index];
+	}
+} // namespace orb

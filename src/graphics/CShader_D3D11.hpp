@@ -8,14 +8,13 @@ namespace orb
 {
 	namespace detail
 	{
-		template <class D3DShader>
-		struct Shader_D3D11
+		template <class D3DShader> struct Shader_D3D11
 		{
 			ByteArray byteCode;
 			ComPtr<D3DShader> shader;
 			bool initialized = false;
 		};
-	}
+	} // namespace detail
 	using VertexShader_D3D11 = detail::Shader_D3D11<ID3D11VertexShader>;
 	using PixelShader_D3D11 = detail::Shader_D3D11<ID3D11PixelShader>;
 
@@ -40,8 +39,8 @@ namespace orb
 		[[nodiscard]] const PixelShader& getEnginePS(uint32 index) const override;
 
 		[[nodiscard]] bool hasShaderCompiler() const noexcept { return m_pD3DCompile2 != nullptr; }
-		bool compileHLSL(const void* source, uint64 size, ByteArray& byteCode, const String& path, int32 target, const char* entryPoint,
-			uint32 flags) const;
+		bool compileHLSL(const void* source, uint64 size, ByteArray& byteCode, const String& path, int32 target,
+		                 const char* entryPoint, uint32 flags) const;
 
 	private:
 		ID3D11Device* m_device = nullptr;
@@ -52,7 +51,6 @@ namespace orb
 		AssetHandleManager<PixelShader_D3D11> m_pixelShaders{U"PixelShader"};
 		Array<PixelShader> m_enginePSs;
 
-		template <bool Vertex>
-		AssetID createFromFile(const String& path, const Array<ConstantBufferBinding>& bindings);
+		template <bool Vertex> AssetID createFromFile(const String& path, const Array<ConstantBufferBinding>& bindings);
 	};
-}
+} // namespace orb

@@ -17,7 +17,8 @@ namespace orb
 			return false;
 		}
 		context = graphics->getContext();
-		const D3D11_BUFFER_DESC desc{static_cast<UINT>(size), D3D11_USAGE_DYNAMIC, D3D11_BIND_CONSTANT_BUFFER, D3D11_CPU_ACCESS_WRITE, 0, 0};
+		const D3D11_BUFFER_DESC desc{
+		    static_cast<UINT>(size), D3D11_USAGE_DYNAMIC, D3D11_BIND_CONSTANT_BUFFER, D3D11_CPU_ACCESS_WRITE, 0, 0};
 		return SUCCEEDED(graphics->getDevice()->CreateBuffer(&desc, nullptr, buffer.GetAddressOf()));
 	}
 
@@ -45,4 +46,4 @@ namespace orb
 		m_detail->create();
 		return m_detail->buffer.GetAddressOf();
 	}
-}
+} // namespace orb

@@ -19,7 +19,7 @@ namespace orb
 			// False when there is no graphics component or the buffer cannot be made.
 			bool create();
 		};
-	}
+	} // namespace detail
 
 	class ConstantBufferBase
 	{
@@ -34,4 +34,4 @@ namespace orb
 	private:
 		std::shared_ptr<detail::ConstantBufferDetail> m_detail;
 	};
-}
+} // namespace orb

@@ -54,7 +54,8 @@ namespace orb
 			}
 		}
 
-		size_t ChooseAdapter(const Array<D3D11Adapter>& adapters, const int32 targetDevice, const Optional<size_t>& index)
+		size_t ChooseAdapter(const Array<D3D11Adapter>& adapters, const int32 targetDevice,
+		                     const Optional<size_t>& index)
 		{
 			if (index)
 			{
@@ -81,7 +82,7 @@ namespace orb
 			}
 			return best;
 		}
-	}
+	} // namespace detail
 
 	namespace
 	{
@@ -91,7 +92,7 @@ namespace orb
 			name = name.substr(0, name.find(u'\0'));
 			return Unicode::FromWstring(name);
 		}
-	}
+	} // namespace
 
 	D3D11Device::D3D11Device()
 	{
@@ -114,14 +115,17 @@ namespace orb
 		LOG_INFO(Format(U"ℹ️ ", m_adapters.size(), U" adapters available"));
 
 		LOG_TRACE(U"GetWARPFeatureLevel()");
-		m_WARPFeatureLevel = probeLevel(D3D_DRIVER_TYPE_WARP,
-			{{D3D_FEATURE_LEVEL_12_1, D3D_FEATURE_LEVEL_12_0, D3D_FEATURE_LEVEL_11_1, D3D_FEATURE_LEVEL_11_0, D3D_FEATURE_LEVEL_10_1},
-				{D3D_FEATURE_LEVEL_11_1, D3D_FEATURE_LEVEL_11_0, D3D_FEATURE_LEVEL_10_1}, {D3D_FEATURE_LEVEL_11_0, D3D_FEATURE_LEVEL_10_1}});
+		m_WARPFeatureLevel =
+		    probeLevel(D3D_DRIVER_TYPE_WARP, {{D3D_FEATURE_LEVEL_12_1, D3D_FEATURE_LEVEL_12_0, D3D_FEATURE_LEVEL_11_1,
+		                                       D3D_FEATURE_LEVEL_11_0, D3D_FEATURE_LEVEL_10_1},
+		                                      {D3D_FEATURE_LEVEL_11_1, D3D_FEATURE_LEVEL_11_0, D3D_FEATURE_LEVEL_10_1},
+		                                      {D3D_FEATURE_LEVEL_11_0, D3D_FEATURE_LEVEL_10_1}});
 		LOG_INFO(Format(U"ℹ️ [D3D_DRIVER_TYPE_WARP] supports ", detail::FeatureLevelName(m_WARPFeatureLevel)));
 
 		LOG_TRACE(U"GetREFFeatureLevel()");
 		m_REFFeatureLevel = probeLevel(D3D_DRIVER_TYPE_REFERENCE,
-			{{D3D_FEATURE_LEVEL_11_1, D3D_FEATURE_LEVEL_11_0, D3D_FEATURE_LEVEL_10_1}, {D3D_FEATURE_LEVEL_11_0, D3D_FEATURE_LEVEL_10_1}});
+		                               {{D3D_FEATURE_LEVEL_11_1, D3D_FEATURE_LEVEL_11_0, D3D_FEATURE_LEVEL_10_1},
+		                                {D3D_FEATURE_LEVEL_11_0, D3D_FEATURE_LEVEL_10_1}});
 		LOG_INFO(Format(U"ℹ️ [D3D_DRIVER_TYPE_REFERENCE] supports ", detail::FeatureLevelName(m_REFFeatureLevel)));
 
 		if (!createDevice(0, none, 0))
@@ -140,15 +144,17 @@ namespace orb
 		m_factory2.Reset();
 	}
 
-	D3D_FEATURE_LEVEL D3D11Device::probeLevel(const D3D_DRIVER_TYPE type,
-		const std::initializer_list<std::initializer_list<D3D_FEATURE_LEVEL>> lists)
+	D3D_FEATURE_LEVEL
+	D3D11Device::probeLevel(const D3D_DRIVER_TYPE type,
+	                        const std::initializer_list<std::initializer_list<D3D_FEATURE_LEVEL>> lists)
 	{
 		for (const auto& list : lists)
 		{
 			ComPtr<ID3D11Device> device;
 			D3D_FEATURE_LEVEL level{};
-			const HRESULT hr = m_D3D11CreateDevice(nullptr, type, nullptr, 0, list.begin(), static_cast<UINT>(list.size()), D3D11_SDK_VERSION,
-				device.GetAddressOf(), &level, nullptr);
+			const HRESULT hr =
+			    m_D3D11CreateDevice(nullptr, type, nullptr, 0, list.begin(), static_cast<UINT>(list.size()),
+			                        D3D11_SDK_VERSION, device.GetAddressOf(), &level, nullptr);
 			if (hr == E_INVALIDARG)
 			{
 				continue; // an older runtime that does not know a level
@@ -186,11 +192,13 @@ namespace orb
 			entry.supportsD3D11_1Runtime = has2;
 			adapter->GetDesc(&entry.desc);
 			entry.vendor = detail::VendorCode(entry.desc.VendorId);
-			const String text = Format(AdapterName(entry.desc), U" (Dedicated GPU memory: ",
-				FormatDataSize(static_cast<int64>(entry.desc.DedicatedVideoMemory)), U", System: ",
-				FormatDataSize(static_cast<int64>(entry.desc.DedicatedSystemMemory)), U", Shared: ",
-				FormatDataSize(static_cast<int64>(entry.desc.SharedSystemMemory)), U")");
-			LOG_INFO(Format(U"ℹ️ IDXGIAdapter [", i, U"]: ", text, U" (supports Direct3D 11.", has2 ? 1 : 0, U" runtime)"));
+			const String text =
+			    Format(AdapterName(entry.desc), U" (Dedicated GPU memory: ",
+			           FormatDataSize(static_cast<int64>(entry.desc.DedicatedVideoMemory)), U", System: ",
+			           FormatDataSize(static_cast<int64>(entry.desc.DedicatedSystemMemory)), U", Shared: ",
+			           FormatDataSize(static_cast<int64>(entry.desc.SharedSystemMemory)), U")");
+			LOG_INFO(Format(U"ℹ️ IDXGIAdapter [", i, U"]: ", text, U" (supports Direct3D 11.", has2 ? 1 : 0,
+			                U" runtime)"));
 			if (checkHardwareDevice(entry, D3D_FEATURE_LEVEL_10_0, none))
 			{
 				list.push_back(std::move(entry));
@@ -204,21 +212,22 @@ namespace orb
 	}
 
 	bool D3D11Device::checkHardwareDevice(detail::D3D11Adapter& entry, const D3D_FEATURE_LEVEL minimumFeatureLevel,
-		const Optional<D3D_FEATURE_LEVEL>& forceFeatureLevel)
+	                                      const Optional<D3D_FEATURE_LEVEL>& forceFeatureLevel)
 	{
 		LOG_TRACE(U"CheckHardwareDevice()");
 		const std::vector<std::vector<D3D_FEATURE_LEVEL>> lists = {
-			{D3D_FEATURE_LEVEL_12_1, D3D_FEATURE_LEVEL_12_0, D3D_FEATURE_LEVEL_11_1, D3D_FEATURE_LEVEL_11_0, D3D_FEATURE_LEVEL_10_1,
-				D3D_FEATURE_LEVEL_10_0},
-			{D3D_FEATURE_LEVEL_11_1, D3D_FEATURE_LEVEL_11_0, D3D_FEATURE_LEVEL_10_1, D3D_FEATURE_LEVEL_10_0},
-			{D3D_FEATURE_LEVEL_11_0, D3D_FEATURE_LEVEL_10_1, D3D_FEATURE_LEVEL_10_0}};
+		    {D3D_FEATURE_LEVEL_12_1, D3D_FEATURE_LEVEL_12_0, D3D_FEATURE_LEVEL_11_1, D3D_FEATURE_LEVEL_11_0,
+		     D3D_FEATURE_LEVEL_10_1, D3D_FEATURE_LEVEL_10_0},
+		    {D3D_FEATURE_LEVEL_11_1, D3D_FEATURE_LEVEL_11_0, D3D_FEATURE_LEVEL_10_1, D3D_FEATURE_LEVEL_10_0},
+		    {D3D_FEATURE_LEVEL_11_0, D3D_FEATURE_LEVEL_10_1, D3D_FEATURE_LEVEL_10_0}};
 		ComPtr<ID3D11Device> device;
 		ComPtr<ID3D11DeviceContext> context;
 		HRESULT hr = E_INVALIDARG;
 		for (const auto& list : lists)
 		{
-			hr = m_D3D11CreateDevice(entry.adapter.Get(), D3D_DRIVER_TYPE_UNKNOWN, nullptr, 0, list.data(), static_cast<UINT>(list.size()),
-				D3D11_SDK_VERSION, device.ReleaseAndGetAddressOf(), &entry.maxLevel, context.ReleaseAndGetAddressOf());
+			hr = m_D3D11CreateDevice(entry.adapter.Get(), D3D_DRIVER_TYPE_UNKNOWN, nullptr, 0, list.data(),
+			                         static_cast<UINT>(list.size()), D3D11_SDK_VERSION, device.ReleaseAndGetAddressOf(),
+			                         &entry.maxLevel, context.ReleaseAndGetAddressOf());
 			if (hr != E_INVALIDARG)
 			{
 				break;
@@ -232,7 +241,8 @@ namespace orb
 		if (entry.maxLevel < minimumFeatureLevel)
 		{
 			LOG_FAIL(Format(U"❌ - adapter.maxLevel (", detail::FeatureLevelName(entry.maxLevel),
-				U") does not meet minimumFeatureLevel requirments (", detail::FeatureLevelName(minimumFeatureLevel), U")"));
+			                U") does not meet minimumFeatureLevel requirments (",
+			                detail::FeatureLevelName(minimumFeatureLevel), U")"));
 			return false;
 		}
 		if (forceFeatureLevel && *forceFeatureLevel != entry.maxLevel)
@@ -240,18 +250,21 @@ namespace orb
 			if (entry.maxLevel < *forceFeatureLevel)
 			{
 				LOG_FAIL(Format(U"❌ - adapterInfo.maxLevel (", detail::FeatureLevelName(entry.maxLevel),
-					U") does not meet forceFeatureLevel requirments (", detail::FeatureLevelName(*forceFeatureLevel), U")"));
+				                U") does not meet forceFeatureLevel requirments (",
+				                detail::FeatureLevelName(*forceFeatureLevel), U")"));
 				return false;
 			}
 			context.Reset();
 			device.Reset();
 			D3D_FEATURE_LEVEL obtained{};
 			const D3D_FEATURE_LEVEL forced = *forceFeatureLevel;
-			if (FAILED(m_D3D11CreateDevice(entry.adapter.Get(), D3D_DRIVER_TYPE_UNKNOWN, nullptr, 0, &forced, 1, D3D11_SDK_VERSION,
-					device.GetAddressOf(), &obtained, context.GetAddressOf())) ||
-				obtained != forced)
+			if (FAILED(m_D3D11CreateDevice(entry.adapter.Get(), D3D_DRIVER_TYPE_UNKNOWN, nullptr, 0, &forced, 1,
+			                               D3D11_SDK_VERSION, device.GetAddressOf(), &obtained,
+			                               context.GetAddressOf())) ||
+			    obtained != forced)
 			{
-				LOG_FAIL(Format(U"❌ - D3D11CreateDevice() failed with specified forceFeatureLevel ", detail::FeatureLevelName(forced)));
+				LOG_FAIL(Format(U"❌ - D3D11CreateDevice() failed with specified forceFeatureLevel ",
+				                detail::FeatureLevelName(forced)));
 				return false;
 			}
 			entry.selectedLevel = forced;
@@ -260,24 +273,28 @@ namespace orb
 		{
 			entry.selectedLevel = entry.maxLevel;
 		}
-		LOG_INFO(Format(U"ℹ️ - [D3D_DRIVER_TYPE_HARDWARE] selected: ", detail::FeatureLevelName(entry.selectedLevel), U" (max: ",
-			detail::FeatureLevelName(entry.maxLevel), U")"));
+		LOG_INFO(Format(U"ℹ️ - [D3D_DRIVER_TYPE_HARDWARE] selected: ",
+		                detail::FeatureLevelName(entry.selectedLevel), U" (max: ",
+		                detail::FeatureLevelName(entry.maxLevel), U")"));
 		return true;
 	}
 
-	bool D3D11Device::createDevice(int32 targetDevice, const Optional<size_t>& targetAdapterIndex, const uint32 deviceFlags)
+	bool D3D11Device::createDevice(int32 targetDevice, const Optional<size_t>& targetAdapterIndex,
+	                               const uint32 deviceFlags)
 	{
 		LOG_TRACE(Format(U"D3D11Device::createDevice(targetDevice = ", targetDevice, U", targetAdapterIndex = ",
-			targetAdapterIndex ? Format(U"Optional ", *targetAdapterIndex) : String{U"none"}, U", deviceFlags = ", deviceFlags, U")"));
+		                 targetAdapterIndex ? Format(U"Optional ", *targetAdapterIndex) : String{U"none"},
+		                 U", deviceFlags = ", deviceFlags, U")"));
 		if (m_adapters.isEmpty())
 		{
 			targetDevice = 2;
 		}
-		const auto create = [&](IDXGIAdapter* adapter, D3D_DRIVER_TYPE type, D3D_FEATURE_LEVEL level) {
+		const auto create = [&](IDXGIAdapter* adapter, D3D_DRIVER_TYPE type, D3D_FEATURE_LEVEL level)
+		{
 			m_context.Reset();
 			m_device.Reset();
 			return SUCCEEDED(m_D3D11CreateDevice(adapter, type, nullptr, deviceFlags, &level, 1, D3D11_SDK_VERSION,
-				m_device.GetAddressOf(), &m_featureLevel, m_context.GetAddressOf()));
+			                                     m_device.GetAddressOf(), &m_featureLevel, m_context.GetAddressOf()));
 		};
 		if (targetDevice == 0 || targetDevice == 1)
 		{
@@ -285,12 +302,13 @@ namespace orb
 			const auto& entry = m_adapters[index];
 			LOG_INFO(Format(U"ℹ️ selectedAdapterIndex: ", index, U" (", AdapterName(entry.desc), U")"));
 			if (create(entry.adapter.Get(), D3D_DRIVER_TYPE_UNKNOWN, entry.selectedLevel) ||
-				create(nullptr, D3D_DRIVER_TYPE_HARDWARE, entry.selectedLevel))
+			    create(nullptr, D3D_DRIVER_TYPE_HARDWARE, entry.selectedLevel))
 			{
 				m_driverType = D3D_DRIVER_TYPE_HARDWARE;
 				m_adapter = entry.adapter;
 				m_selectedAdapterIndex = index;
-				LOG_INFO(Format(U"✅ D3D11 device created. Driver type: Hardware (", detail::FeatureLevelName(m_featureLevel), U")"));
+				LOG_INFO(Format(U"✅ D3D11 device created. Driver type: Hardware (",
+				                detail::FeatureLevelName(m_featureLevel), U")"));
 				return true;
 			}
 			targetDevice = 2;
@@ -300,7 +318,8 @@ namespace orb
 			if (create(nullptr, D3D_DRIVER_TYPE_WARP, m_WARPFeatureLevel))
 			{
 				m_driverType = D3D_DRIVER_TYPE_WARP;
-				LOG_INFO(Format(U"✅ D3D11 device created. Driver type: WARP (", detail::FeatureLevelName(m_featureLevel), U")"));
+				LOG_INFO(Format(U"✅ D3D11 device created. Driver type: WARP (",
+				                detail::FeatureLevelName(m_featureLevel), U")"));
 				return true;
 			}
 			targetDevice = 3;
@@ -310,10 +329,11 @@ namespace orb
 			if (create(nullptr, D3D_DRIVER_TYPE_REFERENCE, m_REFFeatureLevel))
 			{
 				m_driverType = D3D_DRIVER_TYPE_REFERENCE;
-				LOG_INFO(Format(U"✅ D3D11 device created. Driver type: Reference (", detail::FeatureLevelName(m_featureLevel), U")"));
+				LOG_INFO(Format(U"✅ D3D11 device created. Driver type: Reference (",
+				                detail::FeatureLevelName(m_featureLevel), U")"));
 				return true;
 			}
 		}
 		return false;
 	}
-}
+} // namespace orb

@@ -25,8 +25,9 @@ namespace orb
 		// NVIDIA 0, AMD 1, Intel 2, Microsoft 3, anything else 4.
 		[[nodiscard]] int32 VendorCode(uint32 vendorID) noexcept;
 		// Target 0: the largest dedicated video memory, first on ties; target 1: the first Intel adapter, else 0.
-		[[nodiscard]] size_t ChooseAdapter(const Array<D3D11Adapter>& adapters, int32 targetDevice, const Optional<size_t>& index);
-	}
+		[[nodiscard]] size_t ChooseAdapter(const Array<D3D11Adapter>& adapters, int32 targetDevice,
+		                                   const Optional<size_t>& index);
+	} // namespace detail
 
 	class D3D11Device
 	{
@@ -62,7 +63,8 @@ namespace orb
 
 		Array<detail::D3D11Adapter> getAdapters();
 		bool checkHardwareDevice(detail::D3D11Adapter& adapter, D3D_FEATURE_LEVEL minimumFeatureLevel,
-			const Optional<D3D_FEATURE_LEVEL>& forceFeatureLevel);
-		D3D_FEATURE_LEVEL probeLevel(D3D_DRIVER_TYPE type, std::initializer_list<std::initializer_list<D3D_FEATURE_LEVEL>> lists);
+		                         const Optional<D3D_FEATURE_LEVEL>& forceFeatureLevel);
+		D3D_FEATURE_LEVEL probeLevel(D3D_DRIVER_TYPE type,
+		                             std::initializer_list<std::initializer_list<D3D_FEATURE_LEVEL>> lists);
 	};
-}
+} // namespace orb

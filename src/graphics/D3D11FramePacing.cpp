@@ -37,14 +37,15 @@ namespace orb::detail
 	{
 		double MillisecondsPerTick() noexcept
 		{
-			static const double ms = [] {
+			static const double ms = []
+			{
 				LARGE_INTEGER f{};
 				::QueryPerformanceFrequency(&f);
 				return 1000.0 / static_cast<double>(f.QuadPart);
 			}();
 			return ms;
 		}
-	}
+	} // namespace
 
 	int64 WaitForFrame(const double targetFrameRateHz, const int64 lastPresentCounter)
 	{
@@ -58,7 +59,8 @@ namespace orb::detail
 			remaining = RemainingFrameTimeMs(targetFrameRateHz, elapsed);
 			if (remaining > 0.0)
 			{
-				::Sleep(static_cast<DWORD>(remaining));
+				// A sleep may end late on a busy machine; the last millisecond is covered by short sleeps instead.
+				::Sleep(static_cast<DWORD>(std::max(0.0, remaining - 1.0)));
 			}
 		} while (remaining > 0.5);
 		::timeEndPeriod(1);
@@ -77,4 +79,4 @@ namespace orb::detail
 		const float x = (bw - sw * scale) * 0.5f;
 		return {scale, x, 0.0f, bw - 2.0f * x, bh};
 	}
-}
+} // namespace orb::detail

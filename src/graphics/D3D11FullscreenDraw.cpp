@@ -16,25 +16,27 @@ namespace orb
 			return reader.isOpen() ? reader.readAll() : ByteArray{};
 		}
 
-		template <class Shader, class Create>
-		ComPtr<Shader> MakeShader(const StringView name, Create&& create)
+		template <class Shader, class Create> ComPtr<Shader> MakeShader(const StringView name, Create&& create)
 		{
 			const ByteArray code = LoadShader(name);
 			ComPtr<Shader> shader;
-			if (code.size() == 0 || FAILED(create(code.data(), static_cast<SIZE_T>(code.size()), shader.GetAddressOf())))
+			if (code.size() == 0 ||
+			    FAILED(create(code.data(), static_cast<SIZE_T>(code.size()), shader.GetAddressOf())))
 			{
 				throw EngineError{Format(U"Failed to create `", name, U"`")};
 			}
 			return shader;
 		}
-	}
+	} // namespace
 
 	D3D11FullscreenDraw::D3D11FullscreenDraw(ID3D11Device* device, ID3D11DeviceContext* context, D3D11BlendState& blend,
-		D3D11RasterizerState& rasterizer, D3D11SamplerState& sampler)
-		: m_device{device}, m_context{context}, m_blend{blend}, m_rasterizer{rasterizer}, m_sampler{sampler}
+	                                         D3D11RasterizerState& rasterizer, D3D11SamplerState& sampler)
+	    : m_device{device}, m_context{context}, m_blend{blend}, m_rasterizer{rasterizer}, m_sampler{sampler}
 	{
-		const auto vs = [this](const void* code, SIZE_T size, ID3D11VertexShader** out) { return m_device->CreateVertexShader(code, size, nullptr, out); };
-		const auto ps = [this](const void* code, SIZE_T size, ID3D11PixelShader** out) { return m_device->CreatePixelShader(code, size, nullptr, out); };
+		const auto vs = [this](const void* code, SIZE_T size, ID3D11VertexShader** out)
+		{ return m_device->CreateVertexShader(code, size, nullptr, out); };
+		const auto ps = [this](const void* code, SIZE_T size, ID3D11PixelShader** out)
+		{ return m_device->CreatePixelShader(code, size, nullptr, out); };
 		m_vsDraw = MakeShader<ID3D11VertexShader>(U"engine/shader/fullscreen_triangle_draw.vs", vs);
 		m_vsResolve = MakeShader<ID3D11VertexShader>(U"engine/shader/fullscreen_triangle_resolve.vs", vs);
 		m_psDraw = MakeShader<ID3D11PixelShader>(U"engine/shader/fullscreen_triangle_draw.ps", ps);
@@ -48,8 +50,9 @@ namespace orb
 
 	void D3D11FullscreenDraw::draw(const bool multisampled, const Point& sceneSize, const Point& backBufferSize)
 	{
-		const auto box = detail::ComputeLetterbox(static_cast<float>(sceneSize.x), static_cast<float>(sceneSize.y),
-			static_cast<float>(backBufferSize.x), static_cast<float>(backBufferSize.y));
+		const auto box =
+		    detail::ComputeLetterbox(static_cast<float>(sceneSize.x), static_cast<float>(sceneSize.y),
+		                             static_cast<float>(backBufferSize.x), static_cast<float>(backBufferSize.y));
 		const D3D11_VIEWPORT viewport{box.x, box.y, box.width, box.height, 0.0f, 1.0f};
 		m_context->RSSetViewports(1, &viewport);
 		if (multisampled)
@@ -80,4 +83,4 @@ namespace orb
 		m_context->IASetInputLayout(nullptr);
 		m_context->Draw(3, 0);
 	}
-}
+} // namespace orb

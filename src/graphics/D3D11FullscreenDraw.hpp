@@ -11,8 +11,8 @@ namespace orb
 	{
 	public:
 		// Throws EngineError when an engine shader or the constant buffer cannot be made.
-		D3D11FullscreenDraw(ID3D11Device* device, ID3D11DeviceContext* context, D3D11BlendState& blend, D3D11RasterizerState& rasterizer,
-			D3D11SamplerState& sampler);
+		D3D11FullscreenDraw(ID3D11Device* device, ID3D11DeviceContext* context, D3D11BlendState& blend,
+		                    D3D11RasterizerState& rasterizer, D3D11SamplerState& sampler);
 
 		// The caller has bound the back buffer and, at pixel-shader slot 0, the scene (multisampled) or its copy.
 		void draw(bool multisampled, const Point& sceneSize, const Point& backBufferSize);
@@ -27,4 +27,4 @@ namespace orb
 		ComPtr<ID3D11PixelShader> m_psDraw, m_psResolve;
 		ComPtr<ID3D11Buffer> m_texScale;
 	};
-}
+} // namespace orb

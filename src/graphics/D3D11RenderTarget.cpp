@@ -23,10 +23,10 @@ namespace orb
 			swapChain->GetDesc1(&desc);
 			return {static_cast<int32>(desc.Width), static_cast<int32>(desc.Height)};
 		}
-	}
+	} // namespace
 
 	D3D11RenderTarget::D3D11RenderTarget(const D3D11Device& device, const D3D11SwapChain& swapChain)
-		: m_device{device.getDevice()}, m_context{device.getContext()}, m_swapChain{swapChain.getSwapChain1()}
+	    : m_device{device.getDevice()}, m_context{device.getContext()}, m_swapChain{swapChain.getSwapChain1()}
 	{
 		LOG_TRACE(U"D3D11RenderTarget::D3D11RenderTarget()");
 		m_backBufferSize = BufferSize(m_swapChain);
@@ -47,21 +47,32 @@ namespace orb
 	void D3D11RenderTarget::createRTVFromBackBuffer()
 	{
 		LOG_TRACE(U"CreateRTVFromBackBuffer()");
-		if (FAILED(m_swapChain->GetBuffer(0, __uuidof(ID3D11Texture2D), reinterpret_cast<void**>(m_backBufferTexture.GetAddressOf()))))
+		if (FAILED(m_swapChain->GetBuffer(0, __uuidof(ID3D11Texture2D),
+		                                  reinterpret_cast<void**>(m_backBufferTexture.GetAddressOf()))))
 		{
 			throw EngineError{U"IDXGISwapChain1::GetBuffer() failed"};
 		}
-		if (FAILED(m_device->CreateRenderTargetView(m_backBufferTexture.Get(), nullptr, m_backBufferView.GetAddressOf())))
+		if (FAILED(
+		        m_device->CreateRenderTargetView(m_backBufferTexture.Get(), nullptr, m_backBufferView.GetAddressOf())))
 		{
 			throw EngineError{U"ID3D11Device::CreateRenderTargetView() failed"};
 		}
 	}
 
-	void D3D11RenderTarget::createRenderTarget2D(detail::RenderTarget2D& target, const Point& size, const uint32 sampleCount)
+	void D3D11RenderTarget::createRenderTarget2D(detail::RenderTarget2D& target, const Point& size,
+	                                             const uint32 sampleCount)
 	{
 		LOG_TRACE(Format(U"CreateRenderTarget2D(size = ", size, U", sampleCount = ", sampleCount, U")"));
-		const D3D11_TEXTURE2D_DESC desc{static_cast<UINT>(size.x), static_cast<UINT>(size.y), 1, 1, DXGI_FORMAT_R8G8B8A8_UNORM,
-			{sampleCount, 0}, D3D11_USAGE_DEFAULT, D3D11_BIND_SHADER_RESOURCE | D3D11_BIND_RENDER_TARGET, 0, 0};
+		const D3D11_TEXTURE2D_DESC desc{static_cast<UINT>(size.x),
+		                                static_cast<UINT>(size.y),
+		                                1,
+		                                1,
+		                                DXGI_FORMAT_R8G8B8A8_UNORM,
+		                                {sampleCount, 0},
+		                                D3D11_USAGE_DEFAULT,
+		                                D3D11_BIND_SHADER_RESOURCE | D3D11_BIND_RENDER_TARGET,
+		                                0,
+		                                0};
 		if (FAILED(m_device->CreateTexture2D(&desc, nullptr, target.texture.ReleaseAndGetAddressOf())))
 		{
 			throw EngineError{U"ID3D11Device::CreateTexture2D() failed"};
@@ -69,7 +80,8 @@ namespace orb
 		D3D11_RENDER_TARGET_VIEW_DESC rtv{};
 		rtv.Format = DXGI_FORMAT_R8G8B8A8_UNORM;
 		rtv.ViewDimension = (sampleCount == 1) ? D3D11_RTV_DIMENSION_TEXTURE2D : D3D11_RTV_DIMENSION_TEXTURE2DMS;
-		if (FAILED(m_device->CreateRenderTargetView(target.texture.Get(), &rtv, target.renderTargetView.ReleaseAndGetAddressOf())))
+		if (FAILED(m_device->CreateRenderTargetView(target.texture.Get(), &rtv,
+		                                            target.renderTargetView.ReleaseAndGetAddressOf())))
 		{
 			throw EngineError{U"ID3D11Device::CreateRenderTargetView() failed"};
 		}
@@ -81,7 +93,8 @@ namespace orb
 		{
 			srv.Texture2DMS = {};
 		}
-		if (FAILED(m_device->CreateShaderResourceView(target.texture.Get(), &srv, target.shaderResourceView.ReleaseAndGetAddressOf())))
+		if (FAILED(m_device->CreateShaderResourceView(target.texture.Get(), &srv,
+		                                              target.shaderResourceView.ReleaseAndGetAddressOf())))
 		{
 			throw EngineError{U"ID3D11Device::CreateShaderResourceView() failed"};
 		}
@@ -121,7 +134,8 @@ namespace orb
 			createRenderTarget2D(m_resolvedScene, m_scene.size, 1);
 		}
 		unbind();
-		m_context->ResolveSubresource(m_resolvedScene.texture.Get(), 0, m_scene.texture.Get(), 0, DXGI_FORMAT_R8G8B8A8_UNORM);
+		m_context->ResolveSubresource(m_resolvedScene.texture.Get(), 0, m_scene.texture.Get(), 0,
+		                              DXGI_FORMAT_R8G8B8A8_UNORM);
 	}
 
 	void D3D11RenderTarget::resolve()
@@ -129,7 +143,8 @@ namespace orb
 		if (m_scene.size == m_backBufferSize)
 		{
 			unbind();
-			m_context->ResolveSubresource(m_backBufferTexture.Get(), 0, m_scene.texture.Get(), 0, DXGI_FORMAT_R8G8B8A8_UNORM);
+			m_context->ResolveSubresource(m_backBufferTexture.Get(), 0, m_scene.texture.Get(), 0,
+			                              DXGI_FORMAT_R8G8B8A8_UNORM);
 			return;
 		}
 		const bool multisampled = !m_sceneResolveFiltered;
@@ -138,7 +153,8 @@ namespace orb
 			resolveToCopy();
 		}
 		bind(m_backBufferView.Get());
-		ID3D11ShaderResourceView* source = multisampled ? m_scene.shaderResourceView.Get() : m_resolvedScene.shaderResourceView.Get();
+		ID3D11ShaderResourceView* source =
+		    multisampled ? m_scene.shaderResourceView.Get() : m_resolvedScene.shaderResourceView.Get();
 		m_context->PSSetShaderResources(0, 1, &source);
 		if (m_drawFullscreen)
 		{
@@ -159,15 +175,16 @@ namespace orb
 
 	void D3D11RenderTarget::resizeBuffers(const Point& backBufferSize, const Point& sceneSize)
 	{
-		LOG_TRACE(Format(U"D3D11RenderTarget::resizeBuffers(backBufferSize = ", backBufferSize, U", sceneSize = ", sceneSize, U")"));
+		LOG_TRACE(Format(U"D3D11RenderTarget::resizeBuffers(backBufferSize = ", backBufferSize, U", sceneSize = ",
+		                 sceneSize, U")"));
 		unbind();
 		m_backBufferView.Reset();
 		m_backBufferTexture.Reset();
 		m_backBufferSize = {0, 0};
 		DXGI_SWAP_CHAIN_DESC1 desc{};
 		m_swapChain->GetDesc1(&desc);
-		if (FAILED(m_swapChain->ResizeBuffers(desc.BufferCount, static_cast<UINT>(backBufferSize.x), static_cast<UINT>(backBufferSize.y),
-				desc.Format, desc.Flags)))
+		if (FAILED(m_swapChain->ResizeBuffers(desc.BufferCount, static_cast<UINT>(backBufferSize.x),
+		                                      static_cast<UINT>(backBufferSize.y), desc.Format, desc.Flags)))
 		{
 			throw EngineError{U"IDXGISwapChain1->ResizeBuffers() failed"};
 		}
@@ -195,14 +212,20 @@ namespace orb
 		clear(true);
 	}
 
-	void D3D11RenderTarget::setRenderTargetView(ID3D11RenderTargetView* view) { bind(view); }
+	void D3D11RenderTarget::setRenderTargetView(ID3D11RenderTargetView* view)
+	{
+		bind(view);
+	}
 
 	void D3D11RenderTarget::setRenderTarget(const int32 which)
 	{
 		bind((which == 0) ? m_backBufferView.Get() : (which == 1) ? m_scene.renderTargetView.Get() : nullptr);
 	}
 
-	void D3D11RenderTarget::unbind() { m_context->OMSetRenderTargets(0, nullptr, nullptr); }
+	void D3D11RenderTarget::unbind()
+	{
+		m_context->OMSetRenderTargets(0, nullptr, nullptr);
+	}
 
 	void D3D11RenderTarget::bind(ID3D11RenderTargetView* view)
 	{
@@ -210,4 +233,4 @@ namespace orb
 		ID3D11RenderTargetView* views[3] = {view, nullptr, nullptr};
 		m_context->OMSetRenderTargets(3, views, nullptr);
 	}
-}
+} // namespace orb

@@ -22,7 +22,7 @@ namespace orb
 
 			void release() { *this = {}; }
 		};
-	}
+	} // namespace detail
 
 	class D3D11RenderTarget
 	{
@@ -77,4 +77,4 @@ namespace orb
 		void unbind();
 		void bind(ID3D11RenderTargetView* view);
 	};
-}
+} // namespace orb

@@ -18,9 +18,10 @@ namespace orb
 			}
 			return s;
 		}
-	}
+	} // namespace
 
-	D3D11BlendState::D3D11BlendState(ID3D11Device* device, ID3D11DeviceContext* context) : m_device{device}, m_context{context}
+	D3D11BlendState::D3D11BlendState(ID3D11Device* device, ID3D11DeviceContext* context)
+	    : m_device{device}, m_context{context}
 	{
 		m_states.max_load_factor(0.9f);
 	}
@@ -31,10 +32,12 @@ namespace orb
 		{
 			return;
 		}
-		ID3D11BlendState* object = detail::FindOrCreate(m_states, state, detail::Unlimited, [&](ID3D11BlendState** out) {
-			const D3D11_BLEND_DESC desc = state.asDesc();
-			return m_device->CreateBlendState(&desc, out);
-		});
+		ID3D11BlendState* object = detail::FindOrCreate(m_states, state, detail::Unlimited,
+		                                                [&](ID3D11BlendState** out)
+		                                                {
+			                                                const D3D11_BLEND_DESC desc = state.asDesc();
+			                                                return m_device->CreateBlendState(&desc, out);
+		                                                });
 		if (!object)
 		{
 			return;
@@ -45,7 +48,7 @@ namespace orb
 	}
 
 	D3D11RasterizerState::D3D11RasterizerState(ID3D11Device* device, ID3D11DeviceContext* context)
-		: m_device{device}, m_context{context}
+	    : m_device{device}, m_context{context}
 	{
 		m_states.max_load_factor(0.9f);
 	}
@@ -56,10 +59,12 @@ namespace orb
 		{
 			return;
 		}
-		ID3D11RasterizerState* object = detail::FindOrCreate(m_states, state, detail::StateCacheLimit, [&](ID3D11RasterizerState** out) {
-			const D3D11_RASTERIZER_DESC desc = state.asDesc();
-			return m_device->CreateRasterizerState(&desc, out);
-		});
+		ID3D11RasterizerState* object = detail::FindOrCreate(m_states, state, detail::StateCacheLimit,
+		                                                     [&](ID3D11RasterizerState** out)
+		                                                     {
+			                                                     const D3D11_RASTERIZER_DESC desc = state.asDesc();
+			                                                     return m_device->CreateRasterizerState(&desc, out);
+		                                                     });
 		if (!object)
 		{
 			return;
@@ -74,7 +79,8 @@ namespace orb
 		m_context->RSSetScissorRects(1, &r);
 	}
 
-	D3D11SamplerState::D3D11SamplerState(ID3D11Device* device, ID3D11DeviceContext* context) : m_device{device}, m_context{context}
+	D3D11SamplerState::D3D11SamplerState(ID3D11Device* device, ID3D11DeviceContext* context)
+	    : m_device{device}, m_context{context}
 	{
 		m_states.max_load_factor(0.9f);
 		m_currentVS.fill(SamplerSentinel());
@@ -87,10 +93,12 @@ namespace orb
 		{
 			return;
 		}
-		ID3D11SamplerState* object = detail::FindOrCreate(m_states, state, detail::StateCacheLimit, [&](ID3D11SamplerState** out) {
-			const D3D11_SAMPLER_DESC desc = state.asDesc();
-			return m_device->CreateSamplerState(&desc, out);
-		});
+		ID3D11SamplerState* object = detail::FindOrCreate(m_states, state, detail::StateCacheLimit,
+		                                                  [&](ID3D11SamplerState** out)
+		                                                  {
+			                                                  const D3D11_SAMPLER_DESC desc = state.asDesc();
+			                                                  return m_device->CreateSamplerState(&desc, out);
+		                                                  });
 		if (!object)
 		{
 			return;
@@ -100,7 +108,7 @@ namespace orb
 	}
 
 	D3D11DepthStencilState::D3D11DepthStencilState(ID3D11Device* device, ID3D11DeviceContext* context)
-		: m_device{device}, m_context{context}
+	    : m_device{device}, m_context{context}
 	{
 		D3D11_DEPTH_STENCIL_DESC desc{};
 		desc.DepthEnable = FALSE;
@@ -116,4 +124,4 @@ namespace orb
 			m_context->OMSetDepthStencilState(m_state.Get(), 0);
 		}
 	}
-}
+} // namespace orb

@@ -11,8 +11,7 @@ namespace orb
 
 	namespace detail
 	{
-		template <class State, class Object>
-		using StateMap = tsl::hopscotch_map<State, ComPtr<Object>, StateHash>;
+		template <class State, class Object> using StateMap = tsl::hopscotch_map<State, ComPtr<Object>, StateHash>;
 
 		// Objects for values seen before; nullptr when the object cannot be created.
 		template <class State, class Object, class Create>
@@ -37,7 +36,7 @@ namespace orb
 
 		inline constexpr std::size_t Unlimited = ~std::size_t{0};
 		inline constexpr std::size_t StateCacheLimit = 1024;
-	}
+	} // namespace detail
 
 	class D3D11BlendState
 	{
@@ -95,4 +94,4 @@ namespace orb
 		ID3D11DeviceContext* m_context;
 		ComPtr<ID3D11DepthStencilState> m_state;
 	};
-}
+} // namespace orb

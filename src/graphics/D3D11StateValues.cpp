@@ -5,12 +5,16 @@ namespace orb
 {
 	namespace
 	{
-		constexpr uint32 Bits(const uint32 v, const int first, const int count) noexcept { return (v >> first) & ((1u << count) - 1); }
-	}
+		constexpr uint32 Bits(const uint32 v, const int first, const int count) noexcept
+		{
+			return (v >> first) & ((1u << count) - 1);
+		}
+	} // namespace
 
 	BlendState BlendState::GetPreset(const int32 index) noexcept
 	{
-		static constexpr uint32 Presets[7] = {0x220E262F, 0x220E2617, 0x220E262E, 0x220E222F, 0x220E622F, 0x220E230F, 0x220E234F};
+		static constexpr uint32 Presets[7] = {0x220E262F, 0x220E2617, 0x220E262E, 0x220E222F,
+		                                      0x220E622F, 0x220E230F, 0x220E234F};
 		return {Presets[index]};
 	}
 
@@ -27,14 +31,15 @@ namespace orb
 		rt.SrcBlendAlpha = static_cast<D3D11_BLEND>(Bits(value, 19, 5));
 		rt.DestBlendAlpha = static_cast<D3D11_BLEND>(Bits(value, 24, 5));
 		rt.BlendOpAlpha = static_cast<D3D11_BLEND_OP>(Bits(value, 29, 3));
-		rt.RenderTargetWriteMask = static_cast<UINT8>(Bits(value, 1, 1) | (Bits(value, 2, 1) << 1) | (Bits(value, 17, 1) << 2) |
-													  (Bits(value, 18, 1) << 3));
+		rt.RenderTargetWriteMask = static_cast<UINT8>(Bits(value, 1, 1) | (Bits(value, 2, 1) << 1) |
+		                                              (Bits(value, 17, 1) << 2) | (Bits(value, 18, 1) << 3));
 		return d;
 	}
 
 	RasterizerState RasterizerState::GetPreset(const int32 index) noexcept
 	{
-		static constexpr uint64 Presets[14] = {0x0F, 0x0B, 0x07, 0x0E, 0x0A, 0x06, 0x47, 0x1F, 0x1B, 0x17, 0x1E, 0x1A, 0x16, 0x57};
+		static constexpr uint64 Presets[14] = {0x0F, 0x0B, 0x07, 0x0E, 0x0A, 0x06, 0x47,
+		                                       0x1F, 0x1B, 0x17, 0x1E, 0x1A, 0x16, 0x57};
 		return {Presets[index]};
 	}
 
@@ -68,9 +73,14 @@ namespace orb
 
 	D3D11_SAMPLER_DESC SamplerState::asDesc() const noexcept
 	{
-		static constexpr D3D11_FILTER Filters[8] = {D3D11_FILTER_MIN_MAG_MIP_POINT, D3D11_FILTER_MIN_MAG_POINT_MIP_LINEAR,
-			D3D11_FILTER_MIN_POINT_MAG_LINEAR_MIP_POINT, D3D11_FILTER_MIN_POINT_MAG_MIP_LINEAR, D3D11_FILTER_MIN_LINEAR_MAG_MIP_POINT,
-			D3D11_FILTER_MIN_LINEAR_MAG_POINT_MIP_LINEAR, D3D11_FILTER_MIN_MAG_LINEAR_MIP_POINT, D3D11_FILTER_MIN_MAG_MIP_LINEAR};
+		static constexpr D3D11_FILTER Filters[8] = {D3D11_FILTER_MIN_MAG_MIP_POINT,
+		                                            D3D11_FILTER_MIN_MAG_POINT_MIP_LINEAR,
+		                                            D3D11_FILTER_MIN_POINT_MAG_LINEAR_MIP_POINT,
+		                                            D3D11_FILTER_MIN_POINT_MAG_MIP_LINEAR,
+		                                            D3D11_FILTER_MIN_LINEAR_MAG_MIP_POINT,
+		                                            D3D11_FILTER_MIN_LINEAR_MAG_POINT_MIP_LINEAR,
+		                                            D3D11_FILTER_MIN_MAG_LINEAR_MIP_POINT,
+		                                            D3D11_FILTER_MIN_MAG_MIP_LINEAR};
 		const uint32 min = Bits(addressFilter, 6, 1), mag = Bits(addressFilter, 7, 1), mip = Bits(mipAniso, 0, 1);
 		const uint32 anisotropy = Bits(mipAniso, 1, 7);
 		D3D11_SAMPLER_DESC d{};
@@ -93,4 +103,4 @@ namespace orb
 		d.MaxLOD = FLT_MAX;
 		return d;
 	}
-}
+} // namespace orb

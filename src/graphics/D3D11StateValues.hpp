@@ -74,7 +74,7 @@ namespace orb
 		};
 
 		uint8 addressFilter = 0xEA; // U 0-1, V 2-3, W 4-5, min linear 6, mag linear 7
-		uint8 mipAniso = 0x03;		// mip linear 0, max anisotropy 1-7
+		uint8 mipAniso = 0x03;      // mip linear 0, max anisotropy 1-7
 		int16 lodBias = 0;
 		float borderColor[4] = {0, 0, 0, 0};
 
@@ -98,11 +98,10 @@ namespace orb
 		// FNV-1a over the value's bytes, as the state caches key them.
 		struct StateHash
 		{
-			template <class State>
-			[[nodiscard]] std::size_t operator()(const State& s) const noexcept
+			template <class State> [[nodiscard]] std::size_t operator()(const State& s) const noexcept
 			{
 				return static_cast<std::size_t>(Hash::FNV1a(&s, sizeof(State)));
 			}
 		};
-	}
-}
+	} // namespace detail
+} // namespace orb

@@ -18,14 +18,12 @@ namespace orb
 			::QueryPerformanceCounter(&c);
 			return c.QuadPart;
 		}
-	}
+	} // namespace
 
-	D3D11SwapChain::D3D11SwapChain(const D3D11Device& device, const HWND hWnd, const Point& clientSize, WindowBoundsSource windowBounds)
-		: m_hWnd{hWnd},
-		  m_device{device.getDevice()},
-		  m_context{device.getContext()},
-		  m_useFlipModel{device.hasDXGIFactory5()},
-		  m_windowBounds{std::move(windowBounds)}
+	D3D11SwapChain::D3D11SwapChain(const D3D11Device& device, const HWND hWnd, const Point& clientSize,
+	                               WindowBoundsSource windowBounds)
+	    : m_hWnd{hWnd}, m_device{device.getDevice()}, m_context{device.getContext()},
+	      m_useFlipModel{device.hasDXGIFactory5()}, m_windowBounds{std::move(windowBounds)}
 	{
 		LOG_TRACE(U"D3D11SwapChain::D3D11SwapChain()");
 		LOG_TRACE(Format(U"Use flip model = ", m_useFlipModel ? U"true" : U"false"));
@@ -48,12 +46,14 @@ namespace orb
 		m_desc.Flags = 0;
 
 		LOG_TRACE(U"IDXGIFactory2::CreateSwapChainForHwnd()");
-		if (FAILED(device.getDXGIFactory2()->CreateSwapChainForHwnd(m_device, m_hWnd, &m_desc, nullptr, nullptr, m_swapChain.GetAddressOf())))
+		if (FAILED(device.getDXGIFactory2()->CreateSwapChainForHwnd(m_device, m_hWnd, &m_desc, nullptr, nullptr,
+		                                                            m_swapChain.GetAddressOf())))
 		{
 			throw EngineError{U"IDXGIFactory2::CreateSwapChainForHwnd() failed"};
 		}
 		LOG_TRACE(U"IDXGIFactory1::MakeWindowAssociation()");
-		if (FAILED(device.getDXGIFactory2()->MakeWindowAssociation(m_hWnd, DXGI_MWA_NO_WINDOW_CHANGES | DXGI_MWA_NO_ALT_ENTER)))
+		if (FAILED(device.getDXGIFactory2()->MakeWindowAssociation(m_hWnd,
+		                                                           DXGI_MWA_NO_WINDOW_CHANGES | DXGI_MWA_NO_ALT_ENTER)))
 		{
 			throw EngineError{U"IDXGIFactory2::MakeWindowAssociation() failed"};
 		}
@@ -99,8 +99,8 @@ namespace orb
 		if (m_windowBounds)
 		{
 			const Rect bounds = m_windowBounds();
-			if (bounds.x != m_previousWindowBounds.x || bounds.y != m_previousWindowBounds.y || bounds.w != m_previousWindowBounds.w ||
-				bounds.h != m_previousWindowBounds.h)
+			if (bounds.x != m_previousWindowBounds.x || bounds.y != m_previousWindowBounds.y ||
+			    bounds.w != m_previousWindowBounds.w || bounds.h != m_previousWindowBounds.h)
 			{
 				updateDisplayInfo();
 				m_previousWindowBounds = bounds;
@@ -179,4 +179,4 @@ namespace orb
 		const RECT& r = desc.DesktopCoordinates;
 		return Rect{r.left, r.top, r.right - r.left, r.bottom - r.top};
 	}
-}
+} // namespace orb

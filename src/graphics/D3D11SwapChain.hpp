@@ -30,7 +30,10 @@ namespace orb
 		[[nodiscard]] double getDPIScaling() const noexcept { return m_dpiScaling; }
 		[[nodiscard]] double getDisplayRefreshRateHz() const noexcept { return m_displayRefreshRateHz; }
 		[[nodiscard]] const Optional<double>& getTargetFrameRateHz() const noexcept { return m_targetFrameRateHz; }
-		void setTargetFrameRateHz(const Optional<double>& targetFrameRateHz) { m_targetFrameRateHz = targetFrameRateHz; }
+		void setTargetFrameRateHz(const Optional<double>& targetFrameRateHz)
+		{
+			m_targetFrameRateHz = targetFrameRateHz;
+		}
 
 	private:
 		using GetDpiForWindowFunc = UINT (*)(HWND);
@@ -53,4 +56,4 @@ namespace orb
 		bool presentVSync();
 		void sleepWhileOccluded() const;
 	};
-}
+} // namespace orb

@@ -10,4 +10,4 @@ namespace orb::Graphics
 	void SetTargetFrameRateHz(const Optional<double>& targetFrameRateHz);
 	// The next frame keeps the scene's content instead of clearing it.
 	void SkipClearScreen();
-}
+} // namespace orb::Graphics

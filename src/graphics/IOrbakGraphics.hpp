@@ -34,4 +34,4 @@ namespace orb
 		// Re-reads the display's refresh rate and DPI (the window asks after display changes).
 		virtual void updateDisplayInfo() = 0;
 	};
-}
+} // namespace orb

@@ -39,4 +39,4 @@ namespace orb
 		virtual void setPS(AssetID handleID) = 0;
 		[[nodiscard]] virtual const PixelShader& getEnginePS(uint32 index) const = 0;
 	};
-}
+} // namespace orb

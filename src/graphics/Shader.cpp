@@ -9,13 +9,12 @@ namespace orb
 		constexpr StringView PSText = U"`PixelShader` must be initialized after engine setup.";
 
 		// A handle of the null shader; the engine must exist before any handle is made.
-		template <class Handle>
-		std::shared_ptr<Handle> MakeNullHandle(const StringView text)
+		template <class Handle> std::shared_ptr<Handle> MakeNullHandle(const StringView text)
 		{
 			detail::CheckEngineForHandle(text);
 			return std::make_shared<Handle>(detail::NullAssetID);
 		}
-	}
+	} // namespace
 
 	void VertexShader::Tag::ReleaseAsset(const AssetID id)
 	{
@@ -42,7 +41,10 @@ namespace orb
 		m_handle = std::make_shared<Handle>(shader ? shader->createVSFromFile(path, bindings) : detail::NullAssetID);
 	}
 
-	void VertexShader::release() { m_handle = MakeNullHandle<Handle>(VSText); }
+	void VertexShader::release()
+	{
+		m_handle = MakeNullHandle<Handle>(VSText);
+	}
 
 	PixelShader::PixelShader() : m_handle{MakeNullHandle<Handle>(PSText)} {}
 
@@ -53,5 +55,8 @@ namespace orb
 		m_handle = std::make_shared<Handle>(shader ? shader->createPSFromFile(path, bindings) : detail::NullAssetID);
 	}
 
-	void PixelShader::release() { m_handle = MakeNullHandle<Handle>(PSText); }
-}
+	void PixelShader::release()
+	{
+		m_handle = MakeNullHandle<Handle>(PSText);
+	}
+} // namespace orb

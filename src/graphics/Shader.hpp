@@ -50,4 +50,4 @@ namespace orb
 	private:
 		std::shared_ptr<Handle> m_handle;
 	};
-}
+} // namespace orb

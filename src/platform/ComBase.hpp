@@ -21,11 +21,10 @@ inline constexpr HRESULT E_NOINTERFACE = static_cast<HRESULT>(0x80004002u);
 inline constexpr HRESULT E_POINTER = static_cast<HRESULT>(0x80004003u);
 
 // Interface identities are our own numbers; only their distinctness matters.
-#define ORB_DECLARE_IID(Interface, n)                                                                         \
+#define ORB_DECLARE_IID(Interface, n)                                                                                  \
 	static constexpr IID IID_value{0x0B0A0000u + (n), 0x4F52, 0x4242, {0x4F, 0x52, 0x42, 0x41, 0x4B, 0, 0, 0}};
 
-template <class T>
-constexpr const IID& UuidOf() noexcept
+template <class T> constexpr const IID& UuidOf() noexcept
 {
 	return T::IID_value;
 }
@@ -43,8 +42,7 @@ protected:
 };
 
 // Owning interface pointer.
-template <class T>
-class ComPtr
+template <class T> class ComPtr
 {
 public:
 	ComPtr() noexcept = default;
@@ -88,8 +86,7 @@ public:
 		Reset();
 		m_p = p;
 	}
-	template <class U>
-	HRESULT As(ComPtr<U>* out) const noexcept
+	template <class U> HRESULT As(ComPtr<U>* out) const noexcept
 	{
 		if (!m_p)
 		{
@@ -105,8 +102,7 @@ private:
 namespace orb::platform
 {
 	// Reference count shared by the layer's object implementations.
-	template <class Interface>
-	class ComObject : public Interface
+	template <class Interface> class ComObject : public Interface
 	{
 	public:
 		ULONG AddRef() override { return ++m_refs; }
@@ -123,8 +119,7 @@ namespace orb::platform
 
 	protected:
 		// Answers the interfaces listed, the first match wins.
-		template <class... Interfaces>
-		HRESULT queryAs(REFIID riid, void** object)
+		template <class... Interfaces> HRESULT queryAs(REFIID riid, void** object)
 		{
 			if (!object)
 			{
@@ -147,4 +142,4 @@ namespace orb::platform
 	private:
 		std::atomic<ULONG> m_refs{1};
 	};
-}
+} // namespace orb::platform

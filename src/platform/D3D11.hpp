@@ -487,11 +487,11 @@ struct ID3D11DeviceContext : ID3D11DeviceChild
 	virtual void PSSetShader(ID3D11PixelShader* shader, ID3D11ClassInstance* const* instances, UINT count) = 0;
 	virtual void IASetInputLayout(ID3D11InputLayout* layout) = 0;
 	virtual void IASetVertexBuffers(UINT startSlot, UINT count, ID3D11Buffer* const* buffers, const UINT* strides,
-		const UINT* offsets) = 0;
+	                                const UINT* offsets) = 0;
 	virtual void IASetIndexBuffer(ID3D11Buffer* buffer, DXGI_FORMAT format, UINT offset) = 0;
 	virtual void IASetPrimitiveTopology(D3D11_PRIMITIVE_TOPOLOGY topology) = 0;
 	virtual void OMSetRenderTargets(UINT count, ID3D11RenderTargetView* const* views,
-		ID3D11DepthStencilView* depthStencil) = 0;
+	                                ID3D11DepthStencilView* depthStencil) = 0;
 	virtual void OMSetBlendState(ID3D11BlendState* state, const FLOAT blendFactor[4], UINT sampleMask) = 0;
 	virtual void OMSetDepthStencilState(ID3D11DepthStencilState* state, UINT stencilRef) = 0;
 	virtual void RSSetState(ID3D11RasterizerState* state) = 0;
@@ -500,15 +500,15 @@ struct ID3D11DeviceContext : ID3D11DeviceChild
 	virtual void Draw(UINT vertexCount, UINT startVertex) = 0;
 	virtual void DrawIndexed(UINT indexCount, UINT startIndex, INT baseVertex) = 0;
 	virtual HRESULT Map(ID3D11Resource* resource, UINT subresource, D3D11_MAP mapType, UINT mapFlags,
-		D3D11_MAPPED_SUBRESOURCE* mapped) = 0;
+	                    D3D11_MAPPED_SUBRESOURCE* mapped) = 0;
 	virtual void Unmap(ID3D11Resource* resource, UINT subresource) = 0;
 	virtual void CopyResource(ID3D11Resource* dst, ID3D11Resource* src) = 0;
 	virtual void CopySubresourceRegion(ID3D11Resource* dst, UINT dstSubresource, UINT dstX, UINT dstY, UINT dstZ,
-		ID3D11Resource* src, UINT srcSubresource, const D3D11_BOX* srcBox) = 0;
-	virtual void UpdateSubresource(ID3D11Resource* dst, UINT dstSubresource, const D3D11_BOX* dstBox,
-		const void* data, UINT rowPitch, UINT depthPitch) = 0;
-	virtual void ResolveSubresource(ID3D11Resource* dst, UINT dstSubresource, ID3D11Resource* src,
-		UINT srcSubresource, DXGI_FORMAT format) = 0;
+	                                   ID3D11Resource* src, UINT srcSubresource, const D3D11_BOX* srcBox) = 0;
+	virtual void UpdateSubresource(ID3D11Resource* dst, UINT dstSubresource, const D3D11_BOX* dstBox, const void* data,
+	                               UINT rowPitch, UINT depthPitch) = 0;
+	virtual void ResolveSubresource(ID3D11Resource* dst, UINT dstSubresource, ID3D11Resource* src, UINT srcSubresource,
+	                                DXGI_FORMAT format) = 0;
 	virtual void ClearRenderTargetView(ID3D11RenderTargetView* view, const FLOAT color[4]) = 0;
 	virtual void Flush() = 0;
 };
@@ -517,19 +517,19 @@ struct ID3D11Device : IUnknown
 {
 	ORB_DECLARE_IID(ID3D11Device, 115)
 	virtual HRESULT CreateBuffer(const D3D11_BUFFER_DESC* desc, const D3D11_SUBRESOURCE_DATA* initialData,
-		ID3D11Buffer** buffer) = 0;
+	                             ID3D11Buffer** buffer) = 0;
 	virtual HRESULT CreateTexture2D(const D3D11_TEXTURE2D_DESC* desc, const D3D11_SUBRESOURCE_DATA* initialData,
-		ID3D11Texture2D** texture) = 0;
+	                                ID3D11Texture2D** texture) = 0;
 	virtual HRESULT CreateShaderResourceView(ID3D11Resource* resource, const D3D11_SHADER_RESOURCE_VIEW_DESC* desc,
-		ID3D11ShaderResourceView** view) = 0;
+	                                         ID3D11ShaderResourceView** view) = 0;
 	virtual HRESULT CreateRenderTargetView(ID3D11Resource* resource, const D3D11_RENDER_TARGET_VIEW_DESC* desc,
-		ID3D11RenderTargetView** view) = 0;
+	                                       ID3D11RenderTargetView** view) = 0;
 	virtual HRESULT CreateInputLayout(const D3D11_INPUT_ELEMENT_DESC* elements, UINT count, const void* byteCode,
-		SIZE_T byteCodeLength, ID3D11InputLayout** layout) = 0;
+	                                  SIZE_T byteCodeLength, ID3D11InputLayout** layout) = 0;
 	virtual HRESULT CreateVertexShader(const void* byteCode, SIZE_T length, ID3D11ClassLinkage* linkage,
-		ID3D11VertexShader** shader) = 0;
+	                                   ID3D11VertexShader** shader) = 0;
 	virtual HRESULT CreatePixelShader(const void* byteCode, SIZE_T length, ID3D11ClassLinkage* linkage,
-		ID3D11PixelShader** shader) = 0;
+	                                  ID3D11PixelShader** shader) = 0;
 	virtual HRESULT CreateBlendState(const D3D11_BLEND_DESC* desc, ID3D11BlendState** state) = 0;
 	virtual HRESULT CreateDepthStencilState(const D3D11_DEPTH_STENCIL_DESC* desc, ID3D11DepthStencilState** state) = 0;
 	virtual HRESULT CreateRasterizerState(const D3D11_RASTERIZER_DESC* desc, ID3D11RasterizerState** state) = 0;
@@ -539,8 +539,8 @@ struct ID3D11Device : IUnknown
 };
 
 HRESULT D3D11CreateDevice(IDXGIAdapter* adapter, D3D_DRIVER_TYPE driverType, HMODULE software, UINT flags,
-	const D3D_FEATURE_LEVEL* featureLevels, UINT featureLevelCount, UINT sdkVersion, ID3D11Device** device,
-	D3D_FEATURE_LEVEL* featureLevel, ID3D11DeviceContext** context);
+                          const D3D_FEATURE_LEVEL* featureLevels, UINT featureLevelCount, UINT sdkVersion,
+                          ID3D11Device** device, D3D_FEATURE_LEVEL* featureLevel, ID3D11DeviceContext** context);
 
 using PFN_D3D11_CREATE_DEVICE = decltype(&D3D11CreateDevice);
 using PFN_CREATE_DXGI_FACTORY1 = decltype(&CreateDXGIFactory1);

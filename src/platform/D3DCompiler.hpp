@@ -18,6 +18,8 @@ struct D3D_SHADER_MACRO
 };
 struct ID3DInclude;
 
-using pD3DCompile2 = HRESULT (*)(const void* srcData, SIZE_T srcDataSize, LPCSTR sourceName, const D3D_SHADER_MACRO* defines,
-	ID3DInclude* include, LPCSTR entrypoint, LPCSTR target, UINT flags1, UINT flags2, UINT secondaryDataFlags,
-	const void* secondaryData, SIZE_T secondaryDataSize, ID3DBlob** code, ID3DBlob** errorMsgs);
+using pD3DCompile2 = HRESULT (*)(const void* srcData, SIZE_T srcDataSize, LPCSTR sourceName,
+                                 const D3D_SHADER_MACRO* defines, ID3DInclude* include, LPCSTR entrypoint,
+                                 LPCSTR target, UINT flags1, UINT flags2, UINT secondaryDataFlags,
+                                 const void* secondaryData, SIZE_T secondaryDataSize, ID3DBlob** code,
+                                 ID3DBlob** errorMsgs);

@@ -203,8 +203,8 @@ struct IDXGIFactory2 : IDXGIFactory1
 {
 	ORB_DECLARE_IID(IDXGIFactory2, 11)
 	virtual HRESULT CreateSwapChainForHwnd(IUnknown* device, HWND window, const DXGI_SWAP_CHAIN_DESC1* desc,
-		const DXGI_SWAP_CHAIN_FULLSCREEN_DESC* fullscreenDesc, IDXGIOutput* restrictToOutput,
-		IDXGISwapChain1** swapChain) = 0;
+	                                       const DXGI_SWAP_CHAIN_FULLSCREEN_DESC* fullscreenDesc,
+	                                       IDXGIOutput* restrictToOutput, IDXGISwapChain1** swapChain) = 0;
 };
 
 struct IDXGIFactory5 : IDXGIFactory2
@@ -230,4 +230,4 @@ namespace orb::platform
 	};
 	void SetFakeAdapters(const FakeAdapter* adapters, UINT count);
 	void ClearFakeAdapters();
-}
+} // namespace orb::platform

@@ -14,8 +14,8 @@ namespace orb::platform
 		{
 			std::mutex mutex;
 			SDL_GLContext context = nullptr;
-			SDL_Window* window = nullptr;	   // the window the context was made on
-			SDL_Window* ownWindow = nullptr;   // our hidden window, when the engine had none
+			SDL_Window* window = nullptr;    // the window the context was made on
+			SDL_Window* ownWindow = nullptr; // our hidden window, when the engine had none
 			SDL_Window* currentWindow = nullptr;
 			std::string renderer;
 			std::string vendor;
@@ -43,7 +43,7 @@ namespace orb::platform
 			}
 			return found;
 		}
-	}
+	} // namespace
 
 	bool EnsureGLContext()
 	{
@@ -84,7 +84,8 @@ namespace orb::platform
 		s.window = window;
 		s.currentWindow = window;
 		t_hasContext = true;
-		const auto text = [](GLenum name) {
+		const auto text = [](GLenum name)
+		{
 			const auto* p = reinterpret_cast<const char*>(glGetString(name));
 			return std::string{p ? p : ""};
 		};
@@ -95,7 +96,10 @@ namespace orb::platform
 		return true;
 	}
 
-	bool HasGLContext() noexcept { return t_hasContext; }
+	bool HasGLContext() noexcept
+	{
+		return t_hasContext;
+	}
 
 	bool ReleaseGLContext()
 	{
@@ -145,14 +149,21 @@ namespace orb::platform
 		return true;
 	}
 
-	const std::string& GLRendererName() { return State().renderer; }
+	const std::string& GLRendererName()
+	{
+		return State().renderer;
+	}
 
-	const std::string& GLVendorName() { return State().vendor; }
+	const std::string& GLVendorName()
+	{
+		return State().vendor;
+	}
 
 	bool IsSoftwareRenderer(const std::string& renderer)
 	{
 		std::string lower = renderer;
-		std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+		std::transform(lower.begin(), lower.end(), lower.begin(),
+		               [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
 		for (const char* name : {"llvmpipe", "softpipe", "swrast", "swiftshader", "lavapipe", "software rasterizer"})
 		{
 			if (lower.find(name) != std::string::npos)
@@ -210,4 +221,4 @@ namespace orb::platform
 		s.vendor.clear();
 		t_hasContext = false;
 	}
-}
+} // namespace orb::platform

@@ -35,4 +35,4 @@ namespace orb::platform
 
 	// Tears the context down (tests and process end).
 	void DestroyGLContext();
-}
+} // namespace orb::platform

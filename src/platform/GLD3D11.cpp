@@ -29,8 +29,7 @@ namespace orb::platform
 		constexpr UINT VertexTextureUnitBase = 16;
 
 		// Deletes GL names now when this thread holds the context, else at the next present.
-		template <class F>
-		void WithContextOrLater(F&& f)
+		template <class F> void WithContextOrLater(F&& f)
 		{
 			if (HasGLContext())
 			{
@@ -53,14 +52,13 @@ namespace orb::platform
 		}
 
 		// ---------------------------------------------------------------- device children
-		template <class Interface>
-		class Child : public ComObject<Interface>
+		template <class Interface> class Child : public ComObject<Interface>
 		{
 		public:
 			explicit Child(ID3D11Device* device) : m_device{device} {}
 			void GetDevice(ID3D11Device** device) override
 			{
-				*device = m_device.Get();
+				*device = m_device;
 				if (*device)
 				{
 					(*device)->AddRef();
@@ -68,7 +66,9 @@ namespace orb::platform
 			}
 
 		protected:
-			ComPtr<ID3D11Device> m_device;
+			// Not a counted reference: the immediate context holds bound children, and a counted one would keep
+			// the device alive through its own context.
+			ID3D11Device* m_device;
 		};
 
 		// Objects whose GL side is made on the context thread, possibly later than the object itself.
@@ -99,7 +99,7 @@ namespace orb::platform
 		{
 		public:
 			Texture2D(ID3D11Device* device, const D3D11_TEXTURE2D_DESC& desc, const D3D11_SUBRESOURCE_DATA* init)
-				: Child{device}, m_desc{desc}, m_info{GetFormatInfo(desc.Format)}
+			    : Child{device}, m_desc{desc}, m_info{GetFormatInfo(desc.Format)}
 			{
 				if (m_desc.MipLevels == 0)
 				{
@@ -125,7 +125,8 @@ namespace orb::platform
 						const UINT srcPitch = init[l].SysMemPitch ? init[l].SysMemPitch : pitch;
 						for (UINT y = 0; y < levelHeight(l); ++y)
 						{
-							std::memcpy(m_cpu.data() + m_levelOffsets[l] + y * pitch, src + std::size_t{y} * srcPitch, pitch);
+							std::memcpy(m_cpu.data() + m_levelOffsets[l] + y * pitch, src + std::size_t{y} * srcPitch,
+							            pitch);
 						}
 					}
 				}
@@ -136,10 +137,12 @@ namespace orb::platform
 				const GLuint tex = m_texture, fbo = m_fbo;
 				if (tex || fbo)
 				{
-					WithContextOrLater([tex, fbo] {
-						glDeleteFramebuffers(1, &fbo);
-						glDeleteTextures(1, &tex);
-					});
+					WithContextOrLater(
+					    [tex, fbo]
+					    {
+						    glDeleteFramebuffers(1, &fbo);
+						    glDeleteTextures(1, &tex);
+					    });
 				}
 			}
 
@@ -154,7 +157,10 @@ namespace orb::platform
 			[[nodiscard]] const FormatInfo& info() const noexcept { return m_info; }
 			[[nodiscard]] bool isStaging() const noexcept { return m_desc.Usage == D3D11_USAGE_STAGING; }
 			[[nodiscard]] bool isMultisampled() const noexcept { return m_desc.SampleDesc.Count > 1; }
-			[[nodiscard]] GLenum target() const noexcept { return isMultisampled() ? GL_TEXTURE_2D_MULTISAMPLE : GL_TEXTURE_2D; }
+			[[nodiscard]] GLenum target() const noexcept
+			{
+				return isMultisampled() ? GL_TEXTURE_2D_MULTISAMPLE : GL_TEXTURE_2D;
+			}
 			[[nodiscard]] GLuint name() noexcept { return ensure() ? m_texture : 0; }
 			[[nodiscard]] UINT levelWidth(UINT l) const noexcept { return std::max(1u, m_desc.Width >> l); }
 			[[nodiscard]] UINT levelHeight(UINT l) const noexcept { return std::max(1u, m_desc.Height >> l); }
@@ -206,7 +212,7 @@ namespace orb::platform
 				glBindTexture(GL_TEXTURE_2D, m_texture);
 				SetPixelStore(0);
 				glTexSubImage2D(GL_TEXTURE_2D, static_cast<GLint>(level), 0, 0, static_cast<GLsizei>(levelWidth(level)),
-					static_cast<GLsizei>(levelHeight(level)), m_info.format, m_info.type, cpuLevel(level));
+				                static_cast<GLsizei>(levelHeight(level)), m_info.format, m_info.type, cpuLevel(level));
 			}
 
 		protected:
@@ -224,7 +230,8 @@ namespace orb::platform
 				if (isMultisampled())
 				{
 					glTexImage2DMultisample(GL_TEXTURE_2D_MULTISAMPLE, static_cast<GLsizei>(m_desc.SampleDesc.Count),
-						m_info.internalFormat, static_cast<GLsizei>(m_desc.Width), static_cast<GLsizei>(m_desc.Height), GL_TRUE);
+					                        m_info.internalFormat, static_cast<GLsizei>(m_desc.Width),
+					                        static_cast<GLsizei>(m_desc.Height), GL_TRUE);
 				}
 				else
 				{
@@ -232,8 +239,8 @@ namespace orb::platform
 					for (UINT l = 0; l < m_desc.MipLevels; ++l)
 					{
 						glTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(l), static_cast<GLint>(m_info.internalFormat),
-							static_cast<GLsizei>(levelWidth(l)), static_cast<GLsizei>(levelHeight(l)), 0, m_info.format,
-							m_info.type, m_cpu.empty() ? nullptr : cpuLevel(l));
+						             static_cast<GLsizei>(levelWidth(l)), static_cast<GLsizei>(levelHeight(l)), 0,
+						             m_info.format, m_info.type, m_cpu.empty() ? nullptr : cpuLevel(l));
 					}
 					glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, 0);
 					glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, static_cast<GLint>(m_desc.MipLevels - 1));
@@ -265,7 +272,7 @@ namespace orb::platform
 		{
 		public:
 			Buffer(ID3D11Device* device, const D3D11_BUFFER_DESC& desc, const D3D11_SUBRESOURCE_DATA* init)
-				: Child{device}, m_desc{desc}
+			    : Child{device}, m_desc{desc}
 			{
 				if (init || desc.Usage == D3D11_USAGE_STAGING)
 				{
@@ -305,7 +312,7 @@ namespace orb::platform
 				glGenBuffers(1, &m_buffer);
 				glBindBuffer(GL_COPY_WRITE_BUFFER, m_buffer);
 				glBufferData(GL_COPY_WRITE_BUFFER, m_desc.ByteWidth, m_cpu.empty() ? nullptr : m_cpu.data(),
-					(m_desc.Usage == D3D11_USAGE_DYNAMIC) ? GL_DYNAMIC_DRAW : GL_STATIC_DRAW);
+				             (m_desc.Usage == D3D11_USAGE_DYNAMIC) ? GL_DYNAMIC_DRAW : GL_STATIC_DRAW);
 				glBindBuffer(GL_COPY_WRITE_BUFFER, 0);
 				m_cpu.clear();
 				m_cpu.shrink_to_fit();
@@ -323,7 +330,7 @@ namespace orb::platform
 		{
 		public:
 			RenderTargetView(ID3D11Device* device, Texture2D* texture, const D3D11_RENDER_TARGET_VIEW_DESC& desc)
-				: Child{device}, m_texture{texture}, m_desc{desc}
+			    : Child{device}, m_texture{texture}, m_desc{desc}
 			{
 			}
 			~RenderTargetView() override
@@ -347,7 +354,8 @@ namespace orb::platform
 			[[nodiscard]] Texture2D* texture() const noexcept { return m_texture.Get(); }
 			GLuint framebuffer()
 			{
-				const UINT level = (m_desc.ViewDimension == D3D11_RTV_DIMENSION_TEXTURE2D) ? m_desc.Texture2D.MipSlice : 0;
+				const UINT level =
+				    (m_desc.ViewDimension == D3D11_RTV_DIMENSION_TEXTURE2D) ? m_desc.Texture2D.MipSlice : 0;
 				if (level == 0)
 				{
 					return m_texture->framebuffer();
@@ -369,7 +377,7 @@ namespace orb::platform
 		{
 		public:
 			ShaderResourceView(ID3D11Device* device, Texture2D* texture, const D3D11_SHADER_RESOURCE_VIEW_DESC& desc)
-				: Child{device}, m_texture{texture}, m_desc{desc}
+			    : Child{device}, m_texture{texture}, m_desc{desc}
 			{
 			}
 			HRESULT QueryInterface(REFIID riid, void** object) override
@@ -403,7 +411,8 @@ namespace orb::platform
 
 		std::string UpperSemantic(std::string s)
 		{
-			std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+			std::transform(s.begin(), s.end(), s.begin(),
+			               [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
 			if (s.empty() || !std::isdigit(static_cast<unsigned char>(s.back())))
 			{
 				s += '0';
@@ -419,8 +428,7 @@ namespace orb::platform
 
 		void ForgetPrograms(uint64_t shaderSerial);
 
-		template <class Interface, GLenum Stage>
-		class Shader final : public Child<Interface>, public Materialisable
+		template <class Interface, GLenum Stage> class Shader final : public Child<Interface>, public Materialisable
 		{
 		public:
 			Shader(ID3D11Device* device, std::string source) : Child<Interface>{device}, m_source{std::move(source)}
@@ -520,12 +528,14 @@ namespace orb::platform
 			}
 			if (!gone.empty())
 			{
-				WithContextOrLater([gone] {
-					for (const GLuint p : gone)
-					{
-						glDeleteProgram(p);
-					}
-				});
+				WithContextOrLater(
+				    [gone]
+				    {
+					    for (const GLuint p : gone)
+					    {
+						    glDeleteProgram(p);
+					    }
+				    });
 			}
 		}
 
@@ -562,7 +572,8 @@ namespace orb::platform
 			}
 			else
 			{
-				const auto bindBlocks = [program](const auto& blocks, const GLuint base) {
+				const auto bindBlocks = [program](const auto& blocks, const GLuint base)
+				{
 					for (const auto& [name, slot] : blocks)
 					{
 						const GLuint index = glGetUniformBlockIndex(program, name.c_str());
@@ -603,7 +614,10 @@ namespace orb::platform
 				UINT offset;
 				gl::AttributeFormat format;
 			};
-			InputLayout(ID3D11Device* device, std::vector<Element> elements) : Child{device}, m_elements{std::move(elements)} {}
+			InputLayout(ID3D11Device* device, std::vector<Element> elements)
+			    : Child{device}, m_elements{std::move(elements)}
+			{
+			}
 			HRESULT QueryInterface(REFIID riid, void** object) override
 			{
 				return this->template queryAs<ID3D11DeviceChild, ID3D11InputLayout>(riid, object);
@@ -615,8 +629,7 @@ namespace orb::platform
 		};
 
 		// ---------------------------------------------------------------- states
-		template <class Interface, class Desc>
-		class State final : public Child<Interface>
+		template <class Interface, class Desc> class State final : public Child<Interface>
 		{
 		public:
 			State(ID3D11Device* device, const Desc& desc) : Child<Interface>{device}, m_desc{desc} {}
@@ -685,8 +698,7 @@ namespace orb::platform
 			GLuint m_sampler = 0;
 		};
 
-		template <class T, class I>
-		T* Impl(I* p) noexcept
+		template <class T, class I> T* Impl(I* p) noexcept
 		{
 			return static_cast<T*>(p);
 		}
@@ -699,7 +711,8 @@ namespace orb::platform
 			}
 			D3D11_RESOURCE_DIMENSION d{};
 			r->GetType(&d);
-			return (d == D3D11_RESOURCE_DIMENSION_TEXTURE2D) ? static_cast<Texture2D*>(static_cast<ID3D11Texture2D*>(r)) : nullptr;
+			return (d == D3D11_RESOURCE_DIMENSION_TEXTURE2D) ? static_cast<Texture2D*>(static_cast<ID3D11Texture2D*>(r))
+			                                                 : nullptr;
 		}
 
 		Buffer* AsBuffer(ID3D11Resource* r)
@@ -710,7 +723,8 @@ namespace orb::platform
 			}
 			D3D11_RESOURCE_DIMENSION d{};
 			r->GetType(&d);
-			return (d == D3D11_RESOURCE_DIMENSION_BUFFER) ? static_cast<Buffer*>(static_cast<ID3D11Buffer*>(r)) : nullptr;
+			return (d == D3D11_RESOURCE_DIMENSION_BUFFER) ? static_cast<Buffer*>(static_cast<ID3D11Buffer*>(r))
+			                                              : nullptr;
 		}
 
 		// ---------------------------------------------------------------- immediate context
@@ -724,19 +738,22 @@ namespace orb::platform
 				GLuint fbos[2] = {m_scratchFbo[0], m_scratchFbo[1]};
 				if (vao || black || sampler || fbos[0])
 				{
-					WithContextOrLater([=] {
-						glDeleteVertexArrays(1, &vao);
-						glDeleteTextures(1, &black);
-						glDeleteSamplers(1, &sampler);
-						glDeleteFramebuffers(2, fbos);
-					});
+					WithContextOrLater(
+					    [=]
+					    {
+						    glDeleteVertexArrays(1, &vao);
+						    glDeleteTextures(1, &black);
+						    glDeleteSamplers(1, &sampler);
+						    glDeleteFramebuffers(2, fbos);
+					    });
 				}
 			}
 
 			// The context lives and dies with its device.
 			HRESULT QueryInterface(REFIID riid, void** object) override
 			{
-				if (riid == __uuidof(IUnknown) || riid == __uuidof(ID3D11DeviceChild) || riid == __uuidof(ID3D11DeviceContext))
+				if (riid == __uuidof(IUnknown) || riid == __uuidof(ID3D11DeviceChild) ||
+				    riid == __uuidof(ID3D11DeviceContext))
 				{
 					*object = this;
 					AddRef();
@@ -780,7 +797,8 @@ namespace orb::platform
 			void VSSetShader(ID3D11VertexShader* shader, ID3D11ClassInstance* const*, UINT) override { m_vs = shader; }
 			void PSSetShader(ID3D11PixelShader* shader, ID3D11ClassInstance* const*, UINT) override { m_ps = shader; }
 			void IASetInputLayout(ID3D11InputLayout* layout) override { m_layout = layout; }
-			void IASetVertexBuffers(UINT start, UINT count, ID3D11Buffer* const* buffers, const UINT* strides, const UINT* offsets) override
+			void IASetVertexBuffers(UINT start, UINT count, ID3D11Buffer* const* buffers, const UINT* strides,
+			                        const UINT* offsets) override
 			{
 				for (UINT i = 0; i < count && start + i < MaxSlots; ++i)
 				{
@@ -840,12 +858,14 @@ namespace orb::platform
 				{
 					const bool wide = (m_ibFormat == DXGI_FORMAT_R32_UINT);
 					const std::size_t offset = m_ibOffset + std::size_t{startIndex} * (wide ? 4 : 2);
-					glDrawElementsBaseVertex(mode, static_cast<GLsizei>(indexCount), wide ? GL_UNSIGNED_INT : GL_UNSIGNED_SHORT,
-						reinterpret_cast<const void*>(offset), baseVertex);
+					glDrawElementsBaseVertex(mode, static_cast<GLsizei>(indexCount),
+					                         wide ? GL_UNSIGNED_INT : GL_UNSIGNED_SHORT,
+					                         reinterpret_cast<const void*>(offset), baseVertex);
 				}
 			}
 
-			HRESULT Map(ID3D11Resource* resource, UINT sub, D3D11_MAP type, UINT flags, D3D11_MAPPED_SUBRESOURCE* mapped) override
+			HRESULT Map(ID3D11Resource* resource, UINT sub, D3D11_MAP type, UINT flags,
+			            D3D11_MAPPED_SUBRESOURCE* mapped) override
 			{
 				if (!mapped)
 				{
@@ -855,7 +875,8 @@ namespace orb::platform
 				if (Texture2D* t = AsTexture(resource))
 				{
 					const auto& d = t->desc();
-					if (sub >= d.MipLevels || FAILED(gl::ValidateMap(d.Usage, d.CPUAccessFlags, d.BindFlags, type, flags)))
+					if (sub >= d.MipLevels ||
+					    FAILED(gl::ValidateMap(d.Usage, d.CPUAccessFlags, d.BindFlags, type, flags)))
 					{
 						return E_INVALIDARG;
 					}
@@ -882,8 +903,9 @@ namespace orb::platform
 							return E_FAIL;
 						}
 						glBindBuffer(GL_COPY_WRITE_BUFFER, b->name());
-						const GLbitfield access = GL_MAP_WRITE_BIT |
-							((type == D3D11_MAP_WRITE_DISCARD) ? GL_MAP_INVALIDATE_BUFFER_BIT : GL_MAP_UNSYNCHRONIZED_BIT);
+						const GLbitfield access =
+						    GL_MAP_WRITE_BIT | ((type == D3D11_MAP_WRITE_DISCARD) ? GL_MAP_INVALIDATE_BUFFER_BIT
+						                                                          : GL_MAP_UNSYNCHRONIZED_BIT);
 						mapped->pData = glMapBufferRange(GL_COPY_WRITE_BUFFER, 0, d.ByteWidth, access);
 						glBindBuffer(GL_COPY_WRITE_BUFFER, 0);
 						if (!mapped->pData)
@@ -922,8 +944,8 @@ namespace orb::platform
 				{
 					const auto &a = dt->desc(), &b = st->desc();
 					if (dt == st || a.Width != b.Width || a.Height != b.Height || a.MipLevels != b.MipLevels ||
-						a.SampleDesc.Count != b.SampleDesc.Count || dt->info().bytesPerPixel != st->info().bytesPerPixel ||
-						a.Usage == D3D11_USAGE_IMMUTABLE)
+					    a.SampleDesc.Count != b.SampleDesc.Count ||
+					    dt->info().bytesPerPixel != st->info().bytesPerPixel || a.Usage == D3D11_USAGE_IMMUTABLE)
 					{
 						return;
 					}
@@ -941,15 +963,16 @@ namespace orb::platform
 				}
 			}
 
-			void CopySubresourceRegion(ID3D11Resource* dst, UINT dstSub, UINT x, UINT y, UINT, ID3D11Resource* src, UINT srcSub,
-				const D3D11_BOX* box) override
+			void CopySubresourceRegion(ID3D11Resource* dst, UINT dstSub, UINT x, UINT y, UINT, ID3D11Resource* src,
+			                           UINT srcSub, const D3D11_BOX* box) override
 			{
 				Texture2D* dt = AsTexture(dst);
 				Texture2D* st = AsTexture(src);
 				if (dt && st)
 				{
 					if (dstSub >= dt->desc().MipLevels || srcSub >= st->desc().MipLevels ||
-						dt->info().bytesPerPixel != st->info().bytesPerPixel || dt->desc().Usage == D3D11_USAGE_IMMUTABLE)
+					    dt->info().bytesPerPixel != st->info().bytesPerPixel ||
+					    dt->desc().Usage == D3D11_USAGE_IMMUTABLE)
 					{
 						return;
 					}
@@ -957,7 +980,7 @@ namespace orb::platform
 					b.right = std::min(b.right, st->levelWidth(srcSub));
 					b.bottom = std::min(b.bottom, st->levelHeight(srcSub));
 					if (b.left >= b.right || b.top >= b.bottom || x + (b.right - b.left) > dt->levelWidth(dstSub) ||
-						y + (b.bottom - b.top) > dt->levelHeight(dstSub))
+					    y + (b.bottom - b.top) > dt->levelHeight(dstSub))
 					{
 						return;
 					}
@@ -977,7 +1000,8 @@ namespace orb::platform
 				}
 			}
 
-			void UpdateSubresource(ID3D11Resource* dst, UINT sub, const D3D11_BOX* box, const void* data, UINT rowPitch, UINT) override
+			void UpdateSubresource(ID3D11Resource* dst, UINT sub, const D3D11_BOX* box, const void* data, UINT rowPitch,
+			                       UINT) override
 			{
 				if (!data)
 				{
@@ -985,7 +1009,8 @@ namespace orb::platform
 				}
 				if (Texture2D* t = AsTexture(dst))
 				{
-					if (t->desc().Usage != D3D11_USAGE_DEFAULT || t->isMultisampled() || sub >= t->desc().MipLevels || !t->name())
+					if (t->desc().Usage != D3D11_USAGE_DEFAULT || t->isMultisampled() || sub >= t->desc().MipLevels ||
+					    !t->name())
 					{
 						return;
 					}
@@ -999,18 +1024,19 @@ namespace orb::platform
 					if (rowPitch % bpp == 0)
 					{
 						SetPixelStore(rowPitch / bpp);
-						glTexSubImage2D(GL_TEXTURE_2D, static_cast<GLint>(sub), static_cast<GLint>(b.left), static_cast<GLint>(b.top),
-							static_cast<GLsizei>(b.right - b.left), static_cast<GLsizei>(b.bottom - b.top), t->info().format,
-							t->info().type, data);
+						glTexSubImage2D(GL_TEXTURE_2D, static_cast<GLint>(sub), static_cast<GLint>(b.left),
+						                static_cast<GLint>(b.top), static_cast<GLsizei>(b.right - b.left),
+						                static_cast<GLsizei>(b.bottom - b.top), t->info().format, t->info().type, data);
 					}
 					else
 					{
 						SetPixelStore(0);
 						for (UINT row = b.top; row < b.bottom; ++row)
 						{
-							glTexSubImage2D(GL_TEXTURE_2D, static_cast<GLint>(sub), static_cast<GLint>(b.left), static_cast<GLint>(row),
-								static_cast<GLsizei>(b.right - b.left), 1, t->info().format, t->info().type,
-								static_cast<const uint8_t*>(data) + std::size_t{row - b.top} * rowPitch);
+							glTexSubImage2D(GL_TEXTURE_2D, static_cast<GLint>(sub), static_cast<GLint>(b.left),
+							                static_cast<GLint>(row), static_cast<GLsizei>(b.right - b.left), 1,
+							                t->info().format, t->info().type,
+							                static_cast<const uint8_t*>(data) + std::size_t{row - b.top} * rowPitch);
 						}
 					}
 					SetPixelStore(0);
@@ -1028,14 +1054,15 @@ namespace orb::platform
 				}
 			}
 
-			void ResolveSubresource(ID3D11Resource* dst, UINT dstSub, ID3D11Resource* src, UINT srcSub, DXGI_FORMAT format) override
+			void ResolveSubresource(ID3D11Resource* dst, UINT dstSub, ID3D11Resource* src, UINT srcSub,
+			                        DXGI_FORMAT format) override
 			{
 				Texture2D* dt = AsTexture(dst);
 				Texture2D* st = AsTexture(src);
 				if (!dt || !st || dstSub != 0 || srcSub != 0 || !st->isMultisampled() || dt->isMultisampled() ||
-					dt->desc().Width != st->desc().Width || dt->desc().Height != st->desc().Height ||
-					GetFormatInfo(format).internalFormat != st->info().internalFormat ||
-					dt->info().internalFormat != st->info().internalFormat)
+				    dt->desc().Width != st->desc().Width || dt->desc().Height != st->desc().Height ||
+				    GetFormatInfo(format).internalFormat != st->info().internalFormat ||
+				    dt->info().internalFormat != st->info().internalFormat)
 				{
 					return;
 				}
@@ -1114,9 +1141,10 @@ namespace orb::platform
 				glDisable(GL_SCISSOR_TEST);
 				glDisable(GL_FRAMEBUFFER_SRGB); // a copy, not a conversion
 				glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-				glBlitFramebuffer(static_cast<GLint>(sx), static_cast<GLint>(sy), static_cast<GLint>(sx + w), static_cast<GLint>(sy + h),
-					static_cast<GLint>(dx), static_cast<GLint>(dy), static_cast<GLint>(dx + w), static_cast<GLint>(dy + h),
-					GL_COLOR_BUFFER_BIT, GL_NEAREST);
+				glBlitFramebuffer(static_cast<GLint>(sx), static_cast<GLint>(sy), static_cast<GLint>(sx + w),
+				                  static_cast<GLint>(sy + h), static_cast<GLint>(dx), static_cast<GLint>(dy),
+				                  static_cast<GLint>(dx + w), static_cast<GLint>(dy + h), GL_COLOR_BUFFER_BIT,
+				                  GL_NEAREST);
 				glEnable(GL_FRAMEBUFFER_SRGB);
 				glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
 			}
@@ -1129,7 +1157,9 @@ namespace orb::platform
 					for (UINT row = 0; row < h; ++row)
 					{
 						std::memcpy(dt->cpuLevel(dl) + std::size_t{y + row} * dt->levelPitch(dl) + std::size_t{x} * bpp,
-							st->cpuLevel(sl) + std::size_t{b.top + row} * st->levelPitch(sl) + std::size_t{b.left} * bpp, std::size_t{w} * bpp);
+						            st->cpuLevel(sl) + std::size_t{b.top + row} * st->levelPitch(sl) +
+						                std::size_t{b.left} * bpp,
+						            std::size_t{w} * bpp);
 					}
 					return;
 				}
@@ -1145,9 +1175,10 @@ namespace orb::platform
 					}
 					glBindTexture(GL_TEXTURE_2D, dt->name());
 					SetPixelStore(st->levelWidth(sl));
-					glTexSubImage2D(GL_TEXTURE_2D, static_cast<GLint>(dl), static_cast<GLint>(x), static_cast<GLint>(y),
-						static_cast<GLsizei>(w), static_cast<GLsizei>(h), dt->info().format, dt->info().type,
-						st->cpuLevel(sl) + std::size_t{b.top} * st->levelPitch(sl) + std::size_t{b.left} * bpp);
+					glTexSubImage2D(
+					    GL_TEXTURE_2D, static_cast<GLint>(dl), static_cast<GLint>(x), static_cast<GLint>(y),
+					    static_cast<GLsizei>(w), static_cast<GLsizei>(h), dt->info().format, dt->info().type,
+					    st->cpuLevel(sl) + std::size_t{b.top} * st->levelPitch(sl) + std::size_t{b.left} * bpp);
 					SetPixelStore(0);
 					return;
 				}
@@ -1158,7 +1189,7 @@ namespace orb::platform
 						return;
 					}
 					const bool whole = (b.left == 0 && b.top == 0 && x == 0 && y == 0 && w == st->levelWidth(sl) &&
-										h == st->levelHeight(sl) && w == dt->levelWidth(dl));
+					                    h == st->levelHeight(sl) && w == dt->levelWidth(dl));
 					std::vector<uint8_t> temp;
 					uint8_t* out = dt->cpuLevel(dl);
 					if (!whole)
@@ -1173,8 +1204,10 @@ namespace orb::platform
 					{
 						for (UINT row = 0; row < h; ++row)
 						{
-							std::memcpy(dt->cpuLevel(dl) + std::size_t{y + row} * dt->levelPitch(dl) + std::size_t{x} * bpp,
-								temp.data() + std::size_t{b.top + row} * st->levelPitch(sl) + std::size_t{b.left} * bpp, std::size_t{w} * bpp);
+							std::memcpy(
+							    dt->cpuLevel(dl) + std::size_t{y + row} * dt->levelPitch(dl) + std::size_t{x} * bpp,
+							    temp.data() + std::size_t{b.top + row} * st->levelPitch(sl) + std::size_t{b.left} * bpp,
+							    std::size_t{w} * bpp);
 						}
 					}
 					return;
@@ -1186,9 +1219,11 @@ namespace orb::platform
 					return;
 				}
 				glBindFramebuffer(GL_FRAMEBUFFER, m_scratchFbo[0]);
-				glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, st->target(), st->name(), static_cast<GLint>(sl));
+				glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, st->target(), st->name(),
+				                       static_cast<GLint>(sl));
 				glBindFramebuffer(GL_FRAMEBUFFER, m_scratchFbo[1]);
-				glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, dt->target(), dt->name(), static_cast<GLint>(dl));
+				glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, dt->target(), dt->name(),
+				                       static_cast<GLint>(dl));
 				blit(m_scratchFbo[0], m_scratchFbo[1], b.left, b.top, w, h, x, y);
 			}
 
@@ -1223,7 +1258,8 @@ namespace orb::platform
 			}
 
 			void bindTextures(const std::array<ComPtr<ID3D11ShaderResourceView>, MaxSlots>& views,
-				const std::array<ComPtr<ID3D11SamplerState>, MaxSlots>& samplers, const UINT unitBase, Texture2D* target)
+			                  const std::array<ComPtr<ID3D11SamplerState>, MaxSlots>& samplers, const UINT unitBase,
+			                  Texture2D* target)
 			{
 				for (UINT i = 0; i < MaxSlots; ++i)
 				{
@@ -1246,7 +1282,8 @@ namespace orb::platform
 						glBindTexture(GL_TEXTURE_2D, tex->name());
 						const auto& d = view->desc();
 						const UINT first = d.Texture2D.MostDetailedMip;
-						const UINT count = (d.Texture2D.MipLevels == UINT(-1)) ? tex->desc().MipLevels - first : d.Texture2D.MipLevels;
+						const UINT count =
+						    (d.Texture2D.MipLevels == UINT(-1)) ? tex->desc().MipLevels - first : d.Texture2D.MipLevels;
 						tex->setMipRange(static_cast<GLint>(first), static_cast<GLint>(first + count - 1));
 					}
 					else
@@ -1264,8 +1301,9 @@ namespace orb::platform
 			void applyStates()
 			{
 				// Blend
-				D3D11_RENDER_TARGET_BLEND_DESC rt{FALSE, D3D11_BLEND_ONE, D3D11_BLEND_ZERO, D3D11_BLEND_OP_ADD, D3D11_BLEND_ONE,
-					D3D11_BLEND_ZERO, D3D11_BLEND_OP_ADD, D3D11_COLOR_WRITE_ENABLE_ALL};
+				D3D11_RENDER_TARGET_BLEND_DESC rt{
+				    FALSE,           D3D11_BLEND_ONE,  D3D11_BLEND_ZERO,   D3D11_BLEND_OP_ADD,
+				    D3D11_BLEND_ONE, D3D11_BLEND_ZERO, D3D11_BLEND_OP_ADD, D3D11_COLOR_WRITE_ENABLE_ALL};
 				bool alphaToCoverage = false;
 				if (auto* b = Impl<BlendState>(m_blend.Get()))
 				{
@@ -1275,8 +1313,9 @@ namespace orb::platform
 				if (rt.BlendEnable)
 				{
 					glEnable(GL_BLEND);
-					glBlendFuncSeparate(gl::BlendFactor(rt.SrcBlend), gl::BlendFactor(rt.DestBlend), gl::AlphaBlendFactor(rt.SrcBlendAlpha),
-						gl::AlphaBlendFactor(rt.DestBlendAlpha));
+					glBlendFuncSeparate(gl::BlendFactor(rt.SrcBlend), gl::BlendFactor(rt.DestBlend),
+					                    gl::AlphaBlendFactor(rt.SrcBlendAlpha),
+					                    gl::AlphaBlendFactor(rt.DestBlendAlpha));
 					glBlendEquationSeparate(gl::BlendOp(rt.BlendOp), gl::BlendOp(rt.BlendOpAlpha));
 					glBlendColor(m_blendFactor[0], m_blendFactor[1], m_blendFactor[2], m_blendFactor[3]);
 				}
@@ -1285,11 +1324,12 @@ namespace orb::platform
 					glDisable(GL_BLEND);
 				}
 				glColorMask((rt.RenderTargetWriteMask & 1) != 0, (rt.RenderTargetWriteMask & 2) != 0,
-					(rt.RenderTargetWriteMask & 4) != 0, (rt.RenderTargetWriteMask & 8) != 0);
+				            (rt.RenderTargetWriteMask & 4) != 0, (rt.RenderTargetWriteMask & 8) != 0);
 				alphaToCoverage ? glEnable(GL_SAMPLE_ALPHA_TO_COVERAGE) : glDisable(GL_SAMPLE_ALPHA_TO_COVERAGE);
 
 				// Rasterizer (Direct3D's default: solid, back faces culled, clockwise front, depth clip on)
-				D3D11_RASTERIZER_DESC r{D3D11_FILL_SOLID, D3D11_CULL_BACK, FALSE, 0, 0.0f, 0.0f, TRUE, FALSE, FALSE, FALSE};
+				D3D11_RASTERIZER_DESC r{
+				    D3D11_FILL_SOLID, D3D11_CULL_BACK, FALSE, 0, 0.0f, 0.0f, TRUE, FALSE, FALSE, FALSE};
 				if (auto* rs = Impl<RasterizerState>(m_raster.Get()))
 				{
 					r = rs->desc();
@@ -1313,7 +1353,7 @@ namespace orb::platform
 				{
 					glEnable(GL_SCISSOR_TEST);
 					glScissor(m_scissor.left, m_scissor.top, std::max(0, m_scissor.right - m_scissor.left),
-						std::max(0, m_scissor.bottom - m_scissor.top));
+					          std::max(0, m_scissor.bottom - m_scissor.top));
 				}
 				else
 				{
@@ -1336,7 +1376,7 @@ namespace orb::platform
 				if (m_hasViewport)
 				{
 					glViewport(static_cast<GLint>(m_viewport.TopLeftX), static_cast<GLint>(m_viewport.TopLeftY),
-						static_cast<GLsizei>(m_viewport.Width), static_cast<GLsizei>(m_viewport.Height));
+					           static_cast<GLsizei>(m_viewport.Width), static_cast<GLsizei>(m_viewport.Height));
 					glDepthRange(m_viewport.MinDepth, m_viewport.MaxDepth);
 				}
 			}
@@ -1387,8 +1427,10 @@ namespace orb::platform
 							continue;
 						}
 						glBindBuffer(GL_ARRAY_BUFFER, vb->name());
-						glVertexAttribPointer(e.location, e.format.components, e.format.type, e.format.normalized ? GL_TRUE : GL_FALSE,
-							static_cast<GLsizei>(m_vbStride[e.slot]), reinterpret_cast<const void*>(std::size_t{m_vbOffset[e.slot]} + e.offset));
+						glVertexAttribPointer(
+						    e.location, e.format.components, e.format.type, e.format.normalized ? GL_TRUE : GL_FALSE,
+						    static_cast<GLsizei>(m_vbStride[e.slot]),
+						    reinterpret_cast<const void*>(std::size_t{m_vbOffset[e.slot]} + e.offset));
 						glEnableVertexAttribArray(e.location);
 						enabled |= (1u << e.location);
 					}
@@ -1449,8 +1491,7 @@ namespace orb::platform
 			return std::string(static_cast<const char*>(byteCode) + 4, length - 4);
 		}
 
-		template <class T, class I, class... Args>
-		HRESULT Hand(I** out, Args&&... args)
+		template <class T, class I, class... Args> HRESULT Hand(I** out, Args&&... args)
 		{
 			if (!out)
 			{
@@ -1467,7 +1508,8 @@ namespace orb::platform
 
 			HRESULT QueryInterface(REFIID riid, void** object) override { return queryAs<ID3D11Device>(riid, object); }
 
-			HRESULT CreateBuffer(const D3D11_BUFFER_DESC* desc, const D3D11_SUBRESOURCE_DATA* init, ID3D11Buffer** out) override
+			HRESULT CreateBuffer(const D3D11_BUFFER_DESC* desc, const D3D11_SUBRESOURCE_DATA* init,
+			                     ID3D11Buffer** out) override
 			{
 				if (!desc || (init && !init->pSysMem) || FAILED(gl::ValidateBuffer(*desc, init != nullptr)))
 				{
@@ -1476,7 +1518,8 @@ namespace orb::platform
 				return materialised<Buffer>(out, this, *desc, init);
 			}
 
-			HRESULT CreateTexture2D(const D3D11_TEXTURE2D_DESC* desc, const D3D11_SUBRESOURCE_DATA* init, ID3D11Texture2D** out) override
+			HRESULT CreateTexture2D(const D3D11_TEXTURE2D_DESC* desc, const D3D11_SUBRESOURCE_DATA* init,
+			                        ID3D11Texture2D** out) override
 			{
 				if (!desc || FAILED(gl::ValidateTexture2D(*desc, init != nullptr)))
 				{
@@ -1494,7 +1537,7 @@ namespace orb::platform
 			}
 
 			HRESULT CreateShaderResourceView(ID3D11Resource* resource, const D3D11_SHADER_RESOURCE_VIEW_DESC* desc,
-				ID3D11ShaderResourceView** out) override
+			                                 ID3D11ShaderResourceView** out) override
 			{
 				Texture2D* t = AsTexture(resource);
 				if (!t || !(t->desc().BindFlags & D3D11_BIND_SHADER_RESOURCE))
@@ -1508,16 +1551,17 @@ namespace orb::platform
 				if (desc)
 				{
 					const bool ms = (desc->ViewDimension == D3D11_SRV_DIMENSION_TEXTURE2DMS);
-					if ((desc->Format != DXGI_FORMAT_UNKNOWN && desc->Format != t->desc().Format) || ms != t->isMultisampled() ||
-						(!ms && desc->ViewDimension != D3D11_SRV_DIMENSION_TEXTURE2D))
+					if ((desc->Format != DXGI_FORMAT_UNKNOWN && desc->Format != t->desc().Format) ||
+					    ms != t->isMultisampled() || (!ms && desc->ViewDimension != D3D11_SRV_DIMENSION_TEXTURE2D))
 					{
 						return E_INVALIDARG;
 					}
 					if (!ms)
 					{
 						const UINT first = desc->Texture2D.MostDetailedMip;
-						const UINT count = (desc->Texture2D.MipLevels == UINT(-1)) ? t->desc().MipLevels - std::min(first, t->desc().MipLevels)
-																					: desc->Texture2D.MipLevels;
+						const UINT count = (desc->Texture2D.MipLevels == UINT(-1))
+						                       ? t->desc().MipLevels - std::min(first, t->desc().MipLevels)
+						                       : desc->Texture2D.MipLevels;
 						if (first >= t->desc().MipLevels || count == 0 || first + count > t->desc().MipLevels)
 						{
 							return E_INVALIDARG;
@@ -1529,7 +1573,7 @@ namespace orb::platform
 			}
 
 			HRESULT CreateRenderTargetView(ID3D11Resource* resource, const D3D11_RENDER_TARGET_VIEW_DESC* desc,
-				ID3D11RenderTargetView** out) override
+			                               ID3D11RenderTargetView** out) override
 			{
 				Texture2D* t = AsTexture(resource);
 				if (!t || !(t->desc().BindFlags & D3D11_BIND_RENDER_TARGET))
@@ -1542,9 +1586,9 @@ namespace orb::platform
 				if (desc)
 				{
 					const bool ms = (desc->ViewDimension == D3D11_RTV_DIMENSION_TEXTURE2DMS);
-					if ((desc->Format != DXGI_FORMAT_UNKNOWN && desc->Format != t->desc().Format) || ms != t->isMultisampled() ||
-						(!ms && desc->ViewDimension != D3D11_RTV_DIMENSION_TEXTURE2D) ||
-						(!ms && desc->Texture2D.MipSlice >= t->desc().MipLevels))
+					if ((desc->Format != DXGI_FORMAT_UNKNOWN && desc->Format != t->desc().Format) ||
+					    ms != t->isMultisampled() || (!ms && desc->ViewDimension != D3D11_RTV_DIMENSION_TEXTURE2D) ||
+					    (!ms && desc->Texture2D.MipSlice >= t->desc().MipLevels))
 					{
 						return E_INVALIDARG;
 					}
@@ -1556,8 +1600,8 @@ namespace orb::platform
 				return Hand<RenderTargetView>(out, this, t, d);
 			}
 
-			HRESULT CreateInputLayout(const D3D11_INPUT_ELEMENT_DESC* elements, UINT count, const void* byteCode, SIZE_T length,
-				ID3D11InputLayout** out) override
+			HRESULT CreateInputLayout(const D3D11_INPUT_ELEMENT_DESC* elements, UINT count, const void* byteCode,
+			                          SIZE_T length, ID3D11InputLayout** out) override
 			{
 				const std::string text = ShaderText(byteCode, length);
 				if (!elements || count == 0 || count > 16 || text.empty())
@@ -1571,13 +1615,16 @@ namespace orb::platform
 				{
 					const auto& e = elements[i];
 					const auto format = gl::GetAttributeFormat(e.Format);
-					if (!e.SemanticName || !format.components || e.InputSlot >= MaxSlots || e.InputSlotClass != D3D11_INPUT_PER_VERTEX_DATA)
+					if (!e.SemanticName || !format.components || e.InputSlot >= MaxSlots ||
+					    e.InputSlotClass != D3D11_INPUT_PER_VERTEX_DATA)
 					{
 						return E_INVALIDARG;
 					}
-					const UINT offset = (e.AlignedByteOffset == D3D11_APPEND_ALIGNED_ELEMENT) ? next[e.InputSlot] : e.AlignedByteOffset;
+					const UINT offset =
+					    (e.AlignedByteOffset == D3D11_APPEND_ALIGNED_ELEMENT) ? next[e.InputSlot] : e.AlignedByteOffset;
 					next[e.InputSlot] = offset + format.bytes;
-					const std::string semantic = UpperSemantic(std::string{e.SemanticName} + std::to_string(e.SemanticIndex));
+					const std::string semantic =
+					    UpperSemantic(std::string{e.SemanticName} + std::to_string(e.SemanticIndex));
 					semantics.push_back(semantic);
 					list.push_back({SemanticLocation(semantic), e.InputSlot, offset, format});
 				}
@@ -1593,31 +1640,38 @@ namespace orb::platform
 				return Hand<InputLayout>(out, this, std::move(list));
 			}
 
-			HRESULT CreateVertexShader(const void* byteCode, SIZE_T length, ID3D11ClassLinkage*, ID3D11VertexShader** out) override
+			HRESULT CreateVertexShader(const void* byteCode, SIZE_T length, ID3D11ClassLinkage*,
+			                           ID3D11VertexShader** out) override
 			{
 				return createShader<VertexShader>(byteCode, length, out);
 			}
 
-			HRESULT CreatePixelShader(const void* byteCode, SIZE_T length, ID3D11ClassLinkage*, ID3D11PixelShader** out) override
+			HRESULT CreatePixelShader(const void* byteCode, SIZE_T length, ID3D11ClassLinkage*,
+			                          ID3D11PixelShader** out) override
 			{
 				return createShader<PixelShader>(byteCode, length, out);
 			}
 
 			HRESULT CreateBlendState(const D3D11_BLEND_DESC* desc, ID3D11BlendState** out) override
 			{
-				return (desc && SUCCEEDED(gl::ValidateBlend(*desc))) ? Hand<BlendState>(out, this, *desc) : E_INVALIDARG;
+				return (desc && SUCCEEDED(gl::ValidateBlend(*desc))) ? Hand<BlendState>(out, this, *desc)
+				                                                     : E_INVALIDARG;
 			}
-			HRESULT CreateDepthStencilState(const D3D11_DEPTH_STENCIL_DESC* desc, ID3D11DepthStencilState** out) override
+			HRESULT CreateDepthStencilState(const D3D11_DEPTH_STENCIL_DESC* desc,
+			                                ID3D11DepthStencilState** out) override
 			{
-				return (desc && SUCCEEDED(gl::ValidateDepthStencil(*desc))) ? Hand<DepthStencilState>(out, this, *desc) : E_INVALIDARG;
+				return (desc && SUCCEEDED(gl::ValidateDepthStencil(*desc))) ? Hand<DepthStencilState>(out, this, *desc)
+				                                                            : E_INVALIDARG;
 			}
 			HRESULT CreateRasterizerState(const D3D11_RASTERIZER_DESC* desc, ID3D11RasterizerState** out) override
 			{
-				return (desc && SUCCEEDED(gl::ValidateRasterizer(*desc))) ? Hand<RasterizerState>(out, this, *desc) : E_INVALIDARG;
+				return (desc && SUCCEEDED(gl::ValidateRasterizer(*desc))) ? Hand<RasterizerState>(out, this, *desc)
+				                                                          : E_INVALIDARG;
 			}
 			HRESULT CreateSamplerState(const D3D11_SAMPLER_DESC* desc, ID3D11SamplerState** out) override
 			{
-				return (desc && SUCCEEDED(gl::ValidateSampler(*desc))) ? materialised<SamplerState>(out, this, *desc) : E_INVALIDARG;
+				return (desc && SUCCEEDED(gl::ValidateSampler(*desc))) ? materialised<SamplerState>(out, this, *desc)
+				                                                       : E_INVALIDARG;
 			}
 
 			D3D_FEATURE_LEVEL GetFeatureLevel() override { return m_level; }
@@ -1629,8 +1683,7 @@ namespace orb::platform
 
 		private:
 			// Made now on the context thread; elsewhere validated now and made at the next present.
-			template <class T, class I, class... Args>
-			HRESULT materialised(I** out, Args&&... args)
+			template <class T, class I, class... Args> HRESULT materialised(I** out, Args&&... args)
 			{
 				if (!out)
 				{
@@ -1649,17 +1702,18 @@ namespace orb::platform
 				else
 				{
 					object->AddRef();
-					DeferGLWork([object] {
-						object->ensure();
-						object->Release();
-					});
+					DeferGLWork(
+					    [object]
+					    {
+						    object->ensure();
+						    object->Release();
+					    });
 				}
 				*out = object;
 				return S_OK;
 			}
 
-			template <class T, class I>
-			HRESULT createShader(const void* byteCode, SIZE_T length, I** out)
+			template <class T, class I> HRESULT createShader(const void* byteCode, SIZE_T length, I** out)
 			{
 				std::string text = ShaderText(byteCode, length);
 				if (text.empty())
@@ -1683,10 +1737,12 @@ namespace orb::platform
 				if (!HasGLContext())
 				{
 					shader->AddRef();
-					DeferGLWork([shader] {
-						shader->ensure();
-						shader->Release();
-					});
+					DeferGLWork(
+					    [shader]
+					    {
+						    shader->ensure();
+						    shader->Release();
+					    });
 				}
 				*out = shader;
 				return S_OK;
@@ -1713,7 +1769,10 @@ namespace orb::platform
 		{
 		public:
 			explicit Output(int display) : m_display{display} {}
-			HRESULT QueryInterface(REFIID riid, void** object) override { return queryAs<IDXGIObject, IDXGIOutput>(riid, object); }
+			HRESULT QueryInterface(REFIID riid, void** object) override
+			{
+				return queryAs<IDXGIObject, IDXGIOutput>(riid, object);
+			}
 			HRESULT GetDesc(DXGI_OUTPUT_DESC* desc) override
 			{
 				if (!desc)
@@ -1806,7 +1865,8 @@ namespace orb::platform
 		std::vector<ComPtr<Adapter>> ListAdapters()
 		{
 			std::vector<ComPtr<Adapter>> list;
-			const auto make = [&list](const std::u16string& name, UINT vendor, SIZE_T memory, bool software) {
+			const auto make = [&list](const std::u16string& name, UINT vendor, SIZE_T memory, bool software)
+			{
 				DXGI_ADAPTER_DESC2 d{};
 				const std::size_t n = std::min<std::size_t>(name.size(), 127);
 				std::copy_n(name.begin(), n, d.Description);
@@ -1825,7 +1885,8 @@ namespace orb::platform
 				{
 					for (const auto& a : f.adapters)
 					{
-						make(a.description ? std::u16string{a.description} : std::u16string{}, a.vendorId, a.dedicatedVideoMemory, a.software);
+						make(a.description ? std::u16string{a.description} : std::u16string{}, a.vendorId,
+						     a.dedicatedVideoMemory, a.software);
 					}
 					return list;
 				}
@@ -1835,7 +1896,8 @@ namespace orb::platform
 				return list;
 			}
 			const std::string& renderer = GLRendererName();
-			make(std::u16string(renderer.begin(), renderer.end()), VendorIdFrom(GLVendorName(), renderer), 0, IsSoftwareRenderer(renderer));
+			make(std::u16string(renderer.begin(), renderer.end()), VendorIdFrom(GLVendorName(), renderer), 0,
+			     IsSoftwareRenderer(renderer));
 			return list;
 		}
 
@@ -1843,7 +1905,7 @@ namespace orb::platform
 		{
 		public:
 			SwapChain(ID3D11Device* device, HWND window, SDL_Window* sdl, const DXGI_SWAP_CHAIN_DESC1& desc)
-				: m_device{device}, m_hwnd{window}, m_window{sdl}, m_desc{desc}
+			    : m_device{device}, m_hwnd{window}, m_window{sdl}, m_desc{desc}
 			{
 			}
 			HRESULT QueryInterface(REFIID riid, void** object) override
@@ -1902,7 +1964,10 @@ namespace orb::platform
 				glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
 				// The only flip: row 0 of the back buffer is the top of the window.
 				glBlitFramebuffer(0, 0, static_cast<GLint>(m_desc.Width), static_cast<GLint>(m_desc.Height), 0, h, w, 0,
-					GL_COLOR_BUFFER_BIT, (w == static_cast<int>(m_desc.Width) && h == static_cast<int>(m_desc.Height)) ? GL_NEAREST : GL_LINEAR);
+				                  GL_COLOR_BUFFER_BIT,
+				                  (w == static_cast<int>(m_desc.Width) && h == static_cast<int>(m_desc.Height))
+				                      ? GL_NEAREST
+				                      : GL_LINEAR);
 				glEnable(GL_FRAMEBUFFER_SRGB);
 				glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
 				SDL_GL_SwapWindow(m_window);
@@ -2023,20 +2088,23 @@ namespace orb::platform
 				return (window && !GetSdlWindow(window)) ? DXGI_ERROR_INVALID_CALL : S_OK;
 			}
 			HRESULT CreateSwapChainForHwnd(IUnknown* device, HWND window, const DXGI_SWAP_CHAIN_DESC1* desc,
-				const DXGI_SWAP_CHAIN_FULLSCREEN_DESC*, IDXGIOutput*, IDXGISwapChain1** out) override
+			                               const DXGI_SWAP_CHAIN_FULLSCREEN_DESC*, IDXGIOutput*,
+			                               IDXGISwapChain1** out) override
 			{
 				SDL_Window* sdl = GetSdlWindow(window);
 				ComPtr<ID3D11Device> d3d;
 				if (!device || !desc || !out || !sdl ||
-					FAILED(device->QueryInterface(__uuidof(ID3D11Device), reinterpret_cast<void**>(d3d.GetAddressOf()))))
+				    FAILED(
+				        device->QueryInterface(__uuidof(ID3D11Device), reinterpret_cast<void**>(d3d.GetAddressOf()))))
 				{
 					return DXGI_ERROR_INVALID_CALL;
 				}
 				*out = nullptr;
-				const bool flip = (desc->SwapEffect == DXGI_SWAP_EFFECT_FLIP_DISCARD || desc->SwapEffect == DXGI_SWAP_EFFECT_FLIP_SEQUENTIAL);
+				const bool flip = (desc->SwapEffect == DXGI_SWAP_EFFECT_FLIP_DISCARD ||
+				                   desc->SwapEffect == DXGI_SWAP_EFFECT_FLIP_SEQUENTIAL);
 				if (!GetFormatInfo(desc->Format).renderable || GetFormatInfo(desc->Format).bytesPerPixel != 4 ||
-					desc->SampleDesc.Count != 1 || desc->BufferCount < (flip ? 2u : 1u) || desc->BufferCount > 16 ||
-					(flip && desc->Format == DXGI_FORMAT_R8G8B8A8_UNORM_SRGB))
+				    desc->SampleDesc.Count != 1 || desc->BufferCount < (flip ? 2u : 1u) || desc->BufferCount > 16 ||
+				    (flip && desc->Format == DXGI_FORMAT_R8G8B8A8_UNORM_SRGB))
 				{
 					return DXGI_ERROR_INVALID_CALL;
 				}
@@ -2065,7 +2133,7 @@ namespace orb::platform
 		private:
 			std::vector<ComPtr<Adapter>> m_adapters;
 		};
-	}
+	} // namespace
 
 	double GetOutputRefreshRate(IDXGIOutput* output)
 	{
@@ -2096,7 +2164,7 @@ namespace orb::platform
 		f.active = false;
 		f.adapters.clear();
 	}
-}
+} // namespace orb::platform
 
 HRESULT CreateDXGIFactory1(REFIID riid, void** factory)
 {
@@ -2111,8 +2179,8 @@ HRESULT CreateDXGIFactory1(REFIID riid, void** factory)
 }
 
 HRESULT D3D11CreateDevice(IDXGIAdapter* adapter, D3D_DRIVER_TYPE driverType, HMODULE software, UINT flags,
-	const D3D_FEATURE_LEVEL* featureLevels, UINT featureLevelCount, UINT sdkVersion, ID3D11Device** device,
-	D3D_FEATURE_LEVEL* featureLevel, ID3D11DeviceContext** context)
+                          const D3D_FEATURE_LEVEL* featureLevels, UINT featureLevelCount, UINT sdkVersion,
+                          ID3D11Device** device, D3D_FEATURE_LEVEL* featureLevel, ID3D11DeviceContext** context)
 {
 	using namespace orb::platform;
 	if (device)
@@ -2124,7 +2192,7 @@ HRESULT D3D11CreateDevice(IDXGIAdapter* adapter, D3D_DRIVER_TYPE driverType, HMO
 		*context = nullptr;
 	}
 	if (sdkVersion != D3D11_SDK_VERSION || software || (adapter && driverType != D3D_DRIVER_TYPE_UNKNOWN) ||
-		(!adapter && driverType == D3D_DRIVER_TYPE_UNKNOWN))
+	    (!adapter && driverType == D3D_DRIVER_TYPE_UNKNOWN))
 	{
 		return E_INVALIDARG;
 	}

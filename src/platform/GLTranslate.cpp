@@ -231,14 +231,15 @@ namespace orb::platform::gl
 		const bool mag = (desc.Filter & 0x4) != 0;
 		const bool min = (desc.Filter & 0x10) != 0;
 		const GLenumValue minFilter = min ? (mip ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR_MIPMAP_NEAREST)
-										  : (mip ? GL_NEAREST_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_NEAREST);
+		                                  : (mip ? GL_NEAREST_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_NEAREST);
 		return {minFilter, static_cast<GLenumValue>(mag ? GL_LINEAR : GL_NEAREST), 1.0f};
 	}
 
 	namespace
 	{
-		constexpr UINT KnownBindFlags = D3D11_BIND_VERTEX_BUFFER | D3D11_BIND_INDEX_BUFFER | D3D11_BIND_CONSTANT_BUFFER |
-										D3D11_BIND_SHADER_RESOURCE | D3D11_BIND_RENDER_TARGET | D3D11_BIND_DEPTH_STENCIL;
+		constexpr UINT KnownBindFlags = D3D11_BIND_VERTEX_BUFFER | D3D11_BIND_INDEX_BUFFER |
+		                                D3D11_BIND_CONSTANT_BUFFER | D3D11_BIND_SHADER_RESOURCE |
+		                                D3D11_BIND_RENDER_TARGET | D3D11_BIND_DEPTH_STENCIL;
 		constexpr UINT KnownCpuFlags = D3D11_CPU_ACCESS_READ | D3D11_CPU_ACCESS_WRITE;
 
 		bool ValidFilter(const D3D11_FILTER f) noexcept
@@ -261,7 +262,8 @@ namespace orb::platform::gl
 		}
 
 		// Usage rules shared by textures and buffers.
-		HRESULT ValidateUsage(const D3D11_USAGE usage, const UINT bind, const UINT cpu, const bool hasInitialData) noexcept
+		HRESULT ValidateUsage(const D3D11_USAGE usage, const UINT bind, const UINT cpu,
+		                      const bool hasInitialData) noexcept
 		{
 			if ((bind & ~KnownBindFlags) || (cpu & ~KnownCpuFlags))
 			{
@@ -274,16 +276,17 @@ namespace orb::platform::gl
 			case D3D11_USAGE_IMMUTABLE:
 				return (cpu == 0 && hasInitialData && bind != 0) ? S_OK : E_INVALIDARG;
 			case D3D11_USAGE_DYNAMIC:
-				return (cpu == D3D11_CPU_ACCESS_WRITE && !(bind & (D3D11_BIND_RENDER_TARGET | D3D11_BIND_DEPTH_STENCIL)))
-						   ? S_OK
-						   : E_INVALIDARG;
+				return (cpu == D3D11_CPU_ACCESS_WRITE &&
+				        !(bind & (D3D11_BIND_RENDER_TARGET | D3D11_BIND_DEPTH_STENCIL)))
+				           ? S_OK
+				           : E_INVALIDARG;
 			case D3D11_USAGE_STAGING:
 				return (bind == 0 && cpu != 0) ? S_OK : E_INVALIDARG;
 			default:
 				return E_INVALIDARG;
 			}
 		}
-	}
+	} // namespace
 
 	UINT FullMipCount(UINT width, UINT height) noexcept
 	{
@@ -301,7 +304,7 @@ namespace orb::platform::gl
 	{
 		const FormatInfo info = GetFormatInfo(d.Format);
 		if (!info.internalFormat || d.Width == 0 || d.Height == 0 || d.Width > D3D11_REQ_TEXTURE2D_U_OR_V_DIMENSION ||
-			d.Height > D3D11_REQ_TEXTURE2D_U_OR_V_DIMENSION || d.ArraySize != 1 || d.MiscFlags != 0)
+		    d.Height > D3D11_REQ_TEXTURE2D_U_OR_V_DIMENSION || d.ArraySize != 1 || d.MiscFlags != 0)
 		{
 			return E_INVALIDARG;
 		}
@@ -315,7 +318,7 @@ namespace orb::platform::gl
 			return E_INVALIDARG;
 		}
 		if (samples > 1 && (d.MipLevels != 1 || d.Usage != D3D11_USAGE_DEFAULT || hasInitialData ||
-							   !(d.BindFlags & D3D11_BIND_RENDER_TARGET)))
+		                    !(d.BindFlags & D3D11_BIND_RENDER_TARGET)))
 		{
 			return E_INVALIDARG;
 		}
@@ -364,8 +367,9 @@ namespace orb::platform::gl
 			{
 				continue;
 			}
-			if (Invalid == BlendFactor(rt.SrcBlend) || Invalid == BlendFactor(rt.DestBlend) || Invalid == BlendOp(rt.BlendOp) ||
-				Invalid == AlphaBlendFactor(rt.SrcBlendAlpha) || Invalid == AlphaBlendFactor(rt.DestBlendAlpha) || Invalid == BlendOp(rt.BlendOpAlpha))
+			if (Invalid == BlendFactor(rt.SrcBlend) || Invalid == BlendFactor(rt.DestBlend) ||
+			    Invalid == BlendOp(rt.BlendOp) || Invalid == AlphaBlendFactor(rt.SrcBlendAlpha) ||
+			    Invalid == AlphaBlendFactor(rt.DestBlendAlpha) || Invalid == BlendOp(rt.BlendOpAlpha))
 			{
 				return E_INVALIDARG;
 			}
@@ -376,7 +380,7 @@ namespace orb::platform::gl
 	HRESULT ValidateRasterizer(const D3D11_RASTERIZER_DESC& d) noexcept
 	{
 		if ((d.FillMode != D3D11_FILL_WIREFRAME && d.FillMode != D3D11_FILL_SOLID) || d.CullMode < D3D11_CULL_NONE ||
-			d.CullMode > D3D11_CULL_BACK || std::isnan(d.DepthBiasClamp) || std::isnan(d.SlopeScaledDepthBias))
+		    d.CullMode > D3D11_CULL_BACK || std::isnan(d.DepthBiasClamp) || std::isnan(d.SlopeScaledDepthBias))
 		{
 			return E_INVALIDARG;
 		}
@@ -385,13 +389,13 @@ namespace orb::platform::gl
 
 	HRESULT ValidateSampler(const D3D11_SAMPLER_DESC& d) noexcept
 	{
-		if (!ValidFilter(d.Filter) || Invalid == AddressMode(d.AddressU) || Invalid == AddressMode(d.AddressV) || Invalid == AddressMode(d.AddressW) ||
-			Invalid == CompareFunc(d.ComparisonFunc))
+		if (!ValidFilter(d.Filter) || Invalid == AddressMode(d.AddressU) || Invalid == AddressMode(d.AddressV) ||
+		    Invalid == AddressMode(d.AddressW) || Invalid == CompareFunc(d.ComparisonFunc))
 		{
 			return E_INVALIDARG;
 		}
 		if (d.MaxAnisotropy > D3D11_MAX_MAXANISOTROPY || std::isnan(d.MipLODBias) || d.MipLODBias < -16.0f ||
-			d.MipLODBias > 15.99f || std::isnan(d.MinLOD) || std::isnan(d.MaxLOD) || d.MaxLOD < d.MinLOD)
+		    d.MipLODBias > 15.99f || std::isnan(d.MinLOD) || std::isnan(d.MaxLOD) || d.MaxLOD < d.MinLOD)
 		{
 			return E_INVALIDARG;
 		}
@@ -407,7 +411,7 @@ namespace orb::platform::gl
 		for (const auto* face : {&d.FrontFace, &d.BackFace})
 		{
 			if (Invalid == StencilOp(face->StencilFailOp) || Invalid == StencilOp(face->StencilDepthFailOp) ||
-				Invalid == StencilOp(face->StencilPassOp) || Invalid == CompareFunc(face->StencilFunc))
+			    Invalid == StencilOp(face->StencilPassOp) || Invalid == CompareFunc(face->StencilFunc))
 			{
 				return E_INVALIDARG;
 			}
@@ -415,7 +419,8 @@ namespace orb::platform::gl
 		return S_OK;
 	}
 
-	HRESULT ValidateMap(const D3D11_USAGE usage, const UINT cpu, const UINT bind, const D3D11_MAP type, const UINT flags) noexcept
+	HRESULT ValidateMap(const D3D11_USAGE usage, const UINT cpu, const UINT bind, const D3D11_MAP type,
+	                    const UINT flags) noexcept
 	{
 		if (flags & ~D3D11_MAP_FLAG_DO_NOT_WAIT)
 		{
@@ -442,7 +447,8 @@ namespace orb::platform::gl
 	HRESULT ChooseFeatureLevel(const D3D_FEATURE_LEVEL* levels, UINT count, D3D_FEATURE_LEVEL* chosen) noexcept
 	{
 		static constexpr D3D_FEATURE_LEVEL Defaults[] = {D3D_FEATURE_LEVEL_11_0, D3D_FEATURE_LEVEL_10_1,
-			D3D_FEATURE_LEVEL_10_0, D3D_FEATURE_LEVEL_9_3, D3D_FEATURE_LEVEL_9_2, D3D_FEATURE_LEVEL_9_1};
+		                                                 D3D_FEATURE_LEVEL_10_0, D3D_FEATURE_LEVEL_9_3,
+		                                                 D3D_FEATURE_LEVEL_9_2,  D3D_FEATURE_LEVEL_9_1};
 		if (!levels)
 		{
 			if (count != 0)
@@ -487,4 +493,4 @@ namespace orb::platform::gl
 		}
 		return DXGI_ERROR_UNSUPPORTED;
 	}
-}
+} // namespace orb::platform::gl

@@ -10,7 +10,7 @@ namespace orb::platform::gl
 	struct FormatInfo
 	{
 		GLenumValue internalFormat = 0; // 0: not supported
-		GLenumValue format = 0;			 // upload/download layout
+		GLenumValue format = 0;         // upload/download layout
 		GLenumValue type = 0;
 		UINT bytesPerPixel = 0;
 		bool renderable = false;
@@ -54,7 +54,8 @@ namespace orb::platform::gl
 	[[nodiscard]] HRESULT ValidateSampler(const D3D11_SAMPLER_DESC& desc) noexcept;
 	[[nodiscard]] HRESULT ValidateDepthStencil(const D3D11_DEPTH_STENCIL_DESC& desc) noexcept;
 	// Map type and flags against the resource's usage and CPU access.
-	[[nodiscard]] HRESULT ValidateMap(D3D11_USAGE usage, UINT cpuAccess, UINT bindFlags, D3D11_MAP type, UINT flags) noexcept;
+	[[nodiscard]] HRESULT ValidateMap(D3D11_USAGE usage, UINT cpuAccess, UINT bindFlags, D3D11_MAP type,
+	                                  UINT flags) noexcept;
 
 	// Number of mip levels of a full chain for the size.
 	[[nodiscard]] UINT FullMipCount(UINT width, UINT height) noexcept;
@@ -62,5 +63,6 @@ namespace orb::platform::gl
 	// The level a device is created with: the first requested level that is not above 11_0, the default
 	// list when none is given. E_INVALIDARG for an unknown level, DXGI_ERROR_UNSUPPORTED when none fits.
 	inline constexpr HRESULT DXGI_ERROR_UNSUPPORTED = static_cast<HRESULT>(0x887A0004u);
-	[[nodiscard]] HRESULT ChooseFeatureLevel(const D3D_FEATURE_LEVEL* levels, UINT count, D3D_FEATURE_LEVEL* chosen) noexcept;
-}
+	[[nodiscard]] HRESULT ChooseFeatureLevel(const D3D_FEATURE_LEVEL* levels, UINT count,
+	                                         D3D_FEATURE_LEVEL* chosen) noexcept;
+} // namespace orb::platform::gl

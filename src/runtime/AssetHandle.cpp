@@ -14,4 +14,4 @@ namespace orb::detail
 		ShowApplicationNoticeBox(boxText);
 		std::exit(-1);
 	}
-}
+} // namespace orb::detail

@@ -22,12 +22,11 @@ namespace orb
 		// Shows the kind's "must be initialized after engine setup" box and ends the process with -1 when no
 		// engine context exists; returns otherwise.
 		void CheckEngineForHandle(StringView boxText);
-	}
+	} // namespace detail
 
 	// One per handle value family; copies of a handle value share it. Tag provides
 	// `static void ReleaseAsset(AssetID)`, which hands the ID back to its component when it still exists.
-	template <class Tag>
-	class AssetHandle
+	template <class Tag> class AssetHandle
 	{
 	public:
 		explicit AssetHandle(const AssetID id = detail::NullAssetID) noexcept : m_id{id} {}
@@ -41,11 +40,13 @@ namespace orb
 		AssetID m_id;
 	};
 
-	template <class Data>
-	class AssetHandleManager
+	template <class Data> class AssetHandleManager
 	{
 	public:
-		explicit AssetHandleManager(String kindName) : m_kindName{std::move(kindName)} { m_entries.max_load_factor(0.9f); }
+		explicit AssetHandleManager(String kindName) : m_kindName{std::move(kindName)}
+		{
+			m_entries.max_load_factor(0.9f);
+		}
 
 		void setNullData(std::unique_ptr<Data> data)
 		{
@@ -159,4 +160,4 @@ namespace orb
 		bool m_wrapped = false;
 		mutable std::mutex m_mutex;
 	};
-}
+} // namespace orb

@@ -3,7 +3,11 @@
 #include <utility>
 #include "Logger.hpp"
 #include "MessageBox.hpp"
+#include "EngineContext.hpp"
+#include "foundation/Format.hpp"
 #include "foundation/Time.hpp"
+#include "graphics/IOrbakGraphics.hpp"
+#include "window/Window.hpp"
 
 namespace orb
 {
@@ -71,6 +75,14 @@ namespace orb
 	int32 CProfiler::getFPS() const noexcept
 	{
 		return m_fps;
+	}
+
+	String CProfiler::getSimpleStatistics() const
+	{
+		const Point client = Window::ClientSize();
+		const auto* graphics = detail::Engine<IOrbakGraphics>();
+		const Point scene = graphics ? graphics->getSceneSize() : Point{};
+		return Fmt(U"{} FPS | W {}x{} | S {}x{}", m_fps, client.x, client.y, scene.x, scene.y);
 	}
 
 	void CProfiler::reportDrawcalls(const uint64 drawCalls, const uint64 triangleCount)

@@ -21,6 +21,7 @@ namespace orb
 		[[nodiscard]] bool endFrame() override;
 		void beforePresent() override;
 		[[nodiscard]] int32 getFPS() const noexcept override;
+		[[nodiscard]] String getSimpleStatistics() const override;
 		void reportDrawcalls(uint64 drawCalls, uint64 triangleCount) override;
 		[[nodiscard]] ProfilerStat getStatistics() const noexcept override;
 		void setAssetCreationWarningEnabled(bool enabled) override;

@@ -1,5 +1,5 @@
 #pragma once
-#include "foundation/Types.hpp"
+#include "foundation/String.hpp"
 
 namespace orb
 {
@@ -21,6 +21,8 @@ namespace orb
 		[[nodiscard]] virtual bool endFrame() = 0;
 		virtual void beforePresent() = 0;
 		[[nodiscard]] virtual int32 getFPS() const noexcept = 0;
+		// "{fps} FPS | W {client width}x{height} | S {scene width}x{height}"
+		[[nodiscard]] virtual String getSimpleStatistics() const = 0;
 		virtual void reportDrawcalls(uint64 drawCalls, uint64 triangleCount) = 0;
 		// The statistics of the last finished frame.
 		[[nodiscard]] virtual ProfilerStat getStatistics() const noexcept = 0;

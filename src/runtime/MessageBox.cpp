@@ -3,6 +3,7 @@
 #include <string>
 #include "foundation/Unicode.hpp"
 #include "platform/MessageBox.hpp"
+#include "window/Window.hpp"
 
 namespace orb
 {
@@ -15,12 +16,6 @@ namespace orb
 		{
 			const auto i = static_cast<std::size_t>(value);
 			return (i < N) ? table[i] : 0;
-		}
-
-		// The window component keeps no fullscreen state yet, so no window can be fullscreen.
-		bool IsWindowFullscreen()
-		{
-			return false;
 		}
 
 		MessageBoxSelection ToSelection(const int result)
@@ -60,6 +55,6 @@ namespace orb
 	MessageBoxSelection System::ShowMessageBox(const String& title, const String& text, const MessageBoxStyle style,
 	                                           const MessageBoxButtons buttons)
 	{
-		return detail::ShowMessageBox(title, text, style, buttons, IsWindowFullscreen());
+		return detail::ShowMessageBox(title, text, style, buttons, Window::GetState().fullscreen);
 	}
 } // namespace orb

@@ -16,6 +16,7 @@
 #include "foundation/Format.hpp"
 #include "foundation/Unicode.hpp"
 #include "foundation/Time.hpp"
+#include "platform/GLContext.hpp"
 #include "platform/Kernel.hpp"
 #include "platform/Messages.hpp"
 #include "platform/StructuredException.hpp"
@@ -142,12 +143,15 @@ namespace orb
 			{
 				return;
 			}
+			// The GL context moves to this thread for the frames and goes back to the window thread after them.
+			platform::AcquireGLContext();
 			// A fault is reported after the guard has returned, never inside the signal handler.
 			if (const DWORD code = platform::RunGuarded(MainThreadBody, nullptr))
 			{
 				ReportStructuredException(code);
 			}
 			script->shutdown();
+			platform::ReleaseGLContext();
 		}
 	}
 
@@ -192,6 +196,9 @@ namespace orb
 		LOG_TRACE(U"MainThread");
 		Logger::WriteRawHTML(R"(<hr width="99%">)");
 
+		// Set-up made every GPU object on this thread; from now on the main thread draws.
+		platform::ReleaseGLContext();
+
 		std::future<void> mainThread = std::async(std::launch::async, detail::MainThread);
 		while (mainThread.wait_for(std::chrono::seconds{0}) != std::future_status::ready)
 		{
@@ -211,6 +218,8 @@ namespace orb
 		}
 
 		Logger::WriteRawHTML(R"(<hr width="99%">)");
+		// Teardown releases GPU objects: it needs the context back.
+		platform::AcquireGLContext();
 		engine.reset();
 		return 0;
 	}

@@ -74,7 +74,8 @@ namespace orb::test
 	};
 
 	// Bytes r, g, b, a of one pixel of an 8-bit RGBA texture, through a staging copy.
-	inline std::array<int, 4> ReadPixel(ID3D11Device* device, ID3D11DeviceContext* context, ID3D11Texture2D* texture, int x, int y)
+	inline std::array<int, 4> ReadPixel(ID3D11Device* device, ID3D11DeviceContext* context, ID3D11Texture2D* texture,
+	                                    int x, int y)
 	{
 		D3D11_TEXTURE2D_DESC d{};
 		texture->GetDesc(&d);
@@ -91,4 +92,4 @@ namespace orb::test
 		context->Unmap(staging.Get(), 0);
 		return pixel;
 	}
-}
+} // namespace orb::test

@@ -27,7 +27,7 @@ namespace
 		test::GLWindow m_window{80, 60};
 		CGraphics_D3D11* m_graphics = nullptr;
 	};
-}
+} // namespace
 
 TEST_F(GraphicsComponentTest, InitialisesShadersAndRunsFrames)
 {
@@ -83,8 +83,10 @@ TEST_F(GraphicsComponentTest, SkipClearScreenAffectsOneFrameStart)
 	m_graphics->setBackgroundColor(ColorF{0.0, 1.0, 0.0, 1.0});
 	m_graphics->skipClearScreen();
 	m_graphics->clear();
-	const auto read = [&] {
-		const auto p = test::ReadPixel(m_graphics->getDevice(), m_graphics->getContext(), target->getCaptureSource().first, 0, 0);
+	const auto read = [&]
+	{
+		const auto p =
+		    test::ReadPixel(m_graphics->getDevice(), m_graphics->getContext(), target->getCaptureSource().first, 0, 0);
 		return std::array<int, 3>{p[0], p[1], p[2]};
 	};
 	EXPECT_EQ(read(), (std::array<int, 3>{255, 0, 0}));

@@ -23,16 +23,23 @@ namespace
 		void SetUp() override
 		{
 			m_device = std::make_unique<D3D11Device>();
-			m_swapChain = std::make_unique<D3D11SwapChain>(*m_device, m_window.hwnd, Point{80, 60}, [] { return Rect{0, 0, 80, 60}; });
+			m_swapChain = std::make_unique<D3D11SwapChain>(*m_device, m_window.hwnd, Point{80, 60},
+			                                               [] {
+				                                               return Rect{0, 0, 80, 60};
+			                                               });
 			m_renderTarget = std::make_unique<D3D11RenderTarget>(*m_device, *m_swapChain);
 			m_blend = std::make_unique<D3D11BlendState>(m_device->getDevice(), m_device->getContext());
 			m_rasterizer = std::make_unique<D3D11RasterizerState>(m_device->getDevice(), m_device->getContext());
 			m_sampler = std::make_unique<D3D11SamplerState>(m_device->getDevice(), m_device->getContext());
-			m_fullscreen = std::make_unique<D3D11FullscreenDraw>(m_device->getDevice(), m_device->getContext(), *m_blend, *m_rasterizer, *m_sampler);
-			m_device->getContext()->IASetPrimitiveTopology(D3D11_PRIMITIVE_TOPOLOGY_TRIANGLELIST); // as the component's init does
-			m_renderTarget->setFullscreenDraw([this](bool multisampled) {
-				m_fullscreen->draw(multisampled, m_renderTarget->getSceneSize(), m_renderTarget->getBackBufferSize());
-			});
+			m_fullscreen = std::make_unique<D3D11FullscreenDraw>(m_device->getDevice(), m_device->getContext(),
+			                                                     *m_blend, *m_rasterizer, *m_sampler);
+			m_device->getContext()->IASetPrimitiveTopology(
+			    D3D11_PRIMITIVE_TOPOLOGY_TRIANGLELIST); // as the component's init does
+			m_renderTarget->setFullscreenDraw(
+			    [this](bool multisampled) {
+				    m_fullscreen->draw(multisampled, m_renderTarget->getSceneSize(),
+				                       m_renderTarget->getBackBufferSize());
+			    });
 		}
 
 		void TearDown() override
@@ -57,7 +64,8 @@ namespace
 		Pixel back(int x, int y)
 		{
 			ComPtr<ID3D11Texture2D> texture;
-			m_swapChain->getSwapChain1()->GetBuffer(0, __uuidof(ID3D11Texture2D), reinterpret_cast<void**>(texture.GetAddressOf()));
+			m_swapChain->getSwapChain1()->GetBuffer(0, __uuidof(ID3D11Texture2D),
+			                                        reinterpret_cast<void**>(texture.GetAddressOf()));
 			return read(texture.Get(), x, y);
 		}
 
@@ -81,7 +89,7 @@ namespace
 		EXPECT_NEAR(p.b, b, 1);
 		EXPECT_EQ(p.a, 255);
 	}
-}
+} // namespace
 
 TEST_F(CompositionTest, SoftwareAdapterIsSkippedAndTheDeviceIsWarp)
 {
@@ -151,7 +159,8 @@ TEST_F(CompositionTest, ResizeBuffersAndScene)
 
 TEST_F(CompositionTest, PresentWithTargetsOfEveryKind)
 {
-	for (const Optional<double> target : {Optional<double>{}, Optional<double>{1000.0}, Optional<double>{0.0}, Optional<double>{-1.0}})
+	for (const Optional<double> target :
+	     {Optional<double>{}, Optional<double>{1000.0}, Optional<double>{0.0}, Optional<double>{-1.0}})
 	{
 		m_swapChain->setTargetFrameRateHz(target);
 		EXPECT_TRUE(m_swapChain->present());
@@ -161,8 +170,9 @@ TEST_F(CompositionTest, PresentWithTargetsOfEveryKind)
 TEST(DeviceSelection, HardwareAdapterWithTheMostMemoryIsChosen)
 {
 	test::LoggedEngine engine;
-	const platform::FakeAdapter adapters[] = {{u"Small", 0x8086, size_t{2} << 30, false}, {u"Big", 0x10DE, size_t{8} << 30, false},
-		{u"Basic", 0x1414, 0, true}};
+	const platform::FakeAdapter adapters[] = {{u"Small", 0x8086, size_t{2} << 30, false},
+	                                          {u"Big", 0x10DE, size_t{8} << 30, false},
+	                                          {u"Basic", 0x1414, 0, true}};
 	platform::SetFakeAdapters(adapters, 3);
 	{
 		D3D11Device device;
@@ -172,8 +182,10 @@ TEST(DeviceSelection, HardwareAdapterWithTheMostMemoryIsChosen)
 	platform::ClearFakeAdapters();
 	platform::DestroyGLContext();
 	EXPECT_TRUE(engine.logged("ℹ️ IDXGIAdapter [2] is Microsoft Basics Display Driver (skipped)"));
-	EXPECT_TRUE(engine.logged("ℹ️ IDXGIAdapter [1]: Big (Dedicated GPU memory: 8GiB, System: 0B, Shared: 0B) (supports Direct3D 11.1 runtime)"));
-	EXPECT_TRUE(engine.logged("ℹ️ - [D3D_DRIVER_TYPE_HARDWARE] selected: D3D_FEATURE_LEVEL_11_0 (max: D3D_FEATURE_LEVEL_11_0)"));
+	EXPECT_TRUE(engine.logged("ℹ️ IDXGIAdapter [1]: Big (Dedicated GPU memory: 8GiB, System: 0B, Shared: 0B) "
+	                          "(supports Direct3D 11.1 runtime)"));
+	EXPECT_TRUE(engine.logged(
+	    "ℹ️ - [D3D_DRIVER_TYPE_HARDWARE] selected: D3D_FEATURE_LEVEL_11_0 (max: D3D_FEATURE_LEVEL_11_0)"));
 	EXPECT_TRUE(engine.logged("ℹ️ 2 adapters available"));
 	EXPECT_TRUE(engine.logged("ℹ️ selectedAdapterIndex: 1 (Big)"));
 	EXPECT_TRUE(engine.logged("✅ D3D11 device created. Driver type: Hardware (D3D_FEATURE_LEVEL_11_0)"));

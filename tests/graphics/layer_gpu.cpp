@@ -29,14 +29,15 @@ namespace
 		void SetUp() override
 		{
 			const D3D_FEATURE_LEVEL levels[] = {D3D_FEATURE_LEVEL_10_1};
-			ASSERT_EQ(D3D11CreateDevice(nullptr, D3D_DRIVER_TYPE_WARP, nullptr, 0, levels, 1, D3D11_SDK_VERSION, m_device.GetAddressOf(),
-						  nullptr, m_context.GetAddressOf()),
-				S_OK);
+			ASSERT_EQ(D3D11CreateDevice(nullptr, D3D_DRIVER_TYPE_WARP, nullptr, 0, levels, 1, D3D11_SDK_VERSION,
+			                            m_device.GetAddressOf(), nullptr, m_context.GetAddressOf()),
+			          S_OK);
 		}
 
 		ComPtr<ID3D11Texture2D> makeTarget(UINT w, UINT h, DXGI_FORMAT format, UINT samples = 1)
 		{
-			D3D11_TEXTURE2D_DESC d{w, h, 1, 1, format, {samples, 0}, D3D11_USAGE_DEFAULT, D3D11_BIND_RENDER_TARGET, 0, 0};
+			D3D11_TEXTURE2D_DESC d{w, h, 1, 1, format, {samples, 0}, D3D11_USAGE_DEFAULT, D3D11_BIND_RENDER_TARGET,
+			                       0, 0};
 			if (samples == 1)
 			{
 				d.BindFlags |= D3D11_BIND_SHADER_RESOURCE;
@@ -67,7 +68,8 @@ namespace
 			m_context->CopyResource(staging.Get(), t);
 			D3D11_MAPPED_SUBRESOURCE m{};
 			EXPECT_EQ(m_context->Map(staging.Get(), 0, D3D11_MAP_READ, 0, &m), S_OK);
-			std::vector<uint8_t> bytes(static_cast<const uint8_t*>(m.pData), static_cast<const uint8_t*>(m.pData) + m.RowPitch * d.Height);
+			std::vector<uint8_t> bytes(static_cast<const uint8_t*>(m.pData),
+			                           static_cast<const uint8_t*>(m.pData) + m.RowPitch * d.Height);
 			m_context->Unmap(staging.Get(), 0);
 			return bytes;
 		}
@@ -97,20 +99,24 @@ namespace
 
 		// Draws a full-target quad of the sprite vertex shader with the given pixel shader into a 4 x 4 RGBA32F
 		// target and returns the centre pixel.
-		std::array<float, 4> drawQuad(const char* ps, const float (&uv)[4][2], const float (&color)[4], const float (&psConstants)[12],
-			ID3D11ShaderResourceView* texture = nullptr)
+		std::array<float, 4> drawQuad(const char* ps, const float (&uv)[4][2], const float (&color)[4],
+		                              const float (&psConstants)[12], ID3D11ShaderResourceView* texture = nullptr,
+		                              ComPtr<ID3D11Texture2D> target = nullptr)
 		{
 			const auto vsCode = ShaderFile("sprite.vs");
 			const auto psCode = ShaderFile(ps);
 			ComPtr<ID3D11VertexShader> vs;
 			ComPtr<ID3D11PixelShader> pixel;
 			EXPECT_EQ(m_device->CreateVertexShader(vsCode.data(), vsCode.size(), nullptr, vs.GetAddressOf()), S_OK);
-			EXPECT_EQ(m_device->CreatePixelShader(psCode.data(), psCode.size(), nullptr, pixel.GetAddressOf()), S_OK) << ps;
-			const D3D11_INPUT_ELEMENT_DESC elements[] = {{"POSITION", 0, DXGI_FORMAT_R32G32_FLOAT, 0, 0, D3D11_INPUT_PER_VERTEX_DATA, 0},
-				{"TEXCOORD", 0, DXGI_FORMAT_R32G32_FLOAT, 0, 8, D3D11_INPUT_PER_VERTEX_DATA, 0},
-				{"COLOR", 0, DXGI_FORMAT_R32G32B32A32_FLOAT, 0, 16, D3D11_INPUT_PER_VERTEX_DATA, 0}};
+			EXPECT_EQ(m_device->CreatePixelShader(psCode.data(), psCode.size(), nullptr, pixel.GetAddressOf()), S_OK)
+			    << ps;
+			const D3D11_INPUT_ELEMENT_DESC elements[] = {
+			    {"POSITION", 0, DXGI_FORMAT_R32G32_FLOAT, 0, 0, D3D11_INPUT_PER_VERTEX_DATA, 0},
+			    {"TEXCOORD", 0, DXGI_FORMAT_R32G32_FLOAT, 0, 8, D3D11_INPUT_PER_VERTEX_DATA, 0},
+			    {"COLOR", 0, DXGI_FORMAT_R32G32B32A32_FLOAT, 0, 16, D3D11_INPUT_PER_VERTEX_DATA, 0}};
 			ComPtr<ID3D11InputLayout> layout;
-			EXPECT_EQ(m_device->CreateInputLayout(elements, 3, vsCode.data(), vsCode.size(), layout.GetAddressOf()), S_OK);
+			EXPECT_EQ(m_device->CreateInputLayout(elements, 3, vsCode.data(), vsCode.size(), layout.GetAddressOf()),
+			          S_OK);
 			const float pos[4][2] = {{-1, 1}, {1, 1}, {-1, -1}, {1, -1}};
 			float vertices[4][8];
 			for (int i = 0; i < 4; ++i)
@@ -129,10 +135,13 @@ namespace
 			auto vcb = constantBuffer(vsConstants);
 			auto pcb = constantBuffer(psConstants);
 
-			auto target = makeTarget(4, 4, DXGI_FORMAT_R32G32B32A32_FLOAT);
+			if (!target)
+			{
+				target = makeTarget(4, 4, DXGI_FORMAT_R32G32B32A32_FLOAT);
+				const FLOAT black[4] = {0, 0, 0, 0};
+				m_context->ClearRenderTargetView(view(target.Get()).Get(), black);
+			}
 			auto rtv = view(target.Get());
-			const FLOAT black[4] = {0, 0, 0, 0};
-			m_context->ClearRenderTargetView(rtv.Get(), black);
 			m_context->OMSetRenderTargets(1, rtv.GetAddressOf(), nullptr);
 			const D3D11_VIEWPORT vp{0, 0, 4, 4, 0, 1};
 			m_context->RSSetViewports(1, &vp);
@@ -163,7 +172,7 @@ namespace
 		static inline SDL_Window* s_window = nullptr;
 		static inline HWND s_hwnd = nullptr;
 	};
-}
+} // namespace
 
 TEST_F(LayerTest, SoftwareRendererIsASoftwareAdapterAndWarpWorks)
 {
@@ -179,15 +188,18 @@ TEST_F(LayerTest, SoftwareRendererIsASoftwareAdapterAndWarpWorks)
 	ComPtr<IDXGIAdapter> none;
 	EXPECT_EQ(factory->EnumAdapters(1, none.GetAddressOf()), DXGI_ERROR_NOT_FOUND);
 
-	const D3D_FEATURE_LEVEL probe[] = {D3D_FEATURE_LEVEL_12_1, D3D_FEATURE_LEVEL_12_0, D3D_FEATURE_LEVEL_11_1, D3D_FEATURE_LEVEL_11_0,
-		D3D_FEATURE_LEVEL_10_1};
+	const D3D_FEATURE_LEVEL probe[] = {D3D_FEATURE_LEVEL_12_1, D3D_FEATURE_LEVEL_12_0, D3D_FEATURE_LEVEL_11_1,
+	                                   D3D_FEATURE_LEVEL_11_0, D3D_FEATURE_LEVEL_10_1};
 	D3D_FEATURE_LEVEL level{};
 	ComPtr<ID3D11Device> device;
-	EXPECT_EQ(D3D11CreateDevice(nullptr, D3D_DRIVER_TYPE_WARP, nullptr, 0, probe, 5, D3D11_SDK_VERSION, device.GetAddressOf(), &level, nullptr),
-		S_OK);
+	EXPECT_EQ(D3D11CreateDevice(nullptr, D3D_DRIVER_TYPE_WARP, nullptr, 0, probe, 5, D3D11_SDK_VERSION,
+	                            device.GetAddressOf(), &level, nullptr),
+	          S_OK);
 	EXPECT_EQ(level, D3D_FEATURE_LEVEL_11_0);
-	EXPECT_TRUE(FAILED(D3D11CreateDevice(nullptr, D3D_DRIVER_TYPE_HARDWARE, nullptr, 0, probe, 5, D3D11_SDK_VERSION, nullptr, nullptr, nullptr)));
-	EXPECT_TRUE(FAILED(D3D11CreateDevice(adapter.Get(), D3D_DRIVER_TYPE_UNKNOWN, nullptr, 0, probe, 5, D3D11_SDK_VERSION, nullptr, nullptr, nullptr)));
+	EXPECT_TRUE(FAILED(D3D11CreateDevice(nullptr, D3D_DRIVER_TYPE_HARDWARE, nullptr, 0, probe, 5, D3D11_SDK_VERSION,
+	                                     nullptr, nullptr, nullptr)));
+	EXPECT_TRUE(FAILED(D3D11CreateDevice(adapter.Get(), D3D_DRIVER_TYPE_UNKNOWN, nullptr, 0, probe, 5,
+	                                     D3D11_SDK_VERSION, nullptr, nullptr, nullptr)));
 }
 
 TEST_F(LayerTest, EveryFormatCreatesAndClearsIgnoringScissorAndMask)
@@ -206,9 +218,11 @@ TEST_F(LayerTest, EveryFormatCreatesAndClearsIgnoringScissorAndMask)
 		DXGI_FORMAT format;
 		int channels;
 	};
-	for (const Case c : {Case{DXGI_FORMAT_R8G8B8A8_UNORM, 4}, Case{DXGI_FORMAT_R8G8B8A8_UNORM_SRGB, 4}, Case{DXGI_FORMAT_R16G16_FLOAT, 2},
-			 Case{DXGI_FORMAT_R32_FLOAT, 1}, Case{DXGI_FORMAT_R10G10B10A2_UNORM, 4}, Case{DXGI_FORMAT_R11G11B10_FLOAT, 3},
-			 Case{DXGI_FORMAT_R16G16B16A16_FLOAT, 4}, Case{DXGI_FORMAT_R32G32_FLOAT, 2}, Case{DXGI_FORMAT_R32G32B32A32_FLOAT, 4}})
+	for (const Case c :
+	     {Case{DXGI_FORMAT_R8G8B8A8_UNORM, 4}, Case{DXGI_FORMAT_R8G8B8A8_UNORM_SRGB, 4},
+	      Case{DXGI_FORMAT_R16G16_FLOAT, 2}, Case{DXGI_FORMAT_R32_FLOAT, 1}, Case{DXGI_FORMAT_R10G10B10A2_UNORM, 4},
+	      Case{DXGI_FORMAT_R11G11B10_FLOAT, 3}, Case{DXGI_FORMAT_R16G16B16A16_FLOAT, 4},
+	      Case{DXGI_FORMAT_R32G32_FLOAT, 2}, Case{DXGI_FORMAT_R32G32B32A32_FLOAT, 4}})
 	{
 		auto t = makeTarget(4, 4, c.format);
 		ASSERT_TRUE(t) << c.format;
@@ -260,7 +274,8 @@ TEST_F(LayerTest, EngineShadersComputeWhatTheyShould)
 {
 	const float white[4] = {1, 1, 1, 1};
 	const float none[12] = {};
-	const auto flat = [](float u, float v) {
+	const auto flat = [](float u, float v)
+	{
 		std::array<std::array<float, 2>, 4> a{};
 		for (auto& p : a)
 		{
@@ -268,7 +283,8 @@ TEST_F(LayerTest, EngineShadersComputeWhatTheyShould)
 		}
 		return a;
 	};
-	const auto alphaOf = [&](const char* ps, float u, float v) {
+	const auto alphaOf = [&](const char* ps, float u, float v)
+	{
 		const auto uv = flat(u, v);
 		float raw[4][2];
 		std::memcpy(raw, uv.data(), sizeof(raw));
@@ -276,7 +292,7 @@ TEST_F(LayerTest, EngineShadersComputeWhatTheyShould)
 	};
 	EXPECT_NEAR(alphaOf("square_dot.ps", 1.5f, 0.25f), 1.0f, 1e-4);
 	EXPECT_NEAR(alphaOf("square_dot.ps", 2.9f, 0.25f), 0.0f, 1e-4);
-	EXPECT_NEAR(alphaOf("square_dot.ps", 0.0f, 0.25f), 0.0f, 1e-4);   // x = -1: on the edge
+	EXPECT_NEAR(alphaOf("square_dot.ps", 0.0f, 0.25f), 0.0f, 1e-4); // x = -1: on the edge
 	EXPECT_NEAR(alphaOf("round_dot.ps", 1.0f, 0.0f), 1.0f, 1e-4);
 	EXPECT_NEAR(alphaOf("round_dot.ps", 0.0f, 0.0f), 0.0f, 1e-4);
 
@@ -291,7 +307,8 @@ TEST_F(LayerTest, EngineShadersComputeWhatTheyShould)
 
 	// sdf.ps: a median of exactly 0.5 with no offset gives alpha 0.5, whatever the derivatives.
 	std::vector<float> half(4 * 4 * 4, 0.5f);
-	D3D11_TEXTURE2D_DESC td{4, 4, 1, 1, DXGI_FORMAT_R32G32B32A32_FLOAT, {1, 0}, D3D11_USAGE_IMMUTABLE, D3D11_BIND_SHADER_RESOURCE, 0, 0};
+	D3D11_TEXTURE2D_DESC td{
+	    4, 4, 1, 1, DXGI_FORMAT_R32G32B32A32_FLOAT, {1, 0}, D3D11_USAGE_IMMUTABLE, D3D11_BIND_SHADER_RESOURCE, 0, 0};
 	const D3D11_SUBRESOURCE_DATA data{half.data(), 64, 0};
 	ComPtr<ID3D11Texture2D> tex;
 	ASSERT_EQ(m_device->CreateTexture2D(&td, &data, tex.GetAddressOf()), S_OK);
@@ -303,6 +320,13 @@ TEST_F(LayerTest, EngineShadersComputeWhatTheyShould)
 	// texture.ps with a white vertex colour returns the texel.
 	const auto textured = drawQuad("texture.ps", spread, white, none, srv.Get());
 	EXPECT_NEAR(textured[0], 0.5f, 1e-5);
+	// A texture that is the current render target is unbound from the shader stage: it samples as null.
+	auto feedback = makeTarget(4, 4, DXGI_FORMAT_R32G32B32A32_FLOAT);
+	const FLOAT red[4] = {1, 0, 0, 1};
+	m_context->ClearRenderTargetView(view(feedback.Get()).Get(), red);
+	ComPtr<ID3D11ShaderResourceView> feedbackView;
+	ASSERT_EQ(m_device->CreateShaderResourceView(feedback.Get(), nullptr, feedbackView.GetAddressOf()), S_OK);
+	EXPECT_NEAR(drawQuad("texture.ps", spread, white, none, feedbackView.Get(), feedback)[0], 0.0f, 1e-6);
 	// A null resource samples transparent black.
 	const auto empty = drawQuad("texture.ps", spread, white, none, nullptr);
 	EXPECT_NEAR(empty[0], 0.0f, 1e-6);
@@ -313,10 +337,20 @@ TEST_F(LayerTest, SwapChainPresentsAndResizesOnlyWhenTheBackBufferIsFree)
 {
 	ComPtr<IDXGIFactory2> factory;
 	ASSERT_EQ(CreateDXGIFactory1(__uuidof(IDXGIFactory2), reinterpret_cast<void**>(factory.GetAddressOf())), S_OK);
-	DXGI_SWAP_CHAIN_DESC1 desc{64, 48, DXGI_FORMAT_R8G8B8A8_UNORM, FALSE, {1, 0}, DXGI_USAGE_RENDER_TARGET_OUTPUT, 2,
-		DXGI_SCALING_STRETCH, DXGI_SWAP_EFFECT_FLIP_DISCARD, DXGI_ALPHA_MODE_IGNORE, 0};
+	DXGI_SWAP_CHAIN_DESC1 desc{64,
+	                           48,
+	                           DXGI_FORMAT_R8G8B8A8_UNORM,
+	                           FALSE,
+	                           {1, 0},
+	                           DXGI_USAGE_RENDER_TARGET_OUTPUT,
+	                           2,
+	                           DXGI_SCALING_STRETCH,
+	                           DXGI_SWAP_EFFECT_FLIP_DISCARD,
+	                           DXGI_ALPHA_MODE_IGNORE,
+	                           0};
 	ComPtr<IDXGISwapChain1> chain;
-	ASSERT_EQ(factory->CreateSwapChainForHwnd(m_device.Get(), s_hwnd, &desc, nullptr, nullptr, chain.GetAddressOf()), S_OK);
+	ASSERT_EQ(factory->CreateSwapChainForHwnd(m_device.Get(), s_hwnd, &desc, nullptr, nullptr, chain.GetAddressOf()),
+	          S_OK);
 	EXPECT_EQ(factory->MakeWindowAssociation(s_hwnd, DXGI_MWA_NO_WINDOW_CHANGES | DXGI_MWA_NO_ALT_ENTER), S_OK);
 	{
 		ComPtr<ID3D11Texture2D> back;
@@ -372,17 +406,22 @@ TEST_F(LayerTest, ObjectsMadeOrReleasedOffTheContextThreadAreMaterialisedLater)
 	ComPtr<ID3D11Texture2D> made;
 	ComPtr<ID3D11Texture2D> doomed = makeTarget(4, 4, DXGI_FORMAT_R8G8B8A8_UNORM);
 	HRESULT hr = E_FAIL;
-	std::thread worker{[&] {
-		EXPECT_FALSE(platform::HasGLContext());
-		const D3D11_TEXTURE2D_DESC d{2, 2, 1, 1, DXGI_FORMAT_R8G8B8A8_UNORM, {1, 0}, D3D11_USAGE_IMMUTABLE, D3D11_BIND_SHADER_RESOURCE, 0, 0};
-		const D3D11_SUBRESOURCE_DATA data{texels, 8, 0};
-		hr = m_device->CreateTexture2D(&d, &data, made.GetAddressOf());
-		// Validation happens on the calling thread all the same.
-		const D3D11_TEXTURE2D_DESC bad{0, 2, 1, 1, DXGI_FORMAT_R8G8B8A8_UNORM, {1, 0}, D3D11_USAGE_DEFAULT, 0, 0, 0};
-		ComPtr<ID3D11Texture2D> none;
-		EXPECT_EQ(m_device->CreateTexture2D(&bad, nullptr, none.GetAddressOf()), E_INVALIDARG);
-		doomed.Reset(); // its GL names are deleted at the next present
-	}};
+	std::thread worker{
+	    [&]
+	    {
+		    EXPECT_FALSE(platform::HasGLContext());
+		    const D3D11_TEXTURE2D_DESC d{
+		        2, 2, 1, 1, DXGI_FORMAT_R8G8B8A8_UNORM, {1, 0}, D3D11_USAGE_IMMUTABLE, D3D11_BIND_SHADER_RESOURCE,
+		        0, 0};
+		    const D3D11_SUBRESOURCE_DATA data{texels, 8, 0};
+		    hr = m_device->CreateTexture2D(&d, &data, made.GetAddressOf());
+		    // Validation happens on the calling thread all the same.
+		    const D3D11_TEXTURE2D_DESC bad{0, 2, 1, 1, DXGI_FORMAT_R8G8B8A8_UNORM, {1, 0}, D3D11_USAGE_DEFAULT,
+		                                   0, 0, 0};
+		    ComPtr<ID3D11Texture2D> none;
+		    EXPECT_EQ(m_device->CreateTexture2D(&bad, nullptr, none.GetAddressOf()), E_INVALIDARG);
+		    doomed.Reset(); // its GL names are deleted at the next present
+	    }};
 	worker.join();
 	ASSERT_EQ(hr, S_OK);
 	platform::RunDeferredGLWork();

@@ -13,7 +13,7 @@ namespace
 		a.vendor = detail::VendorCode(vendorID);
 		return a;
 	}
-}
+} // namespace
 
 TEST(AdapterChoice, LargestMemoryWinsAndTiesGoToTheFirst)
 {

@@ -28,7 +28,7 @@ namespace
 		std::vector<std::string>& m_log = m_engine.lines;
 		int m_deaths = 0;
 	};
-}
+} // namespace
 
 TEST_F(AssetTableTest, IDsCountUpAndAreNotReusedBeforeTheWrap)
 {
@@ -102,7 +102,7 @@ namespace
 		static inline std::vector<AssetID> released;
 		static void ReleaseAsset(AssetID id) { released.push_back(id); }
 	};
-}
+} // namespace
 
 TEST(AssetHandle, LastShareReleasesTheIDOnce)
 {
@@ -120,12 +120,14 @@ TEST(AssetHandle, LastShareReleasesTheIDOnce)
 TEST(AssetHandleDeathTest, HandleBeforeEngineSetupShowsTheBoxAndExits)
 {
 	EXPECT_EXIT(
-		{
-			platform::SetMessageBoxHook([](const std::string& caption, const std::string& text, UINT) {
-				std::fprintf(stderr, "[%s] %s\n", caption.c_str(), text.c_str());
-				return IDOK;
-			});
-			detail::CheckEngineForHandle(U"`Texture` must be initialized after engine setup.");
-		},
-		::testing::ExitedWithCode(255), "\\[Application Error\\] `Texture` must be initialized after engine setup\\.");
+	    {
+		    platform::SetMessageBoxHook(
+		        [](const std::string& caption, const std::string& text, UINT)
+		        {
+			        std::fprintf(stderr, "[%s] %s\n", caption.c_str(), text.c_str());
+			        return IDOK;
+		        });
+		    detail::CheckEngineForHandle(U"`Texture` must be initialized after engine setup.");
+	    },
+	    ::testing::ExitedWithCode(255), "\\[Application Error\\] `Texture` must be initialized after engine setup\\.");
 }

@@ -42,7 +42,7 @@ namespace
 		std::vector<std::string> m_files;
 		CShader_D3D11* m_shader = nullptr;
 	};
-}
+} // namespace
 
 TEST_F(ShaderFileTest, UnreadableEmptyAndSourceFilesYieldNull)
 {

@@ -16,13 +16,14 @@ TEST(BlendState, PresetsUnpackToTheirFactors)
 		D3D11_BLEND_OP op;
 	};
 	const Case cases[] = {
-		{BlendState::Alpha, 0x220E262F, TRUE, D3D11_BLEND_SRC_ALPHA, D3D11_BLEND_INV_SRC_ALPHA, D3D11_BLEND_OP_ADD},
-		{BlendState::Premultiplied, 0x220E2617, TRUE, D3D11_BLEND_ONE, D3D11_BLEND_INV_SRC_ALPHA, D3D11_BLEND_OP_ADD},
-		{BlendState::Opaque, 0x220E262E, FALSE, D3D11_BLEND_SRC_ALPHA, D3D11_BLEND_INV_SRC_ALPHA, D3D11_BLEND_OP_ADD},
-		{BlendState::Additive, 0x220E222F, TRUE, D3D11_BLEND_SRC_ALPHA, D3D11_BLEND_ONE, D3D11_BLEND_OP_ADD},
-		{BlendState::Subtractive, 0x220E622F, TRUE, D3D11_BLEND_SRC_ALPHA, D3D11_BLEND_ONE, D3D11_BLEND_OP_REV_SUBTRACT},
-		{BlendState::Multiply, 0x220E230F, TRUE, D3D11_BLEND_ZERO, D3D11_BLEND_SRC_COLOR, D3D11_BLEND_OP_ADD},
-		{BlendState::Multiply2X, 0x220E234F, TRUE, D3D11_BLEND_DEST_COLOR, D3D11_BLEND_SRC_COLOR, D3D11_BLEND_OP_ADD},
+	    {BlendState::Alpha, 0x220E262F, TRUE, D3D11_BLEND_SRC_ALPHA, D3D11_BLEND_INV_SRC_ALPHA, D3D11_BLEND_OP_ADD},
+	    {BlendState::Premultiplied, 0x220E2617, TRUE, D3D11_BLEND_ONE, D3D11_BLEND_INV_SRC_ALPHA, D3D11_BLEND_OP_ADD},
+	    {BlendState::Opaque, 0x220E262E, FALSE, D3D11_BLEND_SRC_ALPHA, D3D11_BLEND_INV_SRC_ALPHA, D3D11_BLEND_OP_ADD},
+	    {BlendState::Additive, 0x220E222F, TRUE, D3D11_BLEND_SRC_ALPHA, D3D11_BLEND_ONE, D3D11_BLEND_OP_ADD},
+	    {BlendState::Subtractive, 0x220E622F, TRUE, D3D11_BLEND_SRC_ALPHA, D3D11_BLEND_ONE,
+	     D3D11_BLEND_OP_REV_SUBTRACT},
+	    {BlendState::Multiply, 0x220E230F, TRUE, D3D11_BLEND_ZERO, D3D11_BLEND_SRC_COLOR, D3D11_BLEND_OP_ADD},
+	    {BlendState::Multiply2X, 0x220E234F, TRUE, D3D11_BLEND_DEST_COLOR, D3D11_BLEND_SRC_COLOR, D3D11_BLEND_OP_ADD},
 	};
 	for (const auto& c : cases)
 	{
@@ -67,13 +68,13 @@ TEST(RasterizerState, PresetsAndDepthBias)
 		BOOL scissor, antialiased;
 	};
 	const Case cases[] = {
-		{RasterizerState::SolidCullBack, 0x0F, D3D11_FILL_SOLID, D3D11_CULL_BACK, FALSE, FALSE},
-		{RasterizerState::SolidCullNone, 0x07, D3D11_FILL_SOLID, D3D11_CULL_NONE, FALSE, FALSE},
-		{RasterizerState::WireframeCullFront, 0x0A, D3D11_FILL_WIREFRAME, D3D11_CULL_FRONT, FALSE, FALSE},
-		{RasterizerState::AntialiasedLine, 0x47, D3D11_FILL_SOLID, D3D11_CULL_NONE, FALSE, TRUE},
-		{RasterizerState::SolidCullNoneScissor, 0x17, D3D11_FILL_SOLID, D3D11_CULL_NONE, TRUE, FALSE},
-		{RasterizerState::WireframeCullNoneScissor, 0x16, D3D11_FILL_WIREFRAME, D3D11_CULL_NONE, TRUE, FALSE},
-		{RasterizerState::AntialiasedLineScissor, 0x57, D3D11_FILL_SOLID, D3D11_CULL_NONE, TRUE, TRUE},
+	    {RasterizerState::SolidCullBack, 0x0F, D3D11_FILL_SOLID, D3D11_CULL_BACK, FALSE, FALSE},
+	    {RasterizerState::SolidCullNone, 0x07, D3D11_FILL_SOLID, D3D11_CULL_NONE, FALSE, FALSE},
+	    {RasterizerState::WireframeCullFront, 0x0A, D3D11_FILL_WIREFRAME, D3D11_CULL_FRONT, FALSE, FALSE},
+	    {RasterizerState::AntialiasedLine, 0x47, D3D11_FILL_SOLID, D3D11_CULL_NONE, FALSE, TRUE},
+	    {RasterizerState::SolidCullNoneScissor, 0x17, D3D11_FILL_SOLID, D3D11_CULL_NONE, TRUE, FALSE},
+	    {RasterizerState::WireframeCullNoneScissor, 0x16, D3D11_FILL_WIREFRAME, D3D11_CULL_NONE, TRUE, FALSE},
+	    {RasterizerState::AntialiasedLineScissor, 0x57, D3D11_FILL_SOLID, D3D11_CULL_NONE, TRUE, TRUE},
 	};
 	for (const auto& c : cases)
 	{
@@ -96,7 +97,7 @@ TEST(RasterizerState, PresetsAndDepthBias)
 TEST(SamplerState, PresetBytesAndDefault)
 {
 	const uint8 bytes[12][2] = {{0x00, 0x02}, {0xC0, 0x03}, {0xC0, 0x21}, {0x15, 0x02}, {0xD5, 0x03}, {0xD5, 0x21},
-		{0x2A, 0x02}, {0xEA, 0x03}, {0xEA, 0x21}, {0x3F, 0x02}, {0xFF, 0x03}, {0xFF, 0x21}};
+	                            {0x2A, 0x02}, {0xEA, 0x03}, {0xEA, 0x21}, {0x3F, 0x02}, {0xFF, 0x03}, {0xFF, 0x21}};
 	for (int32 i = 0; i < 12; ++i)
 	{
 		const SamplerState s = SamplerState::GetPreset(i);

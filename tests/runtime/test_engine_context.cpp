@@ -72,6 +72,7 @@ namespace
 
 TEST(EngineContext, ConstructorFailureLeavesNoContextBehind)
 {
+	g_constructed = 0;
 	EngineContext::SetFactoryOverride(35, []() -> void* {
 		++g_constructed;
 		return static_cast<IOrbakLogger*>(new ThrowingLogger());

@@ -190,3 +190,17 @@ TEST_F(ProfilerTest, FacadesReachTheEngineProfiler)
 	Profiler::ReportAssetRelease();
 	EXPECT_FALSE(profiler->endFrame());
 }
+
+TEST_F(ProfilerTest, SimpleStatisticsShowFPSWindowAndSceneSizes)
+{
+	CProfiler profiler{FakeClock};
+	AtMillisec(0);
+	profiler.init();
+	for (uint64 ms = 100; ms <= 1000; ms += 100)
+	{
+		AtMillisec(ms);
+		ASSERT_TRUE(profiler.endFrame());
+	}
+	// Without an engine there is no window and no scene to measure.
+	EXPECT_EQ(profiler.getSimpleStatistics(), U"9 FPS | W 0x0 | S 0x0");
+}
