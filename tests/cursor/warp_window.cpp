@@ -43,7 +43,10 @@ TEST_F(CursorOnDisplay, WarpedAndMovedPointerReadsBackInSceneCoordinates)
 
 	const std::string window = orbtest::FindWindow(title, true, 5s);
 	ASSERT_FALSE(window.empty());
-	orbtest::Xdotool({"mousemove", "--window", window, "150", "75"});
+	// An absolute xdotool move warps the pointer, which SDL's cached global position only notices with the
+	// next device motion: finish with a relative (device) move.
+	orbtest::Xdotool({"mousemove", "--window", window, "149", "74"});
+	orbtest::Xdotool({"mousemove_relative", "1", "1"});
 	EXPECT_TRUE(program.waitForOutput("SCENE 50 75 F 50.000000 75.000000 RAW 150 75", 10s)) << program.out();
 	program.signal(SIGTERM);
 	EXPECT_EQ(program.wait(), 0) << program.err();
