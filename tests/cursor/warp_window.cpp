@@ -61,3 +61,32 @@ TEST_F(CursorOnDisplay, LocalTransformAppliesBeforeTheLetterbox)
 	program.signal(SIGTERM);
 	EXPECT_EQ(program.wait(), 0) << program.err();
 }
+
+TEST_F(CursorOnDisplay, ClipKeepsThePointerInTheClientArea)
+{
+	// Without the clip the pointer leaves the client area (it stops at the screen edge, wherever the window is).
+	const struct
+	{
+		const char* testCase;
+		const char* afterLeft;
+		const char* afterUp;
+	} cases[] = {
+		{"clip", "RAW 0 300", "RAW 0 0"},
+		{"plain", "RAW -", nullptr},
+	};
+	for (const auto& c : cases)
+	{
+		SCOPED_TRACE(c.testCase);
+		orbtest::RunningProgram program{Program, Env(c.testCase)};
+		ASSERT_TRUE(program.waitForOutput("RAW 600 300")) << program.err();
+		orbtest::Xdotool({"mousemove_relative", "--", "-800", "0"});
+		EXPECT_TRUE(program.waitForOutput(c.afterLeft, 10s)) << program.out();
+		if (c.afterUp)
+		{
+			orbtest::Xdotool({"mousemove_relative", "--", "0", "-700"});
+			EXPECT_TRUE(program.waitForOutput(c.afterUp, 10s)) << program.out();
+		}
+		program.signal(SIGTERM);
+		EXPECT_EQ(program.wait(), 0) << program.err();
+	}
+}

@@ -1,5 +1,6 @@
 // A whole-engine program for the cursor tests: a 1000 x 600 client showing an 800 x 600 scene letterboxed
-// (bars of 100 pixels left and right). It warps the cursor, then reports every new scene position.
+// (bars of 100 pixels left and right). It warps the cursor (and clips it for ORB_TEST_CASE=clip), then
+// reports every new scene position.
 #include <Orbak.hpp>
 #include <chrono>
 #include <cstdio>
@@ -41,6 +42,10 @@ void Main()
 		{
 			Cursor::SetPos(600, 300);
 			Say("WARPED");
+			if (Env("ORB_TEST_CASE") == "clip")
+			{
+				Cursor::ClipToWindow(true);
+			}
 		}
 		if (frames > 10 && Cursor::Pos() != last)
 		{
