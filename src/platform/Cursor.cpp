@@ -46,10 +46,19 @@ namespace
 		return state;
 	}
 
-	std::uintptr_t Id(const HCURSOR cursor) { return reinterpret_cast<std::uintptr_t>(cursor); }
-	HCURSOR Handle(const std::uintptr_t id) { return reinterpret_cast<HCURSOR>(id); }
+	std::uintptr_t Id(const HCURSOR cursor)
+	{
+		return reinterpret_cast<std::uintptr_t>(cursor);
+	}
+	HCURSOR Handle(const std::uintptr_t id)
+	{
+		return reinterpret_cast<HCURSOR>(id);
+	}
 
-	bool VideoReady() { return SDL_WasInit(SDL_INIT_VIDEO) != 0; }
+	bool VideoReady()
+	{
+		return SDL_WasInit(SDL_INIT_VIDEO) != 0;
+	}
 
 	// Window thread: the SDL cursor behind a handle, made on first use.
 	SDL_Cursor* Realize(const HCURSOR cursor)
@@ -68,8 +77,8 @@ namespace
 			{
 				r.sdl = SDL_CreateSystemCursor(r.systemId);
 			}
-			else if (SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
-						 r.rgba.data(), r.width, r.height, 32, r.width * 4, SDL_PIXELFORMAT_RGBA32))
+			else if (SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(r.rgba.data(), r.width, r.height, 32,
+			                                                                   r.width * 4, SDL_PIXELFORMAT_RGBA32))
 			{
 				r.sdl = SDL_CreateColorCursor(surface, r.hotX, r.hotY);
 				SDL_FreeSurface(surface);
@@ -103,7 +112,8 @@ namespace
 
 	int ClampToInt(const std::int64_t v)
 	{
-		return static_cast<int>(std::clamp<std::int64_t>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+		return static_cast<int>(
+		    std::clamp<std::int64_t>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 	}
 
 	BOOL Offset(const HWND hwnd, POINT* point, const int sign)
@@ -156,7 +166,7 @@ namespace
 		const std::int64_t right = std::clamp<std::int64_t>(std::int64_t{rect.right} - x, left, std::max(0, w - 1));
 		const std::int64_t bottom = std::clamp<std::int64_t>(std::int64_t{rect.bottom} - y, top, std::max(0, h - 1));
 		const SDL_Rect r{static_cast<int>(left), static_cast<int>(top), static_cast<int>(right - left + 1),
-			static_cast<int>(bottom - top + 1)};
+		                 static_cast<int>(bottom - top + 1)};
 		const Uint32 id = SDL_GetWindowID(window);
 		if (state.windowId == id && SDL_RectEquals(&state.rect, &r))
 		{
@@ -178,13 +188,15 @@ namespace
 		LPCWSTR name;
 		SDL_SystemCursor id;
 	};
-}
+} // namespace
 
 HCURSOR LoadCursorW(const HINSTANCE instance, const LPCWSTR name)
 {
-	static const StandardCursor standard[] = {{IDC_ARROW, SDL_SYSTEM_CURSOR_ARROW}, {IDC_IBEAM, SDL_SYSTEM_CURSOR_IBEAM},
-		{IDC_CROSS, SDL_SYSTEM_CURSOR_CROSSHAIR}, {IDC_HAND, SDL_SYSTEM_CURSOR_HAND}, {IDC_NO, SDL_SYSTEM_CURSOR_NO},
-		{IDC_SIZENS, SDL_SYSTEM_CURSOR_SIZENS}, {IDC_SIZEWE, SDL_SYSTEM_CURSOR_SIZEWE}};
+	static const StandardCursor standard[] = {
+	    {IDC_ARROW, SDL_SYSTEM_CURSOR_ARROW},     {IDC_IBEAM, SDL_SYSTEM_CURSOR_IBEAM},
+	    {IDC_CROSS, SDL_SYSTEM_CURSOR_CROSSHAIR}, {IDC_HAND, SDL_SYSTEM_CURSOR_HAND},
+	    {IDC_NO, SDL_SYSTEM_CURSOR_NO},           {IDC_SIZENS, SDL_SYSTEM_CURSOR_SIZENS},
+	    {IDC_SIZEWE, SDL_SYSTEM_CURSOR_SIZEWE}};
 	if (instance)
 	{
 		return nullptr;
@@ -229,23 +241,27 @@ int ShowCursor(const BOOL show)
 		// Before any SetCursor the system's own pointer is in use.
 		pointer = !s.currentSet || s.current;
 	}
-	orb::platform::PostWindowCommand([visible = pointer && (count >= 0)] {
-		if (VideoReady())
-		{
-			SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
-		}
-	});
+	orb::platform::PostWindowCommand(
+	    [visible = pointer && (count >= 0)]
+	    {
+		    if (VideoReady())
+		    {
+			    SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
+		    }
+	    });
 	return count;
 }
 
 BOOL SetCursorPos(const int x, const int y)
 {
-	orb::platform::PostWindowCommand([x, y] {
-		if (VideoReady())
-		{
-			SDL_WarpMouseGlobal(x, y);
-		}
-	});
+	orb::platform::PostWindowCommand(
+	    [x, y]
+	    {
+		    if (VideoReady())
+		    {
+			    SDL_WarpMouseGlobal(x, y);
+		    }
+	    });
 	return TRUE;
 }
 
@@ -257,9 +273,15 @@ BOOL ClipCursor(const RECT* rect)
 	return TRUE;
 }
 
-BOOL ScreenToClient(const HWND hwnd, POINT* point) { return Offset(hwnd, point, -1); }
+BOOL ScreenToClient(const HWND hwnd, POINT* point)
+{
+	return Offset(hwnd, point, -1);
+}
 
-BOOL ClientToScreen(const HWND hwnd, POINT* point) { return Offset(hwnd, point, 1); }
+BOOL ClientToScreen(const HWND hwnd, POINT* point)
+{
+	return Offset(hwnd, point, 1);
+}
 
 BOOL DestroyCursor(const HCURSOR cursor)
 {
@@ -293,10 +315,11 @@ BOOL DestroyCursor(const HCURSOR cursor)
 
 namespace orb::platform
 {
-	HCURSOR CreateImageCursor(const std::uint8_t* rgba, const int width, const int height, const int hotX, const int hotY)
+	HCURSOR CreateImageCursor(const std::uint8_t* rgba, const int width, const int height, const int hotX,
+	                          const int hotY)
 	{
 		if (!rgba || width <= 0 || height <= 0 || width > MaxImageCursorSide || height > MaxImageCursorSide ||
-			hotX < 0 || hotY < 0 || hotX >= width || hotY >= height)
+		    hotX < 0 || hotY < 0 || hotX >= width || hotY >= height)
 		{
 			return nullptr;
 		}
@@ -312,4 +335,4 @@ namespace orb::platform
 		s.cursors.emplace(id, std::move(record));
 		return Handle(id);
 	}
-}
+} // namespace orb::platform

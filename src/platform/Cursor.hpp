@@ -30,4 +30,4 @@ namespace orb::platform
 	// A cursor from 32-bit RGBA pixels (row-major, top row first) with its hot spot; null for an empty or
 	// absurd size or a hot spot outside the image. Free it with DestroyCursor.
 	[[nodiscard]] HCURSOR CreateImageCursor(const std::uint8_t* rgba, int width, int height, int hotX, int hotY);
-}
+} // namespace orb::platform

@@ -33,7 +33,10 @@ namespace orb
 				return static_cast<int32>((value < lo) ? lo : (hi < value) ? hi : value);
 			}
 
-			Point TruncatePoint(const Vec2 v) noexcept { return {TruncateToInt32(v.x), TruncateToInt32(v.y)}; }
+			Point TruncatePoint(const Vec2 v) noexcept
+			{
+				return {TruncateToInt32(v.x), TruncateToInt32(v.y)};
+			}
 
 			Point Scaled(const Point p, const double s) noexcept
 			{
@@ -52,25 +55,38 @@ namespace orb
 				const auto* graphics = Engine<IOrbakGraphics>();
 				return graphics ? graphics->getDPIScaling() : 1.0;
 			}
+		} // namespace
+
+		int32 TruncateToInt32(const double value) noexcept
+		{
+			return ClampToInt32(std::trunc(value));
 		}
 
-		int32 TruncateToInt32(const double value) noexcept { return ClampToInt32(std::trunc(value)); }
-
-		int32 RoundToInt32(const double value) noexcept { return ClampToInt32(std::round(value)); }
+		int32 RoundToInt32(const double value) noexcept
+		{
+			return ClampToInt32(std::round(value));
+		}
 
 		Mat3x2 LetterboxTransform(const Point sceneSize, const Point backBufferSize) noexcept
 		{
-			const auto box = ComputeLetterbox(static_cast<float>(sceneSize.x), static_cast<float>(sceneSize.y),
-				static_cast<float>(backBufferSize.x), static_cast<float>(backBufferSize.y));
+			const auto box =
+			    ComputeLetterbox(static_cast<float>(sceneSize.x), static_cast<float>(sceneSize.y),
+			                     static_cast<float>(backBufferSize.x), static_cast<float>(backBufferSize.y));
 			return {box.scale, 0.0f, 0.0f, box.scale, box.x, box.y};
 		}
-	}
+	} // namespace detail
 
-	IOrbakCursor* IOrbakCursor::Create() { return new CCursor(); }
+	IOrbakCursor* IOrbakCursor::Create()
+	{
+		return new CCursor();
+	}
 
 	CCursor::CCursor() = default;
 
-	CCursor::~CCursor() { LOG_TRACE(U"CCursor::~CCursor()"); }
+	CCursor::~CCursor()
+	{
+		LOG_TRACE(U"CCursor::~CCursor()");
+	}
 
 	void CCursor::init()
 	{
@@ -121,7 +137,8 @@ namespace orb
 			const auto* graphics = detail::Engine<IOrbakGraphics>();
 			if (graphics && window->getHWND() && window->getScaleMode() == ScaleMode::AspectFit)
 			{
-				input.screenTransform = detail::LetterboxTransform(graphics->getSceneSize(), graphics->getBackBufferSize());
+				input.screenTransform =
+				    detail::LetterboxTransform(graphics->getSceneSize(), graphics->getBackBufferSize());
 			}
 		}
 		input.nowMillisec = Time::GetMillisec();
@@ -170,8 +187,9 @@ namespace orb
 		}
 		const uint64 now = input.nowMillisec;
 		m_history.erase(std::remove_if(m_history.begin(), m_history.end(),
-							[now](const CursorPosEntry& e) { return (now >= e.time) && (now - e.time >= detail::HistoryMillisec); }),
-			m_history.end());
+		                               [now](const CursorPosEntry& e)
+		                               { return (now >= e.time) && (now - e.time >= detail::HistoryMillisec); }),
+		                m_history.end());
 
 		Array<CursorPosEntry> sceneHistory;
 		sceneHistory.reserve(m_history.size());
@@ -189,17 +207,35 @@ namespace orb
 		m_pendingMoves.push_back({Point{x, y}, now});
 	}
 
-	void CCursor::onSysKeyUp() { m_styleRefreshRequested.store(true); }
+	void CCursor::onSysKeyUp()
+	{
+		m_styleRefreshRequested.store(true);
+	}
 
-	const detail::CursorState<Point>& CCursor::getScreenState() const noexcept { return m_screen; }
+	const detail::CursorState<Point>& CCursor::getScreenState() const noexcept
+	{
+		return m_screen;
+	}
 
-	const detail::CursorState<Point>& CCursor::getClientRawState() const noexcept { return m_client; }
+	const detail::CursorState<Point>& CCursor::getClientRawState() const noexcept
+	{
+		return m_client;
+	}
 
-	const detail::CursorState<Vec2>& CCursor::getClientTransformedStateF() const noexcept { return m_sceneF; }
+	const detail::CursorState<Vec2>& CCursor::getClientTransformedStateF() const noexcept
+	{
+		return m_sceneF;
+	}
 
-	const detail::CursorState<Point>& CCursor::getClientTransformedState() const noexcept { return m_scene; }
+	const detail::CursorState<Point>& CCursor::getClientTransformedState() const noexcept
+	{
+		return m_scene;
+	}
 
-	const Array<CursorPosEntry>& CCursor::getPositionBuffer() const noexcept { return m_sceneHistory; }
+	const Array<CursorPosEntry>& CCursor::getPositionBuffer() const noexcept
+	{
+		return m_sceneHistory;
+	}
 
 	void CCursor::setPos(const Point& pos)
 	{
@@ -212,17 +248,35 @@ namespace orb
 		setSceneCurrent(toScene(pos));
 	}
 
-	void CCursor::setLocalTransform(const Mat3x2& matrix) { setTransform(m_local, matrix); }
+	void CCursor::setLocalTransform(const Mat3x2& matrix)
+	{
+		setTransform(m_local, matrix);
+	}
 
-	void CCursor::setCameraTransform(const Mat3x2& matrix) { setTransform(m_camera, matrix); }
+	void CCursor::setCameraTransform(const Mat3x2& matrix)
+	{
+		setTransform(m_camera, matrix);
+	}
 
-	void CCursor::setScreenTransform(const Mat3x2& matrix) { setTransform(m_screenTransform, matrix); }
+	void CCursor::setScreenTransform(const Mat3x2& matrix)
+	{
+		setTransform(m_screenTransform, matrix);
+	}
 
-	const Mat3x2& CCursor::getLocalTransform() const noexcept { return m_local; }
+	const Mat3x2& CCursor::getLocalTransform() const noexcept
+	{
+		return m_local;
+	}
 
-	const Mat3x2& CCursor::getCameraTransform() const noexcept { return m_camera; }
+	const Mat3x2& CCursor::getCameraTransform() const noexcept
+	{
+		return m_camera;
+	}
 
-	const Mat3x2& CCursor::getScreenTransform() const noexcept { return m_screenTransform; }
+	const Mat3x2& CCursor::getScreenTransform() const noexcept
+	{
+		return m_screenTransform;
+	}
 
 	void CCursor::clipToWindow(const bool clip)
 	{
@@ -230,15 +284,30 @@ namespace orb
 		applyClip();
 	}
 
-	void CCursor::requestStyle(const CursorStyle style) { m_requestedStyle = style; }
+	void CCursor::requestStyle(const CursorStyle style)
+	{
+		m_requestedStyle = style;
+	}
 
-	void CCursor::setDefaultStyle(const CursorStyle style) { m_defaultStyle = style; }
+	void CCursor::setDefaultStyle(const CursorStyle style)
+	{
+		m_defaultStyle = style;
+	}
 
-	void CCursor::applyStyleImmediately(const CursorStyle style) { showStyle(style); }
+	void CCursor::applyStyleImmediately(const CursorStyle style)
+	{
+		showStyle(style);
+	}
 
-	CursorStyle CCursor::getRequestedStyle() const noexcept { return m_requestedStyle; }
+	CursorStyle CCursor::getRequestedStyle() const noexcept
+	{
+		return m_requestedStyle;
+	}
 
-	CursorStyle CCursor::getDefaultStyle() const noexcept { return m_defaultStyle; }
+	CursorStyle CCursor::getDefaultStyle() const noexcept
+	{
+		return m_defaultStyle;
+	}
 
 	void CCursor::applyClip()
 	{
@@ -255,8 +324,9 @@ namespace orb
 		POINT origin{client.left, client.top};
 		::ClientToScreen(m_hWnd, &origin);
 		const int64 w = int64{client.right} - client.left, h = int64{client.bottom} - client.top;
-		const RECT clip{origin.x, origin.y, detail::TruncateToInt32(static_cast<double>(origin.x + std::max<int64>(w - 1, 0))),
-			detail::TruncateToInt32(static_cast<double>(origin.y + std::max<int64>(h - 1, 0)))};
+		const RECT clip{origin.x, origin.y,
+		                detail::TruncateToInt32(static_cast<double>(origin.x + std::max<int64>(w - 1, 0))),
+		                detail::TruncateToInt32(static_cast<double>(origin.y + std::max<int64>(h - 1, 0)))};
 		::ClipCursor(&clip);
 	}
 
@@ -283,14 +353,17 @@ namespace orb
 		return {static_cast<double>(p.x), static_cast<double>(p.y)};
 	}
 
-	void CCursor::setSceneCurrent(const Vec2 current) { setSceneBoth(m_sceneF.current, current); }
+	void CCursor::setSceneCurrent(const Vec2 current)
+	{
+		setSceneBoth(m_sceneF.current, current);
+	}
 
 	void CCursor::setSceneBoth(const Vec2 previous, const Vec2 current)
 	{
 		m_sceneF = {previous, current, current - previous};
 		// Each value truncated on its own: the integer delta is the truncated double delta.
 		m_scene = {detail::TruncatePoint(m_sceneF.previous), detail::TruncatePoint(m_sceneF.current),
-			detail::TruncatePoint(m_sceneF.delta)};
+		           detail::TruncatePoint(m_sceneF.delta)};
 	}
 
 	void CCursor::showStyle(const CursorStyle style)
@@ -303,4 +376,4 @@ namespace orb
 		m_appliedStyle = style;
 		::SetCursor(m_cursors[index]);
 	}
-}
+} // namespace orb

@@ -27,7 +27,7 @@ namespace orb
 		[[nodiscard]] int32 RoundToInt32(double value) noexcept;
 		// {k, 0, 0, k, x, y} of the scene's letterbox in the back buffer.
 		[[nodiscard]] Mat3x2 LetterboxTransform(Point sceneSize, Point backBufferSize) noexcept;
-	}
+	} // namespace detail
 
 	class CCursor final : public IOrbakCursor
 	{
@@ -93,4 +93,4 @@ namespace orb
 		CursorStyle m_defaultStyle = CursorStyle::Arrow;
 		CursorStyle m_requestedStyle = CursorStyle::Arrow;
 	};
-}
+} // namespace orb

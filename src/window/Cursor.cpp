@@ -7,7 +7,10 @@ namespace orb::Cursor
 {
 	namespace
 	{
-		IOrbakCursor* Component() { return detail::Engine<IOrbakCursor>(); }
+		IOrbakCursor* Component()
+		{
+			return detail::Engine<IOrbakCursor>();
+		}
 
 		// Without an engine every position is the origin.
 		const detail::CursorState<Point>& Empty()
@@ -46,20 +49,56 @@ namespace orb::Cursor
 			static const Mat3x2 identity = Mat3x2::Identity();
 			return identity;
 		}
-	}
+	} // namespace
 
-	Point Pos() { return Scene().current; }
-	Point PreviousPos() { return Scene().previous; }
-	Point Delta() { return Scene().delta; }
-	Vec2 PosF() { return SceneF().current; }
-	Vec2 PreviousPosF() { return SceneF().previous; }
-	Vec2 DeltaF() { return SceneF().delta; }
-	Point PosRaw() { return Client().current; }
-	Point PreviousPosRaw() { return Client().previous; }
-	Point DeltaRaw() { return Client().delta; }
-	Point ScreenPos() { return Screen().current; }
-	Point PreviousScreenPos() { return Screen().previous; }
-	Point ScreenDelta() { return Screen().delta; }
+	Point Pos()
+	{
+		return Scene().current;
+	}
+	Point PreviousPos()
+	{
+		return Scene().previous;
+	}
+	Point Delta()
+	{
+		return Scene().delta;
+	}
+	Vec2 PosF()
+	{
+		return SceneF().current;
+	}
+	Vec2 PreviousPosF()
+	{
+		return SceneF().previous;
+	}
+	Vec2 DeltaF()
+	{
+		return SceneF().delta;
+	}
+	Point PosRaw()
+	{
+		return Client().current;
+	}
+	Point PreviousPosRaw()
+	{
+		return Client().previous;
+	}
+	Point DeltaRaw()
+	{
+		return Client().delta;
+	}
+	Point ScreenPos()
+	{
+		return Screen().current;
+	}
+	Point PreviousScreenPos()
+	{
+		return Screen().previous;
+	}
+	Point ScreenDelta()
+	{
+		return Screen().delta;
+	}
 
 	bool OnClientRect()
 	{
@@ -75,7 +114,10 @@ namespace orb::Cursor
 		}
 	}
 
-	void SetPos(const int32 x, const int32 y) { SetPos(Point{x, y}); }
+	void SetPos(const int32 x, const int32 y)
+	{
+		SetPos(Point{x, y});
+	}
 
 	void ClipToWindow(const bool clip)
 	{
@@ -140,4 +182,4 @@ namespace orb::Cursor
 		const auto* c = Component();
 		return c ? c->getCameraTransform() : Identity();
 	}
-}
+} // namespace orb::Cursor

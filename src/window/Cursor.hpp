@@ -35,4 +35,4 @@ namespace orb::Cursor
 	[[nodiscard]] const Mat3x2& GetLocalTransform();
 	void SetCameraTransform(const Mat3x2& matrix);
 	[[nodiscard]] const Mat3x2& GetCameraTransform();
-}
+} // namespace orb::Cursor

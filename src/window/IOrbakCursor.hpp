@@ -22,7 +22,7 @@ namespace orb
 			T current{0, 0};
 			T delta{0, 0};
 		};
-	}
+	} // namespace detail
 
 	class IOrbakCursor
 	{
@@ -55,4 +55,4 @@ namespace orb
 		[[nodiscard]] virtual CursorStyle getRequestedStyle() const noexcept = 0;
 		[[nodiscard]] virtual CursorStyle getDefaultStyle() const noexcept = 0;
 	};
-}
+} // namespace orb

@@ -38,7 +38,7 @@ namespace
 		EXPECT_DOUBLE_EQ(actual.x, x);
 		EXPECT_DOUBLE_EQ(actual.y, y);
 	}
-}
+} // namespace
 
 TEST(CursorConversion, NonFiniteAndOutOfRangeValuesAreGuarded)
 {
@@ -49,16 +49,8 @@ TEST(CursorConversion, NonFiniteAndOutOfRangeValuesAreGuarded)
 		double value;
 		int32 truncated, rounded;
 	} cases[] = {
-		{2.5, 2, 3},
-		{-2.5, -2, -3},
-		{-0.7, 0, -1},
-		{150.5, 150, 151},
-		{std::nan(""), 0, 0},
-		{inf, maxI, maxI},
-		{-inf, minI, minI},
-		{3e9, maxI, maxI},
-		{-3e9, minI, minI},
-		{2147483647.4, maxI, maxI},
+	    {2.5, 2, 3},       {-2.5, -2, -3},     {-0.7, 0, -1},     {150.5, 150, 151},  {std::nan(""), 0, 0},
+	    {inf, maxI, maxI}, {-inf, minI, minI}, {3e9, maxI, maxI}, {-3e9, minI, minI}, {2147483647.4, maxI, maxI},
 	};
 	for (const auto& c : cases)
 	{

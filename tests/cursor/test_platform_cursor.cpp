@@ -26,12 +26,9 @@ TEST(PlatformCursor, ImageCursorsRefuseBadSizesAndHotSpots)
 		const std::uint8_t* data;
 		int w, h, hx, hy;
 	} bad[] = {
-		{nullptr, 32, 32, 0, 0},
-		{pixels.data(), 0, 32, 0, 0},
-		{pixels.data(), 32, -1, 0, 0},
-		{pixels.data(), 1 << 20, 1 << 20, 0, 0},
-		{pixels.data(), 32, 32, 32, 0},
-		{pixels.data(), 32, 32, 0, -1},
+	    {nullptr, 32, 32, 0, 0},        {pixels.data(), 0, 32, 0, 0},
+	    {pixels.data(), 32, -1, 0, 0},  {pixels.data(), 1 << 20, 1 << 20, 0, 0},
+	    {pixels.data(), 32, 32, 32, 0}, {pixels.data(), 32, 32, 0, -1},
 	};
 	for (const auto& b : bad)
 	{

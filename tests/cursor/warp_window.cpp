@@ -32,7 +32,7 @@ namespace
 
 		std::string title;
 	};
-}
+} // namespace
 
 TEST_F(CursorOnDisplay, WarpedAndMovedPointerReadsBackInSceneCoordinates)
 {
@@ -71,8 +71,8 @@ TEST_F(CursorOnDisplay, ClipKeepsThePointerInTheClientArea)
 		const char* afterLeft;
 		const char* afterUp;
 	} cases[] = {
-		{"clip", "RAW 0 300", "RAW 0 0"},
-		{"plain", "RAW -", nullptr},
+	    {"clip", "RAW 0 300", "RAW 0 0"},
+	    {"plain", "RAW -", nullptr},
 	};
 	for (const auto& c : cases)
 	{

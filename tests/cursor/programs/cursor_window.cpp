@@ -24,7 +24,7 @@ namespace
 		std::printf("%s\n", line.c_str());
 		std::fflush(stdout);
 	}
-}
+} // namespace
 
 void Main()
 {
@@ -52,7 +52,8 @@ void Main()
 			last = Cursor::Pos();
 			const Vec2 f = Cursor::PosF();
 			Say("SCENE " + std::to_string(last.x) + " " + std::to_string(last.y) + " F " + std::to_string(f.x) + " " +
-				std::to_string(f.y) + " RAW " + std::to_string(Cursor::PosRaw().x) + " " + std::to_string(Cursor::PosRaw().y));
+			    std::to_string(f.y) + " RAW " + std::to_string(Cursor::PosRaw().x) + " " +
+			    std::to_string(Cursor::PosRaw().y));
 		}
 		std::this_thread::sleep_for(std::chrono::milliseconds{5});
 	}
