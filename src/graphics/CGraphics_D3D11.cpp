@@ -4,6 +4,7 @@
 #include "D3D11Device.hpp"
 #include "D3D11FullscreenDraw.hpp"
 #include "D3D11RenderTarget.hpp"
+#include "D3D11ScreenCapture.hpp"
 #include "D3D11StateCaches.hpp"
 #include "D3D11SwapChain.hpp"
 #include "foundation/Error.hpp"
@@ -36,6 +37,7 @@ namespace orb
 	CGraphics_D3D11::~CGraphics_D3D11()
 	{
 		LOG_TRACE(U"CGraphics_D3D11::~CGraphics_D3D11()");
+		m_screenCapture.reset();
 		m_fullscreenDraw.reset();
 		m_samplerState.reset();
 		m_depthStencilState.reset();
@@ -69,6 +71,7 @@ namespace orb
 		m_rasterizerState = std::make_unique<D3D11RasterizerState>(device, context);
 		m_depthStencilState = std::make_unique<D3D11DepthStencilState>(device, context);
 		m_samplerState = std::make_unique<D3D11SamplerState>(device, context);
+		m_screenCapture = std::make_unique<D3D11ScreenCapture>(device, context);
 
 		auto* shader = dynamic_cast<CShader_D3D11*>(detail::Engine<IOrbakShader>());
 		if (!shader)
@@ -99,7 +102,20 @@ namespace orb
 
 	bool CGraphics_D3D11::present()
 	{
-		return m_swapChain ? m_swapChain->present() : true;
+		if (!m_swapChain)
+		{
+			return true;
+		}
+		if (!m_swapChain->present())
+		{
+			return false;
+		}
+		if (m_screenCapture && m_screenCapture->isRequested())
+		{
+			const auto [source, size] = m_renderTarget->getCaptureSource();
+			m_screenCapture->capture(source, size);
+		}
+		return true;
 	}
 
 	void CGraphics_D3D11::clear()
@@ -186,6 +202,24 @@ namespace orb
 	Optional<Rect> CGraphics_D3D11::getFullscreenRect()
 	{
 		return m_swapChain->getFullscreenRect();
+	}
+
+	void CGraphics_D3D11::requestScreenCapture()
+	{
+		if (m_screenCapture)
+		{
+			m_screenCapture->request();
+		}
+	}
+
+	const Image& CGraphics_D3D11::getScreenCapture() const
+	{
+		return m_screenCapture ? m_screenCapture->getImage() : IOrbakGraphics::getScreenCapture();
+	}
+
+	detail::ScreenCaptureStatus CGraphics_D3D11::getScreenCaptureStatus() const
+	{
+		return m_screenCapture ? m_screenCapture->getStatus() : detail::ScreenCaptureStatus::None;
 	}
 
 	void CGraphics_D3D11::updateDisplayInfo()

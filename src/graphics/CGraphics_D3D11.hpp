@@ -14,6 +14,7 @@ namespace orb
 	class D3D11DepthStencilState;
 	class D3D11SamplerState;
 	class D3D11FullscreenDraw;
+	class D3D11ScreenCapture;
 
 	namespace detail
 	{
@@ -55,6 +56,9 @@ namespace orb
 		void resizeScene(const Point& sceneSize) override;
 		void resizeBuffers(const Point& backBufferSize, const Point& sceneSize) override;
 		[[nodiscard]] Optional<Rect> getFullscreenRect() override;
+		void requestScreenCapture() override;
+		[[nodiscard]] const Image& getScreenCapture() const override;
+		[[nodiscard]] detail::ScreenCaptureStatus getScreenCaptureStatus() const override;
 
 		void updateDisplayInfo() override;
 
@@ -74,5 +78,6 @@ namespace orb
 		std::unique_ptr<D3D11DepthStencilState> m_depthStencilState;
 		std::unique_ptr<D3D11SamplerState> m_samplerState;
 		std::unique_ptr<D3D11FullscreenDraw> m_fullscreenDraw;
+		std::unique_ptr<D3D11ScreenCapture> m_screenCapture;
 	};
 } // namespace orb

@@ -4,6 +4,7 @@
 #include "foundation/PointVector.hpp"
 #include "foundation/Types.hpp"
 #include "shapes/Rect.hpp"
+#include "IOrbakScreenCapture.hpp"
 
 namespace orb
 {
@@ -31,6 +32,11 @@ namespace orb
 		virtual void resizeScene(const Point& sceneSize) = 0;
 		virtual void resizeBuffers(const Point& backBufferSize, const Point& sceneSize) = 0;
 		[[nodiscard]] virtual Optional<Rect> getFullscreenRect() = 0;
+		// The next successful present copies the scene into the capture image. A back end without capture
+		// keeps the defaults: no request is taken and the image stays empty.
+		virtual void requestScreenCapture() {}
+		[[nodiscard]] virtual const Image& getScreenCapture() const;
+		[[nodiscard]] virtual detail::ScreenCaptureStatus getScreenCaptureStatus() const { return detail::ScreenCaptureStatus::None; }
 		// Re-reads the display's refresh rate and DPI (the window asks after display changes).
 		virtual void updateDisplayInfo() = 0;
 	};

@@ -109,7 +109,7 @@ namespace orb::platform
 		}
 
 		constexpr auto Table = MakeTable();
-	}
+	} // namespace
 
 	BYTE ScancodeToVirtualKey(const int scancode) noexcept
 	{
@@ -162,4 +162,4 @@ namespace orb::platform
 			return false;
 		}
 	}
-}
+} // namespace orb::platform

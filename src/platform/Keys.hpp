@@ -14,4 +14,4 @@ namespace orb::platform
 
 	// Keys whose Windows scan code has the extended prefix (bit 24 of a key message's LPARAM).
 	[[nodiscard]] bool IsExtendedKey(int scancode) noexcept;
-}
+} // namespace orb::platform

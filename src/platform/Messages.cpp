@@ -18,9 +18,15 @@ namespace
 	std::map<int, std::function<void(const SDL_Event&)>> g_observers;
 	int g_nextObserver = 1;
 
-	constexpr LPARAM Bit(const int n) { return LPARAM{1} << n; }
+	constexpr LPARAM Bit(const int n)
+	{
+		return LPARAM{1} << n;
+	}
 
-	LPARAM PointParam(const int x, const int y) { return MAKELPARAM(static_cast<WORD>(x), static_cast<WORD>(y)); }
+	LPARAM PointParam(const int x, const int y)
+	{
+		return MAKELPARAM(static_cast<WORD>(x), static_cast<WORD>(y));
+	}
 
 	WPARAM MouseKeyFlags(const Uint32 buttons)
 	{
@@ -41,7 +47,11 @@ namespace
 		while (*p)
 		{
 			const unsigned char c = *p;
-			int extra = (c < 0x80) ? 0 : ((c & 0xE0) == 0xC0) ? 1 : ((c & 0xF0) == 0xE0) ? 2 : ((c & 0xF8) == 0xF0) ? 3 : -1;
+			int extra = (c < 0x80)             ? 0
+			            : ((c & 0xE0) == 0xC0) ? 1
+			            : ((c & 0xF0) == 0xE0) ? 2
+			            : ((c & 0xF8) == 0xF0) ? 3
+			                                   : -1;
 			if (extra < 0)
 			{
 				out.push_back(0xFFFD);
@@ -165,11 +175,17 @@ namespace
 		const LPARAM pos = PointParam(t.windowRect.left + e.mouseX, t.windowRect.top + e.mouseY);
 		if (vertical != 0)
 		{
-			out.push_back(MSG{t.hwnd, WM_MOUSEWHEEL, static_cast<WPARAM>(static_cast<WORD>(vertical)) << 16, pos, e.timestamp, {}});
+			out.push_back(MSG{
+			    t.hwnd, WM_MOUSEWHEEL, static_cast<WPARAM>(static_cast<WORD>(vertical)) << 16, pos, e.timestamp, {}});
 		}
 		if (horizontal != 0)
 		{
-			out.push_back(MSG{t.hwnd, WM_MOUSEHWHEEL, static_cast<WPARAM>(static_cast<WORD>(horizontal)) << 16, pos, e.timestamp, {}});
+			out.push_back(MSG{t.hwnd,
+			                  WM_MOUSEHWHEEL,
+			                  static_cast<WPARAM>(static_cast<WORD>(horizontal)) << 16,
+			                  pos,
+			                  e.timestamp,
+			                  {}});
 		}
 	}
 
@@ -186,7 +202,9 @@ namespace
 		record.x = static_cast<LONG>((t.windowRect.left + e.x * w) * 100.0);
 		record.y = static_cast<LONG>((t.windowRect.top + e.y * h) * 100.0);
 		record.dwID = static_cast<DWORD>(e.fingerId);
-		record.dwFlags = (e.type == SDL_FINGERDOWN) ? TOUCHEVENTF_DOWN : (e.type == SDL_FINGERUP) ? TOUCHEVENTF_UP : TOUCHEVENTF_MOVE;
+		record.dwFlags = (e.type == SDL_FINGERDOWN) ? TOUCHEVENTF_DOWN
+		                 : (e.type == SDL_FINGERUP) ? TOUCHEVENTF_UP
+		                                            : TOUCHEVENTF_MOVE;
 		record.dwTime = e.timestamp;
 		const HTOUCHINPUT handle = orb::platform::StoreTouchInput({record});
 		out.push_back(MSG{t.hwnd, WM_TOUCH, 1, reinterpret_cast<LPARAM>(handle), e.timestamp, {}});
@@ -329,7 +347,7 @@ namespace
 			PumpQuitOnly();
 		}
 	}
-}
+} // namespace
 
 BOOL PeekMessageW(MSG* msg, HWND, UINT, UINT, const UINT removeMsg)
 {
@@ -379,7 +397,8 @@ BOOL TranslateMessage(const MSG* msg)
 		ch = msg->wParam;
 		break;
 	default:
-		if (msg->wParam >= 'A' && msg->wParam <= 'Z' && (GetKeyState(VK_CONTROL) & 0x8000) && !(GetKeyState(VK_MENU) & 0x8000))
+		if (msg->wParam >= 'A' && msg->wParam <= 'Z' && (GetKeyState(VK_CONTROL) & 0x8000) &&
+		    !(GetKeyState(VK_MENU) & 0x8000))
 		{
 			ch = msg->wParam - 'A' + 1;
 		}
@@ -468,8 +487,12 @@ namespace orb::platform
 		case SDL_MOUSEMOTION:
 			if (event.motion.which != SDL_TOUCH_MOUSEID)
 			{
-				out.push_back(MSG{target.hwnd, WM_MOUSEMOVE, MouseKeyFlags(event.motion.state),
-					PointParam(event.motion.x, event.motion.y), event.motion.timestamp, {}});
+				out.push_back(MSG{target.hwnd,
+				                  WM_MOUSEMOVE,
+				                  MouseKeyFlags(event.motion.state),
+				                  PointParam(event.motion.x, event.motion.y),
+				                  event.motion.timestamp,
+				                  {}});
 			}
 			break;
 		case SDL_MOUSEBUTTONDOWN:
@@ -515,4 +538,4 @@ namespace orb::platform
 		std::lock_guard lock{g_mutex};
 		g_observers.erase(id);
 	}
-}
+} // namespace orb::platform

@@ -36,4 +36,4 @@ namespace orb::platform
 	// Returns an id for RemoveSdlEventObserver.
 	int AddSdlEventObserver(std::function<void(const SDL_Event&)> observer);
 	void RemoveSdlEventObserver(int id);
-}
+} // namespace orb::platform

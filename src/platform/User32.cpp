@@ -82,8 +82,7 @@ namespace
 
 	// Runs f on the window thread and returns its result; the pump runs queued commands. f must own
 	// everything it uses: after a timeout (no pump running) it may still run later.
-	template <class F>
-	auto OnWindowThread(F f) -> decltype(f())
+	template <class F> auto OnWindowThread(F f) -> decltype(f())
 	{
 		using R = decltype(f());
 		if (OnWindowThreadNow())
@@ -104,9 +103,15 @@ namespace
 		return future.get();
 	}
 
-	SDL_Window* Sdl(const HWND hwnd) { return orb::platform::GetSdlWindow(hwnd); }
+	SDL_Window* Sdl(const HWND hwnd)
+	{
+		return orb::platform::GetSdlWindow(hwnd);
+	}
 
-	RECT ToRect(const SDL_Rect& r) { return RECT{r.x, r.y, r.x + r.w, r.y + r.h}; }
+	RECT ToRect(const SDL_Rect& r)
+	{
+		return RECT{r.x, r.y, r.x + r.w, r.y + r.h};
+	}
 
 	std::u16string DisplayDeviceName(const std::size_t index)
 	{
@@ -192,6 +197,34 @@ namespace
 		{
 			it->second.snapshot = snap;
 			it->second.displayIndex = displayIndex;
+		}
+	}
+
+	// As SetWindowPos does on Windows, the procedure hears of a new position or size at once, not only when the
+	// desktop reports it later (which some video drivers never do).
+	void NotifyPlacement(const HWND hwnd)
+	{
+		WindowSnapshot before;
+		if (!orb::platform::GetWindowSnapshot(hwnd, before))
+		{
+			return;
+		}
+		PublishWindow(hwnd);
+		WindowSnapshot after;
+		if (!orb::platform::GetWindowSnapshot(hwnd, after))
+		{
+			return;
+		}
+		const RECT& b = before.rect;
+		const RECT& a = after.rect;
+		if (a.left != b.left || a.top != b.top)
+		{
+			SendMessageW(hwnd, WM_MOVE, 0, MAKELPARAM(static_cast<WORD>(a.left), static_cast<WORD>(a.top)));
+		}
+		if ((a.right - a.left) != (b.right - b.left) || (a.bottom - a.top) != (b.bottom - b.top))
+		{
+			SendMessageW(hwnd, WM_SIZE, after.maximized ? SIZE_MAXIMIZED : SIZE_RESTORED,
+			             MAKELPARAM(static_cast<WORD>(a.right - a.left), static_cast<WORD>(a.bottom - a.top)));
 		}
 	}
 
@@ -300,7 +333,7 @@ namespace
 		const auto it = s.windows.find(hwnd);
 		return (it == s.windows.end()) ? nullptr : &it->second;
 	}
-}
+} // namespace
 
 // ---------------------------------------------------------------- class and window
 
@@ -376,7 +409,7 @@ BOOL UnregisterClassW(const LPCWSTR className, HINSTANCE)
 }
 
 HWND CreateWindowExW(DWORD, const LPCWSTR className, const LPCWSTR windowName, const DWORD style, const int x,
-	const int y, const int width, const int height, HWND, HMENU, HINSTANCE, LPVOID)
+                     const int y, const int width, const int height, HWND, HMENU, HINSTANCE, LPVOID)
 {
 	if (!className || !OnWindowThreadNow())
 	{
@@ -442,34 +475,41 @@ HWND CreateWindowExW(DWORD, const LPCWSTR className, const LPCWSTR windowName, c
 
 BOOL DestroyWindow(const HWND hwnd)
 {
-	return OnWindowThread([hwnd]() -> BOOL {
-		SDL_Window* window = Sdl(hwnd);
-		if (!window)
-		{
-			return FALSE;
-		}
-		// The procedure sees WM_DESTROY while the window still exists.
-		SendMessageW(hwnd, WM_DESTROY, 0, 0);
-		orb::platform::SetWindowProcedure(hwnd, nullptr);
-		orb::platform::UnregisterSdlWindow(hwnd);
-		{
-			auto& s = S();
-			std::lock_guard lock{s.mutex};
-			s.windows.erase(hwnd);
-		}
-		SDL_DestroyWindow(window);
-		return TRUE;
-	});
+	return OnWindowThread(
+	    [hwnd]() -> BOOL
+	    {
+		    SDL_Window* window = Sdl(hwnd);
+		    if (!window)
+		    {
+			    return FALSE;
+		    }
+		    // The procedure sees WM_DESTROY while the window still exists.
+		    SendMessageW(hwnd, WM_DESTROY, 0, 0);
+		    orb::platform::SetWindowProcedure(hwnd, nullptr);
+		    orb::platform::UnregisterSdlWindow(hwnd);
+		    {
+			    auto& s = S();
+			    std::lock_guard lock{s.mutex};
+			    s.windows.erase(hwnd);
+		    }
+		    SDL_DestroyWindow(window);
+		    return TRUE;
+	    });
 }
 
-BOOL IsWindow(const HWND hwnd) { return Sdl(hwnd) ? TRUE : FALSE; }
+BOOL IsWindow(const HWND hwnd)
+{
+	return Sdl(hwnd) ? TRUE : FALSE;
+}
 
 LRESULT SendMessageW(const HWND hwnd, const UINT message, const WPARAM wParam, const LPARAM lParam)
 {
-	return OnWindowThread([=]() -> LRESULT {
-		MSG msg{hwnd, message, wParam, lParam, 0, {}};
-		return DispatchMessageW(&msg);
-	});
+	return OnWindowThread(
+	    [=]() -> LRESULT
+	    {
+		    MSG msg{hwnd, message, wParam, lParam, 0, {}};
+		    return DispatchMessageW(&msg);
+	    });
 }
 
 LRESULT DefWindowProcW(const HWND hwnd, const UINT message, const WPARAM wParam, const LPARAM lParam)
@@ -522,90 +562,105 @@ HICON LoadIconW(HINSTANCE, const LPCWSTR name)
 	return reinterpret_cast<HICON>(const_cast<WCHAR*>(name));
 }
 
-HGDIOBJ GetStockObject(const int object) { return reinterpret_cast<HGDIOBJ>(static_cast<std::uintptr_t>(object + 1)); }
+HGDIOBJ GetStockObject(const int object)
+{
+	return reinterpret_cast<HGDIOBJ>(static_cast<std::uintptr_t>(object + 1));
+}
 
 // ---------------------------------------------------------------- placement, style and text
 
 BOOL ShowWindow(const HWND hwnd, const int command)
 {
-	return OnWindowThread([=]() -> BOOL {
-		SDL_Window* window = Sdl(hwnd);
-		if (!window)
-		{
-			return FALSE;
-		}
-		const Uint32 flags = SDL_GetWindowFlags(window);
-		const BOOL wasVisible = (flags & SDL_WINDOW_SHOWN) ? TRUE : FALSE;
-		const bool fullscreen = (flags & SDL_WINDOW_FULLSCREEN) != 0;
-		switch (command)
-		{
-		case SW_HIDE:
-			SDL_HideWindow(window);
-			break;
-		case SW_SHOWNORMAL:
-		case SW_RESTORE:
-			SDL_ShowWindow(window);
-			if (flags & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_MAXIMIZED))
-			{
-				SDL_RestoreWindow(window);
-			}
-			break;
-		case SW_SHOWMAXIMIZED:
-			SDL_ShowWindow(window);
-			// A fullscreen window already covers its display.
-			if (!fullscreen)
-			{
-				SDL_MaximizeWindow(window);
-			}
-			break;
-		case SW_MINIMIZE:
-		case SW_SHOWMINIMIZED:
-			SDL_MinimizeWindow(window);
-			break;
-		default:
-			SDL_ShowWindow(window);
-			break;
-		}
-		PublishWindow(hwnd);
-		return wasVisible;
-	});
+	return OnWindowThread(
+	    [=]() -> BOOL
+	    {
+		    SDL_Window* window = Sdl(hwnd);
+		    if (!window)
+		    {
+			    return FALSE;
+		    }
+		    const Uint32 flags = SDL_GetWindowFlags(window);
+		    const BOOL wasVisible = (flags & SDL_WINDOW_SHOWN) ? TRUE : FALSE;
+		    const bool fullscreen = (flags & SDL_WINDOW_FULLSCREEN) != 0;
+		    switch (command)
+		    {
+		    case SW_HIDE:
+			    SDL_HideWindow(window);
+			    break;
+		    case SW_SHOWNORMAL:
+		    case SW_RESTORE:
+			    SDL_ShowWindow(window);
+			    if (flags & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_MAXIMIZED))
+			    {
+				    SDL_RestoreWindow(window);
+			    }
+			    break;
+		    case SW_SHOWMAXIMIZED:
+			    SDL_ShowWindow(window);
+			    // A fullscreen window already covers its display.
+			    if (!fullscreen)
+			    {
+				    SDL_MaximizeWindow(window);
+			    }
+			    break;
+		    case SW_MINIMIZE:
+		    case SW_SHOWMINIMIZED:
+			    SDL_MinimizeWindow(window);
+			    break;
+		    default:
+			    SDL_ShowWindow(window);
+			    break;
+		    }
+		    PublishWindow(hwnd);
+		    return wasVisible;
+	    });
 }
 
-BOOL UpdateWindow(const HWND hwnd) { return IsWindow(hwnd); }
+BOOL UpdateWindow(const HWND hwnd)
+{
+	return IsWindow(hwnd);
+}
 
-BOOL ValidateRect(const HWND hwnd, const RECT*) { return IsWindow(hwnd); }
+BOOL ValidateRect(const HWND hwnd, const RECT*)
+{
+	return IsWindow(hwnd);
+}
 
 BOOL SetForegroundWindow(const HWND hwnd)
 {
-	return OnWindowThread([=]() -> BOOL {
-		SDL_Window* window = Sdl(hwnd);
-		if (!window)
-		{
-			return FALSE;
-		}
-		SDL_RaiseWindow(window);
-		return TRUE;
-	});
+	return OnWindowThread(
+	    [=]() -> BOOL
+	    {
+		    SDL_Window* window = Sdl(hwnd);
+		    if (!window)
+		    {
+			    return FALSE;
+		    }
+		    SDL_RaiseWindow(window);
+		    return TRUE;
+	    });
 }
 
 BOOL SetWindowTextW(const HWND hwnd, const LPCWSTR text)
 {
 	const std::u16string title = text ? std::u16string{text, orb::platform::WideLength(text)} : u"";
-	return OnWindowThread([hwnd, title]() -> BOOL {
-		SDL_Window* window = Sdl(hwnd);
-		if (!window)
-		{
-			return FALSE;
-		}
-		SDL_SetWindowTitle(window, orb::platform::Utf16ToUtf8(title).c_str());
-		auto& s = S();
-		std::lock_guard lock{s.mutex};
-		if (auto* record = FindWindow(hwnd))
-		{
-			record->title = title;
-		}
-		return TRUE;
-	});
+	return OnWindowThread(
+	    [hwnd, title]() -> BOOL
+	    {
+		    SDL_Window* window = Sdl(hwnd);
+		    if (!window)
+		    {
+			    return FALSE;
+		    }
+		    SDL_SetWindowTitle(window, orb::platform::Utf16ToUtf8(title).c_str());
+		    auto& s = S();
+		    std::lock_guard lock{s.mutex};
+		    if (auto* record = FindWindow(hwnd))
+		    {
+			    record->title = title;
+		    }
+		    return TRUE;
+	    });
 }
 
 int GetWindowTextW(const HWND hwnd, const LPWSTR buffer, const int maxCount)
@@ -632,31 +687,33 @@ LONG_PTR SetWindowLongPtrW(const HWND hwnd, const int index, const LONG_PTR valu
 	{
 		return 0;
 	}
-	return OnWindowThread([=]() -> LONG_PTR {
-		SDL_Window* window = Sdl(hwnd);
-		if (!window)
-		{
-			return 0;
-		}
-		DWORD previous = 0;
-		{
-			auto& s = S();
-			std::lock_guard lock{s.mutex};
-			auto* record = FindWindow(hwnd);
-			if (!record)
-			{
-				return 0;
-			}
-			previous = record->style;
-			record->style = static_cast<DWORD>(value);
-		}
-		if (!(SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN))
-		{
-			ApplyFrame(window, static_cast<DWORD>(value));
-		}
-		ApplyMinimumSize(hwnd);
-		return static_cast<LONG_PTR>(previous);
-	});
+	return OnWindowThread(
+	    [=]() -> LONG_PTR
+	    {
+		    SDL_Window* window = Sdl(hwnd);
+		    if (!window)
+		    {
+			    return 0;
+		    }
+		    DWORD previous = 0;
+		    {
+			    auto& s = S();
+			    std::lock_guard lock{s.mutex};
+			    auto* record = FindWindow(hwnd);
+			    if (!record)
+			    {
+				    return 0;
+			    }
+			    previous = record->style;
+			    record->style = static_cast<DWORD>(value);
+		    }
+		    if (!(SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN))
+		    {
+			    ApplyFrame(window, static_cast<DWORD>(value));
+		    }
+		    ApplyMinimumSize(hwnd);
+		    return static_cast<LONG_PTR>(previous);
+	    });
 }
 
 LONG_PTR GetWindowLongPtrW(const HWND hwnd, const int index)
@@ -672,51 +729,53 @@ LONG_PTR GetWindowLongPtrW(const HWND hwnd, const int index)
 }
 
 BOOL SetWindowPos(const HWND hwnd, const HWND insertAfter, const int x, const int y, const int cx, const int cy,
-	const UINT flags)
+                  const UINT flags)
 {
-	return OnWindowThread([=]() -> BOOL {
-		SDL_Window* window = Sdl(hwnd);
-		if (!window)
-		{
-			return FALSE;
-		}
-		const DWORD style = static_cast<DWORD>(GetWindowLongPtrW(hwnd, GWL_STYLE));
-		const bool fullscreenNow = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0;
-		const bool placing = !(flags & SWP_NOMOVE) && !(flags & SWP_NOSIZE);
-		if (const auto display = placing ? FullscreenTarget(style, x, y, cx, cy) : std::nullopt)
-		{
-			EnterFullscreen(window, *display);
-		}
-		else
-		{
-			if (fullscreenNow && placing)
-			{
-				SDL_SetWindowFullscreen(window, 0);
-				ApplyFrame(window, style);
-			}
-			if (!(flags & SWP_NOSIZE) && cx > 0 && cy > 0)
-			{
-				SDL_SetWindowSize(window, cx, cy);
-			}
-			if (!(flags & SWP_NOMOVE))
-			{
-				SDL_SetWindowPosition(window, x, y);
-			}
-		}
-		if (!(flags & SWP_NOZORDER))
-		{
-			if (insertAfter == HWND_TOPMOST)
-			{
-				SDL_SetWindowAlwaysOnTop(window, SDL_TRUE);
-			}
-			else if (insertAfter == HWND_NOTOPMOST)
-			{
-				SDL_SetWindowAlwaysOnTop(window, SDL_FALSE);
-			}
-		}
-		PublishWindow(hwnd);
-		return TRUE;
-	});
+	return OnWindowThread(
+	    [=]() -> BOOL
+	    {
+		    SDL_Window* window = Sdl(hwnd);
+		    if (!window)
+		    {
+			    return FALSE;
+		    }
+		    const DWORD style = static_cast<DWORD>(GetWindowLongPtrW(hwnd, GWL_STYLE));
+		    const bool fullscreenNow = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0;
+		    const bool placing = !(flags & SWP_NOMOVE) && !(flags & SWP_NOSIZE);
+		    if (const auto display = placing ? FullscreenTarget(style, x, y, cx, cy) : std::nullopt)
+		    {
+			    EnterFullscreen(window, *display);
+		    }
+		    else
+		    {
+			    if (fullscreenNow && placing)
+			    {
+				    SDL_SetWindowFullscreen(window, 0);
+				    ApplyFrame(window, style);
+			    }
+			    if (!(flags & SWP_NOSIZE) && cx > 0 && cy > 0)
+			    {
+				    SDL_SetWindowSize(window, cx, cy);
+			    }
+			    if (!(flags & SWP_NOMOVE))
+			    {
+				    SDL_SetWindowPosition(window, x, y);
+			    }
+		    }
+		    if (!(flags & SWP_NOZORDER))
+		    {
+			    if (insertAfter == HWND_TOPMOST)
+			    {
+				    SDL_SetWindowAlwaysOnTop(window, SDL_TRUE);
+			    }
+			    else if (insertAfter == HWND_NOTOPMOST)
+			    {
+				    SDL_SetWindowAlwaysOnTop(window, SDL_FALSE);
+			    }
+		    }
+		    NotifyPlacement(hwnd);
+		    return TRUE;
+	    });
 }
 
 BOOL AdjustWindowRect(RECT* rect, DWORD, BOOL)
@@ -883,7 +942,7 @@ HMONITOR MonitorFromWindow(const HWND hwnd, const DWORD flags)
 	auto& s = S();
 	std::lock_guard lock{s.mutex};
 	if (const auto* record = FindWindow(hwnd);
-		record && static_cast<std::size_t>(record->displayIndex) < s.displays.size())
+	    record && static_cast<std::size_t>(record->displayIndex) < s.displays.size())
 	{
 		return reinterpret_cast<HMONITOR>(static_cast<std::uintptr_t>(record->displayIndex + 1));
 	}
@@ -944,18 +1003,20 @@ LONG ChangeDisplaySettingsW(DEVMODEW* dm, const DWORD flags)
 			std::lock_guard lock{s.mutex};
 			s.pendingMode.reset();
 		}
-		OnWindowThread([]() -> BOOL {
-			for (const HWND hwnd : WindowHandles())
-			{
-				if (SDL_Window* window = Sdl(hwnd);
-					window && (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN)
-				{
-					SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
-					PublishWindow(hwnd);
-				}
-			}
-			return TRUE;
-		});
+		OnWindowThread(
+		    []() -> BOOL
+		    {
+			    for (const HWND hwnd : WindowHandles())
+			    {
+				    if (SDL_Window* window = Sdl(hwnd);
+				        window && (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN)
+				    {
+					    SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+					    PublishWindow(hwnd);
+				    }
+			    }
+			    return TRUE;
+		    });
 		return DISP_CHANGE_SUCCESSFUL;
 	}
 	const SIZE wanted{static_cast<LONG>(dm->dmPelsWidth), static_cast<LONG>(dm->dmPelsHeight)};
@@ -966,7 +1027,8 @@ LONG ChangeDisplaySettingsW(DEVMODEW* dm, const DWORD flags)
 			return DISP_CHANGE_FAILED;
 		}
 		const auto& modes = s.displays[0].modes;
-		if (std::none_of(modes.begin(), modes.end(), [&](const SIZE& m) { return m.cx == wanted.cx && m.cy == wanted.cy; }))
+		if (std::none_of(modes.begin(), modes.end(),
+		                 [&](const SIZE& m) { return m.cx == wanted.cx && m.cy == wanted.cy; }))
 		{
 			return DISP_CHANGE_BADMODE;
 		}
@@ -977,31 +1039,45 @@ LONG ChangeDisplaySettingsW(DEVMODEW* dm, const DWORD flags)
 		// Applied only with exclusive fullscreen: the desktop keeps its mode otherwise.
 		s.pendingMode = wanted;
 	}
-	OnWindowThread([]() -> BOOL {
-		for (const HWND hwnd : WindowHandles())
-		{
-			if (SDL_Window* window = Sdl(hwnd); window && (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN))
-			{
-				EnterFullscreen(window, std::max(0, SDL_GetWindowDisplayIndex(window)));
-				PublishWindow(hwnd);
-			}
-		}
-		return TRUE;
-	});
+	OnWindowThread(
+	    []() -> BOOL
+	    {
+		    for (const HWND hwnd : WindowHandles())
+		    {
+			    if (SDL_Window* window = Sdl(hwnd); window && (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN))
+			    {
+				    EnterFullscreen(window, std::max(0, SDL_GetWindowDisplayIndex(window)));
+				    PublishWindow(hwnd);
+			    }
+		    }
+		    return TRUE;
+	    });
 	return DISP_CHANGE_SUCCESSFUL;
 }
 
 // ---------------------------------------------------------------- DPI
 
-DPI_AWARENESS_CONTEXT SetThreadDpiAwarenessContext(DPI_AWARENESS_CONTEXT) { return DPI_AWARENESS_CONTEXT_UNAWARE; }
+DPI_AWARENESS_CONTEXT SetThreadDpiAwarenessContext(DPI_AWARENESS_CONTEXT)
+{
+	return DPI_AWARENESS_CONTEXT_UNAWARE;
+}
 
-BOOL SetProcessDPIAware() { return TRUE; }
+BOOL SetProcessDPIAware()
+{
+	return TRUE;
+}
 
-UINT GetDpiForWindow(const HWND hwnd) { return IsWindow(hwnd) ? USER_DEFAULT_SCREEN_DPI : 0; }
+UINT GetDpiForWindow(const HWND hwnd)
+{
+	return IsWindow(hwnd) ? USER_DEFAULT_SCREEN_DPI : 0;
+}
 
 // ---------------------------------------------------------------- keyboard state and threads
 
-DWORD GetCurrentThreadId() { return static_cast<DWORD>(::syscall(SYS_gettid)); }
+DWORD GetCurrentThreadId()
+{
+	return static_cast<DWORD>(::syscall(SYS_gettid));
+}
 
 DWORD GetWindowThreadProcessId(const HWND hwnd, DWORD* processId)
 {
@@ -1207,7 +1283,8 @@ namespace orb::platform
 		auto& s = S();
 		std::lock_guard lock{s.mutex};
 		auto& keys = s.keys;
-		const auto set = [&](const BYTE vk, const bool down) {
+		const auto set = [&](const BYTE vk, const bool down)
+		{
 			if (down)
 			{
 				// Bit 0 toggles on every new press (Caps Lock and Num Lock state).
@@ -1295,4 +1372,4 @@ namespace orb::platform
 			SDL_DisableScreenSaver();
 		}
 	}
-}
+} // namespace orb::platform

@@ -12,7 +12,7 @@
 ATOM RegisterClassExW(const WNDCLASSEXW* wc);
 BOOL UnregisterClassW(LPCWSTR className, HINSTANCE instance);
 HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD style, int x, int y, int width,
-	int height, HWND parent, HMENU menu, HINSTANCE instance, LPVOID param);
+                     int height, HWND parent, HMENU menu, HINSTANCE instance, LPVOID param);
 BOOL DestroyWindow(HWND hwnd);
 BOOL IsWindow(HWND hwnd);
 LRESULT DefWindowProcW(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
@@ -106,4 +106,4 @@ namespace orb::platform
 
 	// The procedure asked to refuse the screen saver (WM_SYSCOMMAND answered without DefWindowProcW).
 	void AskScreenSaver(HWND hwnd);
-}
+} // namespace orb::platform

@@ -21,6 +21,7 @@
 #include "platform/Messages.hpp"
 #include "platform/StructuredException.hpp"
 #include "script/IOrbakScript.hpp"
+#include "window/Window.hpp"
 
 namespace orb
 {
@@ -124,14 +125,17 @@ namespace orb
 			}
 			catch (const Error& error)
 			{
+				Window::SetFullscreen(false);
 				ShowApplicationErrorBox(Fmt(U"Error:\n{}", error.what()));
 			}
 			catch (const fmt::format_error& error)
 			{
+				Window::SetFullscreen(false);
 				ShowApplicationErrorBox(Fmt(U"Error occured in _fmt :\n{}", Unicode::Widen(error.what())));
 			}
 			catch (const std::runtime_error& error)
 			{
+				Window::SetFullscreen(false);
 				ShowApplicationErrorBox(Fmt(U"std::runtime_error:\n{}", Unicode::Widen(error.what())));
 			}
 		}

@@ -6,11 +6,17 @@
 
 namespace orb
 {
-	IOrbakKeyboard* IOrbakKeyboard::Create() { return new CKeyboard(); }
+	IOrbakKeyboard* IOrbakKeyboard::Create()
+	{
+		return new CKeyboard();
+	}
 
 	CKeyboard::CKeyboard() = default;
 
-	CKeyboard::~CKeyboard() { LOG_TRACE(U"CKeyboard::~CKeyboard()"); }
+	CKeyboard::~CKeyboard()
+	{
+		LOG_TRACE(U"CKeyboard::~CKeyboard()");
+	}
 
 	void CKeyboard::init()
 	{
@@ -41,11 +47,23 @@ namespace orb
 		}
 	}
 
-	bool CKeyboard::down(const uint8 code) const { return m_states.down(code); }
+	bool CKeyboard::down(const uint8 code) const
+	{
+		return m_states.down(code);
+	}
 
-	bool CKeyboard::pressed(const uint8 code) const { return m_states.pressed(code); }
+	bool CKeyboard::pressed(const uint8 code) const
+	{
+		return m_states.pressed(code);
+	}
 
-	bool CKeyboard::up(const uint8 code) const { return m_states.up(code); }
+	bool CKeyboard::up(const uint8 code) const
+	{
+		return m_states.up(code);
+	}
 
-	Duration CKeyboard::pressedDuration(const uint8 code) const { return m_states.pressedDuration(code); }
-}
+	Duration CKeyboard::pressedDuration(const uint8 code) const
+	{
+		return m_states.pressedDuration(code);
+	}
+} // namespace orb

@@ -22,4 +22,4 @@ namespace orb
 		detail::InputRecords<256> m_states;
 		bool m_inputAttached = false;
 	};
-}
+} // namespace orb

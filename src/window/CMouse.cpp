@@ -7,11 +7,17 @@
 
 namespace orb
 {
-	IOrbakMouse* IOrbakMouse::Create() { return new CMouse(); }
+	IOrbakMouse* IOrbakMouse::Create()
+	{
+		return new CMouse();
+	}
 
 	CMouse::CMouse() = default;
 
-	CMouse::~CMouse() { LOG_TRACE(U"CMouse::~CMouse()"); }
+	CMouse::~CMouse()
+	{
+		LOG_TRACE(U"CMouse::~CMouse()");
+	}
 
 	void CMouse::init()
 	{
@@ -51,15 +57,30 @@ namespace orb
 		}
 	}
 
-	bool CMouse::down(const uint8 code) const { return m_states.down(code); }
+	bool CMouse::down(const uint8 code) const
+	{
+		return m_states.down(code);
+	}
 
-	bool CMouse::pressed(const uint8 code) const { return m_states.pressed(code); }
+	bool CMouse::pressed(const uint8 code) const
+	{
+		return m_states.pressed(code);
+	}
 
-	bool CMouse::up(const uint8 code) const { return m_states.up(code); }
+	bool CMouse::up(const uint8 code) const
+	{
+		return m_states.up(code);
+	}
 
-	Duration CMouse::pressedDuration(const uint8 code) const { return m_states.pressedDuration(code); }
+	Duration CMouse::pressedDuration(const uint8 code) const
+	{
+		return m_states.pressedDuration(code);
+	}
 
-	Vec2 CMouse::wheel() const { return m_wheel; }
+	Vec2 CMouse::wheel() const
+	{
+		return m_wheel;
+	}
 
 	void CMouse::onScroll(const double vertical, const double horizontal)
 	{
@@ -109,4 +130,4 @@ namespace orb
 		}
 		return none;
 	}
-}
+} // namespace orb

@@ -40,4 +40,4 @@ namespace orb
 		bool m_touchActive = false;
 		Point m_touchPos{0, 0};
 	};
-}
+} // namespace orb

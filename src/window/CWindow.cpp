@@ -20,7 +20,10 @@ namespace orb
 		constexpr UINT SetPosFlags = SWP_NOSIZE | SWP_NOZORDER | SWP_NOOWNERZORDER | SWP_DEFERERASE;
 		constexpr uint32 FullscreenStyleMask = 0xFF30FFFF;
 
-		IOrbakGraphics* Graphics() { return detail::Engine<IOrbakGraphics>(); }
+		IOrbakGraphics* Graphics()
+		{
+			return detail::Engine<IOrbakGraphics>();
+		}
 
 		// Outer position centred on the primary monitor's work area, never negative.
 		Point CentredOnPrimary(const Point& outerSize)
@@ -36,7 +39,10 @@ namespace orb
 			return {0, 0};
 		}
 
-		Point RectSize(const RECT& r) { return {r.right - r.left, r.bottom - r.top}; }
+		Point RectSize(const RECT& r)
+		{
+			return {r.right - r.left, r.bottom - r.top};
+		}
 
 		// The display rectangle of the current mode (position and size).
 		Rect CurrentDisplayRect()
@@ -48,7 +54,7 @@ namespace orb
 				return Rect{0, 0, 0, 0};
 			}
 			return Rect{mode.dmPosition.x, mode.dmPosition.y, static_cast<int32>(mode.dmPelsWidth),
-				static_cast<int32>(mode.dmPelsHeight)};
+			            static_cast<int32>(mode.dmPelsHeight)};
 		}
 
 		LONG TryDisplayMode(const Point& size, const DWORD flags)
@@ -63,9 +69,12 @@ namespace orb
 			mode.dmPelsHeight = static_cast<DWORD>(size.y);
 			return ::ChangeDisplaySettingsW(&mode, flags);
 		}
-	}
+	} // namespace
 
-	IOrbakWindow* IOrbakWindow::Create() { return new CWindow(); }
+	IOrbakWindow* IOrbakWindow::Create()
+	{
+		return new CWindow();
+	}
 
 	CWindow::CWindow() = default;
 
@@ -144,7 +153,7 @@ namespace orb
 		}
 		state.titleBarHeight = ::GetSystemMetrics(SM_CYCAPTION);
 		LOG_TRACE(Fmt(U"CWindow::m_state.frameSize: {}, CWindow::m_state.titleBarHeight: {}", state.frameSize,
-			state.titleBarHeight));
+		              state.titleBarHeight));
 
 		// The frame is always measured with the sizable bits, whatever the style.
 		RECT r{0, 0, state.clientSize.x, state.clientSize.y};
@@ -157,8 +166,9 @@ namespace orb
 		}
 
 		const std::u16string title = Unicode::ToWstring(m_actualTitle);
-		m_hWnd = ::CreateWindowExW(0, m_className.c_str(), title.c_str(), detail::StyleBits(state.style), state.bounds.x,
-			state.bounds.y, state.bounds.w, state.bounds.h, nullptr, nullptr, m_hInstance, nullptr);
+		m_hWnd =
+		    ::CreateWindowExW(0, m_className.c_str(), title.c_str(), detail::StyleBits(state.style), state.bounds.x,
+		                      state.bounds.y, state.bounds.w, state.bounds.h, nullptr, nullptr, m_hInstance, nullptr);
 		if (!m_hWnd)
 		{
 			throw EngineError{U"CreateWindowExW() failed"};
@@ -224,7 +234,10 @@ namespace orb
 		::SetWindowTextW(m_hWnd, Unicode::ToWstring(m_actualTitle).c_str());
 	}
 
-	const String& CWindow::getWindowTitle() const noexcept { return m_title; }
+	const String& CWindow::getWindowTitle() const noexcept
+	{
+		return m_title;
+	}
 
 	void CWindow::updateWindowBounds(const Rect& rect)
 	{
@@ -242,9 +255,15 @@ namespace orb
 		return m_state;
 	}
 
-	void CWindow::setScaleMode(const ScaleMode scaleMode) { m_scaleMode = scaleMode; }
+	void CWindow::setScaleMode(const ScaleMode scaleMode)
+	{
+		m_scaleMode = scaleMode;
+	}
 
-	ScaleMode CWindow::getScaleMode() const { return m_scaleMode; }
+	ScaleMode CWindow::getScaleMode() const
+	{
+		return m_scaleMode;
+	}
 
 	bool CWindow::setStyle(const WindowStyle style)
 	{
@@ -266,8 +285,8 @@ namespace orb
 			return true;
 		}
 		const bool frameless = (state.style == WindowStyle::Frameless) || (style == WindowStyle::Frameless);
-		const UINT flags = SWP_FRAMECHANGED | SWP_NOACTIVATE | SWP_NOREDRAW | SWP_NOZORDER | SWP_NOMOVE |
-		                   (frameless ? 0 : SWP_NOSIZE);
+		const UINT flags =
+		    SWP_FRAMECHANGED | SWP_NOACTIVATE | SWP_NOREDRAW | SWP_NOZORDER | SWP_NOMOVE | (frameless ? 0 : SWP_NOSIZE);
 		{
 			std::lock_guard lock{m_mutex};
 			m_state.style = style;
@@ -275,7 +294,8 @@ namespace orb
 		::SetWindowLongPtrW(m_hWnd, GWL_STYLE, detail::StyleBits(style));
 		RECT r{0, 0, state.clientSize.x, state.clientSize.y};
 		::AdjustWindowRect(&r, detail::StyleBits(style), FALSE);
-		::SetWindowPos(m_hWnd, HWND_NOTOPMOST, state.bounds.x, state.bounds.y, r.right - r.left, r.bottom - r.top, flags);
+		::SetWindowPos(m_hWnd, HWND_NOTOPMOST, state.bounds.x, state.bounds.y, r.right - r.left, r.bottom - r.top,
+		               flags);
 		::ShowWindow(m_hWnd, SW_SHOWNORMAL);
 		return true;
 	}
@@ -331,22 +351,32 @@ namespace orb
 			m_state.bounds = bounds;
 		}
 		::SetWindowPos(m_hWnd, HWND_NOTOPMOST, bounds.x, bounds.y, r.right - r.left, r.bottom - r.top,
-			SWP_FRAMECHANGED | SWP_NOACTIVATE);
+		               SWP_FRAMECHANGED | SWP_NOACTIVATE);
 		::ShowWindow(m_hWnd, SW_SHOWNORMAL);
 		return true;
 	}
 
-	void CWindow::maximize() { ::ShowWindow(m_hWnd, SW_SHOWMAXIMIZED); }
+	void CWindow::maximize()
+	{
+		::ShowWindow(m_hWnd, SW_SHOWMAXIMIZED);
+	}
 
-	void CWindow::restore() { ::ShowWindow(m_hWnd, SW_RESTORE); }
+	void CWindow::restore()
+	{
+		::ShowWindow(m_hWnd, SW_RESTORE);
+	}
 
-	void CWindow::minimize() { ::ShowWindow(m_hWnd, SW_MINIMIZE); }
+	void CWindow::minimize()
+	{
+		::ShowWindow(m_hWnd, SW_MINIMIZE);
+	}
 
 	bool CWindow::setFullscreen(const bool fullscreen, const Optional<Point>& size, const WindowResizeOption option)
 	{
 		LOG_TRACE(Fmt(U"CWindow::setFullscreen({})", fullscreen));
 		const WindowState state = getWindowState();
-		const auto finish = [&](const bool nowFullscreen) {
+		const auto finish = [&](const bool nowFullscreen)
+		{
 			std::lock_guard lock{m_mutex};
 			m_state.fullscreen = nowFullscreen;
 			m_displayInfoCountdown = 3;
@@ -400,7 +430,7 @@ namespace orb
 		}
 		::SetWindowLongPtrW(m_hWnd, GWL_STYLE, detail::StyleBits(state.style));
 		::SetWindowPos(m_hWnd, HWND_NOTOPMOST, stored.left, stored.top, stored.right - stored.left,
-			stored.bottom - stored.top, SWP_FRAMECHANGED | SWP_NOACTIVATE);
+		               stored.bottom - stored.top, SWP_FRAMECHANGED | SWP_NOACTIVATE);
 		::ShowWindow(m_hWnd, SW_SHOWNORMAL);
 		::ValidateRect(m_hWnd, nullptr);
 		if (m_displayModeChanged)
@@ -411,7 +441,8 @@ namespace orb
 		finish(false);
 		// The scene takes the client size of the restored window: the stored outer rectangle less its frame.
 		const Point outer = RectSize(stored);
-		resizeSceneIf(option, {outer.x - 2 * state.frameSize.x, outer.y - 2 * state.frameSize.y - state.titleBarHeight});
+		resizeSceneIf(option,
+		              {outer.x - 2 * state.frameSize.x, outer.y - 2 * state.frameSize.y - state.titleBarHeight});
 		return true;
 	}
 
@@ -433,15 +464,22 @@ namespace orb
 				display = *rect;
 			}
 		}
-		::SetWindowPos(m_hWnd, HWND_TOPMOST, display.x, display.y, display.w, display.h, SWP_FRAMECHANGED | SWP_NOACTIVATE);
+		::SetWindowPos(m_hWnd, HWND_TOPMOST, display.x, display.y, display.w, display.h,
+		               SWP_FRAMECHANGED | SWP_NOACTIVATE);
 		::ShowWindow(m_hWnd, SW_SHOWMAXIMIZED);
 		::ValidateRect(m_hWnd, nullptr);
 		return display.size;
 	}
 
-	HWND CWindow::getHWND() const noexcept { return m_hWnd; }
+	HWND CWindow::getHWND() const noexcept
+	{
+		return m_hWnd;
+	}
 
-	bool CWindow::isSupportedDisplayMode(const Point& size) const { return TryDisplayMode(size, CDS_TEST) >= 0; }
+	bool CWindow::isSupportedDisplayMode(const Point& size) const
+	{
+		return TryDisplayMode(size, CDS_TEST) >= 0;
+	}
 
 	bool CWindow::changeDisplayResolution(const Point& size)
 	{
@@ -501,4 +539,4 @@ namespace orb
 		std::lock_guard lock{m_mutex};
 		return m_state.fullscreen;
 	}
-}
+} // namespace orb

@@ -60,4 +60,4 @@ namespace orb
 		void resizeSceneIf(WindowResizeOption option, const Point& size) const;
 		[[nodiscard]] bool isFullscreen() const;
 	};
-}
+} // namespace orb

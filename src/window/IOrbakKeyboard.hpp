@@ -17,4 +17,4 @@ namespace orb
 		[[nodiscard]] virtual bool up(uint8 code) const = 0;
 		[[nodiscard]] virtual Duration pressedDuration(uint8 code) const = 0;
 	};
-}
+} // namespace orb

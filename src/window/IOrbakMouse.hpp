@@ -23,4 +23,4 @@ namespace orb
 		// Window thread.
 		virtual void onScroll(double vertical, double horizontal) = 0;
 	};
-}
+} // namespace orb

@@ -36,4 +36,4 @@ namespace orb
 		// Window thread, on Alt+Enter.
 		virtual void requestToggleFullscreen() = 0;
 	};
-}
+} // namespace orb

@@ -6,12 +6,14 @@ namespace orb::detail
 {
 	// The queries of a fixed record array, shared by the keyboard and the mouse. A code outside the array
 	// reads as a key that is up.
-	template <std::size_t N>
-	class InputRecords
+	template <std::size_t N> class InputRecords
 	{
 	public:
 		[[nodiscard]] bool down(const std::size_t code) const noexcept { return (code < N) && m_records[code].down; }
-		[[nodiscard]] bool pressed(const std::size_t code) const noexcept { return (code < N) && m_records[code].pressed; }
+		[[nodiscard]] bool pressed(const std::size_t code) const noexcept
+		{
+			return (code < N) && m_records[code].pressed;
+		}
 		[[nodiscard]] bool up(const std::size_t code) const noexcept { return (code < N) && m_records[code].up; }
 		[[nodiscard]] Duration pressedDuration(const std::size_t code) const noexcept
 		{
@@ -23,4 +25,4 @@ namespace orb::detail
 	private:
 		std::array<InputState, N> m_records;
 	};
-}
+} // namespace orb::detail

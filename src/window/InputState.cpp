@@ -32,4 +32,4 @@ namespace orb
 			pressedDuration = Duration{0.0};
 		}
 	}
-}
+} // namespace orb

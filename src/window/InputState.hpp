@@ -21,4 +21,4 @@ namespace orb
 		// Applies the raw state read for this frame (true = held).
 		void update(bool now);
 	};
-}
+} // namespace orb

@@ -26,7 +26,7 @@ namespace orb
 
 		Key() = default;
 		constexpr Key(const InputDeviceType _deviceType, const uint8 _code, const uint8 _userIndex = 0) noexcept
-			: deviceType{_deviceType}, code{_code}, userIndex{_userIndex}
+		    : deviceType{_deviceType}, code{_code}, userIndex{_userIndex}
 		{
 		}
 
@@ -54,5 +54,5 @@ namespace orb
 		inline constexpr uint32 XInputButtonCount = 16;
 		inline constexpr uint32 XInputUserCount = 4;
 		inline constexpr uint32 GamepadUserCount = 16;
-	}
-}
+	} // namespace detail
+} // namespace orb

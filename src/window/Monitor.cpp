@@ -22,7 +22,10 @@ namespace orb
 			return {text, n};
 		}
 
-		Rect ToRect(const RECT& r) { return Rect{r.left, r.top, r.right - r.left, r.bottom - r.top}; }
+		Rect ToRect(const RECT& r)
+		{
+			return Rect{r.left, r.top, r.right - r.left, r.bottom - r.top};
+		}
 
 		struct MonitorSearch
 		{
@@ -47,8 +50,7 @@ namespace orb
 		}
 
 		// Calls visit(adapter, monitor device, monitor search) for every accepted monitor, in order.
-		template <class Visit>
-		void ForEachMonitor(Visit visit)
+		template <class Visit> void ForEachMonitor(Visit visit)
 		{
 			DISPLAY_DEVICEW adapter{};
 			adapter.cb = sizeof(DISPLAY_DEVICEW);
@@ -60,9 +62,11 @@ namespace orb
 				}
 				DISPLAY_DEVICEW device{};
 				device.cb = sizeof(DISPLAY_DEVICEW);
-				for (DWORD j = 0; ::EnumDisplayDevicesW(adapter.DeviceName, j, &device, 0); ++j, device.cb = sizeof(DISPLAY_DEVICEW))
+				for (DWORD j = 0; ::EnumDisplayDevicesW(adapter.DeviceName, j, &device, 0);
+				     ++j, device.cb = sizeof(DISPLAY_DEVICEW))
 				{
-					if (!(device.StateFlags & DISPLAY_DEVICE_ATTACHED_TO_DESKTOP) || (device.StateFlags & DISPLAY_DEVICE_MIRRORING_DRIVER))
+					if (!(device.StateFlags & DISPLAY_DEVICE_ATTACHED_TO_DESKTOP) ||
+					    (device.StateFlags & DISPLAY_DEVICE_MIRRORING_DRIVER))
 					{
 						continue;
 					}
@@ -75,48 +79,53 @@ namespace orb
 				}
 			}
 		}
-	}
+	} // namespace
 
 	namespace System
 	{
 		Array<Monitor> EnumerateMonitors()
 		{
 			Array<Monitor> monitors;
-			ForEachMonitor([&](const DISPLAY_DEVICEW& adapter, const DISPLAY_DEVICEW& device, const MonitorSearch& search) {
-				Monitor monitor;
-				monitor.displayDeviceName = Unicode::FromWstring(WideView(adapter.DeviceName));
-				if (search.found)
-				{
-					monitor.displayRect = ToRect(search.info.rcMonitor);
-					monitor.workArea = ToRect(search.info.rcWork);
-				}
-				monitor.id = Unicode::FromWstring(WideView(device.DeviceID));
-				monitor.name = Unicode::FromWstring(WideView(device.DeviceString));
-				monitor.isPrimary = (adapter.StateFlags & DISPLAY_DEVICE_PRIMARY_DEVICE) != 0;
-				monitors.push_back(std::move(monitor));
-				return true;
-			});
+			ForEachMonitor(
+			    [&](const DISPLAY_DEVICEW& adapter, const DISPLAY_DEVICEW& device, const MonitorSearch& search)
+			    {
+				    Monitor monitor;
+				    monitor.displayDeviceName = Unicode::FromWstring(WideView(adapter.DeviceName));
+				    if (search.found)
+				    {
+					    monitor.displayRect = ToRect(search.info.rcMonitor);
+					    monitor.workArea = ToRect(search.info.rcWork);
+				    }
+				    monitor.id = Unicode::FromWstring(WideView(device.DeviceID));
+				    monitor.name = Unicode::FromWstring(WideView(device.DeviceString));
+				    monitor.isPrimary = (adapter.StateFlags & DISPLAY_DEVICE_PRIMARY_DEVICE) != 0;
+				    monitors.push_back(std::move(monitor));
+				    return true;
+			    });
 			return monitors;
 		}
 
 		size_t GetCurrentMonitorIndex()
 		{
 			auto* window = detail::Engine<IOrbakWindow>();
-			const HMONITOR current = ::MonitorFromWindow(window ? window->getHWND() : nullptr, MONITOR_DEFAULTTOPRIMARY);
+			const HMONITOR current =
+			    ::MonitorFromWindow(window ? window->getHWND() : nullptr, MONITOR_DEFAULTTOPRIMARY);
 			size_t index = 0;
 			size_t result = 0;
-			ForEachMonitor([&](const DISPLAY_DEVICEW&, const DISPLAY_DEVICEW&, const MonitorSearch& search) {
-				if (search.found && search.found == current)
-				{
-					result = index;
-					return false;
-				}
-				++index;
-				return true;
-			});
+			ForEachMonitor(
+			    [&](const DISPLAY_DEVICEW&, const DISPLAY_DEVICEW&, const MonitorSearch& search)
+			    {
+				    if (search.found && search.found == current)
+				    {
+					    result = index;
+					    return false;
+				    }
+				    ++index;
+				    return true;
+			    });
 			return result;
 		}
-	}
+	} // namespace System
 
 	void SetHighDPIAwareness(const bool aware)
 	{
@@ -124,7 +133,8 @@ namespace orb
 		if (const HMODULE user32 = ::LoadLibraryExW(u"user32.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32))
 		{
 			using SetContext = DPI_AWARENESS_CONTEXT (*)(DPI_AWARENESS_CONTEXT);
-			const auto setContext = reinterpret_cast<SetContext>(::GetProcAddress(user32, "SetThreadDpiAwarenessContext"));
+			const auto setContext =
+			    reinterpret_cast<SetContext>(::GetProcAddress(user32, "SetThreadDpiAwarenessContext"));
 			if (setContext)
 			{
 				setContext(aware ? DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2 : DPI_AWARENESS_CONTEXT_UNAWARE);
@@ -138,7 +148,8 @@ namespace orb
 		if (const HMODULE shcore = ::LoadLibraryExW(u"shcore.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32))
 		{
 			using SetAwareness = HRESULT (*)(int);
-			const auto setAwareness = reinterpret_cast<SetAwareness>(::GetProcAddress(shcore, "SetProcessDpiAwareness"));
+			const auto setAwareness =
+			    reinterpret_cast<SetAwareness>(::GetProcAddress(shcore, "SetProcessDpiAwareness"));
 			if (setAwareness)
 			{
 				setAwareness(aware ? 2 : 0);
@@ -154,4 +165,4 @@ namespace orb
 			::SetProcessDPIAware();
 		}
 	}
-}
+} // namespace orb

@@ -8,8 +8,11 @@ namespace orb::Window
 {
 	namespace
 	{
-		IOrbakWindow* Component() { return detail::Engine<IOrbakWindow>(); }
-	}
+		IOrbakWindow* Component()
+		{
+			return detail::Engine<IOrbakWindow>();
+		}
+	} // namespace
 
 	void SetTitle(const String& title)
 	{
@@ -40,7 +43,10 @@ namespace orb::Window
 		}
 	}
 
-	WindowStyle GetStyle() { return GetState().style; }
+	WindowStyle GetStyle()
+	{
+		return GetState().style;
+	}
 
 	Point ClientSize()
 	{
@@ -48,9 +54,15 @@ namespace orb::Window
 		return window ? window->getClientSize() : Point{0, 0};
 	}
 
-	int32 ClientWidth() { return ClientSize().x; }
+	int32 ClientWidth()
+	{
+		return ClientSize().x;
+	}
 
-	int32 ClientHeight() { return ClientSize().y; }
+	int32 ClientHeight()
+	{
+		return ClientSize().y;
+	}
 
 	Point ClientCenter()
 	{
@@ -66,7 +78,10 @@ namespace orb::Window
 		}
 	}
 
-	void SetPos(const int32 x, const int32 y) { SetPos(Point{x, y}); }
+	void SetPos(const int32 x, const int32 y)
+	{
+		SetPos(Point{x, y});
+	}
 
 	void Centering()
 	{
@@ -128,4 +143,4 @@ namespace orb::Window
 		auto* window = Component();
 		return window && window->setFullscreen(fullscreen, size, option);
 	}
-}
+} // namespace orb::Window

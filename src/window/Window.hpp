@@ -19,12 +19,13 @@ namespace orb::Window
 	// Centres the window on the work area of the monitor that holds it.
 	void Centering();
 	// Each side must lie in [1, 8192]; the client never becomes smaller than the minimum size.
-	bool Resize(const Point& size, WindowResizeOption option = WindowResizeOption::ResizeSceneSize, bool centering = true);
+	bool Resize(const Point& size, WindowResizeOption option = WindowResizeOption::ResizeSceneSize,
+	            bool centering = true);
 	bool Resize(int32 width, int32 height, WindowResizeOption option = WindowResizeOption::ResizeSceneSize,
-		bool centering = true);
+	            bool centering = true);
 	void Maximize();
 	void Restore();
 	void Minimize();
 	bool SetFullscreen(bool fullscreen, const Optional<Point>& size = none,
-		WindowResizeOption option = WindowResizeOption::ResizeSceneSize);
-}
+	                   WindowResizeOption option = WindowResizeOption::ResizeSceneSize);
+} // namespace orb::Window

@@ -40,7 +40,7 @@ namespace orb::detail
 			RECT client{};
 			::GetClientRect(hWnd, &client);
 			window->requestBackBufferResizing({client.right - client.left, client.bottom - client.top},
-				wParam == SIZE_MINIMIZED, wParam == SIZE_MAXIMIZED);
+			                                  wParam == SIZE_MINIMIZED, wParam == SIZE_MAXIMIZED);
 		}
 
 		LRESULT OnTouch(const HWND hWnd, const UINT message, const WPARAM wParam, const LPARAM lParam)
@@ -63,7 +63,7 @@ namespace orb::detail
 			::CloseTouchInputHandle(handle);
 			return 0;
 		}
-	}
+	} // namespace
 
 	LRESULT WindowProc(const HWND hWnd, const UINT message, const WPARAM wParam, const LPARAM lParam)
 	{
@@ -100,8 +100,8 @@ namespace orb::detail
 			{
 				const WindowState s = window->getWindowState();
 				auto* info = reinterpret_cast<MINMAXINFO*>(lParam);
-				info->ptMinTrackSize = POINT{s.minimumSize.x + 2 * s.frameSize.x,
-					s.minimumSize.y + 2 * s.frameSize.y + s.titleBarHeight};
+				info->ptMinTrackSize =
+				    POINT{s.minimumSize.x + 2 * s.frameSize.x, s.minimumSize.y + 2 * s.frameSize.y + s.titleBarHeight};
 			}
 			break;
 		case WM_DISPLAYCHANGE:
@@ -188,4 +188,4 @@ namespace orb::detail
 		}
 		return ::DefWindowProcW(hWnd, message, wParam, lParam);
 	}
-}
+} // namespace orb::detail

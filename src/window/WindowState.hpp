@@ -70,5 +70,5 @@ namespace orb
 				return 0x00CA0000;
 			}
 		}
-	}
-}
+	} // namespace detail
+} // namespace orb

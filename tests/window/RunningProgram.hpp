@@ -41,4 +41,4 @@ namespace orbtest
 	// The first window whose title starts with the (ASCII, regex-free) prefix, waiting for it; empty when
 	// none appears.
 	std::string FindWindow(const std::string& titlePrefix, bool visibleOnly, std::chrono::milliseconds timeout);
-}
+} // namespace orbtest

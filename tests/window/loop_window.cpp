@@ -34,8 +34,11 @@ namespace
 		std::string title;
 	};
 
-	bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
-}
+	bool Contains(const std::string& text, const std::string& part)
+	{
+		return text.find(part) != std::string::npos;
+	}
+} // namespace
 
 TEST_F(WindowLoop, FirstUpdateShowsTheWindowAndEscapeEndsTheLoop)
 {
@@ -51,7 +54,8 @@ TEST_F(WindowLoop, FirstUpdateShowsTheWindowAndEscapeEndsTheLoop)
 	orbtest::Xdotool({"key", "--window", window, "Escape"});
 	EXPECT_EQ(program.wait(), 0) << program.err();
 	EXPECT_TRUE(Contains(program.out(), "LOOP_ENDED"));
-	EXPECT_TRUE(Contains(program.err(), "🚪 System::Update(): `UserAction::EscapeKeyDown` has occurred")) << program.err();
+	EXPECT_TRUE(Contains(program.err(), "🚪 System::Update(): `UserAction::EscapeKeyDown` has occurred"))
+	    << program.err();
 	EXPECT_TRUE(Contains(program.err(), "✅ Orbak engine has terminated"));
 }
 
@@ -64,8 +68,16 @@ TEST_F(WindowLoop, CloseRequestEndsTheLoopAsTheCloseButton)
 	program.signal(SIGTERM);
 	EXPECT_EQ(program.wait(), 0) << program.err();
 	EXPECT_TRUE(Contains(program.err(), "🚪 System::Update(): `UserAction::CloseButtonClicked` has occurred"))
-		<< program.err();
+	    << program.err();
 	EXPECT_TRUE(Contains(program.out(), "LOOP_ENDED"));
+}
+
+TEST_F(WindowLoop, CloseButtonEndsTheLoop)
+{
+	orbtest::RunningProgram program{Program, Env("close_event")};
+	EXPECT_EQ(program.wait(), 0) << program.err();
+	EXPECT_TRUE(Contains(program.err(), "🚪 System::Update(): `UserAction::CloseButtonClicked` has occurred"))
+	    << program.err();
 }
 
 TEST_F(WindowLoop, SystemExitEndsTheLoop)
@@ -81,13 +93,23 @@ TEST_F(WindowLoop, InjectedKeysAndClicksReachTheInputStates)
 	ASSERT_TRUE(program.waitForOutput("FIRST_FRAME")) << program.err();
 	const std::string window = orbtest::FindWindow(title, true, 5s);
 	ASSERT_FALSE(window.empty());
-	// Pointer inside the window: keyboard focus follows it on a display without a window manager.
-	// Each press is held for a while: a press and release between two frames is never seen as down.
+	// Events go to this window only, never to whatever else is on the display. Each press is held for a while
+	// (a press and release between two frames is never seen as down) and repeated if the first is lost.
 	orbtest::Xdotool({"mousemove", "--window", window, "100", "100"});
-	orbtest::Xdotool({"mousedown", "1", "sleep", "0.2", "mouseup", "1"});
-	EXPECT_TRUE(program.waitForOutput("REAL_MOUSEL_DOWN", 5s)) << program.out();
-	orbtest::Xdotool({"keydown", "--window", window, "a", "sleep", "0.2", "keyup", "--window", window, "a"});
-	EXPECT_TRUE(program.waitForOutput("REAL_A_DOWN", 5s)) << program.out();
+	bool clicked = false;
+	for (int attempt = 0; attempt < 5 && !clicked; ++attempt)
+	{
+		orbtest::Xdotool({"mousedown", "--window", window, "1", "sleep", "0.2", "mouseup", "--window", window, "1"});
+		clicked = program.waitForOutput("REAL_MOUSEL_DOWN", 1s);
+	}
+	EXPECT_TRUE(clicked) << program.out();
+	bool typed = false;
+	for (int attempt = 0; attempt < 5 && !typed; ++attempt)
+	{
+		orbtest::Xdotool({"keydown", "--window", window, "a", "sleep", "0.2", "keyup", "--window", window, "a"});
+		typed = program.waitForOutput("REAL_A_DOWN", 1s);
+	}
+	EXPECT_TRUE(typed) << program.out();
 	orbtest::Xdotool({"key", "--window", window, "Escape"});
 	EXPECT_EQ(program.wait(), 0) << program.err();
 }
@@ -102,7 +124,8 @@ TEST_F(WindowLoop, PushedEventsGiveOneFrameOfDownAndUpAndTheWheel)
 	EXPECT_FALSE(Contains(out, "NOT_HELD")) << out;
 	EXPECT_TRUE(Contains(out, "A_UP MOUSEL_UP")) << out;
 	EXPECT_TRUE(Contains(out, "WHEEL 2")) << out;
-	EXPECT_TRUE(Contains(program.err(), "🚪 System::Update(): `UserAction::MouseButtonDown` has occurred")) << program.err();
+	EXPECT_TRUE(Contains(program.err(), "🚪 System::Update(): `UserAction::MouseButtonDown` has occurred"))
+	    << program.err();
 }
 
 TEST_F(WindowLoop, TitleReachesTheRealWindow)
@@ -117,4 +140,13 @@ TEST_F(WindowLoop, TitleReachesTheRealWindow)
 	EXPECT_EQ(orbtest::Xdotool({"getwindowname", window}), title + "\n");
 	orbtest::Xdotool({"key", "--window", window, "Escape"});
 	EXPECT_EQ(program.wait(), 0) << program.err();
+}
+
+TEST_F(WindowLoop, AnErrorEscapingMainLeavesFullscreenBeforeItsBox)
+{
+	orbtest::RunningProgram program{Program, Env("error_in_fullscreen")};
+	EXPECT_EQ(program.wait(), 0) << program.err();
+	EXPECT_TRUE(Contains(program.out(), "FULLSCREEN")) << program.out();
+	EXPECT_FALSE(Contains(program.out(), "NOT_FULLSCREEN")) << program.out();
+	EXPECT_TRUE(Contains(program.out(), "Application Error fullscreen=0")) << program.out();
 }

@@ -11,7 +11,7 @@ namespace orbtest
 	namespace
 	{
 		pid_t Spawn(const std::string& path, const std::vector<std::string>& args, const std::vector<std::string>& env,
-			int& out, int& err)
+		            int& out, int& err)
 		{
 			return SpawnProgram(path, args, env, {}, out, err);
 		}
@@ -47,7 +47,7 @@ namespace orbtest
 			}
 			return true;
 		}
-	}
+	} // namespace
 
 	RunningProgram::RunningProgram(const std::string& path, const std::vector<std::string>& env)
 	{
@@ -71,7 +71,10 @@ namespace orbtest
 		}
 	}
 
-	void RunningProgram::drain(const int timeoutMs) { Read(m_out, m_err, m_outText, m_errText, timeoutMs); }
+	void RunningProgram::drain(const int timeoutMs)
+	{
+		Read(m_out, m_err, m_outText, m_errText, timeoutMs);
+	}
 
 	bool RunningProgram::waitForOutput(const std::string& text, const std::chrono::milliseconds timeout)
 	{
@@ -126,9 +129,15 @@ namespace orbtest
 		}
 	}
 
-	const std::string& RunningProgram::out() { return m_outText; }
+	const std::string& RunningProgram::out()
+	{
+		return m_outText;
+	}
 
-	const std::string& RunningProgram::err() { return m_errText; }
+	const std::string& RunningProgram::err()
+	{
+		return m_errText;
+	}
 
 	std::string Xdotool(const std::vector<std::string>& args)
 	{
@@ -147,7 +156,8 @@ namespace orbtest
 		return outText;
 	}
 
-	std::string FindWindow(const std::string& titlePrefix, const bool visibleOnly, const std::chrono::milliseconds timeout)
+	std::string FindWindow(const std::string& titlePrefix, const bool visibleOnly,
+	                       const std::chrono::milliseconds timeout)
 	{
 		const auto deadline = std::chrono::steady_clock::now() + timeout;
 		for (;;)
@@ -170,4 +180,4 @@ namespace orbtest
 			std::this_thread::sleep_for(std::chrono::milliseconds{100});
 		}
 	}
-}
+} // namespace orbtest

@@ -22,8 +22,11 @@ namespace
 		EXPECT_EQ(s.up, f.up);
 	}
 
-	void Wait() { std::this_thread::sleep_for(std::chrono::milliseconds{3}); }
-}
+	void Wait()
+	{
+		std::this_thread::sleep_for(std::chrono::milliseconds{3});
+	}
+} // namespace
 
 TEST(InputState, FreshRecordIsUpWithARunningStopwatch)
 {
@@ -37,8 +40,8 @@ TEST(InputState, HoldingForThreeFramesThenReleasing)
 {
 	InputState s;
 	const bool raw[] = {true, true, true, false, false};
-	const Frame expected[] = {{true, true, false}, {false, true, false}, {false, true, false}, {false, false, true},
-		{false, false, false}};
+	const Frame expected[] = {
+	    {true, true, false}, {false, true, false}, {false, true, false}, {false, false, true}, {false, false, false}};
 	double previous = -1.0;
 	double heldLongest = 0.0;
 	for (int i = 0; i < 5; ++i)
@@ -118,40 +121,40 @@ TEST(KeyName, TableOfReadableNames)
 	};
 	using D = InputDeviceType;
 	const Case cases[] = {
-		{{D::Keyboard, 0x41}, U"A"},
-		{{D::Keyboard, 0x5A}, U"Z"},
-		{{D::Keyboard, 0x30}, U"0"},
-		{{D::Keyboard, 0x39}, U"9"},
-		{{D::Keyboard, 0x6A}, U"Numpad*"},
-		{{D::Keyboard, 0x60}, U"Numpad0"},
-		{{D::Keyboard, 0x6C}, U"NumpadEnter"},
-		{{D::Keyboard, 0x70}, U"F1"},
-		{{D::Keyboard, 0x87}, U"F24"},
-		{{D::Keyboard, 0x25}, U"←"},
-		{{D::Keyboard, 0x28}, U"↓"},
-		{{D::Keyboard, 0x0D}, U"Enter"},
-		{{D::Keyboard, 0x1B}, U"Escape"},
-		{{D::Keyboard, 0xA5}, U"RightAlt"},
-		{{D::Keyboard, 0xDC}, U"\\(US)"},
-		{{D::Keyboard, 0xE2}, U"\\(JP)"},
-		{{D::Keyboard, 0xDA}, U"RightCommand"},
-		{{D::Keyboard, 0x07}, U"Key-Unknown"},
-		{{D::Keyboard, 0xFF}, U"Key-Unknown"},
-		{{D::Keyboard, 0x00}, U""},
-		{{D::Mouse, 0}, U"MouseLeft"},
-		{{D::Mouse, 7}, U"MouseX5"},
-		{{D::Mouse, 8}, U"Mouse-Unknown"},
-		{{D::Gamepad, 128}, U"Gamepad-POV_Up"},
-		{{D::Gamepad, 131}, U"Gamepad-POV_Left"},
-		{{D::Gamepad, 3}, U"Gamepad-Button3"},
-		{{D::Gamepad, 132}, U"Gamepad-Button132"},
-		{{D::XInput, 0}, U"XInput-Dpad_Up"},
-		{{D::XInput, 10}, U"XInput-Unknown"},
-		{{D::XInput, 15}, U"XInput-Y"},
-		{{D::XInput, 16}, U"XInput-Unknown"},
-		{{D::XInput, 255}, U"XInput-Unknown"},
-		{{D::Undefined, 0x41}, U"(Unmapped)"},
-		{{static_cast<D>(9), 1}, U"(Unmapped)"},
+	    {{D::Keyboard, 0x41}, U"A"},
+	    {{D::Keyboard, 0x5A}, U"Z"},
+	    {{D::Keyboard, 0x30}, U"0"},
+	    {{D::Keyboard, 0x39}, U"9"},
+	    {{D::Keyboard, 0x6A}, U"Numpad*"},
+	    {{D::Keyboard, 0x60}, U"Numpad0"},
+	    {{D::Keyboard, 0x6C}, U"NumpadEnter"},
+	    {{D::Keyboard, 0x70}, U"F1"},
+	    {{D::Keyboard, 0x87}, U"F24"},
+	    {{D::Keyboard, 0x25}, U"←"},
+	    {{D::Keyboard, 0x28}, U"↓"},
+	    {{D::Keyboard, 0x0D}, U"Enter"},
+	    {{D::Keyboard, 0x1B}, U"Escape"},
+	    {{D::Keyboard, 0xA5}, U"RightAlt"},
+	    {{D::Keyboard, 0xDC}, U"\\(US)"},
+	    {{D::Keyboard, 0xE2}, U"\\(JP)"},
+	    {{D::Keyboard, 0xDA}, U"RightCommand"},
+	    {{D::Keyboard, 0x07}, U"Key-Unknown"},
+	    {{D::Keyboard, 0xFF}, U"Key-Unknown"},
+	    {{D::Keyboard, 0x00}, U""},
+	    {{D::Mouse, 0}, U"MouseLeft"},
+	    {{D::Mouse, 7}, U"MouseX5"},
+	    {{D::Mouse, 8}, U"Mouse-Unknown"},
+	    {{D::Gamepad, 128}, U"Gamepad-POV_Up"},
+	    {{D::Gamepad, 131}, U"Gamepad-POV_Left"},
+	    {{D::Gamepad, 3}, U"Gamepad-Button3"},
+	    {{D::Gamepad, 132}, U"Gamepad-Button132"},
+	    {{D::XInput, 0}, U"XInput-Dpad_Up"},
+	    {{D::XInput, 10}, U"XInput-Unknown"},
+	    {{D::XInput, 15}, U"XInput-Y"},
+	    {{D::XInput, 16}, U"XInput-Unknown"},
+	    {{D::XInput, 255}, U"XInput-Unknown"},
+	    {{D::Undefined, 0x41}, U"(Unmapped)"},
+	    {{static_cast<D>(9), 1}, U"(Unmapped)"},
 	};
 	for (const auto& c : cases)
 	{
@@ -165,7 +168,10 @@ TEST(KeyName, NameTablesAreBuiltOnceAcrossThreads)
 	std::vector<String> names(8);
 	for (std::size_t i = 0; i < names.size(); ++i)
 	{
-		threads.emplace_back([&names, i] { names[i] = Key{InputDeviceType::XInput, 12}.name() + Key{InputDeviceType::Gamepad, 130}.name(); });
+		threads.emplace_back(
+		    [&names, i] {
+			    names[i] = Key{InputDeviceType::XInput, 12}.name() + Key{InputDeviceType::Gamepad, 130}.name();
+		    });
 	}
 	for (auto& t : threads)
 	{

@@ -25,15 +25,17 @@ namespace
 		void onScroll(double, double) override {}
 	};
 
-	template <class Interface>
-	struct HeldPad final : Interface
+	template <class Interface> struct HeldPad final : Interface
 	{
 		void init() override {}
 		void update(bool) override {}
 		bool down(std::size_t u, uint32 code) const override { return g_asked.emplace_back(u, code), true; }
 		bool pressed(std::size_t u, uint32 code) const override { return g_asked.emplace_back(u, code), true; }
 		bool up(std::size_t u, uint32 code) const override { return g_asked.emplace_back(u, code), true; }
-		Duration pressedDuration(std::size_t u, uint32 code) const override { return g_asked.emplace_back(u, code), Duration{1.0}; }
+		Duration pressedDuration(std::size_t u, uint32 code) const override
+		{
+			return g_asked.emplace_back(u, code), Duration{1.0};
+		}
 	};
 
 	class KeyDispatch : public ::testing::Test
@@ -41,9 +43,11 @@ namespace
 	protected:
 		void SetUp() override
 		{
-			EngineContext::SetFactoryOverride(25, [] () -> void* { return static_cast<IOrbakMouse*>(new HeldMouse()); });
-			EngineContext::SetFactoryOverride(24, [] () -> void* { return static_cast<IOrbakGamepad*>(new HeldPad<IOrbakGamepad>()); });
-			EngineContext::SetFactoryOverride(23, [] () -> void* { return static_cast<IOrbakXInput*>(new HeldPad<IOrbakXInput>()); });
+			EngineContext::SetFactoryOverride(25, []() -> void* { return static_cast<IOrbakMouse*>(new HeldMouse()); });
+			EngineContext::SetFactoryOverride(
+			    24, []() -> void* { return static_cast<IOrbakGamepad*>(new HeldPad<IOrbakGamepad>()); });
+			EngineContext::SetFactoryOverride(
+			    23, []() -> void* { return static_cast<IOrbakXInput*>(new HeldPad<IOrbakXInput>()); });
 			m_context = std::make_unique<EngineContext>();
 			g_asked.clear();
 		}
@@ -62,7 +66,7 @@ namespace
 	{
 		return key.down() || key.pressed() || key.up() || key.pressedDuration().count() != 0.0;
 	}
-}
+} // namespace
 
 TEST_F(KeyDispatch, KeysWithinTheRecordArraysReachTheirDevice)
 {
@@ -82,8 +86,9 @@ TEST_F(KeyDispatch, KeysWithinTheRecordArraysReachTheirDevice)
 TEST_F(KeyDispatch, KeysOutsideTheRecordArraysAreUpWithoutReadingThem)
 {
 	using D = InputDeviceType;
-	for (const Key key : {Key{D::Mouse, 8}, Key{D::Mouse, 255}, Key{D::XInput, 16}, Key{D::XInput, 0, 4},
-			 Key{D::XInput, 0, 255}, Key{D::Gamepad, 0, 16}, Key{D::Undefined, 1}, Key{static_cast<D>(7), 1}})
+	for (const Key key :
+	     {Key{D::Mouse, 8}, Key{D::Mouse, 255}, Key{D::XInput, 16}, Key{D::XInput, 0, 4}, Key{D::XInput, 0, 255},
+	      Key{D::Gamepad, 0, 16}, Key{D::Undefined, 1}, Key{static_cast<D>(7), 1}})
 	{
 		EXPECT_FALSE(AnyQuery(key)) << int(key.deviceType) << "/" << int(key.code) << "/" << int(key.userIndex);
 	}

@@ -83,10 +83,12 @@ namespace
 	protected:
 		void SetUp() override
 		{
-			EngineContext::SetFactoryOverride(11, []() -> void* {
-				g_graphics = new FakeGraphics();
-				return static_cast<IOrbakGraphics*>(g_graphics);
-			});
+			EngineContext::SetFactoryOverride(11,
+			                                  []() -> void*
+			                                  {
+				                                  g_graphics = new FakeGraphics();
+				                                  return static_cast<IOrbakGraphics*>(g_graphics);
+			                                  });
 			m_context = std::make_unique<EngineContext>();
 			window = detail::Engine<IOrbakWindow>();
 			system = detail::Engine<IOrbakSystem>();
@@ -132,7 +134,7 @@ namespace
 		GetWindowTextW(hwnd, buffer, 64);
 		return buffer;
 	}
-}
+} // namespace
 
 TEST_F(WindowComponent, CreatesAHiddenWindowCentredOnThePrimaryWorkArea)
 {
@@ -183,6 +185,16 @@ TEST_F(WindowComponent, ResizeChecksItsRangeAndKeepsTheMinimumClientSize)
 	EXPECT_EQ(g_graphics->bufferResizes[0], std::make_pair(Point(240, 180), Point(100, 100)));
 	// Centred again on the work area.
 	EXPECT_EQ(window->getWindowBounds(), Rect((1024 - 240) / 2, (768 - 180) / 2, 240, 180));
+}
+
+TEST_F(WindowComponent, CenteringPlacesTheWindowOnItsMonitorsWorkArea)
+{
+	Window::SetPos(3, 4);
+	Frame();
+	EXPECT_EQ(window->getWindowBounds().pos, Point(3, 4));
+	Window::Centering();
+	Frame();
+	EXPECT_EQ(window->getWindowBounds(), Rect(112, 84, 800, 600));
 }
 
 TEST_F(WindowComponent, ResizingToTheBackBufferSizeOnlyResizesTheScene)
@@ -309,18 +321,12 @@ TEST_F(WindowComponent, WindowProcedureRaisesUserActions)
 		uint32 actions;
 	};
 	const Case cases[] = {
-		{WM_CLOSE, 0, 1},
-		{WM_KEYDOWN, VK_ESCAPE, 10},
-		{WM_KEYDOWN, 'A', 8},
-		{WM_KEYDOWN, VK_CANCEL, 8},
-		{WM_KEYDOWN, 0, 0},
-		{WM_KEYDOWN, 7, 0},
-		{WM_KILLFOCUS, 0, 4},
-		{WM_LBUTTONDOWN, 0, 16},
-		{WM_RBUTTONDOWN, 0, 16},
-		{WM_XBUTTONDOWN, WPARAM{XBUTTON2} << 16, 16},
-		{WM_LBUTTONUP, 0, 0},
-		{WM_MOUSEMOVE, 0, 0},
+	    {WM_CLOSE, 0, 1},        {WM_KEYDOWN, VK_ESCAPE, 10},
+	    {WM_KEYDOWN, 'A', 8},    {WM_KEYDOWN, VK_CANCEL, 8},
+	    {WM_KEYDOWN, 0, 0},      {WM_KEYDOWN, 7, 0},
+	    {WM_KILLFOCUS, 0, 4},    {WM_LBUTTONDOWN, 0, 16},
+	    {WM_RBUTTONDOWN, 0, 16}, {WM_XBUTTONDOWN, WPARAM{XBUTTON2} << 16, 16},
+	    {WM_LBUTTONUP, 0, 0},    {WM_MOUSEMOVE, 0, 0},
 	};
 	for (const auto& c : cases)
 	{
@@ -395,11 +401,14 @@ TEST_F(WindowComponent, KeyboardAndMouseFollowTheMessagesTheWindowThreadTook)
 	EXPECT_FALSE(MouseR.pressed());
 
 	// A thread that is not attached to the window thread has a key table of its own (empty).
-	std::thread([] {
-		BYTE keys[256];
-		ASSERT_TRUE(GetKeyboardState(keys));
-		EXPECT_EQ(keys['A'], 0);
-	}).join();
+	std::thread(
+	    []
+	    {
+		    BYTE keys[256];
+		    ASSERT_TRUE(GetKeyboardState(keys));
+		    EXPECT_EQ(keys['A'], 0);
+	    })
+	    .join();
 
 	Frame();
 	EXPECT_FALSE(keyA.down());
@@ -437,7 +446,8 @@ TEST_F(WindowComponent, SidedModifiersKeepTheSideLessKeyHeldUntilBothAreUp)
 TEST_F(WindowComponent, TranslateMessageMakesControlCharacters)
 {
 	std::vector<WPARAM> chars;
-	const auto collect = [&] {
+	const auto collect = [&]
+	{
 		MSG msg{};
 		while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
 		{
@@ -486,11 +496,12 @@ namespace
 	};
 
 	alignas(WatchedMouse) unsigned char g_mouseStorage[sizeof(WatchedMouse)];
-}
+} // namespace
 
 TEST(WindowShutdown, RemainingMessagesSkipComponentsAlreadyDestroyed)
 {
-	EngineContext::SetFactoryOverride(25, []() -> void* { return static_cast<IOrbakMouse*>(new (g_mouseStorage) WatchedMouse()); });
+	EngineContext::SetFactoryOverride(
+	    25, []() -> void* { return static_cast<IOrbakMouse*>(new (g_mouseStorage) WatchedMouse()); });
 	{
 		EngineContext context;
 		auto* window = detail::Engine<IOrbakWindow>();

@@ -7,6 +7,7 @@
 #include <string>
 #include <thread>
 #include "foundation/Unicode.hpp"
+#include "platform/MessageBox.hpp"
 #include "platform/WindowHandle.hpp"
 #include "runtime/EngineContext.hpp"
 #include "window/IOrbakMouse.hpp"
@@ -64,8 +65,7 @@ namespace
 	}
 
 	// Frames until the window thread has taken the pushed events (it pumps every millisecond).
-	template <class Condition>
-	bool UpdateUntil(Condition condition)
+	template <class Condition> bool UpdateUntil(Condition condition)
 	{
 		for (int i = 0; i < 500; ++i)
 		{
@@ -88,21 +88,27 @@ namespace
 		const Key keyA{InputDeviceType::Keyboard, 'A'};
 		PushKey(SDL_KEYDOWN, SDL_SCANCODE_A);
 		PushButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT);
-		Say(UpdateUntil([&] { return keyA.down() && MouseL.down(); }) ? "A_DOWN MOUSEL_DOWN" : "NO_DOWN");
+		// The two may reach the window thread in different pump passes, so in different frames.
+		bool aDown = false, lDown = false;
+		Say(UpdateUntil([&] { return (aDown |= keyA.down()) & (lDown |= MouseL.down()); }) ? "A_DOWN MOUSEL_DOWN"
+		                                                                                   : "NO_DOWN");
 		Say((System::Update() && keyA.pressed() && !keyA.down() && MouseL.pressed()) ? "HELD" : "NOT_HELD");
 		PushKey(SDL_KEYUP, SDL_SCANCODE_A);
 		PushButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT);
-		Say(UpdateUntil([&] { return keyA.up() && MouseL.up(); }) ? "A_UP MOUSEL_UP" : "NO_UP");
+		bool aUp = false, lUp = false;
+		Say(UpdateUntil([&] { return (aUp |= keyA.up()) & (lUp |= MouseL.up()); }) ? "A_UP MOUSEL_UP" : "NO_UP");
 		PushWheel(-1.0f);
 		PushWheel(-1.0f);
 		auto* mouse = detail::Engine<IOrbakMouse>();
-		Say(UpdateUntil([&] { return mouse->wheel().y != 0.0; }) ? "WHEEL " + std::to_string(int(mouse->wheel().y)) : "NO_WHEEL");
+		double notches = 0.0;
+		Say(UpdateUntil([&] { return (notches += mouse->wheel().y) >= 2.0; }) ? "WHEEL " + std::to_string(int(notches))
+		                                                                      : "NO_WHEEL");
 		// A real click also raises the mouse-button user action.
 		System::SetTerminationTriggers(UserAction::MouseButtonDown);
 		PushButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT);
 		UpdateUntil([] { return false; });
 	}
-}
+} // namespace
 
 void Main()
 {
@@ -111,6 +117,19 @@ void Main()
 	if (!title.empty())
 	{
 		Window::SetTitle(Unicode::FromUTF8(title));
+	}
+	if (c == "error_in_fullscreen")
+	{
+		// The error box comes after the window has left fullscreen.
+		platform::SetMessageBoxHook(
+		    [](const std::string& caption, const std::string&, UINT)
+		    {
+			    const bool fullscreen = detail::Engine<IOrbakWindow>()->getWindowState().fullscreen;
+			    Say(caption + " fullscreen=" + (fullscreen ? "1" : "0"));
+			    return IDOK;
+		    });
+		Say(Window::SetFullscreen(true) && System::Update() ? "FULLSCREEN" : "NOT_FULLSCREEN");
+		throw Error{U"boom"};
 	}
 	if (c == "pushed")
 	{
@@ -129,6 +148,15 @@ void Main()
 		if (++frames == 1)
 		{
 			Say("FIRST_FRAME");
+		}
+		if (c == "close_event" && frames == 2)
+		{
+			// What the desktop sends when the close button is clicked.
+			SDL_Event e{};
+			e.type = SDL_WINDOWEVENT;
+			e.window.event = SDL_WINDOWEVENT_CLOSE;
+			e.window.windowID = WindowId();
+			SDL_PushEvent(&e);
 		}
 		if (c == "exit" && frames == 3)
 		{
