@@ -35,6 +35,7 @@
 #include "runtime/System.hpp"
 #include "runtime/SystemServices.hpp"
 #include "runtime/UserAction.hpp"
+#include "window/Cursor.hpp"
 #include "window/Key.hpp"
 #include "window/Monitor.hpp"
 #include "window/Window.hpp"

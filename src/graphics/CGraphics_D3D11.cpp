@@ -33,6 +33,12 @@ namespace orb
 		}
 	} // namespace detail
 
+	namespace
+	{
+		// What the getters answer before a device exists (no window yet, or set-up never ran).
+		const Point NoDeviceSize{800, 600};
+	}
+
 	CGraphics_D3D11::CGraphics_D3D11() = default;
 
 	CGraphics_D3D11::~CGraphics_D3D11()
@@ -148,32 +154,44 @@ namespace orb
 
 	void CGraphics_D3D11::setSceneResolveFiltered(const bool enabled)
 	{
-		m_renderTarget->setSceneResolveFiltered(enabled);
+		if (m_renderTarget)
+		{
+			m_renderTarget->setSceneResolveFiltered(enabled);
+		}
 	}
 
 	bool CGraphics_D3D11::getSceneResolveFiltered() const
 	{
-		return m_renderTarget->getSceneResolveFiltered();
+		return m_renderTarget ? m_renderTarget->getSceneResolveFiltered() : true;
 	}
 
 	void CGraphics_D3D11::setBackgroundColor(const ColorF& color)
 	{
-		m_renderTarget->setBackgroundColor(color);
+		if (m_renderTarget)
+		{
+			m_renderTarget->setBackgroundColor(color);
+		}
 	}
 
 	void CGraphics_D3D11::setLetterboxColor(const ColorF& color)
 	{
-		m_renderTarget->setLetterboxColor(color);
+		if (m_renderTarget)
+		{
+			m_renderTarget->setLetterboxColor(color);
+		}
 	}
 
 	void CGraphics_D3D11::setTargetFrameRateHz(const Optional<double>& targetFrameRateHz)
 	{
-		m_swapChain->setTargetFrameRateHz(targetFrameRateHz);
+		if (m_swapChain)
+		{
+			m_swapChain->setTargetFrameRateHz(targetFrameRateHz);
+		}
 	}
 
 	Optional<double> CGraphics_D3D11::getTargetFrameRateHz() const
 	{
-		return m_swapChain->getTargetFrameRateHz();
+		return m_swapChain ? m_swapChain->getTargetFrameRateHz() : none;
 	}
 
 	double CGraphics_D3D11::getDPIScaling() const
@@ -188,32 +206,41 @@ namespace orb
 
 	void CGraphics_D3D11::skipClearScreen()
 	{
-		m_renderTarget->skipClearScreen();
+		if (m_renderTarget)
+		{
+			m_renderTarget->skipClearScreen();
+		}
 	}
 
 	const Point& CGraphics_D3D11::getBackBufferSize() const
 	{
-		return m_renderTarget->getBackBufferSize();
+		return m_renderTarget ? m_renderTarget->getBackBufferSize() : NoDeviceSize;
 	}
 
 	const Point& CGraphics_D3D11::getSceneSize() const
 	{
-		return m_renderTarget->getSceneSize();
+		return m_renderTarget ? m_renderTarget->getSceneSize() : NoDeviceSize;
 	}
 
 	void CGraphics_D3D11::resizeScene(const Point& sceneSize)
 	{
-		m_renderTarget->resizeScene(sceneSize);
+		if (m_renderTarget)
+		{
+			m_renderTarget->resizeScene(sceneSize);
+		}
 	}
 
 	void CGraphics_D3D11::resizeBuffers(const Point& backBufferSize, const Point& sceneSize)
 	{
-		m_renderTarget->resizeBuffers(backBufferSize, sceneSize);
+		if (m_renderTarget)
+		{
+			m_renderTarget->resizeBuffers(backBufferSize, sceneSize);
+		}
 	}
 
 	Optional<Rect> CGraphics_D3D11::getFullscreenRect()
 	{
-		return m_swapChain->getFullscreenRect();
+		return m_swapChain ? m_swapChain->getFullscreenRect() : Optional<Rect>{none};
 	}
 
 	void CGraphics_D3D11::requestScreenCapture()

@@ -1225,6 +1225,18 @@ namespace orb::platform
 		}
 	}
 
+	void PostWindowCommand(std::function<void()> command)
+	{
+		if (OnWindowThreadNow())
+		{
+			command();
+			return;
+		}
+		auto& s = S();
+		std::lock_guard lock{s.mutex};
+		s.commands.push_back(std::move(command));
+	}
+
 	void PublishSnapshot()
 	{
 		if (!IsWindowThread())

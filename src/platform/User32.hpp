@@ -85,6 +85,10 @@ namespace orb::platform
 	// Runs the commands other threads queued for the window thread (called by the pump).
 	void RunWindowCommands();
 
+	// Queues a command for the window thread without waiting (runs at once on that thread, or when no
+	// window thread exists yet).
+	void PostWindowCommand(std::function<void()> command);
+
 	// Re-reads window, cursor and display state from SDL and publishes it (window thread).
 	void PublishSnapshot();
 

@@ -134,6 +134,7 @@ namespace orb
 		{
 			C<IOrbakWindow>()->show(true);
 			m_setupState = 2;
+			C<IOrbakCursor>()->applyStyleImmediately(CursorStyle::Arrow);
 		}
 
 		C<IOrbakPrint>()->draw();

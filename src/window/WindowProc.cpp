@@ -1,6 +1,7 @@
 #include "WindowProc.hpp"
 #include <vector>
 #include "CMouse.hpp"
+#include "IOrbakCursor.hpp"
 #include "IOrbakWindow.hpp"
 #include "platform/Messages.hpp"
 #include "platform/User32.hpp"
@@ -170,6 +171,18 @@ namespace orb::detail
 			break;
 		case WM_TOUCH:
 			return OnTouch(hWnd, message, wParam, lParam);
+		case WM_SYSKEYUP:
+			if (auto* cursor = Engine<IOrbakCursor>())
+			{
+				cursor->onSysKeyUp();
+			}
+			break;
+		case WM_MOUSEMOVE:
+			if (auto* cursor = Engine<IOrbakCursor>())
+			{
+				cursor->onMouseMove(LOWORD(lParam), HIWORD(lParam));
+			}
+			break;
 		default:
 			break;
 		}

@@ -1,0 +1,60 @@
+// A whole-engine program for the cursor tests: a 1000 x 600 client showing an 800 x 600 scene letterboxed
+// (bars of 100 pixels left and right). It warps the cursor (and clips it for ORB_TEST_CASE=clip), then
+// reports every new scene position.
+#include <Orbak.hpp>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <thread>
+#include "foundation/Unicode.hpp"
+
+using namespace orb;
+
+namespace
+{
+	std::string Env(const char* name)
+	{
+		const char* value = std::getenv(name);
+		return value ? value : "";
+	}
+
+	void Say(const std::string& line)
+	{
+		std::printf("%s\n", line.c_str());
+		std::fflush(stdout);
+	}
+} // namespace
+
+void Main()
+{
+	Window::SetTitle(Unicode::FromUTF8(Env("ORB_TEST_TITLE")));
+	Window::Resize(1000, 600, WindowResizeOption::KeepSceneSize);
+	if (Env("ORB_TEST_CASE") == "scaled")
+	{
+		Cursor::SetLocalTransform(Mat3x2::Scale(2));
+	}
+	int frames = 0;
+	Point last{-100000, -100000};
+	while (System::Update())
+	{
+		if (++frames == 10)
+		{
+			Cursor::SetPos(600, 300);
+			Say("WARPED");
+			if (Env("ORB_TEST_CASE") == "clip")
+			{
+				Cursor::ClipToWindow(true);
+			}
+		}
+		if (frames > 10 && Cursor::Pos() != last)
+		{
+			last = Cursor::Pos();
+			const Vec2 f = Cursor::PosF();
+			Say("SCENE " + std::to_string(last.x) + " " + std::to_string(last.y) + " F " + std::to_string(f.x) + " " +
+			    std::to_string(f.y) + " RAW " + std::to_string(Cursor::PosRaw().x) + " " +
+			    std::to_string(Cursor::PosRaw().y));
+		}
+		std::this_thread::sleep_for(std::chrono::milliseconds{5});
+	}
+}

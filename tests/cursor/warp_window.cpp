@@ -1,0 +1,92 @@
+// The cursor on a real X display: a warp and a pointer moved by xdotool read back in scene coordinates
+// through the letterbox.
+#include <gtest/gtest.h>
+#include <csignal>
+#include <cstdlib>
+#include <unistd.h>
+#include "window/RunningProgram.hpp"
+
+using namespace std::chrono_literals;
+
+namespace
+{
+	const std::string Program = std::string{ORB_PROGRAM_DIR} + "/prog_cursor_window";
+
+	class CursorOnDisplay : public ::testing::Test
+	{
+	protected:
+		void SetUp() override
+		{
+			if (!std::getenv("DISPLAY"))
+			{
+				GTEST_SKIP() << "no X display";
+			}
+			title = "Orbak cursor test " + std::to_string(getpid()) + " " +
+			        ::testing::UnitTest::GetInstance()->current_test_info()->name();
+		}
+
+		std::vector<std::string> Env(const std::string& testCase) const
+		{
+			return {"ORB_TEST_CASE=" + testCase, "ORB_TEST_TITLE=" + title};
+		}
+
+		std::string title;
+	};
+} // namespace
+
+TEST_F(CursorOnDisplay, WarpedAndMovedPointerReadsBackInSceneCoordinates)
+{
+	orbtest::RunningProgram program{Program, Env("plain")};
+	ASSERT_TRUE(program.waitForOutput("WARPED")) << program.err();
+	// Client (600, 300) lies 100 pixels right of the scene's left edge.
+	EXPECT_TRUE(program.waitForOutput("SCENE 500 300 F 500.000000 300.000000 RAW 600 300", 10s)) << program.out();
+
+	const std::string window = orbtest::FindWindow(title, true, 5s);
+	ASSERT_FALSE(window.empty());
+	// An absolute xdotool move warps the pointer, which SDL's cached global position only notices with the
+	// next device motion: finish with a relative (device) move.
+	orbtest::Xdotool({"mousemove", "--window", window, "149", "74"});
+	orbtest::Xdotool({"mousemove_relative", "1", "1"});
+	EXPECT_TRUE(program.waitForOutput("SCENE 50 75 F 50.000000 75.000000 RAW 150 75", 10s)) << program.out();
+	program.signal(SIGTERM);
+	EXPECT_EQ(program.wait(), 0) << program.err();
+}
+
+TEST_F(CursorOnDisplay, LocalTransformAppliesBeforeTheLetterbox)
+{
+	orbtest::RunningProgram program{Program, Env("scaled")};
+	ASSERT_TRUE(program.waitForOutput("WARPED")) << program.err();
+	// ((p * 2) + (100, 0)) = (600, 300)  =>  p = (250, 150)
+	EXPECT_TRUE(program.waitForOutput("SCENE 250 150 F 250.000000 150.000000 RAW 600 300", 10s)) << program.out();
+	program.signal(SIGTERM);
+	EXPECT_EQ(program.wait(), 0) << program.err();
+}
+
+TEST_F(CursorOnDisplay, ClipKeepsThePointerInTheClientArea)
+{
+	// Without the clip the pointer leaves the client area (it stops at the screen edge, wherever the window is).
+	const struct
+	{
+		const char* testCase;
+		const char* afterLeft;
+		const char* afterUp;
+	} cases[] = {
+	    {"clip", "RAW 0 300", "RAW 0 0"},
+	    {"plain", "RAW -", nullptr},
+	};
+	for (const auto& c : cases)
+	{
+		SCOPED_TRACE(c.testCase);
+		orbtest::RunningProgram program{Program, Env(c.testCase)};
+		ASSERT_TRUE(program.waitForOutput("RAW 600 300")) << program.err();
+		orbtest::Xdotool({"mousemove_relative", "--", "-800", "0"});
+		EXPECT_TRUE(program.waitForOutput(c.afterLeft, 10s)) << program.out();
+		if (c.afterUp)
+		{
+			orbtest::Xdotool({"mousemove_relative", "--", "0", "-700"});
+			EXPECT_TRUE(program.waitForOutput(c.afterUp, 10s)) << program.out();
+		}
+		program.signal(SIGTERM);
+		EXPECT_EQ(program.wait(), 0) << program.err();
+	}
+}
