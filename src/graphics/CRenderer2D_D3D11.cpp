@@ -1,4 +1,5 @@
 #include "CRenderer2D_D3D11.hpp"
+#include <algorithm>
 #include "CGraphics_D3D11.hpp"
 #include "CShader_D3D11.hpp"
 #include "CTexture_D3D11.hpp"
@@ -683,5 +684,37 @@ namespace orb
 	{
 		// Only asked for after init, which throws when the texture cannot be made.
 		return *m_boxShadowTexture;
+	}
+} // namespace orb
+
+namespace orb
+{
+	LetterboxComposition detail::FitScene(const Point& sceneSize, const Point& backBufferSize) noexcept
+	{
+		const float w = static_cast<float>(sceneSize.x), h = static_cast<float>(sceneSize.y);
+		const float W = static_cast<float>(backBufferSize.x), H = static_cast<float>(backBufferSize.y);
+		const float sy = H / h, sx = W / w;
+		LetterboxComposition result;
+		result.scale = std::min(sy, sx);
+		if (sy >= sx)
+		{
+			result.y = (H - h * result.scale) * 0.5f;
+			result.width = W;
+			result.height = H - 2.0f * result.y;
+		}
+		else
+		{
+			result.x = (W - w * result.scale) * 0.5f;
+			result.width = W - 2.0f * result.x;
+			result.height = H;
+		}
+		return result;
+	}
+
+	LetterboxComposition CRenderer2D_D3D11::getLetterboxComposition() const
+	{
+		const auto* graphics = detail::Engine<IOrbakGraphics>();
+		return graphics ? detail::FitScene(graphics->getSceneSize(), graphics->getBackBufferSize())
+		                : LetterboxComposition{};
 	}
 } // namespace orb

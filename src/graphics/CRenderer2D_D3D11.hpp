@@ -63,6 +63,9 @@ namespace orb
 			return {2.0f / width, 0.0f, 0.0f, -2.0f / height, -1.0f, 1.0f};
 		}
 
+		// The scene scaled to fit the back buffer, bars above and below on a tie.
+		[[nodiscard]] LetterboxComposition FitScene(const Point& sceneSize, const Point& backBufferSize) noexcept;
+
 		// g_transform rows of (local transform) x (screen matrix).
 		void WriteTransform(VSConstants2D& constants, const Mat3x2& m, const Mat3x2& screen) noexcept;
 	} // namespace detail
@@ -139,6 +142,8 @@ namespace orb
 		                       const Float4& color) override;
 		void setInternalPSConstants(ShaderStage stage, const Float4& value) override;
 		[[nodiscard]] virtual const Texture& getBoxShadowTexture() const override;
+
+		[[nodiscard]] LetterboxComposition getLetterboxComposition() const override;
 
 		[[nodiscard]] const Renderer2DCommandRecorder& getCommands() const noexcept { return m_commands; }
 

@@ -15,6 +15,16 @@
 
 namespace orb
 {
+	// Where the scene sits inside the back buffer, in back-buffer pixels.
+	struct LetterboxComposition
+	{
+		float scale = 1.0f;
+		float x = 0.0f;
+		float y = 0.0f;
+		float width = 0.0f;
+		float height = 0.0f;
+	};
+
 	class IOrbakRenderer2D
 	{
 	public:
@@ -86,5 +96,6 @@ namespace orb
 		                               const Float4& color) = 0;
 		virtual void setInternalPSConstants(ShaderStage stage, const Float4& value) = 0;
 		[[nodiscard]] virtual const Texture& getBoxShadowTexture() const = 0;
+		[[nodiscard]] virtual LetterboxComposition getLetterboxComposition() const = 0;
 	};
 } // namespace orb

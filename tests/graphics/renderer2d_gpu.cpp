@@ -186,3 +186,33 @@ TEST_F(Renderer2DTest, InternalConstantsOnlyForThePixelStageAndBoxShadowExists)
 	EXPECT_EQ(m_renderer->getCommands().getCurrentInternalPSConstants().z, 3.0f);
 	EXPECT_FALSE(m_renderer->getBoxShadowTexture().isEmpty());
 }
+
+TEST(Renderer2DLetterbox, FitsTheSceneWithBars)
+{
+	const struct
+	{
+		Point scene, back;
+		LetterboxComposition expected;
+	} cases[] = {
+	    {{1280, 720}, {1920, 1200}, {1.5f, 0, 60, 1920, 1080}},
+	    {{800, 600}, {1600, 600}, {1.0f, 400, 0, 800, 600}},
+	    {{800, 600}, {1600, 1200}, {2.0f, 0, 0, 1600, 1200}},
+	};
+	for (const auto& c : cases)
+	{
+		const LetterboxComposition r = detail::FitScene(c.scene, c.back);
+		EXPECT_FLOAT_EQ(r.scale, c.expected.scale);
+		EXPECT_FLOAT_EQ(r.x, c.expected.x);
+		EXPECT_FLOAT_EQ(r.y, c.expected.y);
+		EXPECT_FLOAT_EQ(r.width, c.expected.width);
+		EXPECT_FLOAT_EQ(r.height, c.expected.height);
+	}
+}
+
+TEST_F(Renderer2DTest, LetterboxOfTheRunningScene)
+{
+	const LetterboxComposition r = m_renderer->getLetterboxComposition();
+	EXPECT_FLOAT_EQ(r.scale, 1.0f);
+	EXPECT_FLOAT_EQ(r.width, 80.0f);
+	EXPECT_FLOAT_EQ(r.height, 60.0f);
+}
