@@ -5,6 +5,7 @@
 #include "graphics/D3D11RenderTarget.hpp"
 #include "image/IOrbakImageFormat.hpp"
 #include "image/Image.hpp"
+#include "runtime/IOrbakProfiler.hpp"
 #include "GraphicsTestSupport.hpp"
 
 using namespace orb;
@@ -215,4 +216,30 @@ TEST_F(Renderer2DTest, LetterboxOfTheRunningScene)
 	EXPECT_FLOAT_EQ(r.scale, 1.0f);
 	EXPECT_FLOAT_EQ(r.width, 80.0f);
 	EXPECT_FLOAT_EQ(r.height, 60.0f);
+}
+
+TEST_F(Renderer2DTest, SameStateDrawsMergeAndEmptyFramesReportNothing)
+{
+	auto* profiler = detail::Engine<IOrbakProfiler>();
+	ASSERT_NE(profiler, nullptr);
+	(void)profiler->endFrame(); // drop what set-up reported
+
+	m_renderer->addRect(FloatRect{0, 0, 10, 10}, Red);
+	m_renderer->addRect(FloatRect{20, 0, 30, 10}, Red);
+	m_graphics->flush();
+	(void)profiler->endFrame();
+	EXPECT_EQ(profiler->getStatistics().drawCalls, 1u);
+	EXPECT_EQ(profiler->getStatistics().triangleCount, 4u);
+
+	m_renderer->addRect(FloatRect{0, 0, 10, 10}, Red);
+	m_renderer->setColorMul(Float4{0, 1, 1, 1});
+	m_renderer->addRect(FloatRect{20, 0, 30, 10}, Red);
+	m_graphics->flush();
+	(void)profiler->endFrame();
+	EXPECT_EQ(profiler->getStatistics().drawCalls, 2u);
+
+	m_graphics->flush();
+	(void)profiler->endFrame();
+	EXPECT_EQ(profiler->getStatistics().drawCalls, 0u);
+	EXPECT_EQ(profiler->getStatistics().triangleCount, 0u);
 }
