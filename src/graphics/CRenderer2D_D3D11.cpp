@@ -324,9 +324,10 @@ namespace orb
 		m_commands.setColorMul(color);
 	}
 
-	Float4 CRenderer2D_D3D11::getColorMul() const
+	ColorF CRenderer2D_D3D11::getColorMul() const
 	{
-		return m_commands.getCurrentColorMul();
+		const Float4& c = m_commands.getCurrentColorMul();
+		return ColorF{c.x, c.y, c.z, c.w};
 	}
 
 	void CRenderer2D_D3D11::setColorAdd(const Float4& color)
@@ -334,9 +335,10 @@ namespace orb
 		m_commands.setColorAdd(color);
 	}
 
-	Float4 CRenderer2D_D3D11::getColorAdd() const
+	ColorF CRenderer2D_D3D11::getColorAdd() const
 	{
-		return m_commands.getCurrentColorAdd();
+		const Float4& c = m_commands.getCurrentColorAdd();
+		return ColorF{c.x, c.y, c.z, c.w};
 	}
 
 	void CRenderer2D_D3D11::setBlendState(const BlendState& state)

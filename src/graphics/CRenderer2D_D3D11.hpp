@@ -81,9 +81,9 @@ namespace orb
 		void flush() override;
 
 		void setColorMul(const Float4& color) override;
-		[[nodiscard]] Float4 getColorMul() const override;
+		[[nodiscard]] ColorF getColorMul() const override;
 		void setColorAdd(const Float4& color) override;
-		[[nodiscard]] Float4 getColorAdd() const override;
+		[[nodiscard]] ColorF getColorAdd() const override;
 		void setBlendState(const BlendState& state) override;
 		[[nodiscard]] BlendState getBlendState() const override;
 		void setRasterizerState(const RasterizerState& state) override;

@@ -3,6 +3,7 @@
 #include "Renderer2DCommands.hpp"
 #include "Shader.hpp"
 #include "Texture.hpp"
+#include "foundation/Color.hpp"
 #include "foundation/Mat3x2.hpp"
 #include "foundation/Optional.hpp"
 #include "foundation/PointVector.hpp"
@@ -35,9 +36,9 @@ namespace orb
 		virtual void flush() = 0;
 
 		virtual void setColorMul(const Float4& color) = 0;
-		[[nodiscard]] virtual Float4 getColorMul() const = 0;
+		[[nodiscard]] virtual ColorF getColorMul() const = 0;
 		virtual void setColorAdd(const Float4& color) = 0;
-		[[nodiscard]] virtual Float4 getColorAdd() const = 0;
+		[[nodiscard]] virtual ColorF getColorAdd() const = 0;
 		virtual void setBlendState(const BlendState& state) = 0;
 		[[nodiscard]] virtual BlendState getBlendState() const = 0;
 		virtual void setRasterizerState(const RasterizerState& state) = 0;

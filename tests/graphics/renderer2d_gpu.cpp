@@ -111,6 +111,9 @@ TEST_F(Renderer2DTest, StatesCarryIntoDrawsAndFramesStartClean)
 	const size_t commands = m_renderer->getCommands().getList().size();
 	m_renderer->setColorMul(Float4{1, 1, 1, 1});
 	EXPECT_EQ(m_renderer->getCommands().getList().size(), commands);
+	m_renderer->setColorAdd(Float4{0.5f, 0, 0, 0});
+	EXPECT_EQ(m_renderer->getColorAdd(), (ColorF{0.5, 0, 0, 0}));
+	m_renderer->setColorAdd(Float4{0, 0, 0, 0});
 
 	// Colour multiply and a translation apply to the next draw only from where they are set.
 	m_renderer->addRect(FloatRect{0, 0, 10, 10}, Red);
