@@ -14,6 +14,7 @@
 #include "IOrbakLogger.hpp"
 #include "foundation/Error.hpp"
 #include "foundation/Format.hpp"
+#include "foundation/Optional.hpp"
 #include "foundation/Unicode.hpp"
 #include "foundation/Time.hpp"
 #include "platform/GLContext.hpp"
@@ -31,15 +32,49 @@ namespace orb
 		const int64 g_traceStartMillisec = static_cast<int64>(Time::GetMillisec());
 		std::mutex g_traceMutex;
 
-		void ReportSetupFailure(const String& logText, const String& boxText)
+		// Writes the HTML log now: a failing program may never reach the logger's destructor, and the user may
+		// kill a program that shows a box.
+		void WriteLogNow()
 		{
-			LOG_ERROR(logText);
-			// Write the log before the box: the user may kill a program that shows a box.
 			if (auto* logger = detail::Engine<IOrbakLogger>())
 			{
 				logger->flushToFile();
 			}
-			ShowApplicationNoticeBox(boxText);
+		}
+
+		struct SetupFailure
+		{
+			String logText;
+			String boxText;
+		};
+
+		// Builds the engine and runs set-up. Any exception, not only EngineError, is a set-up failure: a
+		// bad_alloc or a file-system error must not end the process without a log.
+		Optional<SetupFailure> SetUp(std::unique_ptr<EngineContext>& engine)
+		{
+			try
+			{
+				engine = std::make_unique<EngineContext>();
+				engine->get<IOrbakSystem>()->init();
+				return none;
+			}
+			catch (const EngineError& error)
+			{
+				return SetupFailure{U"EngineError: " + error.what(), error.what()};
+			}
+			catch (const Error& error)
+			{
+				return SetupFailure{U"Error: " + error.what(), error.what()};
+			}
+			catch (const std::exception& error)
+			{
+				const String text = Unicode::Widen(error.what());
+				return SetupFailure{U"std::exception: " + text, text};
+			}
+			catch (...)
+			{
+				return SetupFailure{U"Unknown Exception", U"Unknown Exception"};
+			}
 		}
 
 		void MainThreadBody(void*) { detail::RunMain(); }
@@ -108,11 +143,7 @@ namespace orb
 		{
 			const StringView name = GetExceptionName(code);
 			LOG_ERROR(Fmt(U"🛑 Application terminated due to an exception `{}`", name));
-			// Write the log now: a faulting program may not reach the logger's destructor.
-			if (auto* logger = Engine<IOrbakLogger>())
-			{
-				logger->flushToFile();
-			}
+			WriteLogNow();
 			ShowApplicationErrorBox(Fmt(U"Application terminated due to an exception `{}`", name));
 			return 1;
 		}
@@ -165,34 +196,11 @@ namespace orb
 		detail::OutputTrace(U"Orbak for Windows");
 
 		std::unique_ptr<EngineContext> engine;
-		try
+		if (const auto failure = SetUp(engine))
 		{
-			engine = std::make_unique<EngineContext>();
-			engine->get<IOrbakSystem>()->init();
-		}
-		catch (const EngineError& error)
-		{
-			ReportSetupFailure(U"EngineError: " + error.what(), error.what());
-			engine.reset();
-			return -1;
-		}
-		// Any other failure during set-up ends the same way instead of terminating without a log.
-		catch (const Error& error)
-		{
-			ReportSetupFailure(U"Error: " + error.what(), error.what());
-			engine.reset();
-			return -1;
-		}
-		catch (const std::exception& error)
-		{
-			const String text = Unicode::Widen(error.what());
-			ReportSetupFailure(U"std::exception: " + text, text);
-			engine.reset();
-			return -1;
-		}
-		catch (...)
-		{
-			ReportSetupFailure(U"Unknown Exception", U"Unknown Exception");
+			LOG_ERROR(failure->logText);
+			WriteLogNow();
+			ShowApplicationNoticeBox(failure->boxText);
 			engine.reset();
 			return -1;
 		}
