@@ -4,7 +4,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <unistd.h>
-#include "window/RunningProgram.hpp"
+#include "support/RunningProgram.hpp"
 
 using namespace std::chrono_literals;
 

@@ -5,7 +5,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <unistd.h>
-#include "RunningProgram.hpp"
+#include "support/RunningProgram.hpp"
 
 using namespace std::chrono_literals;
 

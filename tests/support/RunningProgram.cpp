@@ -1,4 +1,4 @@
-#include "RunningProgram.hpp"
+#include "support/RunningProgram.hpp"
 #include "support/Subprocess.hpp"
 #include <csignal>
 #include <poll.h>
