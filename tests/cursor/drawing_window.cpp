@@ -1,0 +1,102 @@
+// A program draws a texture and shapes at the cursor under a camera transform; with the pointer moved into its
+// window, a PrintScreen screenshot shows them at the cursor's scene position and the background elsewhere.
+#include <gtest/gtest.h>
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <thread>
+#include <unistd.h>
+#include "foundation/Unicode.hpp"
+#include "image/IOrbakImageFormat.hpp"
+#include "image/Image.hpp"
+#include "runtime/EngineContext.hpp"
+#include "support/RunningProgram.hpp"
+
+using namespace std::chrono_literals;
+namespace fs = std::filesystem;
+
+namespace
+{
+	const std::string Program = std::string{ORB_PROGRAM_DIR} + "/prog_cursor_drawing";
+
+	// The first PNG under dir, waiting for it to appear and to be complete.
+	fs::path WaitForPng(const fs::path& dir, const std::chrono::milliseconds timeout)
+	{
+		const auto deadline = std::chrono::steady_clock::now() + timeout;
+		while (std::chrono::steady_clock::now() < deadline)
+		{
+			std::error_code ec;
+			for (const auto& entry : fs::directory_iterator{dir, ec})
+			{
+				if (entry.path().extension() == ".png")
+				{
+					// Give the writer time to finish the file it has just created.
+					std::this_thread::sleep_for(500ms);
+					return entry.path();
+				}
+			}
+			std::this_thread::sleep_for(50ms);
+		}
+		return {};
+	}
+} // namespace
+
+TEST(CursorDrawing, ScreenshotShowsTheDrawingAtTheCursor)
+{
+	if (!std::getenv("DISPLAY"))
+	{
+		GTEST_SKIP() << "no X display";
+	}
+	const std::string title = "Orbak cursor drawing " + std::to_string(getpid());
+	const fs::path dir = fs::temp_directory_path() / ("orbak-cursor-drawing-" + std::to_string(getpid()));
+	fs::remove_all(dir);
+	fs::create_directories(dir);
+
+	orbtest::RunningProgram program{Program, {"ORB_TEST_TITLE=" + title}, dir.string()};
+	const std::string window = orbtest::FindWindow(title, true, 10s);
+	ASSERT_FALSE(window.empty()) << program.err();
+	// Client (600, 300) is scene (500, 300) behind the 100-pixel bar, and (250, 150) in the halved drawing
+	// units. An absolute move is noticed with the next device motion, hence the final relative move.
+	orbtest::Xdotool({"mousemove", "--window", window, "599", "299"});
+	orbtest::Xdotool({"mousemove_relative", "1", "1"});
+	ASSERT_TRUE(program.waitForOutput("SCENE 500.000000 300.000000 DRAWN AT 250.000000 150.000000", 10s))
+	    << program.out() << program.err();
+
+	orbtest::Xdotool({"windowfocus", "--sync", window});
+	orbtest::Xdotool({"keydown", "Print"});
+	std::this_thread::sleep_for(200ms);
+	orbtest::Xdotool({"keyup", "Print"});
+	const fs::path png = WaitForPng(dir / "Screenshot", 10s);
+	ASSERT_FALSE(png.empty()) << program.err();
+	program.signal(SIGTERM);
+	EXPECT_EQ(program.wait(), 0) << program.err();
+
+	orb::EngineContext engine;
+	orb::detail::Engine<orb::IOrbakImageFormat>()->init();
+	const orb::Image shot{orb::Unicode::FromUTF8(png.string())};
+	ASSERT_EQ(shot.width(), 800u);
+	ASSERT_EQ(shot.height(), 600u);
+
+	const orb::Color background{51, 51, 51, 255};
+	const struct
+	{
+		int x, y;
+		orb::Color expected;
+		const char* what;
+	} points[] = {
+	    {495, 300, {0, 255, 0, 255}, "texture, left half"},
+	    {505, 300, {255, 255, 0, 255}, "texture, right half"},
+	    {530, 300, {255, 0, 0, 255}, "circle right of the cursor"},
+	    {500, 330, {0, 0, 255, 255}, "rectangle below the cursor"},
+	    {250, 150, background, "where the drawing would be without the camera"},
+	    {460, 300, background, "left of the texture"},
+	    {500, 270, background, "above the texture"},
+	    {10, 10, background, "scene corner"},
+	};
+	for (const auto& p : points)
+	{
+		EXPECT_EQ(shot(p.x, p.y), p.expected) << p.what;
+	}
+	fs::remove_all(dir);
+}
