@@ -373,3 +373,28 @@ TEST_F(Renderer2DTest, PolygonFrameOverTheCountLimitIsRefused)
 	m_renderer->flush();
 	EXPECT_EQ(m_renderer->getCommands().getList().size(), commands);
 }
+
+TEST_F(Renderer2DTest, SDFTexturesDrawWithTheirOwnShader)
+{
+	const Image image{4, 4, Color{255, 255, 255}};
+	const Texture plain{image};
+	const Texture sdf{image, TextureDesc::SDF};
+	ASSERT_FALSE(sdf.isEmpty());
+	const FloatRect rect{0, 0, 4, 4}, uv{0, 0, 1, 1};
+	const Float4 white{1, 1, 1, 1};
+
+	m_renderer->addRect(rect, Red);
+	const uint32 shapePS = m_renderer->getCommands().getCurrentPS();
+	m_renderer->addTextureRegion(plain, rect, uv, white);
+	const uint32 texturePS = m_renderer->getCommands().getCurrentPS();
+	m_renderer->addTextureRegion(sdf, rect, uv, white);
+	const uint32 sdfPS = m_renderer->getCommands().getCurrentPS();
+	m_renderer->addTexturedQuad(plain, FloatQuad{{0, 0}, {4, 0}, {4, 4}, {0, 4}}, uv, white);
+	EXPECT_EQ(m_renderer->getCommands().getCurrentPS(), texturePS);
+
+	EXPECT_NE(shapePS, texturePS);
+	EXPECT_NE(texturePS, sdfPS);
+	EXPECT_NE(shapePS, sdfPS);
+	EXPECT_EQ(m_renderer->getCommands().getCurrentPSTexture(0), plain.id());
+	m_renderer->flush();
+}
