@@ -1,11 +1,12 @@
 // Device selection, swap chain and scene composition on Mesa llvmpipe, read back through staging copies.
 #include <gtest/gtest.h>
 #include <memory>
+#include "graphics/CGraphics_D3D11.hpp"
 #include "graphics/D3D11Device.hpp"
-#include "graphics/D3D11FullscreenDraw.hpp"
 #include "graphics/D3D11RenderTarget.hpp"
 #include "graphics/D3D11StateCaches.hpp"
 #include "graphics/D3D11SwapChain.hpp"
+#include "image/IOrbakImageFormat.hpp"
 #include "GraphicsTestSupport.hpp"
 
 using namespace orb;
@@ -17,47 +18,27 @@ namespace
 		int r, g, b, a;
 	};
 
+	// The whole graphics component (device, swap chain, scene target, the 2D renderer's full-screen draw).
 	class CompositionTest : public ::testing::Test
 	{
 	protected:
 		void SetUp() override
 		{
-			m_device = std::make_unique<D3D11Device>();
-			m_swapChain = std::make_unique<D3D11SwapChain>(*m_device, m_window.hwnd, Point{80, 60},
-			                                               [] {
-				                                               return Rect{0, 0, 80, 60};
-			                                               });
-			m_renderTarget = std::make_unique<D3D11RenderTarget>(*m_device, *m_swapChain);
-			m_blend = std::make_unique<D3D11BlendState>(m_device->getDevice(), m_device->getContext());
-			m_rasterizer = std::make_unique<D3D11RasterizerState>(m_device->getDevice(), m_device->getContext());
-			m_sampler = std::make_unique<D3D11SamplerState>(m_device->getDevice(), m_device->getContext());
-			m_fullscreen = std::make_unique<D3D11FullscreenDraw>(m_device->getDevice(), m_device->getContext(),
-			                                                     *m_blend, *m_rasterizer, *m_sampler);
-			m_device->getContext()->IASetPrimitiveTopology(
-			    D3D11_PRIMITIVE_TOPOLOGY_TRIANGLELIST); // as the component's init does
-			m_renderTarget->setFullscreenDraw(
-			    [this](bool multisampled) {
-				    m_fullscreen->draw(multisampled, m_renderTarget->getSceneSize(),
-				                       m_renderTarget->getBackBufferSize());
-			    });
+			m_graphics = dynamic_cast<CGraphics_D3D11*>(detail::Engine<IOrbakGraphics>());
+			ASSERT_NE(m_graphics, nullptr);
+			detail::Engine<IOrbakImageFormat>()->init();
+			m_graphics->initWithWindow({m_window.hwnd, Point{80, 60}, [] { return Rect{0, 0, 80, 60}; }});
+			m_renderTarget = m_graphics->getRenderTarget();
+			m_swapChain = m_graphics->getSwapChain();
 		}
 
-		void TearDown() override
-		{
-			m_fullscreen.reset();
-			m_sampler.reset();
-			m_rasterizer.reset();
-			m_blend.reset();
-			m_renderTarget.reset();
-			m_swapChain.reset();
-			m_device.reset();
-		}
+		void TearDown() override { m_engine.reset(); }
 
 		bool logged(const std::string& text) const { return m_engine.logged(text); }
 
 		Pixel read(ID3D11Texture2D* texture, int x, int y)
 		{
-			const auto p = test::ReadPixel(m_device->getDevice(), m_device->getContext(), texture, x, y);
+			const auto p = test::ReadPixel(m_graphics->getDevice(), m_graphics->getContext(), texture, x, y);
 			return {p[0], p[1], p[2], p[3]};
 		}
 
@@ -73,13 +54,9 @@ namespace
 
 		test::LoggedEngine m_engine;
 		test::GLWindow m_window{80, 60};
-		std::unique_ptr<D3D11Device> m_device;
-		std::unique_ptr<D3D11SwapChain> m_swapChain;
-		std::unique_ptr<D3D11RenderTarget> m_renderTarget;
-		std::unique_ptr<D3D11BlendState> m_blend;
-		std::unique_ptr<D3D11RasterizerState> m_rasterizer;
-		std::unique_ptr<D3D11SamplerState> m_sampler;
-		std::unique_ptr<D3D11FullscreenDraw> m_fullscreen;
+		CGraphics_D3D11* m_graphics = nullptr;
+		D3D11RenderTarget* m_renderTarget = nullptr;
+		D3D11SwapChain* m_swapChain = nullptr;
 	};
 
 	void ExpectPixel(const Pixel& p, int r, int g, int b)
@@ -97,7 +74,6 @@ TEST_F(CompositionTest, SoftwareAdapterIsSkippedAndTheDeviceIsWarp)
 	EXPECT_TRUE(logged("ℹ️ 0 adapters available"));
 	EXPECT_TRUE(logged("✅ D3D11 device created. Driver type: WARP (D3D_FEATURE_LEVEL_11_0)"));
 	EXPECT_TRUE(logged("ℹ️ DXGIFactory5 is available"));
-	EXPECT_EQ(m_device->getDriverType(), D3D_DRIVER_TYPE_WARP);
 	// The display tells no refresh rate here; 60 Hz stands in, so pacing never divides by 0.
 	EXPECT_GT(m_swapChain->getDisplayRefreshRateHz(), 0.0);
 }
