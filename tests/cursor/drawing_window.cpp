@@ -20,8 +20,9 @@ namespace
 {
 	const std::string Program = std::string{ORB_PROGRAM_DIR} + "/prog_cursor_drawing";
 
-	// The first PNG under dir, waiting for it to appear and to be complete.
-	fs::path WaitForPng(const fs::path& dir, const std::chrono::milliseconds timeout)
+	// The first PNG under dir that decodes to an 800 x 600 picture (a file still being written does not),
+	// waiting for it; an empty image on timeout.
+	orb::Image WaitForScreenshot(const fs::path& dir, const std::chrono::milliseconds timeout)
 	{
 		const auto deadline = std::chrono::steady_clock::now() + timeout;
 		while (std::chrono::steady_clock::now() < deadline)
@@ -31,12 +32,14 @@ namespace
 			{
 				if (entry.path().extension() == ".png")
 				{
-					// Give the writer time to finish the file it has just created.
-					std::this_thread::sleep_for(500ms);
-					return entry.path();
+					orb::Image image{orb::Unicode::FromUTF8(entry.path().string())};
+					if (image.width() == 800 && image.height() == 600)
+					{
+						return image;
+					}
 				}
 			}
-			std::this_thread::sleep_for(50ms);
+			std::this_thread::sleep_for(100ms);
 		}
 		return {};
 	}
@@ -67,16 +70,13 @@ TEST(CursorDrawing, ScreenshotShowsTheDrawingAtTheCursor)
 	orbtest::Xdotool({"keydown", "Print"});
 	std::this_thread::sleep_for(200ms);
 	orbtest::Xdotool({"keyup", "Print"});
-	const fs::path png = WaitForPng(dir / "Screenshot", 10s);
-	ASSERT_FALSE(png.empty()) << program.err();
-	program.signal(SIGTERM);
-	EXPECT_EQ(program.wait(), 0) << program.err();
-
+	// The image codecs of an engine context of our own decode the file.
 	orb::EngineContext engine;
 	orb::detail::Engine<orb::IOrbakImageFormat>()->init();
-	const orb::Image shot{orb::Unicode::FromUTF8(png.string())};
-	ASSERT_EQ(shot.width(), 800u);
-	ASSERT_EQ(shot.height(), 600u);
+	const orb::Image shot = WaitForScreenshot(dir / "Screenshot", 10s);
+	program.signal(SIGTERM);
+	EXPECT_EQ(program.wait(), 0) << program.err();
+	ASSERT_FALSE(shot.isEmpty()) << "no screenshot of the scene's size\n" << program.err();
 
 	const orb::Color background{51, 51, 51, 255};
 	const struct
