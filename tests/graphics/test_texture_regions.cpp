@@ -136,7 +136,7 @@ TEST_F(TextureRegionTest, RegionsGetTheirUvAndSize)
 		FloatRect uv;
 		Float2 size;
 	} cases[] = {
-	    {"whole texture", TextureRegion{m_texture}, Whole, {64, 32}},
+	    {"texture converted to a region", m_texture, Whole, {64, 32}},
 	    {"left half in pixels", leftHalf, {0, 0, 0.5f, 1}, {32, 32}},
 	    {"left half in uv", m_texture.uv(0, 0, 0.5, 1), {0, 0, 0.5f, 1}, {32, 32}},
 	    {"uv from a rectangle", m_texture.uv(RectF{0.25, 0.5, 0.5, 0.5}), {0.25f, 0.5f, 0.75f, 1}, {32, 16}},
