@@ -65,9 +65,11 @@ namespace orb
 	                                                const float maxScaling)
 	{
 		const double x = rect.x, y = rect.y, w = rect.w, h = rect.h;
-		// The uv mapping divides by w and h; a shape without area covers no pixel anyway.
-		if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(w) || !std::isfinite(h) ||
-		    !std::isfinite(rect.r) || w == 0 || h == 0)
+		const float fx = static_cast<float>(x), fy = static_cast<float>(y);
+		const float fw = static_cast<float>(w), fh = static_cast<float>(h);
+		// The uv mapping divides by the float width and height; a shape without area covers no pixel anyway.
+		if (!std::isfinite(fx) || !std::isfinite(fy) || !std::isfinite(fw) || !std::isfinite(fh) ||
+		    !std::isfinite(rect.r) || fw == 0 || fh == 0)
 		{
 			return {};
 		}
@@ -87,8 +89,6 @@ namespace orb
 		const uint32 vertexCount = 4 * n - 2 * dropH - 2 * dropW;
 
 		MeshBuffer2D mesh{vertexCount, (vertexCount - 2) * 3};
-		const float fx = static_cast<float>(x), fy = static_cast<float>(y);
-		const float fw = static_cast<float>(w), fh = static_cast<float>(h);
 		uint32 v = 0;
 		const auto put = [&](const double px, const double py)
 		{

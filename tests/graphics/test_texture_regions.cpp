@@ -464,12 +464,15 @@ TEST(TexturedRoundRectMesh, OutlineStretchesTheUvOverTheBoundingRectangle)
 
 TEST(TexturedRoundRectMesh, ShapesWithoutAreaOrWithNonFiniteValuesGiveNoMesh)
 {
+	// Sizes and positions count as the floats the vertices hold: 1e-60 is a zero width, 1e300 not finite.
 	const RoundRect cases[] = {
 	    {0, 0, 0, 40, 5},
 	    {0, 0, 40, 0, 5},
 	    {Nan, 0, 40, 40, 5},
 	    {0, 0, 40, 40, Nan},
 	    {0, 0, std::numeric_limits<double>::infinity(), 40, 5},
+	    {0, 0, 1e-60, 40, 5},
+	    {1e300, 0, 40, 40, 5},
 	};
 	for (const auto& rect : cases)
 	{
