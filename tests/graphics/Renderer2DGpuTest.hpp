@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <array>
 #include <cstring>
+#include <span>
+#include <string>
 #include <vector>
 #include "GraphicsTestSupport.hpp"
 #include "graphics/CGraphics_D3D11.hpp"
@@ -75,6 +77,22 @@ namespace orb::test
 		for (int c = 0; c < 4; ++c)
 		{
 			EXPECT_NEAR(actual[c], expected[c], tolerance) << where << ", channel " << c;
+		}
+	}
+
+	// One expected pixel of a table-driven check.
+	struct PixelCase
+	{
+		int x, y;
+		Pixel expected;
+		const char* where;
+	};
+
+	inline void ExpectPixels(const TexturePixels& pixels, std::span<const PixelCase> cases, int tolerance = 0)
+	{
+		for (const PixelCase& c : cases)
+		{
+			ExpectNear(pixels.at(c.x, c.y), c.expected, tolerance, c.where);
 		}
 	}
 

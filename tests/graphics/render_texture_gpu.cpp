@@ -46,12 +46,7 @@ TEST_F(RenderTextureTest, ShapesDrawnIntoItShowOnTheSceneAndInItsReadBack)
 	m_renderer->addTextureRegion(rt, FloatRect{40, 10, 72, 42}, WholeTexture, White);
 	m_graphics->flush();
 
-	const struct
-	{
-		int x, y;
-		Pixel expected;
-		const char* where;
-	} inTexture[] = {
+	const test::PixelCase inTexture[] = {
 	    {8, 16, RedPixel, "left half"},
 	    {24, 8, BluePixel, "cleared part"},
 	    {24, 24, GreenPixel, "green square"},

@@ -1,5 +1,5 @@
-// Sampler states of the 2D renderer on llvmpipe: point versus linear magnification, and where texels land for
-// texture coordinates outside 0..1 under each address mode.
+// Textured drawing of the 2D renderer on llvmpipe: point versus linear magnification, where texels land for
+// texture coordinates outside 0..1 under each address mode, and distance-field textures.
 #include <string>
 #include "Renderer2DGpuTest.hpp"
 
@@ -9,17 +9,17 @@ using test::Pixel;
 
 namespace
 {
-	class SamplerTest : public test::Renderer2DGpuTest
+	class TexturedTest : public test::Renderer2DGpuTest
 	{
 	protected:
-		SamplerTest() : Renderer2DGpuTest{240, 120} {}
+		TexturedTest() : Renderer2DGpuTest{240, 120} {}
 	};
 
 	constexpr Float4 White{1, 1, 1, 1};
 	const Pixel Background{0, 0, 0, 255};
 } // namespace
 
-TEST_F(SamplerTest, AddressModesPlaceTexelsOutsideTheUnitSquare)
+TEST_F(TexturedTest, AddressModesPlaceTexelsOutsideTheUnitSquare)
 {
 	// Red, green / blue, white: every texel tells its column and row.
 	Image image{2, 2, Color{255, 0, 0}};
@@ -73,7 +73,7 @@ TEST_F(SamplerTest, AddressModesPlaceTexelsOutsideTheUnitSquare)
 	ExpectNear(pixels.at(8 + Side + 4, Top + 20), Background, 0, "gap");
 }
 
-TEST_F(SamplerTest, PointKeepsTexelBlocksLinearBlendsAndWrapsByAddressMode)
+TEST_F(TexturedTest, PointKeepsTexelBlocksLinearBlendsAndWrapsByAddressMode)
 {
 	// Black and white texels magnified to 32 pixels each over a 64-pixel row; the texel position under pixel x
 	// is (x + 0.5) / 32 - 0.5.
@@ -114,4 +114,37 @@ TEST_F(SamplerTest, PointKeepsTexelBlocksLinearBlendsAndWrapsByAddressMode)
 		}
 	}
 	EXPECT_EQ(m_renderer->getSamplerState(0), SamplerState::GetPreset(SamplerState::RepeatLinear));
+}
+
+TEST_F(TexturedTest, DistanceFieldTexturesDrawWithTheDistanceFieldShader)
+{
+	m_graphics->setBackgroundColor(ColorF{0.25, 0.25, 0.25, 1});
+	m_graphics->clear();
+	// Left texel inside the shape (median 1), right texel outside (median 0).
+	Image image{2, 1, Color{255, 255, 255}};
+	image(1, 0) = Color{255, 0, 0};
+	const Texture sdf{image, TextureDesc::SDF};
+	const Texture plain{image};
+	ASSERT_TRUE(sdf.isSDF());
+
+	// Drawn 64 x 16, the distance changes by 24 per unit, so the texel centres are fully in or out.
+	constexpr Float4 Green{0, 1, 0, 1};
+	m_renderer->setSamplerState(0, SamplerState::GetPreset(SamplerState::ClampNearest));
+	m_renderer->setSDFParameters(Float4{1, 0, 0, 0});
+	m_renderer->addTextureRegion(sdf, FloatRect{8, 8, 72, 24}, FloatRect{0, 0, 1, 1}, Green);
+	m_renderer->addTextureRegion(plain, FloatRect{8, 32, 72, 48}, FloatRect{0, 0, 1, 1}, Green);
+	// An offset of 0.6 moves the edge past the outside texel.
+	m_renderer->setSDFParameters(Float4{1, 0.6f, 0, 0});
+	m_renderer->addTextureRegion(sdf, FloatRect{8, 56, 72, 72}, FloatRect{0, 0, 1, 1}, Green);
+	m_graphics->flush();
+
+	const Pixel green{0, 255, 0, 255}, grey{64, 64, 64, 255};
+	const test::PixelCase cases[] = {
+	    {24, 16, green, "distance field, inside: the vertex colour"},
+	    {56, 16, grey, "distance field, outside: transparent"},
+	    {24, 40, green, "plain texture: white texel times green"},
+	    {56, 40, {0, 0, 0, 255}, "plain texture: red texel times green"},
+	    {56, 64, green, "distance field with an offset: outside texel now inside"},
+	};
+	test::ExpectPixels(scene(), cases);
 }
