@@ -73,7 +73,8 @@ TEST_F(RenderStatesTest, ScissorClipsOnlyWithAScissoringRasterizerState)
 	const test::PixelCase cases[] = {
 	    {30, 30, {0, 255, 0, 255}, "scissor's first pixel"},
 	    {49, 39, {0, 255, 0, 255}, "scissor's last pixel"},
-	    // llvmpipe lets half the samples of the pixel row and column just before the scissor pass.
+	    // In the 4x multisampled scene llvmpipe lets half the samples of the pixel column and row just before
+	    // the scissor pass (single-sample targets are exact), so the probes keep a pixel away.
 	    {28, 35, Black, "left of the scissor"},
 	    {50, 35, Black, "right of the scissor"},
 	    {40, 40, Black, "below the scissor"},

@@ -226,5 +226,5 @@ void Main()
 			return;
 		}
 	}
-	Say("NOT CAPTURED");
+	Say("NO CAPTURE");
 }
