@@ -141,3 +141,50 @@ TEST_F(RenderTextureTest, TargetBoundAsTextureIsUnboundFirstAndDrawsKeepFrameOrd
 	ExpectNear(pixels.at(28, 8), RedPixel, 0, "drawn after the target changed back");
 	ExpectNear(pixels.at(18, 8), Black, 0, "between");
 }
+
+TEST_F(RenderTextureTest, TargetLargerThanTheSceneIsReachedThroughItsViewport)
+{
+	const RenderTexture rt{Point{128, 96}};
+	ASSERT_FALSE(rt.isEmpty());
+	Textures().clearRT(rt.id(), ColorF{0, 0, 1, 1});
+	m_renderer->setRenderTarget(rt);
+	m_renderer->setViewport(Rect{0, 0, 128, 96});
+	m_renderer->addRect(FloatRect{100, 70, 120, 90}, Red);
+	m_renderer->setViewport(none);
+	m_renderer->setRenderTarget(none);
+	m_graphics->flush();
+
+	Image image;
+	Textures().readRT(rt.id(), image);
+	ASSERT_EQ(image.size(), (Point{128, 96}));
+	const auto pixel = [&](int x, int y)
+	{
+		const Color c = image(x, y);
+		return Pixel{c.r, c.g, c.b, c.a};
+	};
+	ExpectNear(pixel(101, 71), RedPixel, 0, "first pixel beyond the scene's size");
+	ExpectNear(pixel(119, 89), RedPixel, 0, "last pixel");
+	ExpectNear(pixel(99, 80), BluePixel, 0, "left of it");
+	ExpectNear(pixel(40, 30), BluePixel, 0, "inside the scene's size, not drawn");
+}
+
+TEST_F(RenderTextureTest, SRGBTargetEncodesOnWriteAndDecodesOnSampling)
+{
+	const RenderTexture rt{Point{8, 8}, TextureFormat::R8G8B8A8_Unorm_SRGB};
+	ASSERT_FALSE(rt.isEmpty());
+	EXPECT_EQ(rt.getDesc(), TextureDesc::UnmippedSRGB);
+	Textures().clearRT(rt.id(), ColorF{0, 0, 0, 1});
+	m_renderer->setRenderTarget(rt);
+	m_renderer->addRect(FloatRect{0, 0, 8, 8}, Float4{0.5f, 0.5f, 0.5f, 1});
+	m_renderer->setRenderTarget(none);
+	m_renderer->addTextureRegion(rt, FloatRect{10, 10, 18, 18}, WholeTexture, White);
+	m_graphics->flush();
+
+	// Linear 0.5 is stored as its sRGB code 188, and reads as 0.5 again through the texture.
+	Image image;
+	Textures().readRT(rt.id(), image);
+	ASSERT_EQ(image.size(), (Point{8, 8}));
+	const Color stored = image(4, 4);
+	ExpectNear({stored.r, stored.g, stored.b, stored.a}, {188, 188, 188, 255}, 1, "stored");
+	ExpectNear(scene().at(14, 14), {128, 128, 128, 255}, 1, "sampled onto the scene");
+}
