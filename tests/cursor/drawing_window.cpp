@@ -90,7 +90,7 @@ TEST(CursorDrawing, ScreenshotShowsTheDrawingAtTheCursor)
 	    {530, 300, {255, 0, 0, 255}, "circle right of the cursor"},
 	    {500, 330, {0, 0, 255, 255}, "rectangle below the cursor"},
 	    {250, 150, background, "where the drawing would be without the camera"},
-	    {460, 300, background, "left of the texture"},
+	    {480, 300, background, "left of the texture"},
 	    {500, 270, background, "above the texture"},
 	    {10, 10, background, "scene corner"},
 	};

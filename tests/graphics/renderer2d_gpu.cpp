@@ -1,60 +1,25 @@
 // The 2D renderer inside the graphics component on llvmpipe: record a frame, flush it, read the scene back.
-#include <gtest/gtest.h>
-#include "graphics/CGraphics_D3D11.hpp"
-#include "graphics/CRenderer2D_D3D11.hpp"
-#include "graphics/D3D11RenderTarget.hpp"
-#include "graphics/RenderTexture.hpp"
+#include "Renderer2DGpuTest.hpp"
 #include "graphics/IOrbakTexture.hpp"
-#include "image/IOrbakImageFormat.hpp"
-#include "image/Image.hpp"
+#include "graphics/RenderTexture.hpp"
 #include "runtime/IOrbakProfiler.hpp"
-#include "GraphicsTestSupport.hpp"
 
 using namespace orb;
 
 namespace
 {
-	using Pixel = std::array<int, 4>;
+	using test::ExpectNear;
+	using test::Pixel;
 
-	class Renderer2DTest : public ::testing::Test
+	class Renderer2DTest : public test::Renderer2DGpuTest
 	{
 	protected:
-		void SetUp() override
-		{
-			m_graphics = dynamic_cast<CGraphics_D3D11*>(detail::Engine<IOrbakGraphics>());
-			m_renderer = dynamic_cast<CRenderer2D_D3D11*>(detail::Engine<IOrbakRenderer2D>());
-			ASSERT_NE(m_graphics, nullptr);
-			ASSERT_NE(m_renderer, nullptr);
-			detail::Engine<IOrbakImageFormat>()->init();
-			m_graphics->initWithWindow({m_window.hwnd, Point{80, 60}, [] { return Rect{0, 0, 80, 60}; }});
-			m_graphics->setBackgroundColor(ColorF{0, 0, 0, 1});
-			m_graphics->clear();
-		}
-		void TearDown() override { m_engine.reset(); }
-
-		// Replays the frame and returns a reader of the resolved scene.
-		Pixel scene(int x, int y)
-		{
-			ID3D11Texture2D* texture = m_graphics->getRenderTarget()->getCaptureSource().first;
-			return test::ReadPixel(m_graphics->getDevice(), m_graphics->getContext(), texture, x, y);
-		}
-
-		test::LoggedEngine m_engine;
-		test::GLWindow m_window{80, 60};
-		CGraphics_D3D11* m_graphics = nullptr;
-		CRenderer2D_D3D11* m_renderer = nullptr;
+		using Renderer2DGpuTest::scene;
+		Pixel scene(int x, int y) { return scene().at(x, y); }
 	};
 
 	constexpr Float4 Red{1, 0, 0, 1};
 	constexpr Float4 Blue{0, 0, 1, 1};
-
-	void ExpectNear(const Pixel& actual, const Pixel& expected, int tolerance, const char* where)
-	{
-		for (int c = 0; c < 4; ++c)
-		{
-			EXPECT_NEAR(actual[c], expected[c], tolerance) << where << " channel " << c;
-		}
-	}
 } // namespace
 
 TEST_F(Renderer2DTest, InitialisesAndLogs)

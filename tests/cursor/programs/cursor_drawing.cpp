@@ -8,7 +8,6 @@
 #include <thread>
 #include "graphics/IOrbakGraphics.hpp"
 #include "graphics/IOrbakRenderer2D.hpp"
-#include "graphics/Texture.hpp"
 #include "image/Image.hpp"
 #include "runtime/EngineContext.hpp"
 #include "support/ProgramIO.hpp"
@@ -41,7 +40,7 @@ void Main()
 	detail::Engine<IOrbakGraphics>()->setBackgroundColor(ColorF{0.2, 0.2, 0.2});
 	IOrbakRenderer2D& renderer = *detail::Engine<IOrbakRenderer2D>();
 	const Texture texture{TwoToneImage()};
-	constexpr Float4 White{1, 1, 1, 1}, Red{1, 0, 0, 1}, Blue{0, 0, 1, 1};
+	constexpr Float4 Red{1, 0, 0, 1}, Blue{0, 0, 1, 1};
 
 	Vec2 last{-100000, -100000};
 	while (System::Update())
@@ -50,7 +49,7 @@ void Main()
 		const Transformer2D camera{Mat3x2::Scale(2), true, Transformer2D::Target::SetCamera};
 		const Vec2 p = Cursor::PosF();
 		const float x = static_cast<float>(p.x), y = static_cast<float>(p.y);
-		renderer.addTextureRegion(texture, FloatRect{x - 5, y - 5, x + 5, y + 5}, FloatRect{0, 0, 1, 1}, White);
+		texture.drawAt(p);
 		renderer.addCircle(Float2{x + 15, y}, 5, Red, Red);
 		renderer.addRect(FloatRect{x - 5, y + 10, x + 5, y + 20}, Blue);
 		if (scene != last)
