@@ -15,8 +15,11 @@ namespace orb
 
 		RectF Draw(const TextureRegion& region, const double x, const double y, const ColorF& color)
 		{
-			detail::Engine<IOrbakRenderer2D>()->addTextureRegion(
-			    region.texture, Corners(x, y, region.size.x, region.size.y), region.uvRect, color.toFloat4());
+			if (auto* renderer = detail::Engine<IOrbakRenderer2D>())
+			{
+				renderer->addTextureRegion(region.texture, Corners(x, y, region.size.x, region.size.y), region.uvRect,
+				                           color.toFloat4());
+			}
 			return RectF{x, y, region.size.x, region.size.y};
 		}
 
@@ -24,8 +27,11 @@ namespace orb
 		           const ColorF& c2, const ColorF& c3)
 		{
 			const Float4 colors[4] = {c0.toFloat4(), c1.toFloat4(), c2.toFloat4(), c3.toFloat4()};
-			detail::Engine<IOrbakRenderer2D>()->addTextureRegion(
-			    region.texture, Corners(x, y, region.size.x, region.size.y), region.uvRect, colors);
+			if (auto* renderer = detail::Engine<IOrbakRenderer2D>())
+			{
+				renderer->addTextureRegion(region.texture, Corners(x, y, region.size.x, region.size.y), region.uvRect,
+				                           colors);
+			}
 			return RectF{x, y, region.size.x, region.size.y};
 		}
 
@@ -153,8 +159,10 @@ namespace orb
 		const double l = uvRect.left, t = uvRect.top, r = uvRect.right, b = uvRect.bottom;
 		const FloatRect uv{l + (left - x) / sx * (r - l), t + (top - y) / sy * (b - t),
 		                   r - (sx + x - right) / sx * (r - l), b - (sy + y - bottom) / sy * (b - t)};
-		detail::Engine<IOrbakRenderer2D>()->addTextureRegion(texture, FloatRect{left, top, right, bottom}, uv,
-		                                                     color.toFloat4());
+		if (auto* renderer = detail::Engine<IOrbakRenderer2D>())
+		{
+			renderer->addTextureRegion(texture, FloatRect{left, top, right, bottom}, uv, color.toFloat4());
+		}
 		return RectF{left, top, right - left, bottom - top};
 	}
 

@@ -17,7 +17,10 @@ namespace orb
 
 	Circle TexturedCircle::draw(const ColorF& color) const
 	{
-		detail::Engine<IOrbakRenderer2D>()->addTexturedCircle(texture, circle, uvRect, color.toFloat4());
+		if (auto* renderer = detail::Engine<IOrbakRenderer2D>())
+		{
+			renderer->addTexturedCircle(texture, circle, uvRect, color.toFloat4());
+		}
 		return circle;
 	}
 

@@ -18,7 +18,10 @@ namespace orb
 	Quad TexturedQuad::draw(const ColorF& color) const
 	{
 		const FloatQuad corners{Float2{quad.p0}, Float2{quad.p1}, Float2{quad.p2}, Float2{quad.p3}};
-		detail::Engine<IOrbakRenderer2D>()->addTexturedQuad(texture, corners, uvRect, color.toFloat4());
+		if (auto* renderer = detail::Engine<IOrbakRenderer2D>())
+		{
+			renderer->addTexturedQuad(texture, corners, uvRect, color.toFloat4());
+		}
 		return quad;
 	}
 

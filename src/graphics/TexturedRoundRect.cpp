@@ -41,8 +41,13 @@ namespace orb
 
 	RoundRect TexturedRoundRect::draw(const ColorF& color) const
 	{
-		const MeshBuffer2D mesh = detail::BuildTexturedRoundRectMesh(
-		    rect, uvRect, color.toFloat4(), detail::Engine<IOrbakRenderer2D>()->getMaxScaling());
+		const IOrbakRenderer2D* renderer = detail::Engine<IOrbakRenderer2D>();
+		if (!renderer)
+		{
+			return rect;
+		}
+		const MeshBuffer2D mesh =
+		    detail::BuildTexturedRoundRectMesh(rect, uvRect, color.toFloat4(), renderer->getMaxScaling());
 		if (!mesh.indices.isEmpty())
 		{
 			mesh.draw(texture);

@@ -7,7 +7,7 @@
 #include "graphics/D3D11StateCaches.hpp"
 #include "graphics/D3D11SwapChain.hpp"
 #include "image/IOrbakImageFormat.hpp"
-#include "GraphicsTestSupport.hpp"
+#include "Renderer2DGpuTest.hpp"
 
 using namespace orb;
 
@@ -19,20 +19,15 @@ namespace
 	};
 
 	// The whole graphics component (device, swap chain, scene target, the 2D renderer's full-screen draw).
-	class CompositionTest : public ::testing::Test
+	class CompositionTest : public test::Renderer2DGpuTest
 	{
 	protected:
 		void SetUp() override
 		{
-			m_graphics = dynamic_cast<CGraphics_D3D11*>(detail::Engine<IOrbakGraphics>());
-			ASSERT_NE(m_graphics, nullptr);
-			detail::Engine<IOrbakImageFormat>()->init();
-			m_graphics->initWithWindow({m_window.hwnd, Point{80, 60}, [] { return Rect{0, 0, 80, 60}; }});
+			Renderer2DGpuTest::SetUp();
 			m_renderTarget = m_graphics->getRenderTarget();
 			m_swapChain = m_graphics->getSwapChain();
 		}
-
-		void TearDown() override { m_engine.reset(); }
 
 		bool logged(const std::string& text) const { return m_engine.logged(text); }
 
@@ -52,9 +47,6 @@ namespace
 
 		Pixel scene(int x, int y) { return read(m_renderTarget->getCaptureSource().first, x, y); }
 
-		test::LoggedEngine m_engine;
-		test::GLWindow m_window{80, 60};
-		CGraphics_D3D11* m_graphics = nullptr;
 		D3D11RenderTarget* m_renderTarget = nullptr;
 		D3D11SwapChain* m_swapChain = nullptr;
 	};
@@ -125,7 +117,7 @@ TEST_F(CompositionTest, ResizeBuffersAndScene)
 	EXPECT_EQ(m_renderTarget->getSceneSize(), (Point{32, 32}));
 	m_renderTarget->resolve();
 	ExpectPixel(back(2, 16), 1, 2, 3);
-	ExpectPixel(back(32, 16), 11, 22, 33);
+	ExpectPixel(back(32, 16), 0, 0, 0); // the fixture's black scene
 	EXPECT_TRUE(m_swapChain->present());
 	m_engine.lines.clear();
 	m_renderTarget->resizeScene(Point{32, 32}); // the same size: nothing

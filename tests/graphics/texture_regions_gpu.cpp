@@ -3,38 +3,23 @@
 #include <gtest/gtest.h>
 #include <initializer_list>
 #include <numbers>
-#include "graphics/CGraphics_D3D11.hpp"
-#include "graphics/D3D11RenderTarget.hpp"
 #include "graphics/TextureRegion.hpp"
 #include "graphics/TexturedRoundRect.hpp"
-#include "image/IOrbakImageFormat.hpp"
-#include "image/Image.hpp"
 #include "shapes/RoundRect.hpp"
-#include "GraphicsTestSupport.hpp"
+#include "Renderer2DGpuTest.hpp"
 
 using namespace orb;
 
 namespace
 {
-	using Pixel = std::array<int, 4>;
+	using test::Pixel;
 
 	constexpr Pixel Black{0, 0, 0, 255}, Red{255, 0, 0, 255}, Green{0, 255, 0, 255}, Blue{0, 0, 255, 255},
 	    White{255, 255, 255, 255};
 
-	class TextureRegionGpuTest : public ::testing::Test
+	class TextureRegionGpuTest : public test::Renderer2DGpuTest
 	{
 	protected:
-		void SetUp() override
-		{
-			m_graphics = dynamic_cast<CGraphics_D3D11*>(detail::Engine<IOrbakGraphics>());
-			ASSERT_NE(m_graphics, nullptr);
-			detail::Engine<IOrbakImageFormat>()->init();
-			m_graphics->initWithWindow({m_window.hwnd, Point{80, 60}, [] { return Rect{0, 0, 80, 60}; }});
-			m_graphics->setBackgroundColor(ColorF{0, 0, 0, 1});
-			m_graphics->clear();
-		}
-		void TearDown() override { m_engine.reset(); }
-
 		// Top-left red, top-right green, bottom-right blue, bottom-left white.
 		static Texture FourColours()
 		{
@@ -57,22 +42,14 @@ namespace
 		void expectScene(std::initializer_list<Expected> points)
 		{
 			m_graphics->flush();
-			ID3D11Texture2D* texture = m_graphics->getRenderTarget()->getCaptureSource().first;
+			const test::TexturePixels pixels = scene();
 			for (const Expected& e : points)
 			{
-				const Pixel actual =
-				    test::ReadPixel(m_graphics->getDevice(), m_graphics->getContext(), texture, e.x, e.y);
-				for (int c = 0; c < 4; ++c)
-				{
-					EXPECT_NEAR(actual[c], e.colour[c], 2)
-					    << e.where << " at (" << e.x << ", " << e.y << ") channel " << c;
-				}
+				test::ExpectNear(pixels.at(e.x, e.y), e.colour, 2,
+				                 std::string{e.where} + " at (" + std::to_string(e.x) + ", " + std::to_string(e.y) +
+				                     ")");
 			}
 		}
-
-		test::LoggedEngine m_engine;
-		test::GLWindow m_window{80, 60};
-		CGraphics_D3D11* m_graphics = nullptr;
 	};
 } // namespace
 
