@@ -16,6 +16,7 @@
 #include <string>
 #include <thread>
 #include <unordered_map>
+#include "Icon.hpp"
 #include "Keys.hpp"
 #include "Messages.hpp"
 #include "WideText.hpp"
@@ -35,6 +36,12 @@ namespace
 		bool touch = false;
 	};
 
+	struct ClassRecord
+	{
+		WNDPROC procedure = nullptr;
+		HICON icon = nullptr;
+	};
+
 	struct DisplayRecord
 	{
 		RECT bounds{};
@@ -50,7 +57,7 @@ namespace
 		std::mutex mutex;
 		std::thread::id windowThread{};
 		DWORD windowThreadId = 0;
-		std::map<std::u16string, WNDPROC> classes;
+		std::map<std::u16string, ClassRecord> classes;
 		std::unordered_map<HWND, WindowRecord> windows;
 		std::vector<DisplayRecord> displays;
 		std::array<BYTE, 256> keys{};
@@ -372,7 +379,7 @@ ATOM RegisterClassExW(const WNDCLASSEXW* wc)
 	{
 		return 0;
 	}
-	s.classes.emplace(name, wc->lpfnWndProc);
+	s.classes.emplace(name, ClassRecord{wc->lpfnWndProc, wc->hIcon});
 	return static_cast<ATOM>(0xC000 + s.classes.size());
 }
 
@@ -416,7 +423,7 @@ HWND CreateWindowExW(DWORD, const LPCWSTR className, const LPCWSTR windowName, c
 		return nullptr;
 	}
 	auto& s = S();
-	WNDPROC procedure = nullptr;
+	ClassRecord windowClass;
 	bool firstWindow = false;
 	{
 		std::lock_guard lock{s.mutex};
@@ -425,7 +432,7 @@ HWND CreateWindowExW(DWORD, const LPCWSTR className, const LPCWSTR windowName, c
 		{
 			return nullptr;
 		}
-		procedure = it->second;
+		windowClass = it->second;
 		firstWindow = s.windows.empty();
 	}
 	const std::u16string title = windowName ? std::u16string{windowName, orb::platform::WideLength(windowName)} : u"";
@@ -450,6 +457,10 @@ HWND CreateWindowExW(DWORD, const LPCWSTR className, const LPCWSTR windowName, c
 	{
 		return nullptr;
 	}
+	if (windowClass.icon)
+	{
+		orb::platform::SetSdlWindowIcon(window, windowClass.icon);
+	}
 	const HWND hwnd = orb::platform::RegisterSdlWindow(window);
 	{
 		std::lock_guard lock{s.mutex};
@@ -459,7 +470,7 @@ HWND CreateWindowExW(DWORD, const LPCWSTR className, const LPCWSTR windowName, c
 		record.title = title;
 		s.windows.emplace(hwnd, std::move(record));
 	}
-	orb::platform::SetWindowProcedure(hwnd, procedure);
+	orb::platform::SetWindowProcedure(hwnd, windowClass.procedure);
 	if (firstWindow)
 	{
 		orb::platform::SetMainWindow(hwnd);
@@ -554,12 +565,6 @@ HMODULE GetModuleHandleW(const LPCWSTR moduleName)
 	// The executable's own module; named modules are not loaded ones here.
 	static char self;
 	return moduleName ? nullptr : reinterpret_cast<HMODULE>(&self);
-}
-
-HICON LoadIconW(HINSTANCE, const LPCWSTR name)
-{
-	// The icon is kept by resource number; SDL gets no icon, the desktop's default stays.
-	return reinterpret_cast<HICON>(const_cast<WCHAR*>(name));
 }
 
 HGDIOBJ GetStockObject(const int object)

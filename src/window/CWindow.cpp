@@ -126,7 +126,7 @@ namespace orb
 		windowClass.style = CS_HREDRAW | CS_VREDRAW;
 		windowClass.lpfnWndProc = detail::WindowProc;
 		windowClass.hInstance = m_hInstance;
-		windowClass.hIcon = ::LoadIconW(m_hInstance, reinterpret_cast<LPCWSTR>(static_cast<std::uintptr_t>(100)));
+		windowClass.hIcon = ::LoadIconW(m_hInstance, MAKEINTRESOURCEW(100));
 		windowClass.hbrBackground = static_cast<HBRUSH>(::GetStockObject(DKGRAY_BRUSH));
 		windowClass.lpszClassName = m_className.c_str();
 		if (!::RegisterClassExW(&windowClass))
