@@ -106,11 +106,12 @@ namespace orb::detail
 	}
 } // namespace orb::detail
 
-// The instance is ignored: every embedded icon belongs to the executable. Only numbered groups exist.
-HICON LoadIconW(HINSTANCE, const LPCWSTR name)
+// Every embedded icon belongs to the executable, whatever module handle names it; a null instance asks for
+// the system's stock icons, which do not exist here. Only numbered groups exist.
+HICON LoadIconW(const HINSTANCE instance, const LPCWSTR name)
 {
 	const auto value = reinterpret_cast<std::uintptr_t>(name);
-	if (value == 0 || value > 0xFFFF)
+	if (!instance || value == 0 || value > 0xFFFF)
 	{
 		return nullptr;
 	}

@@ -18,8 +18,8 @@ BOOL IsWindow(HWND hwnd);
 LRESULT DefWindowProcW(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT SendMessageW(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 HMODULE GetModuleHandleW(LPCWSTR moduleName);
-// An embedded icon group by number (Icon.hpp); null when the group is absent. Windows of a class with an
-// icon show it.
+// An embedded icon group of the executable by number (Icon.hpp); null when the group is absent and for a
+// null instance. Windows of a class with an icon show it.
 HICON LoadIconW(HINSTANCE instance, LPCWSTR name);
 HGDIOBJ GetStockObject(int object);
 

@@ -95,6 +95,7 @@ TEST(WindowIcon, AbsentGroupsAndForeignHandlesGiveNothing)
 	EXPECT_EQ(LoadIconW(self, u"100"), nullptr); // only numbered groups exist
 	EXPECT_EQ(LoadIconW(self, u"icon/100/16.png"), nullptr);
 	EXPECT_EQ(LoadIconW(self, nullptr), nullptr);
+	EXPECT_EQ(LoadIconW(nullptr, MAKEINTRESOURCEW(100)), nullptr); // the system's stock icons
 
 	int local = 0;
 	EXPECT_EQ(GetIconImages(nullptr), nullptr);
