@@ -22,6 +22,24 @@ set(ORB_RESOURCE_ZSTD_LEVEL 9)
 set(ORB_RESOURCE_MANIFEST ${ORB_RESOURCE_OUT_DIR}/manifest.txt)
 
 file(MAKE_DIRECTORY ${ORB_RESOURCE_GEN_DIR})
+
+# A build-time generator (resources/generators/<name>.cpp, libpng) that writes <size>.png for each size into
+# ${ORB_RESOURCE_GEN_DIR}/<subdir>.
+function(orb_png_generator name subdir comment)
+	set(dir ${ORB_RESOURCE_GEN_DIR}/${subdir})
+	add_executable(orb_gen_${name} ${CMAKE_SOURCE_DIR}/resources/generators/${name}.cpp)
+	target_link_libraries(orb_gen_${name} PRIVATE PkgConfig::PNG)
+	set(files "")
+	foreach(n ${ARGN})
+		list(APPEND files ${dir}/${n}.png)
+	endforeach()
+	add_custom_command(OUTPUT ${files}
+		COMMAND ${CMAKE_COMMAND} -E make_directory ${dir}
+		COMMAND orb_gen_${name} ${dir}
+		DEPENDS orb_gen_${name}
+		COMMENT "${comment}"
+		VERBATIM)
+endfunction()
 file(GLOB orb_resource_generators CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/resources/*.cmake)
 foreach(gen ${orb_resource_generators})
 	include(${gen})
