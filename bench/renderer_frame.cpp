@@ -1,17 +1,22 @@
 // Whole frames of the 2D renderer at 800 x 600, presented without vsync, on the machine's GL (llvmpipe in CI):
 //   Sprites/N      N textured 32 x 32 sprites, each with its own colour, bouncing around the scene
 //   Circles/N      N filled circles of radius 16, each with its own colour, bouncing the same way
+//   TintedSprites/N  N sprites each under its own colour multiplier: N draw calls and constant uploads
 //
-// One iteration is one frame. Besides fps, every frame is cut into phases (milliseconds per frame):
-//   app_ms         moving the shapes (the program's own work, neither engine nor driver)
+// One iteration is one frame (clear, draw, flush, resolve, present, glFinish). Counters, per frame:
+//   fps            frames per wall-clock second (on a shared machine this follows the load)
+//   cpu_ms         CPU time of the whole process, all threads: engine plus driver work, steadier than fps
+//   engine_ms      main-thread CPU time in the engine: record_ms + flush_ms
 //   record_ms      the renderer's add... calls: builders, sprite batch and command recording
-//   flush_ms       the renderer's flush minus the time spent inside GL calls: command replay, batch uploads,
-//                  and the d3d11-over-GL layer's own bookkeeping
-//   engine_ms      record_ms + flush_ms
-//   gl_flush_ms    time inside GL calls made during the flush (mostly llvmpipe's vertex work and binning)
-//   driver_ms      gl_flush_ms + clear, resolve, present and glFinish (rasterisation finishes there)
-// GL time is measured by wrapping libepoxy's dispatch pointers of the GL entry points the layer uses, so the
-// engine itself carries no timing code.
+//   flush_ms       the renderer's flush minus the time inside GL calls: command replay, batch uploads and the
+//                  d3d11-over-GL layer's own work (wall clock)
+//   driver_cpu_ms  cpu_ms - engine_ms - app_ms: Mesa's work (llvmpipe vertex work and binning on the main
+//                  thread, rasterisation on its worker threads), clear, resolve and present
+//   gl_flush_ms    wall time inside GL calls during the flush (includes any wait for the rasteriser)
+//   gl_calls       GL calls made by the flush
+//   app_ms         moving the shapes: the program's own work, neither engine nor driver
+// Time inside GL is measured by wrapping libepoxy's dispatch pointers of the GL entry points that the layer
+// calls, so the engine itself carries no timing code.
 //
 // Run from the build directory with, when headless:
 //   SDL_VIDEODRIVER=offscreen MESA_GL_VERSION_OVERRIDE=3.3 MESA_GLSL_VERSION_OVERRIDE=330 \
@@ -20,7 +25,7 @@
 #include <benchmark/benchmark.h>
 #include <SDL.h>
 #include <epoxy/gl.h>
-#include <chrono>
+#include <ctime>
 #include <cstdlib>
 #include <memory>
 #include <type_traits>
@@ -39,15 +44,32 @@ using namespace orb;
 
 namespace
 {
-	using Clock = std::chrono::steady_clock;
-
-	double Seconds(const Clock::time_point a, const Clock::time_point b)
+	double Now(const clockid_t clock)
 	{
-		return std::chrono::duration<double>(b - a).count();
+		timespec t{};
+		clock_gettime(clock, &t);
+		return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+	}
+	double WallNow()
+	{
+		return Now(CLOCK_MONOTONIC);
+	}
+	double ThreadNow()
+	{
+		return Now(CLOCK_THREAD_CPUTIME_ID);
+	}
+	double ProcessNow()
+	{
+		return Now(CLOCK_PROCESS_CPUTIME_ID);
 	}
 
-	// Seconds spent inside wrapped GL calls since the last reset.
-	double g_glSeconds = 0.0;
+	// Wall-clock seconds inside wrapped GL calls and their number, since the last reset. The monotonic clock
+	// reads in tens of nanoseconds (the thread CPU clock would cost microseconds per call).
+	struct GLTime
+	{
+		double wall = 0;
+		uint64 calls = 0;
+	} g_glTime;
 
 	template <auto& Pointer, class Function = std::remove_reference_t<decltype(Pointer)>> struct TimedGL;
 
@@ -57,16 +79,17 @@ namespace
 
 		static R call(Args... args)
 		{
-			const auto start = Clock::now();
+			++g_glTime.calls;
+			const double wall = WallNow();
 			if constexpr (std::is_void_v<R>)
 			{
 				real(args...);
-				g_glSeconds += Seconds(start, Clock::now());
+				g_glTime.wall += WallNow() - wall;
 			}
 			else
 			{
 				R result = real(args...);
-				g_glSeconds += Seconds(start, Clock::now());
+				g_glTime.wall += WallNow() - wall;
 				return result;
 			}
 		}
@@ -88,25 +111,58 @@ namespace
 		}
 	};
 
-	// Every GL entry point the layer calls while drawing, flushing and presenting a frame. Installed after a
-	// warm-up frame, when libepoxy has resolved them; one still unresolved would drop its wrapper on first use
-	// (its time then counts as engine time), never misbehave.
+	// The wrappers' own cost per call, inside the timed span and outside it, measured on a function that does
+	// nothing; the frame's figures are corrected by it.
+	struct WrapperCost
+	{
+		double inside = 0, outside = 0;
+	};
+	void Nothing() {}
+	void (*g_probe)() = &Nothing;
+	// The cheapest of several short runs: a run that lost the CPU to another process says nothing of the cost.
+	WrapperCost MeasureWrapperCost()
+	{
+		constexpr int Runs = 50, Calls = 10000;
+		TimedGL<g_probe>::install();
+		WrapperCost best{1, 1};
+		for (int run = 0; run < Runs; ++run)
+		{
+			g_glTime = {};
+			const double start = WallNow();
+			for (int i = 0; i < Calls; ++i)
+			{
+				g_probe();
+				benchmark::ClobberMemory();
+			}
+			const double total = WallNow() - start;
+			if (total / Calls < best.inside + best.outside)
+			{
+				best = {g_glTime.wall / Calls, (total - g_glTime.wall) / Calls};
+			}
+		}
+		TimedGL<g_probe>::remove();
+		g_glTime = {};
+		return best;
+	}
+
+	// Every GL entry point the layer calls while clearing, drawing, flushing and presenting a frame. Installed
+	// after a warm-up frame, when libepoxy has resolved them; one still unresolved would drop its wrapper on
+	// first use (its time then counting as engine time), never misbehave.
 	template <auto&... Pointers> struct TimedGLSet
 	{
 		static void install() { (TimedGL<Pointers>::install(), ...); }
 		static void remove() { (TimedGL<Pointers>::remove(), ...); }
 	};
-	using FrameGL =
-	    TimedGLSet<epoxy_glActiveTexture, epoxy_glBindBuffer, epoxy_glBindBufferBase, epoxy_glBindFramebuffer,
-	               epoxy_glBindSampler, epoxy_glBindTexture, epoxy_glBindVertexArray, epoxy_glBlendColor,
-	               epoxy_glBlendEquationSeparate, epoxy_glBlendFuncSeparate, epoxy_glBlitFramebuffer,
-	               epoxy_glBufferData, epoxy_glBufferSubData, epoxy_glClearBufferfv, epoxy_glColorMask,
-	               epoxy_glCullFace, epoxy_glDepthFunc, epoxy_glDepthMask, epoxy_glDepthRange, epoxy_glDisable,
-	               epoxy_glDisableVertexAttribArray, epoxy_glDrawArrays, epoxy_glDrawElementsBaseVertex, epoxy_glEnable,
-	               epoxy_glEnableVertexAttribArray, epoxy_glFinish, epoxy_glFlush, epoxy_glFrontFace, epoxy_glGetError,
-	               epoxy_glMapBufferRange, epoxy_glPolygonMode, epoxy_glSamplerParameterf, epoxy_glSamplerParameterfv,
-	               epoxy_glSamplerParameteri, epoxy_glScissor, epoxy_glTexParameteri, epoxy_glUnmapBuffer,
-	               epoxy_glUseProgram, epoxy_glVertexAttribPointer, epoxy_glViewport>;
+	using FrameGL = TimedGLSet<
+	    epoxy_glActiveTexture, epoxy_glBindBuffer, epoxy_glBindBufferBase, epoxy_glBindFramebuffer, epoxy_glBindSampler,
+	    epoxy_glBindTexture, epoxy_glBindVertexArray, epoxy_glBlendColor, epoxy_glBlendEquationSeparate,
+	    epoxy_glBlendFuncSeparate, epoxy_glBlitFramebuffer, epoxy_glBufferData, epoxy_glBufferSubData,
+	    epoxy_glClearBufferfv, epoxy_glColorMask, epoxy_glCopyBufferSubData, epoxy_glCullFace, epoxy_glDepthFunc,
+	    epoxy_glDepthMask, epoxy_glDepthRange, epoxy_glDisable, epoxy_glDisableVertexAttribArray, epoxy_glDrawArrays,
+	    epoxy_glDrawElementsBaseVertex, epoxy_glEnable, epoxy_glEnableVertexAttribArray, epoxy_glFinish, epoxy_glFlush,
+	    epoxy_glFrontFace, epoxy_glGetError, epoxy_glMapBufferRange, epoxy_glPolygonMode, epoxy_glSamplerParameterf,
+	    epoxy_glSamplerParameterfv, epoxy_glSamplerParameteri, epoxy_glScissor, epoxy_glTexParameteri,
+	    epoxy_glTexSubImage2D, epoxy_glUnmapBuffer, epoxy_glUseProgram, epoxy_glVertexAttribPointer, epoxy_glViewport>;
 
 	constexpr int Width = 800, Height = 600;
 
@@ -226,7 +282,7 @@ namespace
 
 	struct Phases
 	{
-		double app = 0, record = 0, flush = 0, glFlush = 0, driver = 0;
+		double app = 0, record = 0, flush = 0, process = 0, glFlush = 0, glCallsInFlush = 0;
 	};
 
 	// makeDraw runs once the engine is up (textures need it) and returns the frame's drawing.
@@ -241,29 +297,32 @@ namespace
 		auto draw = makeDraw();
 		Movers movers{static_cast<size_t>(state.range(0)), shapeSize};
 		Phases total;
+		const WrapperCost wrapper = MeasureWrapperCost();
 		const auto frame = [&](Phases& p)
 		{
-			const auto t0 = Clock::now();
+			const double process0 = ProcessNow();
+			const double t0 = ThreadNow();
 			movers.move();
-			const auto t1 = Clock::now();
+			const double t1 = ThreadNow();
 			scene.graphics->clear();
-			const auto t2 = Clock::now();
+			const double t2 = ThreadNow();
 			draw(*scene.renderer, movers);
-			const auto t3 = Clock::now();
-			g_glSeconds = 0.0;
+			const double t3 = ThreadNow(), w3 = WallNow();
+			const uint64 callsBefore = g_glTime.calls;
+			g_glTime.wall = 0;
 			scene.renderer->flush();
-			const auto t4 = Clock::now();
-			const double glFlush = g_glSeconds;
+			const double w4 = WallNow();
+			const GLTime inFlush{g_glTime.wall, g_glTime.calls - callsBefore};
 			scene.graphics->getRenderTarget()->resolve();
 			scene.graphics->present();
 			glFinish(); // the offscreen driver's swap does not wait: count finished frames
-			const auto t5 = Clock::now();
-			p.app += Seconds(t0, t1);
-			p.record += Seconds(t2, t3);
-			p.flush += Seconds(t3, t4) - glFlush;
-			p.glFlush += glFlush;
-			// The clear's own bookkeeping is tiny; all of it goes with the driver's share.
-			p.driver += glFlush + Seconds(t1, t2) + Seconds(t4, t5);
+			p.process += ProcessNow() - process0;
+			p.app += t1 - t0;
+			p.record += t3 - t2;
+			const auto calls = static_cast<double>(inFlush.calls);
+			p.flush += (w4 - w3) - inFlush.wall - calls * wrapper.outside;
+			p.glFlush += inFlush.wall - calls * wrapper.inside;
+			p.glCallsInFlush += static_cast<double>(inFlush.calls);
 		};
 		// The first frame grows the batch arrays and compiles llvmpipe's shaders; it also resolves the GL
 		// entry points, so the wrappers go in after it.
@@ -280,12 +339,15 @@ namespace
 		{ return benchmark::Counter(seconds * 1e3, benchmark::Counter::kAvgIterations); };
 		state.counters["fps"] =
 		    benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-		state.counters["app_ms"] = perFrame(total.app);
+		state.counters["cpu_ms"] = perFrame(total.process);
+		state.counters["engine_ms"] = perFrame(total.record + total.flush);
 		state.counters["record_ms"] = perFrame(total.record);
 		state.counters["flush_ms"] = perFrame(total.flush);
-		state.counters["engine_ms"] = perFrame(total.record + total.flush);
+		state.counters["driver_cpu_ms"] = perFrame(total.process - total.record - total.flush - total.app);
 		state.counters["gl_flush_ms"] = perFrame(total.glFlush);
-		state.counters["driver_ms"] = perFrame(total.driver);
+		state.counters["gl_calls"] = benchmark::Counter(total.glCallsInFlush, benchmark::Counter::kAvgIterations);
+		state.counters["app_ms"] = perFrame(total.app);
+		state.counters["wrap_ns"] = (wrapper.inside + wrapper.outside) * 1e9;
 	}
 
 	void Sprites(benchmark::State& state)
@@ -319,6 +381,27 @@ namespace
 		          });
 	}
 
+	// Every sprite with its own colour multiplier: one draw call and one constant-buffer upload per sprite, the
+	// per-draw cost of the flush and of the layer.
+	void TintedSprites(benchmark::State& state)
+	{
+		RunFrames(state, 32.0f,
+		          []
+		          {
+			          return [texture = Texture{SpriteImage()}](IOrbakRenderer2D& renderer, const Movers& movers)
+			          {
+				          const FloatRect uv{0, 0, 1, 1};
+				          for (const auto& m : movers.items)
+				          {
+					          renderer.setColorMul(m.color);
+					          renderer.addTextureRegion(texture, FloatRect{m.x, m.y, m.x + 32, m.y + 32}, uv,
+					                                    Float4{1, 1, 1, 1});
+				          }
+				          renderer.setColorMul(Float4{1, 1, 1, 1});
+			          };
+		          });
+	}
+
 	// Frames per run: enough for a stable mean, few enough that 100k shapes on llvmpipe stay within seconds.
 	void Sizes(benchmark::internal::Benchmark* b)
 	{
@@ -328,6 +411,7 @@ namespace
 
 BENCHMARK(Sprites)->Apply(Sizes);
 BENCHMARK(Circles)->Apply(Sizes);
+BENCHMARK(TintedSprites)->Arg(1000)->Arg(5000)->Iterations(30)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char** argv)
 {
