@@ -3,7 +3,6 @@
 #include "CRenderer2D_D3D11.hpp"
 #include "CShader_D3D11.hpp"
 #include "D3D11Device.hpp"
-#include "D3D11FullscreenDraw.hpp"
 #include "D3D11RenderTarget.hpp"
 #include "D3D11ScreenCapture.hpp"
 #include "D3D11StateCaches.hpp"
@@ -37,7 +36,7 @@ namespace orb
 	{
 		// What the getters answer before a device exists (no window yet, or set-up never ran).
 		const Point NoDeviceSize{800, 600};
-	}
+	} // namespace
 
 	CGraphics_D3D11::CGraphics_D3D11() = default;
 
@@ -45,7 +44,6 @@ namespace orb
 	{
 		LOG_TRACE(U"CGraphics_D3D11::~CGraphics_D3D11()");
 		m_screenCapture.reset();
-		m_fullscreenDraw.reset();
 		m_samplerState.reset();
 		m_depthStencilState.reset();
 		m_rasterizerState.reset();
@@ -101,14 +99,9 @@ namespace orb
 		}
 		renderer2D->init(device, context);
 
-		// The scene's scaled composition; the 2D renderer takes this over once it draws full-screen itself.
-		m_fullscreenDraw =
-		    std::make_unique<D3D11FullscreenDraw>(device, context, *m_blendState, *m_rasterizerState, *m_samplerState);
-		m_renderTarget->setFullscreenDraw(
-		    [this](const bool multisampled) {
-			    m_fullscreenDraw->draw(multisampled, m_renderTarget->getSceneSize(),
-			                           m_renderTarget->getBackBufferSize());
-		    });
+		// The scene's scaled composition is the 2D renderer's full-screen draw.
+		m_renderTarget->setFullscreenDraw([renderer2D](const bool multisampled)
+		                                  { renderer2D->drawFullscreen(multisampled); });
 
 		context->IASetPrimitiveTopology(D3D11_PRIMITIVE_TOPOLOGY_TRIANGLELIST);
 		LOG_INFO(U"ℹ️ CGraphics_D3D11 initialized");

@@ -13,7 +13,6 @@ namespace orb
 	class D3D11RasterizerState;
 	class D3D11DepthStencilState;
 	class D3D11SamplerState;
-	class D3D11FullscreenDraw;
 	class D3D11ScreenCapture;
 
 	namespace detail
@@ -64,6 +63,7 @@ namespace orb
 
 		[[nodiscard]] ID3D11Device* getDevice() const noexcept;
 		[[nodiscard]] ID3D11DeviceContext* getContext() const noexcept;
+		[[nodiscard]] D3D11SwapChain* getSwapChain() const noexcept { return m_swapChain.get(); }
 		[[nodiscard]] D3D11RenderTarget* getRenderTarget() const noexcept { return m_renderTarget.get(); }
 		[[nodiscard]] D3D11BlendState* getBlendState() const noexcept { return m_blendState.get(); }
 		[[nodiscard]] D3D11RasterizerState* getRasterizerState() const noexcept { return m_rasterizerState.get(); }
@@ -77,7 +77,6 @@ namespace orb
 		std::unique_ptr<D3D11RasterizerState> m_rasterizerState;
 		std::unique_ptr<D3D11DepthStencilState> m_depthStencilState;
 		std::unique_ptr<D3D11SamplerState> m_samplerState;
-		std::unique_ptr<D3D11FullscreenDraw> m_fullscreenDraw;
 		std::unique_ptr<D3D11ScreenCapture> m_screenCapture;
 	};
 } // namespace orb

@@ -3,6 +3,7 @@
 #include "CGraphics_D3D11.hpp"
 #include "CShader_D3D11.hpp"
 #include "CTexture_D3D11.hpp"
+#include "D3D11FramePacing.hpp"
 #include "D3D11RenderTarget.hpp"
 #include "D3D11StateCaches.hpp"
 #include "Vertex2DBuilder.hpp"
@@ -693,24 +694,10 @@ namespace orb
 {
 	LetterboxComposition detail::FitScene(const Point& sceneSize, const Point& backBufferSize) noexcept
 	{
-		const float w = static_cast<float>(sceneSize.x), h = static_cast<float>(sceneSize.y);
-		const float W = static_cast<float>(backBufferSize.x), H = static_cast<float>(backBufferSize.y);
-		const float sy = H / h, sx = W / w;
-		LetterboxComposition result;
-		result.scale = std::min(sy, sx);
-		if (sy >= sx)
-		{
-			result.y = (H - h * result.scale) * 0.5f;
-			result.width = W;
-			result.height = H - 2.0f * result.y;
-		}
-		else
-		{
-			result.x = (W - w * result.scale) * 0.5f;
-			result.width = W - 2.0f * result.x;
-			result.height = H;
-		}
-		return result;
+		const LetterboxRect box =
+		    ComputeLetterbox(static_cast<float>(sceneSize.x), static_cast<float>(sceneSize.y),
+		                     static_cast<float>(backBufferSize.x), static_cast<float>(backBufferSize.y));
+		return {box.scale, box.x, box.y, box.width, box.height};
 	}
 
 	LetterboxComposition CRenderer2D_D3D11::getLetterboxComposition() const
@@ -718,5 +705,200 @@ namespace orb
 		const auto* graphics = detail::Engine<IOrbakGraphics>();
 		return graphics ? detail::FitScene(graphics->getSceneSize(), graphics->getBackBufferSize())
 		                : LetterboxComposition{};
+	}
+} // namespace orb
+
+namespace orb
+{
+	void CRenderer2D_D3D11::drawFullscreen(const bool multisampled)
+	{
+		auto* graphics = dynamic_cast<CGraphics_D3D11*>(detail::Engine<IOrbakGraphics>());
+		auto* shaders = dynamic_cast<CShader_D3D11*>(detail::Engine<IOrbakShader>());
+		if (!graphics || !shaders || !m_context)
+		{
+			return;
+		}
+		const Point sceneSize = graphics->getSceneSize();
+		const LetterboxComposition box = detail::FitScene(sceneSize, graphics->getBackBufferSize());
+		const D3D11_VIEWPORT viewport{box.x, box.y, box.width, box.height, 0.0f, 1.0f};
+		m_context->RSSetViewports(1, &viewport);
+
+		if (multisampled)
+		{
+			shaders->setVS(m_standardVS[static_cast<uint32>(EngineShaderSlot::FullscreenResolveVS)].id());
+			shaders->setPS(m_standardPSIDs[static_cast<uint32>(EngineShaderSlot::FullscreenResolvePS)]);
+			m_vsConstantsFullscreen.data.texScale =
+			    Float4{static_cast<float>(sceneSize.x), static_cast<float>(sceneSize.y), 0.0f, 0.0f};
+			m_vsConstantsFullscreen.dirty = true;
+			m_vsConstantsFullscreen.uploadIfDirty();
+			m_context->VSSetConstantBuffers(0, 1, m_vsConstantsFullscreen.buffer.getPtr());
+		}
+		else
+		{
+			shaders->setVS(m_standardVS[static_cast<uint32>(EngineShaderSlot::FullscreenDrawVS)].id());
+			shaders->setPS(m_standardPSIDs[static_cast<uint32>(EngineShaderSlot::FullscreenDrawPS)]);
+		}
+
+		graphics->getBlendState()->set(BlendState::GetPreset(BlendState::Opaque));
+		graphics->getRasterizerState()->set(RasterizerState::GetPreset(RasterizerState::SolidCullNone));
+		graphics->getSamplerState()->setPS(0, SamplerState::GetPreset(SamplerState::ClampLinear));
+
+		ID3D11Buffer* const noBuffer = nullptr;
+		const UINT zero = 0;
+		m_context->IASetVertexBuffers(0, 1, &noBuffer, &zero, &zero);
+		m_context->IASetIndexBuffer(nullptr, DXGI_FORMAT_R16_UINT, 0);
+		m_context->IASetInputLayout(nullptr);
+		m_context->Draw(3, 0);
+
+		if (auto* profiler = detail::Engine<IOrbakProfiler>())
+		{
+			profiler->reportDrawcalls(1, 1);
+		}
+	}
+
+	void CRenderer2D_D3D11::setConstants(const ShaderStage stage, const uint32 slot, const ConstantBufferBase& buffer,
+	                                     const Float4* data, const uint32 float4Count)
+	{
+		m_commands.setConstants(stage, slot, buffer, data, float4Count);
+	}
+
+	void CRenderer2D_D3D11::setRenderTarget(const Optional<RenderTexture>& rt)
+	{
+		if (rt)
+		{
+			// A texture cannot be read while it is the target: unbind it first, and make the unbinding land
+			// in the list before the target change.
+			bool unbound = false;
+			for (uint32 slot = 0; slot < Renderer2DCommandRecorder::TextureSlotCount; ++slot)
+			{
+				if (m_commands.getCurrentPSTexture(slot) == rt->id())
+				{
+					m_commands.setPSTexture(slot, Texture{});
+					unbound = true;
+				}
+			}
+			if (unbound)
+			{
+				m_commands.flushStates();
+			}
+		}
+		m_commands.setRT(rt);
+	}
+
+	Optional<RenderTexture> CRenderer2D_D3D11::getRenderTarget() const
+	{
+		return m_commands.getCurrentRT();
+	}
+
+	void CRenderer2D_D3D11::addLineString(const LineStyle& style, const Vec2* points, const uint16 size,
+	                                      const Optional<Float2>& offset, const float thickness,
+	                                      const bool keepSharpCorners, const Float4& color, const bool isClosed)
+	{
+		const float scale = getMaxScaling();
+		if (!style.hasCap)
+		{
+			if (!style.isRound && !style.isDotted)
+			{
+				float startAngle = 0.0f, endAngle = 0.0f;
+				recordDraw(Vertex2DBuilder::BuildUncappedLineString(m_bufferRequest, points, size, offset, thickness,
+				                                                    keepSharpCorners, color, scale, startAngle,
+				                                                    endAngle),
+				           EngineShaderSlot::Shape);
+			}
+			return;
+		}
+
+		if (style.isDotted)
+		{
+			recordDraw(Vertex2DBuilder::BuildDottedLineString(
+			               m_bufferRequest, points, size, offset, thickness, color, isClosed, !style.isRound,
+			               static_cast<float>(style.dotOffset), style.isRound && style.hasAlignedDot, scale),
+			           style.isRound ? EngineShaderSlot::RoundDot : EngineShaderSlot::SquareDot);
+			return;
+		}
+
+		if (!style.isRound || isClosed)
+		{
+			recordDraw(Vertex2DBuilder::BuildCappedLineString(m_bufferRequest, points, size, offset, thickness,
+			                                                  keepSharpCorners, color, isClosed, scale),
+			           EngineShaderSlot::Shape);
+			return;
+		}
+
+		// Open round-capped: the body without caps, then a half disc at each end.
+		float startAngle = 0.0f, endAngle = 0.0f;
+		const uint16 indexCount = Vertex2DBuilder::BuildUncappedLineString(
+		    m_bufferRequest, points, size, offset, thickness, keepSharpCorners, color, scale, startAngle, endAngle);
+		if (indexCount == 0)
+		{
+			return;
+		}
+		recordDraw(indexCount, EngineShaderSlot::Shape);
+		const Float2 shift = offset ? *offset : Float2{0.0f, 0.0f};
+		const Float2 first{static_cast<float>(points[0].x) + shift.x, static_cast<float>(points[0].y) + shift.y};
+		const Float2 last{static_cast<float>(points[size - 1].x) + shift.x,
+		                  static_cast<float>(points[size - 1].y) + shift.y};
+		constexpr float Pi = 3.1415927f;
+		const float r = thickness * 0.5f;
+		addCirclePie(first, r, startAngle, Pi, color);
+		addCirclePie(last, r, endAngle, Pi, color);
+	}
+
+	void CRenderer2D_D3D11::addPolygon(const Array<Float2>& vertices, const Array<uint16>& indices,
+	                                   const Optional<Float2>& offset, const Float4& color)
+	{
+		recordDraw(Vertex2DBuilder::BuildPolygon(m_bufferRequest, vertices, indices, offset, color),
+		           EngineShaderSlot::Shape);
+	}
+
+	void CRenderer2D_D3D11::addPolygonTransformed(const Array<Float2>& vertices, const Array<uint16>& indices,
+	                                              const float s, const float c, const Float2& offset,
+	                                              const Float4& color)
+	{
+		recordDraw(Vertex2DBuilder::BuildPolygonTransformed(m_bufferRequest, vertices, indices, s, c, offset, color),
+		           EngineShaderSlot::Shape);
+	}
+
+	void CRenderer2D_D3D11::addPolygonFrame(const Float2* points, const size_t size, const float thickness,
+	                                        const Float4& color)
+	{
+		if (size > Vertex2DBuilder::MaxRequestCount)
+		{
+			// The count travels as uint16: a wrapped count would draw a different polygon.
+			LOG_FAIL(Fmt(U"CRenderer2D_D3D11::addPolygonFrame(): {} points exceed the {} one draw can take; "
+			             U"nothing drawn",
+			             size, Vertex2DBuilder::MaxRequestCount));
+			return;
+		}
+		const float scale = getMaxScaling();
+		recordDraw(Vertex2DBuilder::BuildPolygonFrame(m_bufferRequest, points, static_cast<uint16>(size), thickness,
+		                                              color, scale),
+		           EngineShaderSlot::Shape);
+	}
+
+	void CRenderer2D_D3D11::addMeshBuffer(const Texture& texture, const MeshBuffer2D& mesh, const uint16 startIndex,
+	                                      const uint16 indexCount)
+	{
+		recordTexturedDraw(Vertex2DBuilder::BuildMeshBuffer(m_bufferRequest, mesh, startIndex, indexCount), texture);
+	}
+
+	void CRenderer2D_D3D11::addMeshBuffer(const MeshBuffer2D& mesh, const uint16 startIndex, const uint16 indexCount)
+	{
+		recordDraw(Vertex2DBuilder::BuildMeshBuffer(m_bufferRequest, mesh, startIndex, indexCount),
+		           EngineShaderSlot::Shape);
+	}
+
+	void CRenderer2D_D3D11::addIndexedVertices(const Vertex2D* vertices, const size_t vertexCount,
+	                                           const uint16* indices, const size_t indexCount)
+	{
+		recordDraw(Vertex2DBuilder::BuildIndexedVertices(m_bufferRequest, vertices, vertexCount, indices, indexCount),
+		           EngineShaderSlot::Shape);
+	}
+
+	void CRenderer2D_D3D11::addTexturedParticles(const Texture& texture, const Array<Particle2D>& particles,
+	                                             ParticleSizeCallback sizeCallback, ParticleColorCallback colorCallback)
+	{
+		recordTexturedDraw(
+		    Vertex2DBuilder::BuildTexturedParticles(m_bufferRequest, particles, sizeCallback, colorCallback), texture);
 	}
 } // namespace orb

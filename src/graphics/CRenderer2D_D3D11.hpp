@@ -38,6 +38,12 @@ namespace orb
 	};
 	static_assert(sizeof(PSConstants2D) == 48);
 
+	struct VSConstantsFullscreenTriangle
+	{
+		Float4 texScale;
+	};
+	static_assert(sizeof(VSConstantsFullscreenTriangle) == 16);
+
 	namespace detail
 	{
 		// A constant buffer with its CPU copy; the copy is uploaded only when it changed since the last upload.
@@ -79,6 +85,8 @@ namespace orb
 		void init(ID3D11Device* device, ID3D11DeviceContext* context);
 
 		void flush() override;
+		[[nodiscard]] LetterboxComposition getLetterboxComposition() const override;
+		void drawFullscreen(bool multisampled) override;
 
 		void setColorMul(const Float4& color) override;
 		[[nodiscard]] ColorF getColorMul() const override;
@@ -104,7 +112,14 @@ namespace orb
 		void setPSTexture(uint32 slot, const Optional<Texture>& texture) override;
 		void setCustomPS(const Optional<PixelShader>& ps) override;
 		[[nodiscard]] Optional<PixelShader> getCustomPS() const override;
+		void setConstants(ShaderStage stage, uint32 slot, const ConstantBufferBase& buffer, const Float4* data,
+		                  uint32 float4Count) override;
+		void setInternalPSConstants(ShaderStage stage, const Float4& value) override;
+		void setRenderTarget(const Optional<RenderTexture>& rt) override;
+		[[nodiscard]] Optional<RenderTexture> getRenderTarget() const override;
 
+		void addLine(const LineStyle& style, const Float2& begin, const Float2& end, float thickness,
+		             const Float4 (&colors)[2]) override;
 		void addTriangle(const Float2 (&points)[3], const Float4 (&colors)[3]) override;
 		void addTriangle(const Float2 (&points)[3], const Float4& color) override;
 		void addRect(const FloatRect& rect, const Float4 (&colors)[4]) override;
@@ -113,17 +128,6 @@ namespace orb
 		                  const Float4& outerColor) override;
 		void addRectFrame(const FloatRect& rect, float thickness, const Float4& color) override;
 		void addCircle(const Float2& center, float r, const Float4& innerColor, const Float4& outerColor) override;
-		void addEllipse(const Float2& center, float a, float b, const Float4& innerColor,
-		                const Float4& outerColor) override;
-		void addQuad(const FloatQuad& quad, const Float4 (&colors)[4]) override;
-		void addQuad(const FloatQuad& quad, const Float4& color) override;
-		void addTextureRegion(const Texture& texture, const FloatRect& rect, const FloatRect& uv,
-		                      const Float4& color) override;
-		void addTexturedQuad(const Texture& texture, const FloatQuad& quad, const FloatRect& uv,
-		                     const Float4& color) override;
-
-		void addLine(const LineStyle& style, const Float2& begin, const Float2& end, float thickness,
-		             const Float4 (&colors)[2]) override;
 		void addCircleFrame(const Float2& center, float r, float thickness, const Float4& innerColor,
 		                    const Float4& outerColor) override;
 		void addCirclePie(const Float2& center, float r, float startAngle, float angle, const Float4& innerColor,
@@ -133,17 +137,37 @@ namespace orb
 		                  const Float4& innerColor, const Float4& outerColor) override;
 		void addCircleArc(const Float2& center, float r, float startAngle, float angle, float thickness,
 		                  const Float4& color) override;
+		void addEllipse(const Float2& center, float a, float b, const Float4& innerColor,
+		                const Float4& outerColor) override;
 		void addEllipseFrame(const Float2& center, float a, float b, float thickness, const Float4& innerColor,
 		                     const Float4& outerColor) override;
+		void addQuad(const FloatQuad& quad, const Float4 (&colors)[4]) override;
+		void addQuad(const FloatQuad& quad, const Float4& color) override;
 		void addRoundRect(const FloatRect& rect, float w, float h, float r, const Float4& color) override;
+		void addLineString(const LineStyle& style, const Vec2* points, uint16 size, const Optional<Float2>& offset,
+		                   float thickness, bool keepSharpCorners, const Float4& color, bool isClosed) override;
+		void addPolygon(const Array<Float2>& vertices, const Array<uint16>& indices, const Optional<Float2>& offset,
+		                const Float4& color) override;
+		void addPolygonTransformed(const Array<Float2>& vertices, const Array<uint16>& indices, float s, float c,
+		                           const Float2& offset, const Float4& color) override;
+		void addPolygonFrame(const Float2* points, size_t size, float thickness, const Float4& color) override;
+		void addMeshBuffer(const Texture& texture, const MeshBuffer2D& mesh, uint16 startIndex,
+		                   uint16 indexCount) override;
+		void addMeshBuffer(const MeshBuffer2D& mesh, uint16 startIndex, uint16 indexCount) override;
+		void addIndexedVertices(const Vertex2D* vertices, size_t vertexCount, const uint16* indices,
+		                        size_t indexCount) override;
 		void addTextureRegion(const Texture& texture, const FloatRect& rect, const FloatRect& uv,
 		                      const Float4 (&colors)[4]) override;
+		void addTextureRegion(const Texture& texture, const FloatRect& rect, const FloatRect& uv,
+		                      const Float4& color) override;
 		void addTexturedCircle(const Texture& texture, const Circle& circle, const FloatRect& uv,
 		                       const Float4& color) override;
-		void setInternalPSConstants(ShaderStage stage, const Float4& value) override;
-		[[nodiscard]] virtual const Texture& getBoxShadowTexture() const override;
+		void addTexturedQuad(const Texture& texture, const FloatQuad& quad, const FloatRect& uv,
+		                     const Float4& color) override;
+		void addTexturedParticles(const Texture& texture, const Array<Particle2D>& particles,
+		                          ParticleSizeCallback sizeCallback, ParticleColorCallback colorCallback) override;
 
-		[[nodiscard]] LetterboxComposition getLetterboxComposition() const override;
+		[[nodiscard]] const Texture& getBoxShadowTexture() const override;
 
 		[[nodiscard]] const Renderer2DCommandRecorder& getCommands() const noexcept { return m_commands; }
 
@@ -160,6 +184,7 @@ namespace orb
 		std::array<uint32, 7> m_standardPSIDs{};
 		detail::ConstantBuffer2D<VSConstants2D> m_vsConstants2D;
 		detail::ConstantBuffer2D<PSConstants2D> m_psConstants2D;
+		detail::ConstantBuffer2D<VSConstantsFullscreenTriangle> m_vsConstantsFullscreen;
 		ComPtr<ID3D11InputLayout> m_inputLayout;
 		D3D11SpriteBatch m_spriteBatch;
 		Renderer2DCommandRecorder m_commands;

@@ -1,5 +1,9 @@
 #pragma once
+#include "ConstantBuffer.hpp"
 #include "D3D11StateValues.hpp"
+#include "MeshBuffer2D.hpp"
+#include "Particle2D.hpp"
+#include "RenderTexture.hpp"
 #include "Renderer2DCommands.hpp"
 #include "Shader.hpp"
 #include "Texture.hpp"
@@ -34,6 +38,8 @@ namespace orb
 		virtual ~IOrbakRenderer2D() = default;
 
 		virtual void flush() = 0;
+		[[nodiscard]] virtual LetterboxComposition getLetterboxComposition() const = 0;
+		virtual void drawFullscreen(bool multisampled) = 0;
 
 		virtual void setColorMul(const Float4& color) = 0;
 		[[nodiscard]] virtual ColorF getColorMul() const = 0;
@@ -59,7 +65,14 @@ namespace orb
 		virtual void setPSTexture(uint32 slot, const Optional<Texture>& texture) = 0;
 		virtual void setCustomPS(const Optional<PixelShader>& ps) = 0;
 		[[nodiscard]] virtual Optional<PixelShader> getCustomPS() const = 0;
+		virtual void setConstants(ShaderStage stage, uint32 slot, const ConstantBufferBase& buffer, const Float4* data,
+		                          uint32 float4Count) = 0;
+		virtual void setInternalPSConstants(ShaderStage stage, const Float4& value) = 0;
+		virtual void setRenderTarget(const Optional<RenderTexture>& rt) = 0;
+		[[nodiscard]] virtual Optional<RenderTexture> getRenderTarget() const = 0;
 
+		virtual void addLine(const LineStyle& style, const Float2& begin, const Float2& end, float thickness,
+		                     const Float4 (&colors)[2]) = 0;
 		virtual void addTriangle(const Float2 (&points)[3], const Float4 (&colors)[3]) = 0;
 		virtual void addTriangle(const Float2 (&points)[3], const Float4& color) = 0;
 		virtual void addRect(const FloatRect& rect, const Float4 (&colors)[4]) = 0;
@@ -68,16 +81,6 @@ namespace orb
 		                          const Float4& outerColor) = 0;
 		virtual void addRectFrame(const FloatRect& rect, float thickness, const Float4& color) = 0;
 		virtual void addCircle(const Float2& center, float r, const Float4& innerColor, const Float4& outerColor) = 0;
-		virtual void addEllipse(const Float2& center, float a, float b, const Float4& innerColor,
-		                        const Float4& outerColor) = 0;
-		virtual void addQuad(const FloatQuad& quad, const Float4 (&colors)[4]) = 0;
-		virtual void addQuad(const FloatQuad& quad, const Float4& color) = 0;
-		virtual void addTextureRegion(const Texture& texture, const FloatRect& rect, const FloatRect& uv,
-		                              const Float4& color) = 0;
-		virtual void addTexturedQuad(const Texture& texture, const FloatQuad& quad, const FloatRect& uv,
-		                             const Float4& color) = 0;
-		virtual void addLine(const LineStyle& style, const Float2& begin, const Float2& end, float thickness,
-		                     const Float4 (&colors)[2]) = 0;
 		virtual void addCircleFrame(const Float2& center, float r, float thickness, const Float4& innerColor,
 		                            const Float4& outerColor) = 0;
 		virtual void addCirclePie(const Float2& center, float r, float startAngle, float angle,
@@ -88,15 +91,37 @@ namespace orb
 		                          const Float4& innerColor, const Float4& outerColor) = 0;
 		virtual void addCircleArc(const Float2& center, float r, float startAngle, float angle, float thickness,
 		                          const Float4& color) = 0;
+		virtual void addEllipse(const Float2& center, float a, float b, const Float4& innerColor,
+		                        const Float4& outerColor) = 0;
 		virtual void addEllipseFrame(const Float2& center, float a, float b, float thickness, const Float4& innerColor,
 		                             const Float4& outerColor) = 0;
+		virtual void addQuad(const FloatQuad& quad, const Float4 (&colors)[4]) = 0;
+		virtual void addQuad(const FloatQuad& quad, const Float4& color) = 0;
 		virtual void addRoundRect(const FloatRect& rect, float w, float h, float r, const Float4& color) = 0;
+		virtual void addLineString(const LineStyle& style, const Vec2* points, uint16 size,
+		                           const Optional<Float2>& offset, float thickness, bool keepSharpCorners,
+		                           const Float4& color, bool isClosed) = 0;
+		virtual void addPolygon(const Array<Float2>& vertices, const Array<uint16>& indices,
+		                        const Optional<Float2>& offset, const Float4& color) = 0;
+		virtual void addPolygonTransformed(const Array<Float2>& vertices, const Array<uint16>& indices, float s,
+		                                   float c, const Float2& offset, const Float4& color) = 0;
+		virtual void addPolygonFrame(const Float2* points, size_t size, float thickness, const Float4& color) = 0;
+		virtual void addMeshBuffer(const Texture& texture, const MeshBuffer2D& mesh, uint16 startIndex,
+		                           uint16 indexCount) = 0;
+		virtual void addMeshBuffer(const MeshBuffer2D& mesh, uint16 startIndex, uint16 indexCount) = 0;
+		virtual void addIndexedVertices(const Vertex2D* vertices, size_t vertexCount, const uint16* indices,
+		                                size_t indexCount) = 0;
 		virtual void addTextureRegion(const Texture& texture, const FloatRect& rect, const FloatRect& uv,
 		                              const Float4 (&colors)[4]) = 0;
+		virtual void addTextureRegion(const Texture& texture, const FloatRect& rect, const FloatRect& uv,
+		                              const Float4& color) = 0;
 		virtual void addTexturedCircle(const Texture& texture, const Circle& circle, const FloatRect& uv,
 		                               const Float4& color) = 0;
-		virtual void setInternalPSConstants(ShaderStage stage, const Float4& value) = 0;
+		virtual void addTexturedQuad(const Texture& texture, const FloatQuad& quad, const FloatRect& uv,
+		                             const Float4& color) = 0;
+		virtual void addTexturedParticles(const Texture& texture, const Array<Particle2D>& particles,
+		                                  ParticleSizeCallback sizeCallback, ParticleColorCallback colorCallback) = 0;
+
 		[[nodiscard]] virtual const Texture& getBoxShadowTexture() const = 0;
-		[[nodiscard]] virtual LetterboxComposition getLetterboxComposition() const = 0;
 	};
 } // namespace orb

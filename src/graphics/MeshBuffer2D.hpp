@@ -4,6 +4,8 @@
 
 namespace orb
 {
+	class Texture;
+
 	// Caller-built geometry drawn in one call; indices are three per triangle, relative to the first vertex.
 	struct MeshBuffer2D
 	{
@@ -16,5 +18,9 @@ namespace orb
 		    : vertices(vertexCount, Vertex2D{}), indices(indexCount, uint16{0})
 		{
 		}
+
+		// Draws every triangle with the texture. One draw holds at most 65535 indices; beyond that only the
+		// first 65535 are drawn.
+		void draw(const Texture& texture) const;
 	};
 } // namespace orb

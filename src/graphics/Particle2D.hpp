@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include "foundation/PointVector.hpp"
 
 namespace orb
@@ -16,4 +17,9 @@ namespace orb
 		float remainingLifeTime;
 	};
 	static_assert(sizeof(Particle2D) == 13 * sizeof(float));
+
+	// A particle's drawn size and colour from its start value and its total and remaining life time.
+	using ParticleSizeCallback = std::function<float(float startSize, float totalLifeTime, float remainingLifeTime)>;
+	using ParticleColorCallback =
+	    std::function<Float4(const Float4& startColor, float totalLifeTime, float remainingLifeTime)>;
 } // namespace orb

@@ -22,8 +22,6 @@ namespace orb::Vertex2DBuilder
 	// One request holds at most this many vertices and indices (both travel as uint16).
 	inline constexpr uint32 MaxRequestCount = 0xFFFF;
 
-	using ParticleSizeCallback = std::function<float(float startSize, float time1, float time2)>;
-	using ParticleColorCallback = std::function<Float4(const Float4& startColor, float time1, float time2)>;
 
 	// Rectangles, frames, quads, triangles and single lines.
 	uint16 BuildRect(BufferRequestCallback callback, const FloatRect& rect, const Float4 (&colors)[4]);

@@ -6,6 +6,9 @@
 namespace orb
 {
 	struct Ellipse;
+	class Texture;
+	struct TextureRegion;
+	struct TexturedCircle;
 
 	struct Circle
 	{
@@ -68,6 +71,10 @@ namespace orb
 
 		[[nodiscard]] constexpr double area() const noexcept { return r * r * std::numbers::pi; }
 		[[nodiscard]] constexpr double perimeter() const noexcept { return 2 * r * std::numbers::pi; }
+
+		// The shape painted with the whole texture, or with the region's uv rectangle.
+		[[nodiscard]] TexturedCircle operator()(const Texture& texture) const;
+		[[nodiscard]] TexturedCircle operator()(const TextureRegion& region) const;
 
 		[[nodiscard]] friend constexpr bool operator==(const Circle& a, const Circle& b) noexcept
 		{

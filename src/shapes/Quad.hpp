@@ -3,6 +3,10 @@
 
 namespace orb
 {
+	class Texture;
+	struct TextureRegion;
+	struct TexturedQuad;
+
 	struct Quad
 	{
 		Vec2 p0, p1, p2, p3;
@@ -34,6 +38,10 @@ namespace orb
 		}
 		[[nodiscard]] constexpr Quad movedBy(double dx, double dy) const noexcept { return movedBy(Vec2{dx, dy}); }
 		[[nodiscard]] constexpr Quad movedBy(Vec2 v) const noexcept { return {p0 + v, p1 + v, p2 + v, p3 + v}; }
+
+		// The shape painted with the whole texture, or with the region's uv rectangle.
+		[[nodiscard]] TexturedQuad operator()(const Texture& texture) const;
+		[[nodiscard]] TexturedQuad operator()(const TextureRegion& region) const;
 	};
 
 	// (p0, p1, p2, p3), each point written as a Vec2

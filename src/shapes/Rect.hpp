@@ -6,6 +6,9 @@
 namespace orb
 {
 	struct RoundRect;
+	class Texture;
+	struct TextureRegion;
+	struct TexturedQuad;
 
 	// Integer rectangle: top-left corner and size. Negative sizes are kept and used as they are.
 	struct Rect
@@ -140,6 +143,10 @@ namespace orb
 		[[nodiscard]] constexpr int32 perimeter() const noexcept { return (w + h) * 2; }
 
 		[[nodiscard]] RoundRect rounded(double r) const noexcept;
+
+		// The shape painted with the whole texture, or with the region's uv rectangle.
+		[[nodiscard]] TexturedQuad operator()(const Texture& texture) const;
+		[[nodiscard]] TexturedQuad operator()(const TextureRegion& region) const;
 
 		[[nodiscard]] friend constexpr bool operator==(const Rect& a, const Rect& b) noexcept
 		{

@@ -5,6 +5,9 @@
 namespace orb
 {
 	struct RoundRect;
+	class Texture;
+	struct TextureRegion;
+	struct TexturedQuad;
 
 	// Rectangle of doubles: top-left corner and size. Negative sizes are kept and used as they are.
 	struct RectF
@@ -132,6 +135,10 @@ namespace orb
 		[[nodiscard]] constexpr double perimeter() const noexcept { return (w + h) * 2; }
 
 		[[nodiscard]] RoundRect rounded(double r) const noexcept;
+
+		// The shape painted with the whole texture, or with the region's uv rectangle.
+		[[nodiscard]] TexturedQuad operator()(const Texture& texture) const;
+		[[nodiscard]] TexturedQuad operator()(const TextureRegion& region) const;
 
 		[[nodiscard]] friend constexpr bool operator==(const RectF& a, const RectF& b) noexcept
 		{

@@ -4,6 +4,10 @@
 
 namespace orb
 {
+	class Texture;
+	struct TextureRegion;
+	struct TexturedRoundRect;
+
 	// Rectangle with corner radius r; r is used as stored, without limiting it to the sides.
 	struct RoundRect
 	{
@@ -93,6 +97,10 @@ namespace orb
 		// 4 - pi and 8 - 2 pi: the corners cut away from the rectangle.
 		[[nodiscard]] constexpr double area() const noexcept { return w * h - r * r * 0.8584073464102069; }
 		[[nodiscard]] constexpr double perimeter() const noexcept { return (w + h) * 2 - r * 1.7168146928204138; }
+
+		// The shape painted with the whole texture, or with the region's uv rectangle.
+		[[nodiscard]] TexturedRoundRect operator()(const Texture& texture) const;
+		[[nodiscard]] TexturedRoundRect operator()(const TextureRegion& region) const;
 	};
 
 	// (x, y, w, h, r)

@@ -1,58 +1,25 @@
 // The 2D renderer inside the graphics component on llvmpipe: record a frame, flush it, read the scene back.
-#include <gtest/gtest.h>
-#include "graphics/CGraphics_D3D11.hpp"
-#include "graphics/CRenderer2D_D3D11.hpp"
-#include "graphics/D3D11RenderTarget.hpp"
-#include "image/IOrbakImageFormat.hpp"
-#include "image/Image.hpp"
+#include "Renderer2DGpuTest.hpp"
+#include "graphics/IOrbakTexture.hpp"
+#include "graphics/RenderTexture.hpp"
 #include "runtime/IOrbakProfiler.hpp"
-#include "GraphicsTestSupport.hpp"
 
 using namespace orb;
 
 namespace
 {
-	using Pixel = std::array<int, 4>;
+	using test::ExpectNear;
+	using test::Pixel;
 
-	class Renderer2DTest : public ::testing::Test
+	class Renderer2DTest : public test::Renderer2DGpuTest
 	{
 	protected:
-		void SetUp() override
-		{
-			m_graphics = dynamic_cast<CGraphics_D3D11*>(detail::Engine<IOrbakGraphics>());
-			m_renderer = dynamic_cast<CRenderer2D_D3D11*>(detail::Engine<IOrbakRenderer2D>());
-			ASSERT_NE(m_graphics, nullptr);
-			ASSERT_NE(m_renderer, nullptr);
-			detail::Engine<IOrbakImageFormat>()->init();
-			m_graphics->initWithWindow({m_window.hwnd, Point{80, 60}, [] { return Rect{0, 0, 80, 60}; }});
-			m_graphics->setBackgroundColor(ColorF{0, 0, 0, 1});
-			m_graphics->clear();
-		}
-		void TearDown() override { m_engine.reset(); }
-
-		// Replays the frame and returns a reader of the resolved scene.
-		Pixel scene(int x, int y)
-		{
-			ID3D11Texture2D* texture = m_graphics->getRenderTarget()->getCaptureSource().first;
-			return test::ReadPixel(m_graphics->getDevice(), m_graphics->getContext(), texture, x, y);
-		}
-
-		test::LoggedEngine m_engine;
-		test::GLWindow m_window{80, 60};
-		CGraphics_D3D11* m_graphics = nullptr;
-		CRenderer2D_D3D11* m_renderer = nullptr;
+		using Renderer2DGpuTest::scene;
+		Pixel scene(int x, int y) { return scene().at(x, y); }
 	};
 
 	constexpr Float4 Red{1, 0, 0, 1};
 	constexpr Float4 Blue{0, 0, 1, 1};
-
-	void ExpectNear(const Pixel& actual, const Pixel& expected, int tolerance, const char* where)
-	{
-		for (int c = 0; c < 4; ++c)
-		{
-			EXPECT_NEAR(actual[c], expected[c], tolerance) << where << " channel " << c;
-		}
-	}
 } // namespace
 
 TEST_F(Renderer2DTest, InitialisesAndLogs)
@@ -245,4 +212,154 @@ TEST_F(Renderer2DTest, SameStateDrawsMergeAndEmptyFramesReportNothing)
 	(void)profiler->endFrame();
 	EXPECT_EQ(profiler->getStatistics().drawCalls, 0u);
 	EXPECT_EQ(profiler->getStatistics().triangleCount, 0u);
+}
+
+TEST_F(Renderer2DTest, LineStringStylesChooseCapsAndClosing)
+{
+	// An L from (10, 10) over (40, 10) to (40, 40), 6 px thick. (8, 10) lies beyond the first point inside a
+	// square or round cap; (25, 25) lies on the closing segment back to (10, 10).
+	const Vec2 points[3] = {{10, 10}, {40, 10}, {40, 40}};
+	const struct
+	{
+		LineStyle style;
+		bool closed;
+		int cap; // red expected at (8, 10); -1: not checked (a closed string has a join there)
+		bool closing;
+		const char* name;
+	} cases[] = {
+	    {LineStyle::NoCap, false, 0, false, "no cap, open"},
+	    {LineStyle::NoCap, true, 0, false, "no cap is always drawn open"},
+	    {LineStyle::SquareCap, false, 255, false, "square cap, open"},
+	    {LineStyle::SquareCap, true, -1, true, "square cap, closed"},
+	    {LineStyle::RoundCap, false, 255, false, "round cap, open: half discs at both ends"},
+	    {LineStyle::RoundCap, true, -1, true, "round cap, closed: no caps"},
+	};
+	for (const auto& c : cases)
+	{
+		m_graphics->clear();
+		m_renderer->addLineString(c.style, points, 3, none, 6, false, Red, c.closed);
+		m_graphics->flush();
+		ExpectNear(scene(25, 10), Pixel{255, 0, 0, 255}, 0, c.name);
+		ExpectNear(scene(40, 25), Pixel{255, 0, 0, 255}, 0, c.name);
+		if (c.cap >= 0)
+		{
+			ExpectNear(scene(8, 10), Pixel{c.cap, 0, 0, 255}, 0, c.name);
+		}
+		ExpectNear(scene(25, 25), Pixel{c.closing ? 255 : 0, 0, 0, 255}, 0, c.name);
+	}
+
+	// The offset moves the body and the round caps alike; the end cap sits past (40, 40) + offset.
+	m_graphics->clear();
+	m_renderer->addLineString(LineStyle::RoundCap, points, 3, Float2{20, 10}, 6, false, Blue, false);
+	m_graphics->flush();
+	ExpectNear(scene(60, 51), Pixel{0, 0, 255, 255}, 0, "offset end cap");
+	ExpectNear(scene(60, 45), Pixel{0, 0, 255, 255}, 0, "offset body");
+
+	// Nothing to draw: no points, or an uncapped round or dotted style.
+	const size_t commands = m_renderer->getCommands().getList().size();
+	m_renderer->addLineString(LineStyle::RoundCap, points, 0, none, 6, false, Red, false);
+	m_renderer->addLineString(LineStyleParameters{0.0, false, true, false, false}, points, 3, none, 6, false, Red,
+	                          false);
+	m_renderer->addLineString(LineStyleParameters{0.0, false, false, true, false}, points, 3, none, 6, false, Red,
+	                          false);
+	m_renderer->flush();
+	EXPECT_EQ(m_renderer->getCommands().getList().size(), commands);
+}
+
+TEST_F(Renderer2DTest, DottedLineStringsDrawDots)
+{
+	const Vec2 points[2] = {{10, 20}, {70, 20}};
+	m_renderer->addLineString(LineStyle::SquareDot, points, 2, none, 4, false, Red, false);
+	m_renderer->addLineString(LineStyle::RoundDot, points, 2, Float2{0, 20}, 4, false, Blue, false);
+	m_graphics->flush();
+	int red = 0, blue = 0;
+	for (int x = 8; x < 72; ++x)
+	{
+		red += scene(x, 20)[0] == 255;
+		blue += scene(x, 40)[2] > 200;
+	}
+	// Dots with gaps: some of the line is drawn, not all of it.
+	EXPECT_GT(red, 10);
+	EXPECT_LT(red, 60);
+	EXPECT_GT(blue, 10);
+	EXPECT_LT(blue, 60);
+}
+
+TEST_F(Renderer2DTest, RenderTargetUnbindsItselfAsATextureFirst)
+{
+	const RenderTexture target{Point{16, 16}};
+	ASSERT_FALSE(target.isEmpty());
+	EXPECT_EQ(target.size(), (Point{16, 16}));
+	// Blending keeps the target's alpha, so it starts opaque.
+	detail::Engine<IOrbakTexture>()->clearRT(target.id(), ColorF{0, 0, 0, 1});
+	m_renderer->setPSTexture(3, Texture{target});
+	EXPECT_EQ(m_renderer->getCommands().getCurrentPSTexture(3), target.id());
+
+	m_renderer->setRenderTarget(target);
+	EXPECT_EQ(m_renderer->getCommands().getCurrentPSTexture(3), Texture{}.id()); // the empty texture
+	ASSERT_TRUE(m_renderer->getRenderTarget().has_value());
+	EXPECT_EQ(m_renderer->getRenderTarget()->id(), target.id());
+
+	// The unbinding is in the list before the target change.
+	const auto& list = m_renderer->getCommands().getList();
+	const auto position = [&](Renderer2DCommandType type)
+	{
+		for (size_t i = list.size(); i-- > 0;)
+		{
+			if (list[i].type == type)
+			{
+				return static_cast<int>(i);
+			}
+		}
+		return -1;
+	};
+	m_renderer->addRect(FloatRect{0, 0, 16, 16}, Red); // makes the pending target change a command
+	const int unbind =
+	    position(static_cast<Renderer2DCommandType>(static_cast<uint32>(Renderer2DCommandType::PSTexture0) + 3));
+	const int change = position(Renderer2DCommandType::SetRT);
+	ASSERT_GE(unbind, 0);
+	EXPECT_LT(unbind, change);
+
+	// Drawn into the target, then the target drawn onto the scene.
+	m_renderer->setRenderTarget(none);
+	EXPECT_FALSE(m_renderer->getRenderTarget().has_value());
+	m_renderer->addTextureRegion(target, FloatRect{40, 20, 56, 36}, FloatRect{0, 0, 1, 1}, Float4{1, 1, 1, 1});
+	m_graphics->flush();
+	ExpectNear(scene(48, 28), Pixel{255, 0, 0, 255}, 0, "render texture drawn onto the scene");
+	ExpectNear(scene(8, 8), Pixel{0, 0, 0, 255}, 0, "nothing drawn into the scene directly");
+}
+
+TEST_F(Renderer2DTest, PolygonFrameOverTheCountLimitIsRefused)
+{
+	Array<Float2> points(70000, Float2{1, 1});
+	const size_t commands = m_renderer->getCommands().getList().size();
+	m_renderer->addPolygonFrame(points.data(), points.size(), 2, Red);
+	EXPECT_TRUE(m_engine.logged("addPolygonFrame(): 70000 points exceed the 65535"));
+	m_renderer->flush();
+	EXPECT_EQ(m_renderer->getCommands().getList().size(), commands);
+}
+
+TEST_F(Renderer2DTest, SDFTexturesDrawWithTheirOwnShader)
+{
+	const Image image{4, 4, Color{255, 255, 255}};
+	const Texture plain{image};
+	const Texture sdf{image, TextureDesc::SDF};
+	ASSERT_FALSE(sdf.isEmpty());
+	const FloatRect rect{0, 0, 4, 4}, uv{0, 0, 1, 1};
+	const Float4 white{1, 1, 1, 1};
+
+	m_renderer->addRect(rect, Red);
+	const uint32 shapePS = m_renderer->getCommands().getCurrentPS();
+	m_renderer->addTextureRegion(plain, rect, uv, white);
+	const uint32 texturePS = m_renderer->getCommands().getCurrentPS();
+	m_renderer->addTextureRegion(sdf, rect, uv, white);
+	const uint32 sdfPS = m_renderer->getCommands().getCurrentPS();
+	m_renderer->addTexturedQuad(plain, FloatQuad{{0, 0}, {4, 0}, {4, 4}, {0, 4}}, uv, white);
+	EXPECT_EQ(m_renderer->getCommands().getCurrentPS(), texturePS);
+
+	EXPECT_NE(shapePS, texturePS);
+	EXPECT_NE(texturePS, sdfPS);
+	EXPECT_NE(shapePS, sdfPS);
+	EXPECT_EQ(m_renderer->getCommands().getCurrentPSTexture(0), plain.id());
+	m_renderer->flush();
 }

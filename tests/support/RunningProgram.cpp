@@ -49,9 +49,10 @@ namespace orbtest
 		}
 	} // namespace
 
-	RunningProgram::RunningProgram(const std::string& path, const std::vector<std::string>& env)
+	RunningProgram::RunningProgram(const std::string& path, const std::vector<std::string>& env,
+	                               const std::string& workingDirectory)
 	{
-		m_pid = Spawn(path, {}, env, m_out, m_err);
+		m_pid = SpawnProgram(path, {}, env, workingDirectory, m_out, m_err);
 		m_ended = (m_pid < 0);
 	}
 

@@ -11,7 +11,9 @@ namespace orbtest
 	class RunningProgram
 	{
 	public:
-		RunningProgram(const std::string& path, const std::vector<std::string>& env);
+		// An empty workingDirectory keeps the test's own.
+		RunningProgram(const std::string& path, const std::vector<std::string>& env,
+		               const std::string& workingDirectory = {});
 		~RunningProgram();
 		RunningProgram(const RunningProgram&) = delete;
 		RunningProgram& operator=(const RunningProgram&) = delete;
