@@ -1,6 +1,7 @@
 // Whole frames of the 2D renderer at 800 x 600, presented without vsync, on the machine's GL (llvmpipe in CI):
 //   Sprites/N      N textured 32 x 32 sprites, each with its own colour, bouncing around the scene
 //   Circles/N      N filled circles of radius 16, each with its own colour, bouncing the same way
+//   LineStrings/N  N segments of 2-pixel square-capped line strings, 16 segments a string, each string its colour
 //   TintedSprites/N  N sprites each under its own colour multiplier: N draw calls and constant uploads
 //
 // One iteration is one frame (clear, draw, flush, resolve, present, glFinish). Counters, per frame:
@@ -285,8 +286,10 @@ namespace
 		double app = 0, record = 0, flush = 0, process = 0, glFlush = 0, glCallsInFlush = 0;
 	};
 
-	// makeDraw runs once the engine is up (textures need it) and returns the frame's drawing.
-	template <class MakeDraw> void RunFrames(benchmark::State& state, const float shapeSize, MakeDraw makeDraw)
+	// makeDraw runs once the engine is up (textures need it) and returns the frame's drawing; each mover stands
+	// for shapesPerMover of the benchmark's N shapes.
+	template <class MakeDraw>
+	void RunFrames(benchmark::State& state, const float shapeSize, MakeDraw makeDraw, const int shapesPerMover = 1)
 	{
 		Scene scene;
 		if (!scene.ready())
@@ -295,7 +298,7 @@ namespace
 			return;
 		}
 		auto draw = makeDraw();
-		Movers movers{static_cast<size_t>(state.range(0)), shapeSize};
+		Movers movers{static_cast<size_t>(state.range(0) / shapesPerMover), shapeSize};
 		Phases total;
 		const WrapperCost wrapper = MeasureWrapperCost();
 		const auto frame = [&](Phases& p)
@@ -381,6 +384,31 @@ namespace
 		          });
 	}
 
+	// N segments as line strings of 16 segments, a zig-zag 128 pixels wide placed by the string's offset.
+	constexpr int SegmentsPerString = 16;
+	void LineStrings(benchmark::State& state)
+	{
+		std::vector<Vec2> points(SegmentsPerString + 1);
+		for (size_t i = 0; i < points.size(); ++i)
+		{
+			points[i] = {static_cast<double>(i) * 8.0, (i % 2) ? 12.0 : 0.0};
+		}
+		RunFrames(
+		    state, 32.0f,
+		    [&]
+		    {
+			    return [&](IOrbakRenderer2D& renderer, const Movers& movers)
+			    {
+				    for (const auto& m : movers.items)
+				    {
+					    renderer.addLineString(LineStyle{}, points.data(), static_cast<uint16>(points.size()),
+					                           Float2{m.x - 48, m.y}, 2.0f, false, m.color, false);
+				    }
+			    };
+		    },
+		    SegmentsPerString);
+	}
+
 	// Every sprite with its own colour multiplier: one draw call and one constant-buffer upload per sprite, the
 	// per-draw cost of the flush and of the layer.
 	void TintedSprites(benchmark::State& state)
@@ -411,6 +439,7 @@ namespace
 
 BENCHMARK(Sprites)->Apply(Sizes);
 BENCHMARK(Circles)->Apply(Sizes);
+BENCHMARK(LineStrings)->Apply(Sizes);
 BENCHMARK(TintedSprites)->Arg(1000)->Arg(5000)->Iterations(30)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char** argv)
