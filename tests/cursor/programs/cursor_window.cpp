@@ -8,23 +8,11 @@
 #include <string>
 #include <thread>
 #include "foundation/Unicode.hpp"
+#include "support/ProgramIO.hpp"
 
 using namespace orb;
-
-namespace
-{
-	std::string Env(const char* name)
-	{
-		const char* value = std::getenv(name);
-		return value ? value : "";
-	}
-
-	void Say(const std::string& line)
-	{
-		std::printf("%s\n", line.c_str());
-		std::fflush(stdout);
-	}
-} // namespace
+using orbtest::Env;
+using orbtest::Say;
 
 void Main()
 {

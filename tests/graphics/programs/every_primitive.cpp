@@ -13,18 +13,14 @@
 #include "graphics/Particle2D.hpp"
 #include "image/Image.hpp"
 #include "runtime/EngineContext.hpp"
+#include "support/ProgramIO.hpp"
 
 using namespace orb;
+using orbtest::Say;
 namespace ep = orbtest::every_primitive;
 
 namespace
 {
-	void Say(const char* line)
-	{
-		std::printf("%s\n", line);
-		std::fflush(stdout);
-	}
-
 	Float4 ToFloat4(const ep::RGB& c)
 	{
 		return {c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, 1.0f};

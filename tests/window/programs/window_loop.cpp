@@ -7,6 +7,7 @@
 #include <string>
 #include <thread>
 #include "foundation/Unicode.hpp"
+#include "support/ProgramIO.hpp"
 #include "platform/MessageBox.hpp"
 #include "platform/WindowHandle.hpp"
 #include "runtime/EngineContext.hpp"
@@ -14,20 +15,11 @@
 #include "window/IOrbakWindow.hpp"
 
 using namespace orb;
+using orbtest::Env;
+using orbtest::Say;
 
 namespace
 {
-	std::string Env(const char* name)
-	{
-		const char* value = std::getenv(name);
-		return value ? value : "";
-	}
-
-	void Say(const std::string& line)
-	{
-		std::printf("%s\n", line.c_str());
-		std::fflush(stdout);
-	}
 
 	Uint32 WindowId()
 	{
