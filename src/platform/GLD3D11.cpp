@@ -1320,6 +1320,10 @@ namespace orb::platform
 				glActiveTexture(GL_TEXTURE0);
 			}
 
+			// Pipeline state for a draw. Only the scissor test and the colour mask are ever changed by other code
+			// (clears, blits, present); the rest is set here alone, so it is skipped while the state objects,
+			// blend factor and viewport are those of the last draw. The cache holds references to the state
+			// objects, so a remembered address cannot come back as another object.
 			void applyStates()
 			{
 				// Blend
@@ -1332,23 +1336,6 @@ namespace orb::platform
 					rt = b->desc().RenderTarget[0];
 					alphaToCoverage = b->desc().AlphaToCoverageEnable;
 				}
-				if (rt.BlendEnable)
-				{
-					glEnable(GL_BLEND);
-					glBlendFuncSeparate(gl::BlendFactor(rt.SrcBlend), gl::BlendFactor(rt.DestBlend),
-					                    gl::AlphaBlendFactor(rt.SrcBlendAlpha),
-					                    gl::AlphaBlendFactor(rt.DestBlendAlpha));
-					glBlendEquationSeparate(gl::BlendOp(rt.BlendOp), gl::BlendOp(rt.BlendOpAlpha));
-					glBlendColor(m_blendFactor[0], m_blendFactor[1], m_blendFactor[2], m_blendFactor[3]);
-				}
-				else
-				{
-					glDisable(GL_BLEND);
-				}
-				glColorMask((rt.RenderTargetWriteMask & 1) != 0, (rt.RenderTargetWriteMask & 2) != 0,
-				            (rt.RenderTargetWriteMask & 4) != 0, (rt.RenderTargetWriteMask & 8) != 0);
-				alphaToCoverage ? glEnable(GL_SAMPLE_ALPHA_TO_COVERAGE) : glDisable(GL_SAMPLE_ALPHA_TO_COVERAGE);
-
 				// Rasterizer (Direct3D's default: solid, back faces culled, clockwise front, depth clip on)
 				D3D11_RASTERIZER_DESC r{
 				    D3D11_FILL_SOLID, D3D11_CULL_BACK, FALSE, 0, 0.0f, 0.0f, TRUE, FALSE, FALSE, FALSE};
@@ -1356,21 +1343,64 @@ namespace orb::platform
 				{
 					r = rs->desc();
 				}
-				glPolygonMode(GL_FRONT_AND_BACK, (r.FillMode == D3D11_FILL_WIREFRAME) ? GL_LINE : GL_FILL);
-				if (r.CullMode == D3D11_CULL_NONE)
+
+				if (!m_applied.matches(*this))
 				{
-					glDisable(GL_CULL_FACE);
+					if (rt.BlendEnable)
+					{
+						glEnable(GL_BLEND);
+						glBlendFuncSeparate(gl::BlendFactor(rt.SrcBlend), gl::BlendFactor(rt.DestBlend),
+						                    gl::AlphaBlendFactor(rt.SrcBlendAlpha),
+						                    gl::AlphaBlendFactor(rt.DestBlendAlpha));
+						glBlendEquationSeparate(gl::BlendOp(rt.BlendOp), gl::BlendOp(rt.BlendOpAlpha));
+						glBlendColor(m_blendFactor[0], m_blendFactor[1], m_blendFactor[2], m_blendFactor[3]);
+					}
+					else
+					{
+						glDisable(GL_BLEND);
+					}
+					alphaToCoverage ? glEnable(GL_SAMPLE_ALPHA_TO_COVERAGE) : glDisable(GL_SAMPLE_ALPHA_TO_COVERAGE);
+
+					glPolygonMode(GL_FRONT_AND_BACK, (r.FillMode == D3D11_FILL_WIREFRAME) ? GL_LINE : GL_FILL);
+					if (r.CullMode == D3D11_CULL_NONE)
+					{
+						glDisable(GL_CULL_FACE);
+					}
+					else
+					{
+						glEnable(GL_CULL_FACE);
+						glCullFace((r.CullMode == D3D11_CULL_FRONT) ? GL_FRONT : GL_BACK);
+					}
+					// Negating clip y mirrors the winding: Direct3D's clockwise is GL's counter-clockwise here.
+					glFrontFace(r.FrontCounterClockwise ? GL_CW : GL_CCW);
+					r.DepthClipEnable ? glDisable(GL_DEPTH_CLAMP) : glEnable(GL_DEPTH_CLAMP);
+					r.AntialiasedLineEnable ? glEnable(GL_LINE_SMOOTH) : glDisable(GL_LINE_SMOOTH);
+					glEnable(GL_MULTISAMPLE);
+
+					// Depth: no depth buffers exist in this layer, so only the test switch matters.
+					const auto* ds = Impl<DepthStencilState>(m_depth.Get());
+					if (ds && ds->desc().DepthEnable)
+					{
+						glEnable(GL_DEPTH_TEST);
+						glDepthFunc(gl::CompareFunc(ds->desc().DepthFunc));
+						glDepthMask(ds->desc().DepthWriteMask ? GL_TRUE : GL_FALSE);
+					}
+					else
+					{
+						glDisable(GL_DEPTH_TEST);
+					}
+
+					if (m_hasViewport)
+					{
+						glViewport(static_cast<GLint>(m_viewport.TopLeftX), static_cast<GLint>(m_viewport.TopLeftY),
+						           static_cast<GLsizei>(m_viewport.Width), static_cast<GLsizei>(m_viewport.Height));
+						glDepthRange(m_viewport.MinDepth, m_viewport.MaxDepth);
+					}
+					m_applied.remember(*this);
 				}
-				else
-				{
-					glEnable(GL_CULL_FACE);
-					glCullFace((r.CullMode == D3D11_CULL_FRONT) ? GL_FRONT : GL_BACK);
-				}
-				// Negating clip y mirrors the winding: Direct3D's clockwise is GL's counter-clockwise here.
-				glFrontFace(r.FrontCounterClockwise ? GL_CW : GL_CCW);
-				r.DepthClipEnable ? glDisable(GL_DEPTH_CLAMP) : glEnable(GL_DEPTH_CLAMP);
-				r.AntialiasedLineEnable ? glEnable(GL_LINE_SMOOTH) : glDisable(GL_LINE_SMOOTH);
-				glEnable(GL_MULTISAMPLE);
+
+				glColorMask((rt.RenderTargetWriteMask & 1) != 0, (rt.RenderTargetWriteMask & 2) != 0,
+				            (rt.RenderTargetWriteMask & 4) != 0, (rt.RenderTargetWriteMask & 8) != 0);
 				if (r.ScissorEnable)
 				{
 					glEnable(GL_SCISSOR_TEST);
@@ -1380,26 +1410,6 @@ namespace orb::platform
 				else
 				{
 					glDisable(GL_SCISSOR_TEST);
-				}
-
-				// Depth: no depth buffers exist in this layer, so only the test switch matters.
-				const auto* ds = Impl<DepthStencilState>(m_depth.Get());
-				if (ds && ds->desc().DepthEnable)
-				{
-					glEnable(GL_DEPTH_TEST);
-					glDepthFunc(gl::CompareFunc(ds->desc().DepthFunc));
-					glDepthMask(ds->desc().DepthWriteMask ? GL_TRUE : GL_FALSE);
-				}
-				else
-				{
-					glDisable(GL_DEPTH_TEST);
-				}
-
-				if (m_hasViewport)
-				{
-					glViewport(static_cast<GLint>(m_viewport.TopLeftX), static_cast<GLint>(m_viewport.TopLeftY),
-					           static_cast<GLsizei>(m_viewport.Width), static_cast<GLsizei>(m_viewport.Height));
-					glDepthRange(m_viewport.MinDepth, m_viewport.MaxDepth);
 				}
 			}
 
@@ -1516,6 +1526,40 @@ namespace orb::platform
 				}
 				return m_lastProgram;
 			}
+
+			// What applyStates last set, beyond the scissor test and the colour mask.
+			struct AppliedStates
+			{
+				bool valid = false;
+				ComPtr<ID3D11BlendState> blend;
+				ComPtr<ID3D11RasterizerState> raster;
+				ComPtr<ID3D11DepthStencilState> depth;
+				FLOAT blendFactor[4] = {};
+				bool hasViewport = false;
+				D3D11_VIEWPORT viewport{};
+
+				[[nodiscard]] bool matches(const DeviceContext& c) const noexcept
+				{
+					const auto& v = c.m_viewport;
+					return valid && blend.Get() == c.m_blend.Get() && raster.Get() == c.m_raster.Get() &&
+					       depth.Get() == c.m_depth.Get() && blendFactor[0] == c.m_blendFactor[0] &&
+					       blendFactor[1] == c.m_blendFactor[1] && blendFactor[2] == c.m_blendFactor[2] &&
+					       blendFactor[3] == c.m_blendFactor[3] && hasViewport == c.m_hasViewport &&
+					       (!hasViewport || (viewport.TopLeftX == v.TopLeftX && viewport.TopLeftY == v.TopLeftY &&
+					                         viewport.Width == v.Width && viewport.Height == v.Height &&
+					                         viewport.MinDepth == v.MinDepth && viewport.MaxDepth == v.MaxDepth));
+				}
+				void remember(const DeviceContext& c)
+				{
+					valid = true;
+					blend = c.m_blend;
+					raster = c.m_raster;
+					depth = c.m_depth;
+					std::copy(std::begin(c.m_blendFactor), std::end(c.m_blendFactor), blendFactor);
+					hasViewport = c.m_hasViewport;
+					viewport = c.m_viewport;
+				}
+			} m_applied;
 
 			GLuint m_vao = 0, m_blackTexture = 0, m_defaultSampler = 0;
 			std::pair<uint64_t, uint64_t> m_lastProgramKey{};
