@@ -16,6 +16,7 @@
 //   gl_flush_ms    wall time inside GL calls during the flush (includes any wait for the rasteriser)
 //   gl_calls       GL calls made by the flush
 //   app_ms         moving the shapes: the program's own work, neither engine nor driver
+//   wrap_ns        the GL wrappers' own cost a call, measured at start and taken out of flush_ms and gl_flush_ms
 // Time inside GL is measured by wrapping libepoxy's dispatch pointers of the GL entry points that the layer
 // calls, so the engine itself carries no timing code.
 //
