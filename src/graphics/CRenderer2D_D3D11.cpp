@@ -137,14 +137,19 @@ namespace orb
 		}
 		catch (...)
 		{
-			m_customPS.reset();
-			m_spriteBatch.reset();
-			m_commands.reset();
+			endFrame();
 			throw;
 		}
+		endFrame();
+	}
+
+	void CRenderer2D_D3D11::endFrame()
+	{
 		m_customPS.reset();
 		m_spriteBatch.reset();
 		m_commands.reset();
+		// The recording kept the frame's textures alive; from here an ID may be freed and handed out again.
+		m_lastTexture = {};
 	}
 
 	void CRenderer2D_D3D11::replay()
@@ -478,10 +483,15 @@ namespace orb
 		}
 		if (!m_customPS)
 		{
-			auto* textures = detail::Engine<IOrbakTexture>();
-			const bool sdf = textures && (textures->getDesc(texture.id()) == TextureDesc::SDF);
-			m_commands.setPS(
-			    m_standardPSIDs[static_cast<uint32>(sdf ? EngineShaderSlot::SDF : EngineShaderSlot::Texture)]);
+			const uint32 id = texture.id();
+			if (id != m_lastTexture.id)
+			{
+				auto* textures = detail::Engine<IOrbakTexture>();
+				const bool sdf = textures && (textures->getDesc(id) == TextureDesc::SDF);
+				m_lastTexture = {textures ? id : Renderer2DCommandRecorder::NoneID, sdf};
+			}
+			m_commands.setPS(m_standardPSIDs[static_cast<uint32>(m_lastTexture.sdf ? EngineShaderSlot::SDF
+			                                                                       : EngineShaderSlot::Texture)]);
 		}
 		m_commands.setPSTexture(0, texture);
 		m_commands.pushDraw(indexCount);

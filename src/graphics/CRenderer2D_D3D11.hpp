@@ -176,6 +176,7 @@ namespace orb
 		void recordDraw(uint16 indexCount, EngineShaderSlot ps);
 		void recordTexturedDraw(uint16 indexCount, const Texture& texture);
 		void replay();
+		void endFrame();
 
 		ID3D11Device* m_device = nullptr;
 		ID3D11DeviceContext* m_context = nullptr;
@@ -191,5 +192,12 @@ namespace orb
 		BufferRequestCallback m_bufferRequest;
 		Optional<Texture> m_boxShadowTexture; // made by init: the null texture needs a running engine
 		Optional<PixelShader> m_customPS;
+		// Whether the texture of the last textured draw this frame is a distance field: runs of draws with one
+		// texture ask the texture component (a virtual call and a lock) once. Forgotten at the end of the frame.
+		struct
+		{
+			uint32 id = Renderer2DCommandRecorder::NoneID;
+			bool sdf = false;
+		} m_lastTexture;
 	};
 } // namespace orb

@@ -8,8 +8,9 @@ namespace orb
 {
 	namespace
 	{
-		// Doubles the array until `needed` fits; false when that would pass the frame limit.
-		template <class T> bool GrowFor(Array<T>& array, const uint64 needed, const StringView name)
+		// Doubles the array until `needed` fits; false when that would pass the frame limit. The name is a plain
+		// pointer so that the common case, room to spare, never measures it.
+		template <class T> bool GrowFor(Array<T>& array, const uint64 needed, const char32* name)
 		{
 			if (array.size() >= needed)
 			{
@@ -25,7 +26,7 @@ namespace orb
 			{
 				newSize *= 2;
 			}
-			LOG_DEBUG(Fmt(U"ℹ️ Resized D3D11SpriteBatch::{} (size: {} -> {})", name, oldSize, newSize));
+			LOG_DEBUG(Fmt(U"ℹ️ Resized D3D11SpriteBatch::{} (size: {} -> {})", StringView{name}, oldSize, newSize));
 			array.resize(newSize, T{});
 			return true;
 		}

@@ -496,10 +496,19 @@ namespace orb::platform
 		using VertexShader = Shader<ID3D11VertexShader, GL_VERTEX_SHADER>;
 		using PixelShader = Shader<ID3D11PixelShader, GL_FRAGMENT_SHADER>;
 
+		// A linked program and the slots its shaders read: draws bind only those constant buffers and textures,
+		// as the rest cannot change what the program draws.
+		struct LinkedProgram
+		{
+			GLuint name = 0;
+			uint32_t vsBlocks = 0, psBlocks = 0;     // constant-buffer slots
+			uint32_t vsTextures = 0, psTextures = 0; // texture slots
+		};
+
 		struct ProgramCache
 		{
 			std::mutex mutex;
-			std::map<std::pair<uint64_t, uint64_t>, GLuint> programs;
+			std::map<std::pair<uint64_t, uint64_t>, LinkedProgram> programs;
 		};
 		ProgramCache& Programs()
 		{
@@ -517,7 +526,7 @@ namespace orb::platform
 				{
 					if (it->first.first == shaderSerial || it->first.second == shaderSerial)
 					{
-						gone.push_back(it->second);
+						gone.push_back(it->second.name);
 						it = c.programs.erase(it);
 					}
 					else
@@ -539,7 +548,7 @@ namespace orb::platform
 			}
 		}
 
-		GLuint LinkProgram(VertexShader& vs, PixelShader& ps)
+		LinkedProgram LinkProgram(VertexShader& vs, PixelShader& ps)
 		{
 			auto& c = Programs();
 			const auto key = std::make_pair(vs.serial(), ps.serial());
@@ -553,8 +562,9 @@ namespace orb::platform
 			const GLuint v = vs.name(), f = ps.name();
 			if (!v || !f)
 			{
-				return 0;
+				return {};
 			}
+			LinkedProgram linked;
 			GLuint program = glCreateProgram();
 			glAttachShader(program, v);
 			glAttachShader(program, f);
@@ -572,19 +582,20 @@ namespace orb::platform
 			}
 			else
 			{
-				const auto bindBlocks = [program](const auto& blocks, const GLuint base)
+				const auto bindBlocks = [program](const auto& blocks, const GLuint base, uint32_t& used)
 				{
 					for (const auto& [name, slot] : blocks)
 					{
 						const GLuint index = glGetUniformBlockIndex(program, name.c_str());
-						if (index != GL_INVALID_INDEX)
+						if (index != GL_INVALID_INDEX && static_cast<UINT>(slot) < MaxSlots)
 						{
 							glUniformBlockBinding(program, index, base + static_cast<GLuint>(slot));
+							used |= 1u << slot;
 						}
 					}
 				};
-				bindBlocks(vs.cbuffers(), 0);
-				bindBlocks(ps.cbuffers(), PixelBindingBase);
+				bindBlocks(vs.cbuffers(), 0, linked.vsBlocks);
+				bindBlocks(ps.cbuffers(), PixelBindingBase, linked.psBlocks);
 				glUseProgram(program);
 				for (GLint i = 0; i < static_cast<GLint>(MaxSlots); ++i)
 				{
@@ -592,16 +603,19 @@ namespace orb::platform
 					if (const GLint loc = glGetUniformLocation(program, ("t" + n).c_str()); loc >= 0)
 					{
 						glUniform1i(loc, i);
+						linked.psTextures |= 1u << i;
 					}
 					if (const GLint loc = glGetUniformLocation(program, ("vt" + n).c_str()); loc >= 0)
 					{
 						glUniform1i(loc, static_cast<GLint>(VertexTextureUnitBase) + i);
+						linked.vsTextures |= 1u << i;
 					}
 				}
 			}
+			linked.name = program;
 			std::lock_guard lock{c.mutex};
-			c.programs[key] = program;
-			return program;
+			c.programs[key] = linked;
+			return linked;
 		}
 
 		class InputLayout final : public Child<ID3D11InputLayout>
@@ -1259,10 +1273,18 @@ namespace orb::platform
 
 			void bindTextures(const std::array<ComPtr<ID3D11ShaderResourceView>, MaxSlots>& views,
 			                  const std::array<ComPtr<ID3D11SamplerState>, MaxSlots>& samplers, const UINT unitBase,
-			                  Texture2D* target)
+			                  Texture2D* target, const uint32_t used)
 			{
+				if (!used)
+				{
+					return;
+				}
 				for (UINT i = 0; i < MaxSlots; ++i)
 				{
+					if (!(used & (1u << i)))
+					{
+						continue;
+					}
 					glActiveTexture(GL_TEXTURE0 + unitBase + i);
 					auto* view = Impl<ShaderResourceView>(views[i].Get());
 					Texture2D* tex = view ? view->texture() : nullptr;
@@ -1298,6 +1320,10 @@ namespace orb::platform
 				glActiveTexture(GL_TEXTURE0);
 			}
 
+			// Pipeline state for a draw. Only the scissor test and the colour mask are ever changed by other code
+			// (clears, blits, present); the rest is set here alone, so it is skipped while the state objects,
+			// blend factor and viewport are those of the last draw. The cache holds references to the state
+			// objects, so a remembered address cannot come back as another object.
 			void applyStates()
 			{
 				// Blend
@@ -1310,23 +1336,6 @@ namespace orb::platform
 					rt = b->desc().RenderTarget[0];
 					alphaToCoverage = b->desc().AlphaToCoverageEnable;
 				}
-				if (rt.BlendEnable)
-				{
-					glEnable(GL_BLEND);
-					glBlendFuncSeparate(gl::BlendFactor(rt.SrcBlend), gl::BlendFactor(rt.DestBlend),
-					                    gl::AlphaBlendFactor(rt.SrcBlendAlpha),
-					                    gl::AlphaBlendFactor(rt.DestBlendAlpha));
-					glBlendEquationSeparate(gl::BlendOp(rt.BlendOp), gl::BlendOp(rt.BlendOpAlpha));
-					glBlendColor(m_blendFactor[0], m_blendFactor[1], m_blendFactor[2], m_blendFactor[3]);
-				}
-				else
-				{
-					glDisable(GL_BLEND);
-				}
-				glColorMask((rt.RenderTargetWriteMask & 1) != 0, (rt.RenderTargetWriteMask & 2) != 0,
-				            (rt.RenderTargetWriteMask & 4) != 0, (rt.RenderTargetWriteMask & 8) != 0);
-				alphaToCoverage ? glEnable(GL_SAMPLE_ALPHA_TO_COVERAGE) : glDisable(GL_SAMPLE_ALPHA_TO_COVERAGE);
-
 				// Rasterizer (Direct3D's default: solid, back faces culled, clockwise front, depth clip on)
 				D3D11_RASTERIZER_DESC r{
 				    D3D11_FILL_SOLID, D3D11_CULL_BACK, FALSE, 0, 0.0f, 0.0f, TRUE, FALSE, FALSE, FALSE};
@@ -1334,21 +1343,64 @@ namespace orb::platform
 				{
 					r = rs->desc();
 				}
-				glPolygonMode(GL_FRONT_AND_BACK, (r.FillMode == D3D11_FILL_WIREFRAME) ? GL_LINE : GL_FILL);
-				if (r.CullMode == D3D11_CULL_NONE)
+
+				if (!m_applied.matches(*this))
 				{
-					glDisable(GL_CULL_FACE);
+					if (rt.BlendEnable)
+					{
+						glEnable(GL_BLEND);
+						glBlendFuncSeparate(gl::BlendFactor(rt.SrcBlend), gl::BlendFactor(rt.DestBlend),
+						                    gl::AlphaBlendFactor(rt.SrcBlendAlpha),
+						                    gl::AlphaBlendFactor(rt.DestBlendAlpha));
+						glBlendEquationSeparate(gl::BlendOp(rt.BlendOp), gl::BlendOp(rt.BlendOpAlpha));
+						glBlendColor(m_blendFactor[0], m_blendFactor[1], m_blendFactor[2], m_blendFactor[3]);
+					}
+					else
+					{
+						glDisable(GL_BLEND);
+					}
+					alphaToCoverage ? glEnable(GL_SAMPLE_ALPHA_TO_COVERAGE) : glDisable(GL_SAMPLE_ALPHA_TO_COVERAGE);
+
+					glPolygonMode(GL_FRONT_AND_BACK, (r.FillMode == D3D11_FILL_WIREFRAME) ? GL_LINE : GL_FILL);
+					if (r.CullMode == D3D11_CULL_NONE)
+					{
+						glDisable(GL_CULL_FACE);
+					}
+					else
+					{
+						glEnable(GL_CULL_FACE);
+						glCullFace((r.CullMode == D3D11_CULL_FRONT) ? GL_FRONT : GL_BACK);
+					}
+					// Negating clip y mirrors the winding: Direct3D's clockwise is GL's counter-clockwise here.
+					glFrontFace(r.FrontCounterClockwise ? GL_CW : GL_CCW);
+					r.DepthClipEnable ? glDisable(GL_DEPTH_CLAMP) : glEnable(GL_DEPTH_CLAMP);
+					r.AntialiasedLineEnable ? glEnable(GL_LINE_SMOOTH) : glDisable(GL_LINE_SMOOTH);
+					glEnable(GL_MULTISAMPLE);
+
+					// Depth: no depth buffers exist in this layer, so only the test switch matters.
+					const auto* ds = Impl<DepthStencilState>(m_depth.Get());
+					if (ds && ds->desc().DepthEnable)
+					{
+						glEnable(GL_DEPTH_TEST);
+						glDepthFunc(gl::CompareFunc(ds->desc().DepthFunc));
+						glDepthMask(ds->desc().DepthWriteMask ? GL_TRUE : GL_FALSE);
+					}
+					else
+					{
+						glDisable(GL_DEPTH_TEST);
+					}
+
+					if (m_hasViewport)
+					{
+						glViewport(static_cast<GLint>(m_viewport.TopLeftX), static_cast<GLint>(m_viewport.TopLeftY),
+						           static_cast<GLsizei>(m_viewport.Width), static_cast<GLsizei>(m_viewport.Height));
+						glDepthRange(m_viewport.MinDepth, m_viewport.MaxDepth);
+					}
+					m_applied.remember(*this);
 				}
-				else
-				{
-					glEnable(GL_CULL_FACE);
-					glCullFace((r.CullMode == D3D11_CULL_FRONT) ? GL_FRONT : GL_BACK);
-				}
-				// Negating clip y mirrors the winding: Direct3D's clockwise is GL's counter-clockwise here.
-				glFrontFace(r.FrontCounterClockwise ? GL_CW : GL_CCW);
-				r.DepthClipEnable ? glDisable(GL_DEPTH_CLAMP) : glEnable(GL_DEPTH_CLAMP);
-				r.AntialiasedLineEnable ? glEnable(GL_LINE_SMOOTH) : glDisable(GL_LINE_SMOOTH);
-				glEnable(GL_MULTISAMPLE);
+
+				glColorMask((rt.RenderTargetWriteMask & 1) != 0, (rt.RenderTargetWriteMask & 2) != 0,
+				            (rt.RenderTargetWriteMask & 4) != 0, (rt.RenderTargetWriteMask & 8) != 0);
 				if (r.ScissorEnable)
 				{
 					glEnable(GL_SCISSOR_TEST);
@@ -1358,26 +1410,6 @@ namespace orb::platform
 				else
 				{
 					glDisable(GL_SCISSOR_TEST);
-				}
-
-				// Depth: no depth buffers exist in this layer, so only the test switch matters.
-				const auto* ds = Impl<DepthStencilState>(m_depth.Get());
-				if (ds && ds->desc().DepthEnable)
-				{
-					glEnable(GL_DEPTH_TEST);
-					glDepthFunc(gl::CompareFunc(ds->desc().DepthFunc));
-					glDepthMask(ds->desc().DepthWriteMask ? GL_TRUE : GL_FALSE);
-				}
-				else
-				{
-					glDisable(GL_DEPTH_TEST);
-				}
-
-				if (m_hasViewport)
-				{
-					glViewport(static_cast<GLint>(m_viewport.TopLeftX), static_cast<GLint>(m_viewport.TopLeftY),
-					           static_cast<GLsizei>(m_viewport.Width), static_cast<GLsizei>(m_viewport.Height));
-					glDepthRange(m_viewport.MinDepth, m_viewport.MaxDepth);
 				}
 			}
 
@@ -1397,22 +1429,28 @@ namespace orb::platform
 					return gl::Invalid;
 				}
 				const GLuint fbo = rtv->framebuffer();
-				const GLuint program = LinkProgram(*vs, *ps);
-				if (!fbo || !program)
+				const LinkedProgram program = linkedProgram(*vs, *ps);
+				if (!fbo || !program.name)
 				{
 					return gl::Invalid;
 				}
 				glBindFramebuffer(GL_DRAW_FRAMEBUFFER, fbo);
-				glUseProgram(program);
+				glUseProgram(program.name);
 				for (UINT s = 0; s < D3D11_COMMONSHADER_CONSTANT_BUFFER_API_SLOT_COUNT; ++s)
 				{
-					auto* v = Impl<Buffer>(m_vsCB[s].Get());
-					auto* p = Impl<Buffer>(m_psCB[s].Get());
-					glBindBufferBase(GL_UNIFORM_BUFFER, s, v ? v->name() : 0);
-					glBindBufferBase(GL_UNIFORM_BUFFER, PixelBindingBase + s, p ? p->name() : 0);
+					if (program.vsBlocks & (1u << s))
+					{
+						auto* v = Impl<Buffer>(m_vsCB[s].Get());
+						glBindBufferBase(GL_UNIFORM_BUFFER, s, v ? v->name() : 0);
+					}
+					if (program.psBlocks & (1u << s))
+					{
+						auto* p = Impl<Buffer>(m_psCB[s].Get());
+						glBindBufferBase(GL_UNIFORM_BUFFER, PixelBindingBase + s, p ? p->name() : 0);
+					}
 				}
-				bindTextures(m_psSRV, m_psSampler, 0, rtv->texture());
-				bindTextures(m_vsSRV, m_vsSampler, VertexTextureUnitBase, rtv->texture());
+				bindTextures(m_psSRV, m_psSampler, 0, rtv->texture(), program.psTextures);
+				bindTextures(m_vsSRV, m_vsSampler, VertexTextureUnitBase, rtv->texture(), program.vsTextures);
 				applyStates();
 
 				glBindVertexArray(m_vao);
@@ -1476,7 +1514,56 @@ namespace orb::platform
 			D3D11_VIEWPORT m_viewport{};
 			bool m_hasViewport = false;
 			D3D11_RECT m_scissor{};
+			// The program of the last draw: consecutive draws with the same shaders skip the shared cache's lock.
+			// Shader serials are never reused, so a remembered pair cannot name another program.
+			LinkedProgram linkedProgram(VertexShader& vs, PixelShader& ps)
+			{
+				const std::pair key{vs.serial(), ps.serial()};
+				if (!m_lastProgram.name || key != m_lastProgramKey)
+				{
+					m_lastProgram = LinkProgram(vs, ps);
+					m_lastProgramKey = key;
+				}
+				return m_lastProgram;
+			}
+
+			// What applyStates last set, beyond the scissor test and the colour mask.
+			struct AppliedStates
+			{
+				bool valid = false;
+				ComPtr<ID3D11BlendState> blend;
+				ComPtr<ID3D11RasterizerState> raster;
+				ComPtr<ID3D11DepthStencilState> depth;
+				FLOAT blendFactor[4] = {};
+				bool hasViewport = false;
+				D3D11_VIEWPORT viewport{};
+
+				[[nodiscard]] bool matches(const DeviceContext& c) const noexcept
+				{
+					const auto& v = c.m_viewport;
+					return valid && blend.Get() == c.m_blend.Get() && raster.Get() == c.m_raster.Get() &&
+					       depth.Get() == c.m_depth.Get() && blendFactor[0] == c.m_blendFactor[0] &&
+					       blendFactor[1] == c.m_blendFactor[1] && blendFactor[2] == c.m_blendFactor[2] &&
+					       blendFactor[3] == c.m_blendFactor[3] && hasViewport == c.m_hasViewport &&
+					       (!hasViewport || (viewport.TopLeftX == v.TopLeftX && viewport.TopLeftY == v.TopLeftY &&
+					                         viewport.Width == v.Width && viewport.Height == v.Height &&
+					                         viewport.MinDepth == v.MinDepth && viewport.MaxDepth == v.MaxDepth));
+				}
+				void remember(const DeviceContext& c)
+				{
+					valid = true;
+					blend = c.m_blend;
+					raster = c.m_raster;
+					depth = c.m_depth;
+					std::copy(std::begin(c.m_blendFactor), std::end(c.m_blendFactor), blendFactor);
+					hasViewport = c.m_hasViewport;
+					viewport = c.m_viewport;
+				}
+			} m_applied;
+
 			GLuint m_vao = 0, m_blackTexture = 0, m_defaultSampler = 0;
+			std::pair<uint64_t, uint64_t> m_lastProgramKey{};
+			LinkedProgram m_lastProgram;
 			GLuint m_scratchFbo[2] = {0, 0};
 			uint32_t m_enabledAttributes = 0;
 		};

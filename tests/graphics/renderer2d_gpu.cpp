@@ -361,5 +361,15 @@ TEST_F(Renderer2DTest, SDFTexturesDrawWithTheirOwnShader)
 	EXPECT_NE(texturePS, sdfPS);
 	EXPECT_NE(shapePS, sdfPS);
 	EXPECT_EQ(m_renderer->getCommands().getCurrentPSTexture(0), plain.id());
-	m_renderer->flush();
+
+	// A run of draws with one texture, and the same texture in the next frame, keep its shader.
+	for (int frame = 0; frame < 2; ++frame)
+	{
+		for (int i = 0; i < 2; ++i)
+		{
+			m_renderer->addTextureRegion(sdf, rect, uv, white);
+			EXPECT_EQ(m_renderer->getCommands().getCurrentPS(), sdfPS) << "frame " << frame << ", draw " << i;
+		}
+		m_renderer->flush();
+	}
 }

@@ -1,0 +1,460 @@
+// Whole frames of the 2D renderer at 800 x 600, presented without vsync, on the machine's GL (llvmpipe in CI):
+//   Sprites/N      N textured 32 x 32 sprites, each with its own colour, bouncing around the scene
+//   Circles/N      N filled circles of radius 16, each with its own colour, bouncing the same way
+//   LineStrings/N  N segments of 2-pixel square-capped line strings, 16 segments a string, each string its colour
+//   TintedSprites/N  N sprites each under its own colour multiplier: N draw calls and constant uploads
+//
+// One iteration is one frame (clear, draw, flush, resolve, present, glFinish). Counters, per frame:
+//   fps            frames per wall-clock second (on a shared machine this follows the load)
+//   cpu_ms         CPU time of the whole process, all threads: engine plus driver work, steadier than fps
+//   engine_ms      main-thread CPU time in the engine: record_ms + flush_ms
+//   record_ms      the renderer's add... calls: builders, sprite batch and command recording
+//   flush_ms       the renderer's flush minus the time inside GL calls: command replay, batch uploads and the
+//                  d3d11-over-GL layer's own work (wall clock)
+//   driver_cpu_ms  cpu_ms - engine_ms - app_ms: Mesa's work (llvmpipe vertex work and binning on the main
+//                  thread, rasterisation on its worker threads), clear, resolve and present
+//   gl_flush_ms    wall time inside GL calls during the flush (includes any wait for the rasteriser)
+//   gl_calls       GL calls made by the flush
+//   app_ms         moving the shapes: the program's own work, neither engine nor driver
+//   wrap_ns        the GL wrappers' own cost a call, measured at start and taken out of flush_ms and gl_flush_ms
+// Time inside GL is measured by wrapping libepoxy's dispatch pointers of the GL entry points that the layer
+// calls, so the engine itself carries no timing code.
+//
+// Run from the build directory with, when headless:
+//   SDL_VIDEODRIVER=offscreen MESA_GL_VERSION_OVERRIDE=3.3 MESA_GLSL_VERSION_OVERRIDE=330 \
+//     bench/bench_renderer_frame --benchmark_repetitions=3
+// (those three are set here when they are missing).
+#include <benchmark/benchmark.h>
+#include <SDL.h>
+#include <epoxy/gl.h>
+#include <ctime>
+#include <cstdlib>
+#include <memory>
+#include <type_traits>
+#include <vector>
+#include "graphics/CGraphics_D3D11.hpp"
+#include "graphics/CRenderer2D_D3D11.hpp"
+#include "graphics/D3D11RenderTarget.hpp"
+#include "graphics/Texture.hpp"
+#include "image/IOrbakImageFormat.hpp"
+#include "image/Image.hpp"
+#include "platform/GLContext.hpp"
+#include "platform/WindowHandle.hpp"
+#include "runtime/EngineContext.hpp"
+
+using namespace orb;
+
+namespace
+{
+	double Now(const clockid_t clock)
+	{
+		timespec t{};
+		clock_gettime(clock, &t);
+		return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+	}
+	double WallNow()
+	{
+		return Now(CLOCK_MONOTONIC);
+	}
+	double ThreadNow()
+	{
+		return Now(CLOCK_THREAD_CPUTIME_ID);
+	}
+	double ProcessNow()
+	{
+		return Now(CLOCK_PROCESS_CPUTIME_ID);
+	}
+
+	// Wall-clock seconds inside wrapped GL calls and their number, since the last reset. The monotonic clock
+	// reads in tens of nanoseconds (the thread CPU clock would cost microseconds per call).
+	struct GLTime
+	{
+		double wall = 0;
+		uint64 calls = 0;
+	} g_glTime;
+
+	template <auto& Pointer, class Function = std::remove_reference_t<decltype(Pointer)>> struct TimedGL;
+
+	template <auto& Pointer, class R, class... Args> struct TimedGL<Pointer, R (*)(Args...)>
+	{
+		static inline R (*real)(Args...) = nullptr;
+
+		static R call(Args... args)
+		{
+			++g_glTime.calls;
+			const double wall = WallNow();
+			if constexpr (std::is_void_v<R>)
+			{
+				real(args...);
+				g_glTime.wall += WallNow() - wall;
+			}
+			else
+			{
+				R result = real(args...);
+				g_glTime.wall += WallNow() - wall;
+				return result;
+			}
+		}
+
+		static void install()
+		{
+			if (Pointer != &call)
+			{
+				real = Pointer;
+				Pointer = &call;
+			}
+		}
+		static void remove()
+		{
+			if (Pointer == &call)
+			{
+				Pointer = real;
+			}
+		}
+	};
+
+	// The wrappers' own cost per call, inside the timed span and outside it, measured on a function that does
+	// nothing; the frame's figures are corrected by it.
+	struct WrapperCost
+	{
+		double inside = 0, outside = 0;
+	};
+	void Nothing() {}
+	void (*g_probe)() = &Nothing;
+	// The cheapest of several short runs: a run that lost the CPU to another process says nothing of the cost.
+	WrapperCost MeasureWrapperCost()
+	{
+		constexpr int Runs = 50, Calls = 10000;
+		TimedGL<g_probe>::install();
+		WrapperCost best{1, 1};
+		for (int run = 0; run < Runs; ++run)
+		{
+			g_glTime = {};
+			const double start = WallNow();
+			for (int i = 0; i < Calls; ++i)
+			{
+				g_probe();
+				benchmark::ClobberMemory();
+			}
+			const double total = WallNow() - start;
+			if (total / Calls < best.inside + best.outside)
+			{
+				best = {g_glTime.wall / Calls, (total - g_glTime.wall) / Calls};
+			}
+		}
+		TimedGL<g_probe>::remove();
+		g_glTime = {};
+		return best;
+	}
+
+	// Every GL entry point the layer calls while clearing, drawing, flushing and presenting a frame. Installed
+	// after a warm-up frame, when libepoxy has resolved them; one still unresolved would drop its wrapper on
+	// first use (its time then counting as engine time), never misbehave.
+	template <auto&... Pointers> struct TimedGLSet
+	{
+		static void install() { (TimedGL<Pointers>::install(), ...); }
+		static void remove() { (TimedGL<Pointers>::remove(), ...); }
+	};
+	using FrameGL = TimedGLSet<
+	    epoxy_glActiveTexture, epoxy_glBindBuffer, epoxy_glBindBufferBase, epoxy_glBindFramebuffer, epoxy_glBindSampler,
+	    epoxy_glBindTexture, epoxy_glBindVertexArray, epoxy_glBlendColor, epoxy_glBlendEquationSeparate,
+	    epoxy_glBlendFuncSeparate, epoxy_glBlitFramebuffer, epoxy_glBufferData, epoxy_glBufferSubData,
+	    epoxy_glClearBufferfv, epoxy_glColorMask, epoxy_glCopyBufferSubData, epoxy_glCullFace, epoxy_glDepthFunc,
+	    epoxy_glDepthMask, epoxy_glDepthRange, epoxy_glDisable, epoxy_glDisableVertexAttribArray, epoxy_glDrawArrays,
+	    epoxy_glDrawElementsBaseVertex, epoxy_glEnable, epoxy_glEnableVertexAttribArray, epoxy_glFinish, epoxy_glFlush,
+	    epoxy_glFrontFace, epoxy_glGetError, epoxy_glMapBufferRange, epoxy_glPolygonMode, epoxy_glSamplerParameterf,
+	    epoxy_glSamplerParameterfv, epoxy_glSamplerParameteri, epoxy_glScissor, epoxy_glTexParameteri,
+	    epoxy_glTexSubImage2D, epoxy_glUnmapBuffer, epoxy_glUseProgram, epoxy_glVertexAttribPointer, epoxy_glViewport>;
+
+	constexpr int Width = 800, Height = 600;
+
+	// A 32 x 32 round sprite with transparent corners, so blending does real work.
+	Image SpriteImage()
+	{
+		Image image{32, 32, Color{0, 0, 0, 0}};
+		for (uint32 y = 0; y < 32; ++y)
+		{
+			for (uint32 x = 0; x < 32; ++x)
+			{
+				const int dx = static_cast<int>(x) * 2 - 31, dy = static_cast<int>(y) * 2 - 31;
+				if (dx * dx + dy * dy <= 31 * 31)
+				{
+					image(x, y) = Color{255, static_cast<uint8>(128 + y * 4), static_cast<uint8>(x * 8), 255};
+				}
+			}
+		}
+		return image;
+	}
+
+	// Shapes thrown from the top-left corner that fall, bounce off the floor and the side walls.
+	struct Movers
+	{
+		struct Mover
+		{
+			float x, y, vx, vy;
+			Float4 color;
+		};
+		std::vector<Mover> items;
+		float size;
+
+		Movers(const size_t count, const float shapeSize) : size{shapeSize}
+		{
+			uint32 seed = 12345;
+			const auto next = [&] // a small fixed LCG: every run moves the same way
+			{
+				seed = seed * 1664525u + 1013904223u;
+				return static_cast<float>(seed >> 8) / 16777216.0f;
+			};
+			items.reserve(count);
+			for (size_t i = 0; i < count; ++i)
+			{
+				items.push_back({next() * (Width - shapeSize), next() * (Height - shapeSize), next() * 10.0f,
+				                 next() * 10.0f - 5.0f,
+				                 Float4{0.5f + next() * 0.5f, 0.5f + next() * 0.5f, 0.5f + next() * 0.5f, 1.0f}});
+			}
+		}
+
+		void move()
+		{
+			constexpr float Gravity = 0.5f;
+			for (auto& m : items)
+			{
+				m.x += m.vx;
+				m.y += m.vy;
+				m.vy += Gravity;
+				if (m.x > Width - size || m.x < 0)
+				{
+					m.vx = -m.vx;
+					m.x = (m.x < 0) ? 0 : Width - size;
+				}
+				if (m.y > Height - size)
+				{
+					m.vy *= -0.85f;
+					m.y = Height - size;
+				}
+				else if (m.y < 0)
+				{
+					m.vy = 0;
+					m.y = 0;
+				}
+			}
+		}
+	};
+
+	// The engine with its graphics component on an 800 x 600 window, presenting immediately.
+	class Scene
+	{
+	public:
+		Scene()
+		{
+			SDL_InitSubSystem(SDL_INIT_VIDEO);
+			SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+			SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+			SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+			m_window = SDL_CreateWindow("bench", 0, 0, Width, Height, SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN);
+			m_hwnd = platform::RegisterSdlWindow(m_window);
+			m_engine = std::make_unique<EngineContext>();
+			graphics = dynamic_cast<CGraphics_D3D11*>(detail::Engine<IOrbakGraphics>());
+			renderer = detail::Engine<IOrbakRenderer2D>();
+			detail::Engine<IOrbakImageFormat>()->init();
+			graphics->initWithWindow({m_hwnd, Point{Width, Height}, [] { return Rect{0, 0, Width, Height}; }});
+			graphics->setTargetFrameRateHz(0.0); // present at once, no vsync and no pacing
+		}
+		~Scene()
+		{
+			FrameGL::remove();
+			m_engine.reset();
+			platform::DestroyGLContext();
+			platform::UnregisterSdlWindow(m_hwnd);
+			SDL_DestroyWindow(m_window);
+		}
+		Scene(const Scene&) = delete;
+		Scene& operator=(const Scene&) = delete;
+
+		[[nodiscard]] bool ready() const { return graphics && renderer && graphics->getRenderTarget(); }
+
+		CGraphics_D3D11* graphics = nullptr;
+		IOrbakRenderer2D* renderer = nullptr;
+
+	private:
+		SDL_Window* m_window = nullptr;
+		HWND m_hwnd = nullptr;
+		std::unique_ptr<EngineContext> m_engine;
+	};
+
+	struct Phases
+	{
+		double app = 0, record = 0, flush = 0, process = 0, glFlush = 0, glCallsInFlush = 0;
+	};
+
+	// makeDraw runs once the engine is up (textures need it) and returns the frame's drawing; each mover stands
+	// for shapesPerMover of the benchmark's N shapes.
+	template <class MakeDraw>
+	void RunFrames(benchmark::State& state, const float shapeSize, MakeDraw makeDraw, const int shapesPerMover = 1)
+	{
+		Scene scene;
+		if (!scene.ready())
+		{
+			state.SkipWithError("no graphics device");
+			return;
+		}
+		auto draw = makeDraw();
+		Movers movers{static_cast<size_t>(state.range(0) / shapesPerMover), shapeSize};
+		Phases total;
+		const WrapperCost wrapper = MeasureWrapperCost();
+		const auto frame = [&](Phases& p)
+		{
+			const double process0 = ProcessNow();
+			const double t0 = ThreadNow();
+			movers.move();
+			const double t1 = ThreadNow();
+			scene.graphics->clear();
+			const double t2 = ThreadNow();
+			draw(*scene.renderer, movers);
+			const double t3 = ThreadNow(), w3 = WallNow();
+			const uint64 callsBefore = g_glTime.calls;
+			g_glTime.wall = 0;
+			scene.renderer->flush();
+			const double w4 = WallNow();
+			const GLTime inFlush{g_glTime.wall, g_glTime.calls - callsBefore};
+			scene.graphics->getRenderTarget()->resolve();
+			scene.graphics->present();
+			glFinish(); // the offscreen driver's swap does not wait: count finished frames
+			p.process += ProcessNow() - process0;
+			p.app += t1 - t0;
+			p.record += t3 - t2;
+			const auto calls = static_cast<double>(inFlush.calls);
+			p.flush += (w4 - w3) - inFlush.wall - calls * wrapper.outside;
+			p.glFlush += inFlush.wall - calls * wrapper.inside;
+			p.glCallsInFlush += static_cast<double>(inFlush.calls);
+		};
+		// The first frame grows the batch arrays and compiles llvmpipe's shaders; it also resolves the GL
+		// entry points, so the wrappers go in after it.
+		Phases warmUp;
+		frame(warmUp);
+		FrameGL::install();
+		for (auto _ : state)
+		{
+			frame(total);
+		}
+		FrameGL::remove();
+
+		const auto perFrame = [&](const double seconds)
+		{ return benchmark::Counter(seconds * 1e3, benchmark::Counter::kAvgIterations); };
+		state.counters["fps"] =
+		    benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+		state.counters["cpu_ms"] = perFrame(total.process);
+		state.counters["engine_ms"] = perFrame(total.record + total.flush);
+		state.counters["record_ms"] = perFrame(total.record);
+		state.counters["flush_ms"] = perFrame(total.flush);
+		state.counters["driver_cpu_ms"] = perFrame(total.process - total.record - total.flush - total.app);
+		state.counters["gl_flush_ms"] = perFrame(total.glFlush);
+		state.counters["gl_calls"] = benchmark::Counter(total.glCallsInFlush, benchmark::Counter::kAvgIterations);
+		state.counters["app_ms"] = perFrame(total.app);
+		state.counters["wrap_ns"] = (wrapper.inside + wrapper.outside) * 1e9;
+	}
+
+	void Sprites(benchmark::State& state)
+	{
+		RunFrames(state, 32.0f,
+		          []
+		          {
+			          return [texture = Texture{SpriteImage()}](IOrbakRenderer2D& renderer, const Movers& movers)
+			          {
+				          const FloatRect uv{0, 0, 1, 1};
+				          for (const auto& m : movers.items)
+				          {
+					          renderer.addTextureRegion(texture, FloatRect{m.x, m.y, m.x + 32, m.y + 32}, uv, m.color);
+				          }
+			          };
+		          });
+	}
+
+	void Circles(benchmark::State& state)
+	{
+		RunFrames(state, 32.0f,
+		          []
+		          {
+			          return [](IOrbakRenderer2D& renderer, const Movers& movers)
+			          {
+				          for (const auto& m : movers.items)
+				          {
+					          renderer.addCircle(Float2{m.x + 16, m.y + 16}, 16, m.color, m.color);
+				          }
+			          };
+		          });
+	}
+
+	// N segments as line strings of 16 segments, a zig-zag 128 pixels wide placed by the string's offset.
+	constexpr int SegmentsPerString = 16;
+	void LineStrings(benchmark::State& state)
+	{
+		std::vector<Vec2> points(SegmentsPerString + 1);
+		for (size_t i = 0; i < points.size(); ++i)
+		{
+			points[i] = {static_cast<double>(i) * 8.0, (i % 2) ? 12.0 : 0.0};
+		}
+		RunFrames(
+		    state, 32.0f,
+		    [&]
+		    {
+			    return [&](IOrbakRenderer2D& renderer, const Movers& movers)
+			    {
+				    for (const auto& m : movers.items)
+				    {
+					    renderer.addLineString(LineStyle{}, points.data(), static_cast<uint16>(points.size()),
+					                           Float2{m.x - 48, m.y}, 2.0f, false, m.color, false);
+				    }
+			    };
+		    },
+		    SegmentsPerString);
+	}
+
+	// Every sprite with its own colour multiplier: one draw call and one constant-buffer upload per sprite, the
+	// per-draw cost of the flush and of the layer.
+	void TintedSprites(benchmark::State& state)
+	{
+		RunFrames(state, 32.0f,
+		          []
+		          {
+			          return [texture = Texture{SpriteImage()}](IOrbakRenderer2D& renderer, const Movers& movers)
+			          {
+				          const FloatRect uv{0, 0, 1, 1};
+				          for (const auto& m : movers.items)
+				          {
+					          renderer.setColorMul(m.color);
+					          renderer.addTextureRegion(texture, FloatRect{m.x, m.y, m.x + 32, m.y + 32}, uv,
+					                                    Float4{1, 1, 1, 1});
+				          }
+				          renderer.setColorMul(Float4{1, 1, 1, 1});
+			          };
+		          });
+	}
+
+	// Frames per run: enough for a stable mean, few enough that 100k shapes on llvmpipe stay within seconds.
+	void Sizes(benchmark::internal::Benchmark* b)
+	{
+		b->Arg(10000)->Arg(50000)->Arg(100000)->Iterations(30)->Unit(benchmark::kMillisecond)->UseRealTime();
+	}
+} // namespace
+
+BENCHMARK(Sprites)->Apply(Sizes);
+BENCHMARK(Circles)->Apply(Sizes);
+BENCHMARK(LineStrings)->Apply(Sizes);
+BENCHMARK(TintedSprites)->Arg(1000)->Arg(5000)->Iterations(30)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+int main(int argc, char** argv)
+{
+	// Headless defaults, as the GPU tests use; an explicit choice in the environment wins.
+	setenv("SDL_VIDEODRIVER", "offscreen", 0);
+	setenv("MESA_GL_VERSION_OVERRIDE", "3.3", 0);
+	setenv("MESA_GLSL_VERSION_OVERRIDE", "330", 0);
+	benchmark::Initialize(&argc, argv);
+	if (benchmark::ReportUnrecognizedArguments(argc, argv))
+	{
+		return 1;
+	}
+	benchmark::RunSpecifiedBenchmarks();
+	benchmark::Shutdown();
+	return 0;
+}
