@@ -6,9 +6,6 @@ namespace orb::Renderer2D
 {
 	namespace
 	{
-		// The renderer has only eight sampler slots.
-		constexpr uint32 SamplerSlotCount = 8;
-
 		IOrbakRenderer2D* Component()
 		{
 			return detail::Engine<IOrbakRenderer2D>();
@@ -29,7 +26,7 @@ namespace orb::Renderer2D
 
 	SamplerState GetSamplerState(const uint32 slot)
 	{
-		if (slot >= SamplerSlotCount)
+		if (slot >= Renderer2DCommandRecorder::SamplerSlotCount)
 		{
 			return SamplerState::GetPreset(SamplerState::ClampLinear);
 		}

@@ -13,10 +13,7 @@ using namespace orb;
 
 namespace
 {
-	struct Pixel
-	{
-		int r, g, b, a;
-	};
+	using test::Pixel;
 
 	// The whole graphics component (device, swap chain, scene target, the 2D renderer's full-screen draw).
 	class CompositionTest : public test::Renderer2DGpuTest
@@ -33,8 +30,7 @@ namespace
 
 		Pixel read(ID3D11Texture2D* texture, int x, int y)
 		{
-			const auto p = test::ReadPixel(m_graphics->getDevice(), m_graphics->getContext(), texture, x, y);
-			return {p[0], p[1], p[2], p[3]};
+			return test::ReadPixel(m_graphics->getDevice(), m_graphics->getContext(), texture, x, y);
 		}
 
 		Pixel back(int x, int y)
@@ -45,7 +41,7 @@ namespace
 			return read(texture.Get(), x, y);
 		}
 
-		Pixel scene(int x, int y) { return read(m_renderTarget->getCaptureSource().first, x, y); }
+		Pixel scenePixel(int x, int y) { return read(m_renderTarget->getCaptureSource().first, x, y); }
 
 		D3D11RenderTarget* m_renderTarget = nullptr;
 		D3D11SwapChain* m_swapChain = nullptr;
@@ -53,10 +49,10 @@ namespace
 
 	void ExpectPixel(const Pixel& p, int r, int g, int b)
 	{
-		EXPECT_NEAR(p.r, r, 1);
-		EXPECT_NEAR(p.g, g, 1);
-		EXPECT_NEAR(p.b, b, 1);
-		EXPECT_EQ(p.a, 255);
+		EXPECT_NEAR(p[0], r, 1);
+		EXPECT_NEAR(p[1], g, 1);
+		EXPECT_NEAR(p[2], b, 1);
+		EXPECT_EQ(p[3], 255);
 	}
 } // namespace
 
@@ -77,7 +73,7 @@ TEST_F(CompositionTest, RedBackgroundFillsTheSceneAndTheBackBuffer)
 	m_renderTarget->resolve();
 	ExpectPixel(back(0, 0), 255, 0, 0);
 	ExpectPixel(back(79, 59), 255, 0, 0);
-	ExpectPixel(scene(40, 30), 255, 0, 0);
+	ExpectPixel(scenePixel(40, 30), 255, 0, 0);
 	EXPECT_TRUE(m_swapChain->present());
 }
 
@@ -105,9 +101,9 @@ TEST_F(CompositionTest, SkipClearScreenKeepsTheSceneForOneFrame)
 	m_renderTarget->setBackgroundColor(ColorF{0.0, 0.0, 1.0, 1.0});
 	m_renderTarget->skipClearScreen();
 	m_renderTarget->clear(false);
-	ExpectPixel(scene(10, 10), 255, 0, 0);
+	ExpectPixel(scenePixel(10, 10), 255, 0, 0);
 	m_renderTarget->clear(false);
-	ExpectPixel(scene(10, 10), 0, 0, 255);
+	ExpectPixel(scenePixel(10, 10), 0, 0, 255);
 }
 
 TEST_F(CompositionTest, ResizeBuffersAndScene)
