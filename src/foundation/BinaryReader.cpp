@@ -229,7 +229,7 @@ namespace orb
 		}
 		if (pImpl->isResource())
 		{
-			pImpl->resourcePos = std::clamp<int64>(pImpl->resourcePos + offset, 0, pImpl->size);
+			pImpl->resourcePos = detail::SkipMemory(pImpl->resourcePos, offset, pImpl->size);
 			return;
 		}
 		::SetFilePointerEx(pImpl->file, LARGE_INTEGER{offset}, nullptr, FILE_CURRENT);

@@ -78,7 +78,7 @@ namespace orb
 
 	void ByteArray::skip(const int64 offset)
 	{
-		pImpl->position = std::clamp<int64>(pImpl->position + offset, 0, pImpl->size);
+		pImpl->position = detail::SkipMemory(pImpl->position, offset, pImpl->size);
 	}
 
 	int64 ByteArray::read(void* dst, const int64 pos, const int64 n)

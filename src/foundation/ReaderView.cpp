@@ -21,6 +21,17 @@ namespace orb
 			}
 			return count;
 		}
+
+		int64 SkipMemory(const int64 position, const int64 offset, const int64 size) noexcept
+		{
+			const int64 end = std::max<int64>(size, 0);
+			const int64 from = std::clamp<int64>(position, 0, end);
+			if (offset >= 0)
+			{
+				return (offset >= end - from) ? end : from + offset;
+			}
+			return (offset <= -from) ? 0 : from + offset;
+		}
 	} // namespace detail
 
 	bool ReaderView::setPos(const int64 pos)
@@ -35,7 +46,7 @@ namespace orb
 
 	void ReaderView::skip(const int64 offset)
 	{
-		m_position = std::clamp<int64>(m_position + offset, 0, m_size);
+		m_position = detail::SkipMemory(m_position, offset, m_size);
 	}
 
 	int64 ReaderView::read(void* dst, const int64 pos, const int64 n)

@@ -9,6 +9,10 @@ namespace orb
 		// when `advance`, leaves `position` after them (clamped into [0, size] when nothing could be copied).
 		int64 ReadMemory(const uint8* data, int64 size, int64& position, void* dst, int64 start, int64 n,
 		                 bool advance) noexcept;
+
+		// position + offset clamped into [0, size], for a position already inside it; any offset, INT64_MIN and
+		// INT64_MAX included, without overflowing.
+		[[nodiscard]] int64 SkipMemory(int64 position, int64 offset, int64 size) noexcept;
 	} // namespace detail
 
 	// Reads a borrowed block of memory; the caller keeps the bytes alive.

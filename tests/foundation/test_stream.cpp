@@ -101,6 +101,39 @@ TEST(Streams, MemoryReadersClampSkipAndOutOfRangeReads)
 	EXPECT_EQ(bytes.getPos(), 10);
 }
 
+TEST(Streams, InMemorySkipSaturatesInsteadOfOverflowing)
+{
+	ByteArray bytes{Ten.data(), 10};
+	ReaderView view{Ten.data(), 10};
+	BinaryReader resource{U"/engine/objdetect/haarcascade/eye.xml.zstdcmp"};
+	ASSERT_TRUE(resource.isOpen());
+	struct Case
+	{
+		int64 from;
+		int64 offset;
+		bool toEnd; // else to the start
+	};
+	const Case cases[] = {
+	    {1, INT64_MAX, true},
+	    {1, INT64_MAX - 1, true},
+	    {9, INT64_MAX, true},
+	    {1, INT64_MIN, false},
+	    {9, INT64_MIN + 1, false},
+	    {0, INT64_MIN, false},
+	};
+	for (IReader* r : std::initializer_list<IReader*>{&bytes, &view, &resource})
+	{
+		for (const Case& c : cases)
+		{
+			SCOPED_TRACE(testing::Message() << (r == &bytes ? "bytes" : r == &view ? "view" : "resource") << " at "
+			                                << c.from << " skip " << c.offset);
+			ASSERT_TRUE(r->setPos(c.from));
+			r->skip(c.offset);
+			EXPECT_EQ(r->getPos(), c.toEnd ? r->size() : 0);
+		}
+	}
+}
+
 TEST(Streams, ByteArrayOwnsAndSharesItsBytes)
 {
 	const ByteArray empty;
