@@ -2,6 +2,8 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
+#include <memory>
+#include <optional>
 #include <zstd.h>
 #include "Array.hpp"
 #include "BinaryReader.hpp"
@@ -36,29 +38,53 @@ namespace orb
 			return name;
 		}
 
-		struct DStreamDeleter
+		// The engine's files are compressed at build time at level 9, which uses at most a 4 MiB window; 8 MiB
+		// leaves room for a higher level, and damaged data cannot make the decoder reserve more.
+		constexpr int MaxWindowLog = 23;
+
+		struct DContextDeleter
 		{
-			void operator()(ZSTD_DStream* stream) const noexcept { ZSTD_freeDStream(stream); }
+			void operator()(ZSTD_DCtx* context) const noexcept { ZSTD_freeDCtx(context); }
 		};
 
-		// Streams one frame from the reader into the writer; true only when the frame was complete.
+		// The content size that the frame at the reader's position declares; none for anything but a current
+		// zstd frame (legacy and skippable frames have other magic numbers) or a frame that declares none.
+		std::optional<uint64> DeclaredContentSize(BinaryReader& reader)
+		{
+			uint8 header[18] = {}; // the longest frame header
+			const int64 got = reader.peek(header, sizeof(header));
+			const uint32 magic = uint32{header[0]} | (uint32{header[1]} << 8) | (uint32{header[2]} << 16) |
+			                     (uint32{header[3]} << 24);
+			if ((got < 4) || (magic != ZSTD_MAGICNUMBER))
+			{
+				return std::nullopt;
+			}
+			const unsigned long long declared = ZSTD_getFrameContentSize(header, static_cast<size_t>(got));
+			if ((declared == ZSTD_CONTENTSIZE_UNKNOWN) || (declared == ZSTD_CONTENTSIZE_ERROR))
+			{
+				return std::nullopt;
+			}
+			return declared;
+		}
+
+		// Streams the one frame that must make up the whole source into the writer; true only when the frame
+		// was complete, gave exactly the bytes it declared and nothing followed it.
 		bool Decode(BinaryReader& reader, BinaryWriter& writer)
 		{
+			const std::optional<uint64> declared = DeclaredContentSize(reader);
+			const std::unique_ptr<ZSTD_DCtx, DContextDeleter> context{ZSTD_createDCtx()};
+			if (!declared || !context ||
+			    ZSTD_isError(ZSTD_DCtx_setParameter(context.get(), ZSTD_d_windowLogMax, MaxWindowLog)))
+			{
+				return false;
+			}
 			Array<uint8> input(ZSTD_DStreamInSize(), 0);
 			Array<uint8> output(ZSTD_DStreamOutSize(), 0);
-			const std::unique_ptr<ZSTD_DStream, DStreamDeleter> stream{ZSTD_createDStream()};
-			if (!stream)
-			{
-				return false;
-			}
-			size_t readSize = ZSTD_initDStream(stream.get());
-			if (ZSTD_isError(readSize))
-			{
-				return false;
-			}
+			uint64 produced = 0;
+			bool finished = false;
 			for (;;)
 			{
-				const int64 got = reader.read(input.data(), static_cast<int64>(std::min(readSize, input.size())));
+				const int64 got = reader.read(input.data(), static_cast<int64>(input.size()));
 				if (got <= 0)
 				{
 					break;
@@ -66,20 +92,27 @@ namespace orb
 				ZSTD_inBuffer in{input.data(), static_cast<size_t>(got), 0};
 				while (in.pos < in.size)
 				{
+					if (finished)
+					{
+						return false; // bytes after the frame
+					}
 					ZSTD_outBuffer out{output.data(), output.size(), 0};
-					readSize = ZSTD_decompressStream(stream.get(), &out, &in);
-					if (ZSTD_isError(readSize))
+					const size_t result = ZSTD_decompressStream(context.get(), &out, &in);
+					if (ZSTD_isError(result))
 					{
 						return false;
 					}
-					if (writer.write(output.data(), static_cast<int64>(out.pos)) != static_cast<int64>(out.pos))
+					produced += out.pos;
+					if ((produced > *declared) ||
+					    (writer.write(output.data(), static_cast<int64>(out.pos)) != static_cast<int64>(out.pos)))
 					{
 						return false;
 					}
+					finished = (result == 0);
 				}
 			}
-			// A non-zero hint means the frame stopped part-way: the source was cut short.
-			return readSize == 0;
+			// An unfinished frame means the source was cut short.
+			return finished && (produced == *declared);
 		}
 	} // namespace
 

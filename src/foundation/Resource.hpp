@@ -9,9 +9,10 @@ namespace orb
 	// The per-version cache of decompressed engine files, under the local application data folder.
 	[[nodiscard]] String EngineCacheDirectory();
 
-	// Decompresses one zstd frame from a file or resource into a file. The copy is written under a temporary
-	// name and renamed into place only when the whole frame decoded and was written, so a failed or
-	// interrupted run leaves no target behind.
+	// Decompresses one zstd frame from a file or resource into a file. The source must be exactly one current
+	// frame that declares its content size, with a window no larger than the engine's own files use. The copy
+	// is written under a temporary name and renamed into place only when the whole frame decoded to its
+	// declared size and was written, so a damaged source or an interrupted run leaves no target behind.
 	bool DecompressFile(StringView sourcePath, StringView targetPath);
 
 	[[nodiscard]] String AppLicensePagePath(StringView applicationName);
