@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+#include "foundation/PointVector.hpp"
 #include "foundation/Types.hpp"
 #include "image/Image.hpp"
 
@@ -34,6 +36,13 @@ namespace orb::detail
 	{
 		StoreLE16(p, v);
 		StoreLE16(p + 2, v >> 16);
+	}
+
+	// What a size probe reports: (0, 0) unless both sides are positive numbers that a Point can hold.
+	[[nodiscard]] inline Point ProbedSize(int64 width, int64 height)
+	{
+		const bool valid = (1 <= width) && (width <= INT32_MAX) && (1 <= height) && (height <= INT32_MAX);
+		return valid ? Point{static_cast<int32>(width), static_cast<int32>(height)} : Point{0, 0};
 	}
 
 	// Every decoder refuses a side of 0 or above the image limit before it allocates anything.

@@ -2,6 +2,7 @@
 #include "image/ImageCodecUtil.hpp"
 #include "foundation/IReader.hpp"
 #include "foundation/IWriter.hpp"
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -12,9 +13,10 @@ namespace orb
 		constexpr size_t HeaderBytes = 54;
 		constexpr size_t RowsPerBlock = 4;
 
-		[[nodiscard]] size_t RowStride(uint32 width, uint32 bitCount)
+		// Rows are padded to whole 32-bit words.
+		[[nodiscard]] uint64 RowStride(uint32 width, uint32 bitCount)
 		{
-			return ((size_t{width} * bitCount / 8) + 3) & ~size_t{3};
+			return (uint64{width} * bitCount + 31) / 32 * 4;
 		}
 	} // namespace
 
@@ -38,12 +40,7 @@ namespace orb
 		}
 		const int64 width = static_cast<int32>(detail::LoadLE32(b + 18));
 		const int64 height = static_cast<int32>(detail::LoadLE32(b + 22));
-		const int64 absHeight = (height < 0) ? -height : height;
-		if (absHeight > INT32_MAX)
-		{
-			return Point{0, 0};
-		}
-		return Point{static_cast<int32>(width), static_cast<int32>(absHeight)};
+		return detail::ProbedSize(width, (height < 0) ? -height : height);
 	}
 
 	Image ImageFormat_BMP::decode(IReader& reader) const
@@ -67,10 +64,20 @@ namespace orb
 		}
 
 		const uint32 w = static_cast<uint32>(width), h = static_cast<uint32>(height);
-		Image image(w, h);
+		const bool decodable = (bitCount == 8) || (bitCount == 24) || (bitCount == 32);
+
+		// Every row of the declared depth must be there before the image is allocated; a depth of 0 still takes
+		// a bit per pixel.
+		const uint64 paletteBytes = (bitCount == 8) ? 1024 : 0;
+		const uint64 pixelBytes = RowStride(w, std::max<uint32>(bitCount, 1)) * h;
+		if (static_cast<uint64>(std::max<int64>(reader.size() - reader.getPos(), 0)) < paletteBytes + pixelBytes)
+		{
+			return Image{};
+		}
 
 		// Other depths keep the transparent image of the header's size.
-		if ((bitCount != 8) && (bitCount != 24) && (bitCount != 32))
+		Image image(w, h);
+		if (!decodable)
 		{
 			return image;
 		}
@@ -82,7 +89,7 @@ namespace orb
 		}
 
 		const bool bottomUp = (storedHeight > 0);
-		const size_t stride = RowStride(w, bitCount);
+		const size_t stride = static_cast<size_t>(RowStride(w, bitCount));
 		const size_t bytesPerPixel = bitCount / 8;
 		std::vector<uint8> block(stride * RowsPerBlock);
 
@@ -128,7 +135,7 @@ namespace orb
 		}
 
 		const uint32 w = image.width(), h = image.height();
-		const size_t stride = RowStride(w, 24);
+		const size_t stride = static_cast<size_t>(RowStride(w, 24));
 		const uint32 imageBytes = static_cast<uint32>(stride * h);
 
 		uint8 header[HeaderBytes] = {};

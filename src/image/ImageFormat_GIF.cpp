@@ -14,6 +14,10 @@ namespace orb
 		constexpr int GraphicsControlCode = 0xF9;
 		constexpr int TransparentIndex = 255;
 
+		// An LZW code of at most 12 bits stands for at most 4096 pixels, so no GIF packs more pixels than this
+		// into one byte of image data.
+		constexpr uint64 MaxPixelsPerByte = 4096;
+
 		int ReadData(GifFileType* gif, GifByteType* dst, int count)
 		{
 			auto* reader = static_cast<IReader*>(gif->UserData);
@@ -94,7 +98,7 @@ namespace orb
 		{
 			return Point{0, 0};
 		}
-		return Point{detail::LoadLE16(b + 6), detail::LoadLE16(b + 8)};
+		return detail::ProbedSize(detail::LoadLE16(b + 6), detail::LoadLE16(b + 8));
 	}
 
 	Image ImageFormat_GIF::decode(IReader& reader) const
@@ -132,6 +136,11 @@ namespace orb
 		}
 
 		const uint32 w = static_cast<uint32>(desc.Width), h = static_cast<uint32>(desc.Height);
+		const uint64 dataBytes = static_cast<uint64>(std::max<int64>(reader.size() - reader.getPos(), 0));
+		if (dataBytes * MaxPixelsPerByte < uint64{w} * h)
+		{
+			return Image{};
+		}
 		Image image(w, h);
 		std::vector<GifPixelType> line(w);
 		const auto readRow = [&](uint32 y)

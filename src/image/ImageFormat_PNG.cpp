@@ -6,7 +6,9 @@
 #include "runtime/Logger.hpp"
 #include <png.h>
 #include <csetjmp>
+#include <algorithm>
 #include <cstring>
+#include <new>
 #include <vector>
 
 namespace orb
@@ -44,6 +46,33 @@ namespace orb
 
 		void FlushData(png_structp) {}
 
+		// libpng needs rows and zlib state of well under a megabyte for the largest image the engine takes; a
+		// larger block can only come from a damaged chunk length, and is refused (libpng then fails cleanly).
+		constexpr size_t MaxLibraryBlock = size_t{16} << 20;
+
+		png_voidp Allocate(png_structp, png_alloc_size_t size)
+		{
+			return (size <= MaxLibraryBlock) ? ::operator new(size, std::nothrow) : nullptr;
+		}
+
+		void Release(png_structp, png_voidp block)
+		{
+			::operator delete(block);
+		}
+
+		// The decoder reads no text, profile, palette suggestion or Exif chunk, and libpng would allocate what
+		// such a chunk's length claims before finding the data missing: they are skipped unread, so no chunk
+		// costs more than the bytes it really has. gAMA and sRGB stay, for the gamma; tRNS is always read.
+		void SkipUnusedChunks(png_structp png)
+		{
+			png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, nullptr, -1);
+			static constexpr png_byte Used[] = "gAMA\0sRGB";
+			png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_AS_DEFAULT, Used, 2);
+		}
+
+		// Deflate cannot pack more than 1032 bytes into one.
+		constexpr uint64 MaxInflateRatio = 1032;
+
 		enum class ReadResult
 		{
 			OK,
@@ -52,8 +81,8 @@ namespace orb
 		};
 
 		// Kept free of objects with destructors: a libpng error leaves this frame by longjmp.
-		ReadResult ReadPNG(png_structp png, png_infop info, Image& image, std::vector<png_bytep>& rows,
-		                   png_uint_32& width, png_uint_32& height)
+		ReadResult ReadPNG(png_structp png, png_infop info, IReader& reader, Image& image,
+		                   std::vector<png_bytep>& rows, png_uint_32& width, png_uint_32& height)
 		{
 			if (setjmp(png_jmpbuf(png)))
 			{
@@ -66,6 +95,14 @@ namespace orb
 			if (!detail::IsDecodableSize(width, height))
 			{
 				return ReadResult::TooLarge;
+			}
+			// The reader now stands in the first IDAT chunk: the rest of the stream must be able to hold the
+			// samples, compressed as well as deflate can, before the image is allocated.
+			const uint64 sampleBytes = uint64{width} * height * png_get_channels(png, info) * bitDepth / 8;
+			const uint64 rest = static_cast<uint64>(std::max<int64>(reader.size() - reader.getPos(), 0));
+			if (rest < sampleBytes / MaxInflateRatio)
+			{
+				return ReadResult::Failed;
 			}
 
 			if (colorType == PNG_COLOR_TYPE_PALETTE)
@@ -157,16 +194,18 @@ namespace orb
 		{
 			return Point{0, 0};
 		}
-		return Point{static_cast<int32>(detail::LoadBE32(b + 16)), static_cast<int32>(detail::LoadBE32(b + 20))};
+		return detail::ProbedSize(detail::LoadBE32(b + 16), detail::LoadBE32(b + 20));
 	}
 
 	Image ImageFormat_PNG::decode(IReader& reader) const
 	{
-		png_structp png = png_create_read_struct(LibPNGVersion, nullptr, OnError, OnWarning);
+		png_structp png =
+		    png_create_read_struct_2(LibPNGVersion, nullptr, OnError, OnWarning, nullptr, Allocate, Release);
 		if (!png)
 		{
 			return Image{};
 		}
+		SkipUnusedChunks(png);
 		png_infop info = png_create_info_struct(png);
 		if (!info)
 		{
@@ -178,7 +217,7 @@ namespace orb
 		Image image;
 		std::vector<png_bytep> rows;
 		png_uint_32 width = 0, height = 0;
-		const ReadResult result = ReadPNG(png, info, image, rows, width, height);
+		const ReadResult result = ReadPNG(png, info, reader, image, rows, width, height);
 		png_destroy_info_struct(png, &info);
 		png_destroy_read_struct(&png, nullptr, nullptr);
 

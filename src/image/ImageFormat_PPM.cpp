@@ -97,18 +97,18 @@ namespace orb
 					break;
 				}
 			}
-			uint32 v = 0;
+			uint64 v = 0;
 			bool any = false;
 			while (IsDigit(cursor.peek()))
 			{
-				v = v * 10 + static_cast<uint32>(cursor.next() - '0');
+				v = v * 10 + static_cast<uint64>(cursor.next() - '0');
 				if (v > MaxHeaderNumber)
 				{
 					return false;
 				}
 				any = true;
 			}
-			value = v;
+			value = static_cast<uint32>(v);
 			return any;
 		}
 
@@ -197,7 +197,8 @@ namespace orb
 
 			void add(int c)
 			{
-				value = std::min<uint32>(value * 10 + static_cast<uint32>(c - '0'), MaxHeaderNumber);
+				value = static_cast<uint32>(
+				    std::min<uint64>(uint64{value} * 10 + static_cast<uint64>(c - '0'), MaxHeaderNumber));
 				pending = true;
 			}
 
@@ -210,10 +211,12 @@ namespace orb
 			}
 		};
 
-		void DecodeP1(ByteSource& src, Image& image)
+		// The text and bitmap decoders return whether every pixel of the image was given.
+		[[nodiscard]] bool DecodeP1(ByteSource& src, Image& image)
 		{
 			const uint32 w = image.width(), h = image.height();
 			uint32 x = 0, y = 0;
+			size_t given = 0;
 			for (int c; (c = src.next()) >= 0;)
 			{
 				if (c == '\n')
@@ -229,16 +232,19 @@ namespace orb
 					if ((x < w) && (y < h))
 					{
 						image(x, y) = (c == '0') ? Color{0, 0, 0, 255} : Color{255, 255, 255, 255};
+						++given;
 					}
 					++x;
 				}
 			}
+			return given == image.num_pixels();
 		}
 
-		void DecodeP2(ByteSource& src, Image& image, uint32 maxValue)
+		[[nodiscard]] bool DecodeP2(ByteSource& src, Image& image, uint32 maxValue)
 		{
 			const uint32 w = image.width(), h = image.height();
 			uint32 x = 0, y = 0;
+			size_t given = 0;
 			SampleNumber number;
 			const auto store = [&]()
 			{
@@ -246,6 +252,7 @@ namespace orb
 				if ((x < w) && (y < h))
 				{
 					image(x, y) = Color{g, g, g, 255};
+					++given;
 				}
 				++x;
 			};
@@ -272,9 +279,10 @@ namespace orb
 			{
 				store();
 			}
+			return given == image.num_pixels();
 		}
 
-		void DecodeP3(ByteSource& src, Image& image, uint32 maxValue)
+		[[nodiscard]] bool DecodeP3(ByteSource& src, Image& image, uint32 maxValue)
 		{
 			uint8* bytes = image.dataAsUint8();
 			const size_t pixelCount = image.num_pixels();
@@ -309,9 +317,10 @@ namespace orb
 			{
 				store();
 			}
+			return sample >= pixelCount * 3;
 		}
 
-		void DecodeP4(IReader& reader, Image& image)
+		[[nodiscard]] bool DecodeP4(IReader& reader, Image& image)
 		{
 			const uint32 w = image.width();
 			const size_t rowBytes = (size_t{w} + 7) / 8;
@@ -326,9 +335,10 @@ namespace orb
 				}
 				if (got < rowBytes)
 				{
-					return;
+					return false;
 				}
 			}
+			return true;
 		}
 
 		[[nodiscard]] bool DecodeBinaryPixels(IReader& reader, Image& image, size_t channels, uint32 maxValue)
@@ -383,7 +393,7 @@ namespace orb
 		{
 			return Point{0, 0};
 		}
-		return Point{static_cast<int32>(header.width), static_cast<int32>(header.height)};
+		return detail::ProbedSize(header.width, header.height);
 	}
 
 	Image ImageFormat_PPM::decode(IReader& reader) const
@@ -402,51 +412,43 @@ namespace orb
 		{
 			return Image{};
 		}
-		// Binary grey and colour maps must hold every sample: refuse before allocating for a short stream.
-		const int64 channels = (header.magic == '5') ? 1 : (header.magic == '6') ? 3 : 0;
-		if (reader.size() - header.dataStart < int64{header.width} * header.height * channels)
+		// Every pixel needs at least this many bytes (a text sample at least one digit): a stream too short to
+		// hold them is refused before allocating.
+		const uint64 w = header.width, h = header.height;
+		const uint64 leastBytes = (header.magic == '4')                              ? (w + 7) / 8 * h
+		                          : ((header.magic == '3') || (header.magic == '6')) ? 3 * w * h
+		                                                                             : w * h;
+		if (static_cast<uint64>(std::max<int64>(reader.size() - header.dataStart, 0)) < leastBytes)
 		{
 			return Image{};
 		}
 
 		Image image(header.width, header.height);
+		bool complete = false;
+		ByteSource src(reader);
 		switch (header.magic)
 		{
 		case '1':
-		{
-			ByteSource src(reader);
-			DecodeP1(src, image);
+			complete = DecodeP1(src, image);
 			break;
-		}
 		case '2':
-		{
-			ByteSource src(reader);
-			DecodeP2(src, image, header.maxValue);
+			complete = DecodeP2(src, image, header.maxValue);
 			break;
-		}
 		case '3':
-		{
-			ByteSource src(reader);
-			DecodeP3(src, image, header.maxValue);
+			complete = DecodeP3(src, image, header.maxValue);
 			break;
-		}
 		case '4':
-			DecodeP4(reader, image);
+			complete = DecodeP4(reader, image);
 			break;
 		case '5':
-			if (!DecodeBinaryPixels(reader, image, 1, header.maxValue))
-			{
-				return Image{};
-			}
+			complete = DecodeBinaryPixels(reader, image, 1, header.maxValue);
 			break;
 		default:
-			if (!DecodeBinaryPixels(reader, image, 3, header.maxValue))
-			{
-				return Image{};
-			}
+			complete = DecodeBinaryPixels(reader, image, 3, header.maxValue);
 			break;
 		}
-		return image;
+		// Samples missing at the end mean damaged data, not a picture with a blank part.
+		return complete ? image : Image{};
 	}
 
 	bool ImageFormat_PPM::encode(const Image& image, IWriter& writer) const

@@ -26,7 +26,7 @@ namespace orb
 		{
 			return Point{0, 0};
 		}
-		return Point{detail::LoadLE16(b + 12), detail::LoadLE16(b + 14)};
+		return detail::ProbedSize(detail::LoadLE16(b + 12), detail::LoadLE16(b + 14));
 	}
 
 	Image ImageFormat_TGA::decode(IReader& reader) const
@@ -44,14 +44,22 @@ namespace orb
 		}
 		reader.skip(header[0]);
 
-		// Pixel data missing at the end of a short stream counts as zero bytes.
+		// All the pixel data must be there: a short stream is damaged, and is refused before allocating.
 		const size_t bytesPerPixel = bitCount / 8;
 		const size_t pixelCount = size_t{w} * h;
+		const int64 pixelBytes = static_cast<int64>(pixelCount * bytesPerPixel);
+		if (reader.size() - reader.getPos() < pixelBytes)
+		{
+			return Image{};
+		}
 		Image image(w, h);
 		Color* px = image.data();
 		if (bytesPerPixel == 4)
 		{
-			reader.read(px, static_cast<int64>(pixelCount * 4));
+			if (reader.read(px, pixelBytes) != pixelBytes)
+			{
+				return Image{};
+			}
 			for (size_t i = 0; i < pixelCount; ++i)
 			{
 				std::swap(px[i].r, px[i].b);
@@ -59,16 +67,15 @@ namespace orb
 		}
 		else
 		{
-			const int64 available = std::max<int64>(reader.size() - reader.getPos(), 0);
-			std::vector<uint8> bytes(std::min<size_t>(pixelCount * 3, static_cast<size_t>(available)));
-			const size_t got = static_cast<size_t>(std::max<int64>(reader.read(bytes.data(), bytes.size()), 0));
+			std::vector<uint8> bytes(static_cast<size_t>(pixelBytes));
+			if (reader.read(bytes.data(), pixelBytes) != pixelBytes)
+			{
+				return Image{};
+			}
 			for (size_t i = 0; i < pixelCount; ++i)
 			{
-				const size_t o = i * 3;
-				const uint8 b = (o < got) ? bytes[o] : 0;
-				const uint8 g = (o + 1 < got) ? bytes[o + 1] : 0;
-				const uint8 r = (o + 2 < got) ? bytes[o + 2] : 0;
-				px[i] = Color{r, g, b, 255};
+				const uint8* s = bytes.data() + i * 3;
+				px[i] = Color{s[2], s[1], s[0], 255};
 			}
 		}
 

@@ -60,12 +60,12 @@ namespace orb
 		const int64 first = reader.peek(b, 32);
 		if ((first > 0) && WebPGetInfo(b, static_cast<size_t>(first), &width, &height))
 		{
-			return Point{width, height};
+			return detail::ProbedSize(width, height);
 		}
 		const int64 more = reader.peek(b, sizeof(b));
 		if ((more > 0) && WebPGetInfo(b, static_cast<size_t>(more), &width, &height))
 		{
-			return Point{width, height};
+			return detail::ProbedSize(width, height);
 		}
 		return Point{0, 0};
 	}

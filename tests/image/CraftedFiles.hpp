@@ -19,6 +19,8 @@ namespace orb::test
 		bool greyTrns = false;
 		png_uint_16 greyTrnsValue = 0;
 		bool interlace = false;
+		double fileGamma = 0; // a gAMA chunk when not 0
+		bool withText = false; // tEXt, zTXt and iTXt chunks
 	};
 
 	inline void AppendPngData(png_structp png, png_bytep data, size_t n)
@@ -55,6 +57,22 @@ namespace orb::test
 			png_color_16 value{};
 			value.gray = spec.greyTrnsValue;
 			png_set_tRNS(png, info, nullptr, 0, &value);
+		}
+		if (spec.fileGamma != 0)
+		{
+			png_set_gAMA(png, info, spec.fileGamma);
+		}
+		png_text text[3] = {};
+		if (spec.withText)
+		{
+			const int compression[3] = {PNG_TEXT_COMPRESSION_NONE, PNG_TEXT_COMPRESSION_zTXt, PNG_ITXT_COMPRESSION_NONE};
+			for (int i = 0; i < 3; ++i)
+			{
+				text[i].compression = compression[i];
+				text[i].key = const_cast<char*>("Comment");
+				text[i].text = const_cast<char*>("made by hand for a test");
+			}
+			png_set_text(png, info, text, 3);
 		}
 		png_write_info(png, info);
 		const size_t rowBytes = spec.rows.size() / spec.height;

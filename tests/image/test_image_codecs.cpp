@@ -367,9 +367,9 @@ TEST(ImageCodecs, TgaLayoutAndOrientation)
 	EXPECT_EQ(decoded(0, 1), Color(30, 20, 10, 255));
 	EXPECT_EQ(decoded(0, 0), Color(60, 50, 40, 255));
 
-	// Pixel data missing at the end counts as zero bytes.
+	// Pixel data missing at the end is damage, not black.
 	bottomUp.resize(bottomUp.size() - 2);
-	EXPECT_EQ(Decode(ImageFormat_TGA{}, bottomUp)(0, 0), Color(0, 0, 40, 255));
+	EXPECT_TRUE(Decode(ImageFormat_TGA{}, bottomUp).isEmpty());
 }
 
 TEST(ImageCodecs, NetpbmVariantsWriteAndReadBack)

@@ -3,6 +3,7 @@
 #include <string>
 #include "CraftedFiles.hpp"
 #include "ImageTestSupport.hpp"
+#include "LargestAllocation.hpp"
 #include "image/CImageFormat.hpp"
 #include "image/ImageCodecUtil.hpp"
 
@@ -41,6 +42,20 @@ namespace
 		return Bytes(text.begin(), text.end());
 	}
 
+	// Our GIF: header, screen descriptor without a map, 8-byte control block, then the image descriptor.
+	constexpr size_t GifImage = 6 + 7 + 8;
+
+	// The frame header of TurboJPEG's output follows APP0 and two quantisation tables.
+	size_t FrameHeaderOffset(const Bytes& jpeg)
+	{
+		size_t sof = 2;
+		while (!((jpeg[sof] == 0xFF) && (jpeg[sof + 1] == 0xC0)))
+		{
+			sof += 2 + detail::LoadBE16(jpeg.data() + sof + 2);
+		}
+		return sof;
+	}
+
 	// Opaque, so that lossy WebP is written in its simple form with the frame size at a fixed place.
 	Image Picture()
 	{
@@ -52,25 +67,28 @@ namespace
 		return image;
 	}
 
+	// The picture in every format, made by the engine's own encoders.
+	struct Encoded
+	{
+		Image image = Picture();
+		Bytes png = Encode(ImageFormat_PNG{}, image);
+		Bytes jpeg = Encode(ImageFormat_JPEG{}, image);
+		Bytes gif = Encode(ImageFormat_GIF{}, image);
+		Bytes webp = Encode(ImageFormat_WebP{}, image);
+		Bytes bmp = Encode(ImageFormat_BMP{}, image);
+		Bytes tga = Encode(ImageFormat_TGA{}, image);
+		Bytes ppm = Encode(ImageFormat_PPM{}, image);
+		size_t sof = FrameHeaderOffset(jpeg);
+	};
+
 	std::vector<Damaged> Corpus()
 	{
-		const Image image = Picture();
-		const Bytes png = Encode(ImageFormat_PNG{}, image);
-		const Bytes jpeg = Encode(ImageFormat_JPEG{}, image);
-		const Bytes gif = Encode(ImageFormat_GIF{}, image);
-		const Bytes webp = Encode(ImageFormat_WebP{}, image);
-		const Bytes bmp = Encode(ImageFormat_BMP{}, image);
-		const Bytes tga = Encode(ImageFormat_TGA{}, image);
-		const Bytes ppm = Encode(ImageFormat_PPM{}, image);
+		const auto [image, png, jpeg, gif, webp, bmp, tga, ppm, sof] = Encoded{};
+		const auto netpbm = [&](PPMType type)
+		{ return EncodeWith([&](IWriter& w) { return ImageFormat_PPM{}.encode(image, w, type); }); };
+		Bytes tga24 = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 0, 2, 0, 24, 0x20};
+		tga24.resize(tga24.size() + 2 * 2 * 3, 7);
 
-		// The frame header of TurboJPEG's output follows APP0 and two quantisation tables.
-		size_t sof = 2;
-		while (!((jpeg[sof] == 0xFF) && (jpeg[sof + 1] == 0xC0)))
-		{
-			sof += 2 + detail::LoadBE16(jpeg.data() + sof + 2);
-		}
-		// Our GIF: header, screen descriptor without a map, 8-byte control block, then the image descriptor.
-		constexpr size_t gifImage = 6 + 7 + 8;
 
 		return {
 		    {"png truncated in the header", Truncated(png, 20), U"a.png"},
@@ -91,9 +109,9 @@ namespace
 
 		    {"gif truncated in the header", Truncated(gif, 11), U"a.gif"},
 		    {"gif truncated in the data", Truncated(gif, gif.size() - 40), U"a.gif"},
-		    {"gif without an image", Truncated(gif, gifImage), U"a.gif"},
-		    {"gif 60000 wide", Patched(gif, gifImage + 5, {0x60, 0xEA}), U"a.gif"},
-		    {"gif 0 high", Patched(gif, gifImage + 7, {0, 0}), U"a.gif"},
+		    {"gif without an image", Truncated(gif, GifImage), U"a.gif"},
+		    {"gif 60000 wide", Patched(gif, GifImage + 5, {0x60, 0xEA}), U"a.gif"},
+		    {"gif 0 high", Patched(gif, GifImage + 7, {0, 0}), U"a.gif"},
 		    {"gif wrong magic", Patched(gif, 0, {'X'}), U"a.gif"},
 
 		    {"webp truncated", Truncated(webp, webp.size() / 2), U"a.webp"},
@@ -109,11 +127,16 @@ namespace
 		    {"bmp compressed", Patched(bmp, 30, {1}), U"a.bmp"},
 		    {"bmp other header size", Patched(bmp, 14, {12}), U"a.bmp"},
 		    {"bmp 8 bits without a palette", Patched(bmp, 28, {8}), U"a.bmp"},
+		    {"bmp 16 bits truncated in the rows", Truncated(Patched(bmp, 28, {16}), 54 + 100), U"a.bmp"},
+		    {"bmp negative width", Patched(bmp, 18, {0xFB, 0xFF, 0xFF, 0xFF}), U"a.bmp"},
 
 		    {"tga truncated in the header", Truncated(tga, 10), U"a.tga"},
 		    {"tga 60000 wide", Patched(tga, 12, {0x60, 0xEA}), U"a.tga"},
 		    {"tga 0 high", Patched(tga, 14, {0, 0}), U"a.tga"},
 		    {"tga 16 bits", Patched(tga, 16, {16}), U"a.tga"},
+		    {"tga truncated in the pixels", Truncated(tga, tga.size() - 1), U"a.tga"},
+		    {"tga 24 bits truncated in the pixels", Truncated(tga24, tga24.size() - 1), U"a.tga"},
+		    {"tga ID field beyond the end", Patched(tga, 0, {200}), U"a.tga"},
 
 		    {"ppm truncated in the header", Truncated(ppm, 5), U"a.ppm"},
 		    {"ppm truncated in the samples", Truncated(ppm, ppm.size() - 1), U"a.ppm"},
@@ -127,6 +150,16 @@ namespace
 		    {"ppm binary maximum above a byte", FromText("P5\n1 1\n1023\nab"), U"a.ppm"},
 		    {"ppm 8192 x 8192 with three bytes", FromText("P6\n8192 8192\n255\nabc"), U"a.ppm"},
 		    {"ppm endless comment", FromText("P1\n# " + std::string(5000, 'x')), U"a.ppm"},
+		    {"ppm width that wraps 32 bits", FromText("P6\n4294967300 1\n255\n" + std::string(12, 'a')), U"a.ppm"},
+		    {"P1 truncated in the last row", Truncated(netpbm(PPMType::AsciiPBM), netpbm(PPMType::AsciiPBM).size() - 3),
+		     U"a.pbm"},
+		    {"P2 truncated in the last row", Truncated(netpbm(PPMType::AsciiPGM), netpbm(PPMType::AsciiPGM).size() - 4),
+		     U"a.pgm"},
+		    {"P3 truncated in the last pixel",
+		     Truncated(netpbm(PPMType::AsciiPPM), netpbm(PPMType::AsciiPPM).size() - 4), U"a.ppm"},
+		    {"P4 truncated in the last row", Truncated(netpbm(PPMType::BinaryPBM), netpbm(PPMType::BinaryPBM).size() - 1),
+		     U"a.pbm"},
+		    {"P1 rows shorter than the width", FromText("P1\n3 2\n1 0\n0 1\n"), U"a.pbm"},
 		};
 	}
 
@@ -173,4 +206,131 @@ TEST(ImageDamagedFiles, EveryTruncationAndByteFlipIsSurvived)
 			check(flipped);
 		}
 	}
+}
+
+TEST(ImageDamagedFiles, ProbesGiveNoSizeForSidesOutsideTheFormat)
+{
+	const auto [image, png, jpeg, gif, webp, bmp, tga, ppm, sof] = Encoded{};
+	const Damaged cases[] = {
+	    {"bmp width -5", Patched(bmp, 18, {0xFB, 0xFF, 0xFF, 0xFF}), U"a.bmp"},
+	    {"bmp height -2^31", Patched(bmp, 22, {0, 0, 0, 0x80}), U"a.bmp"},
+	    {"bmp width 0", Patched(bmp, 18, {0, 0, 0, 0}), U"a.bmp"},
+	    {"png width 0x80000001", WithPngSize(png, 0x80000001u, 7), U"a.png"},
+	    {"png height 0", WithPngSize(png, 7, 0), U"a.png"},
+	    {"ppm width 4294967300", FromText("P6\n4294967300 7\n255\n" + std::string(84, 'a')), U"a.ppm"},
+	    {"ppm height 0", FromText("P6\n4 0\n255\n" + std::string(16, 'a')), U"a.ppm"},
+	    {"gif 0 wide", Patched(Patched(gif, 6, {0, 0}), 6 + 7 + 8 + 5, {0, 0}), U"a.gif"},
+	    {"tga 0 high", Patched(tga, 14, {0, 0}), U"a.tga"},
+	    {"jpeg 0 lines", Patched(jpeg, sof + 5, {0, 0}), U"a.jpg"},
+	};
+	for (const Damaged& d : cases)
+	{
+		SCOPED_TRACE(d.name);
+		ByteArray reader = ReaderOf(d.bytes);
+		EXPECT_EQ(Registry().getSize(reader, String{d.path}), (Point{0, 0}));
+		EXPECT_EQ(reader.getPos(), 0);
+		EXPECT_TRUE(Registry().decode(reader, Registry().getFormat(reader, String{d.path})).isEmpty());
+	}
+}
+
+TEST(ImageDamagedFiles, LargeHeadersOverLittleDataAllocateNoImage)
+{
+	// Each file declares 8192 x 8192 (256 MiB of pixels) but holds at most a few kilobytes.
+	constexpr size_t Little = size_t{16} << 20;
+	const Encoded files;
+	const auto bmpOf = [&](uint8 bits)
+	{
+		Bytes bmp = Truncated(files.bmp, 54 + 64);
+		detail::StoreLE32(bmp.data() + 18, 8192);
+		detail::StoreLE32(bmp.data() + 22, 8192);
+		bmp[28] = bits;
+		return bmp;
+	};
+	const auto tgaOf = [](uint8 bits)
+	{
+		Bytes tga = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x00, 0x20, 0x00, 0x20, bits, 0x20};
+		tga.resize(tga.size() + 40, 9);
+		return tga;
+	};
+	PngSpec bitmap;
+	bitmap.width = bitmap.height = 16;
+	bitmap.bitDepth = 1;
+	bitmap.colorType = PNG_COLOR_TYPE_GRAY;
+	bitmap.rows = Bytes(2 * 16, 0x5A);
+	const Damaged cases[] = {
+	    {"bmp 24 bits", bmpOf(24), U"a.bmp"},
+	    {"bmp 8 bits", bmpOf(8), U"a.bmp"},
+	    {"bmp 16 bits", bmpOf(16), U"a.bmp"},
+	    {"bmp 0 bits", bmpOf(0), U"a.bmp"},
+	    {"tga 24 bits", tgaOf(24), U"a.tga"},
+	    {"tga 32 bits", tgaOf(32), U"a.tga"},
+	    {"P1", FromText("P1\n8192 8192\n1 0 1 0\n"), U"a.pbm"},
+	    {"P2", FromText("P2\n8192 8192\n255\n1 2 3 4\n"), U"a.pgm"},
+	    {"P3", FromText("P3\n8192 8192\n255\n1 2 3 4 5 6\n"), U"a.ppm"},
+	    {"P4", FromText("P4\n8192 8192\nabcdefgh"), U"a.pbm"},
+	    {"P5", FromText("P5\n8192 8192\n255\nabcdefgh"), U"a.pgm"},
+	    {"P6", FromText("P6\n8192 8192\n255\nabcdefgh"), U"a.ppm"},
+	    {"gif", Patched(files.gif, GifImage + 5, {0x00, 0x20, 0x00, 0x20}), U"a.gif"},
+	    {"png with a short IDAT", WithPngSize(files.png, 8192, 8192), U"a.png"},
+	    {"1-bit png with a short IDAT", WithPngSize(WritePng(bitmap), 8192, 8192), U"a.png"},
+	    {"jpeg", Patched(files.jpeg, files.sof + 5, {0x20, 0x00, 0x20, 0x00}), U"a.jpg"},
+	};
+	for (const Damaged& d : cases)
+	{
+		SCOPED_TRACE(d.name);
+		ASSERT_LT(d.bytes.size(), 8192u);
+		ByteArray reader = ReaderOf(d.bytes);
+		const ImageFormat format = Registry().getFormat(reader, String{d.path});
+		LargestAllocation largest;
+		EXPECT_TRUE(Registry().decode(reader, format).isEmpty());
+		EXPECT_LT(largest.bytes(), Little);
+	}
+
+	// The probe does see an image's pixels.
+	LargestAllocation largest;
+	EXPECT_FALSE(Decode(ImageFormat_BMP{}, Encode(ImageFormat_BMP{}, Image(1024, 1024))).isEmpty());
+	EXPECT_GE(largest.bytes(), size_t{1024} * 1024 * 4);
+}
+
+TEST(ImageDamagedFiles, PngChunkLengthsCostNoMoreThanTheFile)
+{
+	// A 1 x 1 grey PNG cut short in a chunk that claims almost 2 GiB: 46 bytes in all.
+	PngSpec grey;
+	grey.colorType = PNG_COLOR_TYPE_GRAY;
+	grey.rows = {128};
+	const Bytes valid = WritePng(grey);
+	ASSERT_EQ(std::string(valid.begin() + 12, valid.begin() + 16), "IHDR");
+	for (const char* type : {"tEXt", "zTXt", "iTXt", "iCCP", "sPLT", "eXIf", "prVt"})
+	{
+		SCOPED_TRACE(type);
+		Bytes file(valid.begin(), valid.begin() + 33);
+		const uint8 header[8] = {0x7F, 0xFF, 0xFF, 0xFE, uint8(type[0]), uint8(type[1]), uint8(type[2]), uint8(type[3])};
+		file.insert(file.end(), header, header + 8);
+		file.insert(file.end(), {'K', 0, 0, 'a', 'b'});
+		ASSERT_EQ(file.size(), 46u);
+		LargestAllocation largest;
+		EXPECT_TRUE(Decode(ImageFormat_PNG{}, file).isEmpty());
+		EXPECT_LT(largest.bytes(), size_t{1} << 20);
+	}
+
+	// libpng's own blocks are seen: zlib's state alone is larger than this picture.
+	LargestAllocation largest;
+	EXPECT_EQ(Decode(ImageFormat_PNG{}, valid).size(), (Point{1, 1}));
+	EXPECT_GE(largest.bytes(), 4096u);
+}
+
+TEST(ImageDamagedFiles, PngTextIsSkippedWhileGammaStillApplies)
+{
+	// Grey 128 in a file of gamma 1.0 shown at 2.2: 255 * (128 / 255)^(1 / 2.2) = 186.
+	PngSpec spec;
+	spec.colorType = PNG_COLOR_TYPE_GRAY;
+	spec.rows = {128};
+	spec.withText = true;
+	const Image plain = Decode(ImageFormat_PNG{}, WritePng(spec));
+	ASSERT_EQ(plain.size(), (Point{1, 1}));
+	EXPECT_EQ(plain(0, 0), Color(128, 128, 128, 255));
+	spec.fileGamma = 1.0;
+	const Image linear = Decode(ImageFormat_PNG{}, WritePng(spec));
+	ASSERT_EQ(linear.size(), (Point{1, 1}));
+	EXPECT_NEAR(linear(0, 0).r, 186, 1);
 }
