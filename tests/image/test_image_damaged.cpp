@@ -219,7 +219,7 @@ TEST(ImageDamagedFiles, ProbesGiveNoSizeForSidesOutsideTheFormat)
 	    {"png height 0", WithPngSize(png, 7, 0), U"a.png"},
 	    {"ppm width 4294967300", FromText("P6\n4294967300 7\n255\n" + std::string(84, 'a')), U"a.ppm"},
 	    {"ppm height 0", FromText("P6\n4 0\n255\n" + std::string(16, 'a')), U"a.ppm"},
-	    {"gif 0 wide", Patched(Patched(gif, 6, {0, 0}), 6 + 7 + 8 + 5, {0, 0}), U"a.gif"},
+	    {"gif 0 wide", Patched(Patched(gif, 6, {0, 0}), GifImage + 5, {0, 0}), U"a.gif"},
 	    {"tga 0 high", Patched(tga, 14, {0, 0}), U"a.tga"},
 	    {"jpeg 0 lines", Patched(jpeg, sof + 5, {0, 0}), U"a.jpg"},
 	};
@@ -326,7 +326,12 @@ TEST(ImageDamagedFiles, PngTextIsSkippedWhileGammaStillApplies)
 	spec.colorType = PNG_COLOR_TYPE_GRAY;
 	spec.rows = {128};
 	spec.withText = true;
-	const Image plain = Decode(ImageFormat_PNG{}, WritePng(spec));
+	const Bytes withText = WritePng(spec);
+	for (const char* type : {"tEXt", "zTXt", "iTXt"})
+	{
+		EXPECT_NE(std::string(withText.begin(), withText.end()).find(type), std::string::npos) << type;
+	}
+	const Image plain = Decode(ImageFormat_PNG{}, withText);
 	ASSERT_EQ(plain.size(), (Point{1, 1}));
 	EXPECT_EQ(plain(0, 0), Color(128, 128, 128, 255));
 	spec.fileGamma = 1.0;
