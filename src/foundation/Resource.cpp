@@ -79,6 +79,8 @@ namespace orb
 				return false;
 			}
 			Array<uint8> input(ZSTD_DStreamInSize(), 0);
+			// An output buffer of this size takes a whole block per call, so nothing is left to flush once the
+			// input is used up.
 			Array<uint8> output(ZSTD_DStreamOutSize(), 0);
 			uint64 produced = 0;
 			bool finished = false;
