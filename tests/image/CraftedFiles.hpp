@@ -65,7 +65,8 @@ namespace orb::test
 		png_text text[3] = {};
 		if (spec.withText)
 		{
-			const int compression[3] = {PNG_TEXT_COMPRESSION_NONE, PNG_TEXT_COMPRESSION_zTXt, PNG_ITXT_COMPRESSION_NONE};
+			const int compression[3] = {PNG_TEXT_COMPRESSION_NONE, PNG_TEXT_COMPRESSION_zTXt,
+			                             PNG_ITXT_COMPRESSION_NONE};
 			for (int i = 0; i < 3; ++i)
 			{
 				text[i].compression = compression[i];

@@ -25,6 +25,12 @@ namespace
 		return bytes;
 	}
 
+	Bytes WithoutLast(Bytes bytes, size_t count)
+	{
+		bytes.resize(bytes.size() - count);
+		return bytes;
+	}
+
 	Bytes Patched(Bytes bytes, size_t offset, std::initializer_list<uint8> values)
 	{
 		std::copy(values.begin(), values.end(), bytes.begin() + offset);
@@ -134,8 +140,8 @@ namespace
 		    {"tga 60000 wide", Patched(tga, 12, {0x60, 0xEA}), U"a.tga"},
 		    {"tga 0 high", Patched(tga, 14, {0, 0}), U"a.tga"},
 		    {"tga 16 bits", Patched(tga, 16, {16}), U"a.tga"},
-		    {"tga truncated in the pixels", Truncated(tga, tga.size() - 1), U"a.tga"},
-		    {"tga 24 bits truncated in the pixels", Truncated(tga24, tga24.size() - 1), U"a.tga"},
+		    {"tga truncated in the pixels", WithoutLast(tga, 1), U"a.tga"},
+		    {"tga 24 bits truncated in the pixels", WithoutLast(tga24, 1), U"a.tga"},
 		    {"tga ID field beyond the end", Patched(tga, 0, {200}), U"a.tga"},
 
 		    {"ppm truncated in the header", Truncated(ppm, 5), U"a.ppm"},
@@ -151,14 +157,10 @@ namespace
 		    {"ppm 8192 x 8192 with three bytes", FromText("P6\n8192 8192\n255\nabc"), U"a.ppm"},
 		    {"ppm endless comment", FromText("P1\n# " + std::string(5000, 'x')), U"a.ppm"},
 		    {"ppm width that wraps 32 bits", FromText("P6\n4294967300 1\n255\n" + std::string(12, 'a')), U"a.ppm"},
-		    {"P1 truncated in the last row", Truncated(netpbm(PPMType::AsciiPBM), netpbm(PPMType::AsciiPBM).size() - 3),
-		     U"a.pbm"},
-		    {"P2 truncated in the last row", Truncated(netpbm(PPMType::AsciiPGM), netpbm(PPMType::AsciiPGM).size() - 4),
-		     U"a.pgm"},
-		    {"P3 truncated in the last pixel",
-		     Truncated(netpbm(PPMType::AsciiPPM), netpbm(PPMType::AsciiPPM).size() - 4), U"a.ppm"},
-		    {"P4 truncated in the last row", Truncated(netpbm(PPMType::BinaryPBM), netpbm(PPMType::BinaryPBM).size() - 1),
-		     U"a.pbm"},
+		    {"P1 truncated in the last row", WithoutLast(netpbm(PPMType::AsciiPBM), 3), U"a.pbm"},
+		    {"P2 truncated in the last row", WithoutLast(netpbm(PPMType::AsciiPGM), 4), U"a.pgm"},
+		    {"P3 truncated in the last pixel", WithoutLast(netpbm(PPMType::AsciiPPM), 4), U"a.ppm"},
+		    {"P4 truncated in the last row", WithoutLast(netpbm(PPMType::BinaryPBM), 1), U"a.pbm"},
 		    {"P1 rows shorter than the width", FromText("P1\n3 2\n1 0\n0 1\n"), U"a.pbm"},
 		};
 	}
@@ -304,8 +306,8 @@ TEST(ImageDamagedFiles, PngChunkLengthsCostNoMoreThanTheFile)
 	{
 		SCOPED_TRACE(type);
 		Bytes file(valid.begin(), valid.begin() + 33);
-		const uint8 header[8] = {0x7F, 0xFF, 0xFF, 0xFE, uint8(type[0]), uint8(type[1]), uint8(type[2]), uint8(type[3])};
-		file.insert(file.end(), header, header + 8);
+		file.insert(file.end(), {0x7F, 0xFF, 0xFF, 0xFE});
+		file.insert(file.end(), type, type + 4);
 		file.insert(file.end(), {'K', 0, 0, 'a', 'b'});
 		ASSERT_EQ(file.size(), 46u);
 		LargestAllocation largest;
