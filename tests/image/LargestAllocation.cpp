@@ -20,6 +20,7 @@ namespace orb::test
 	}
 } // namespace orb::test
 
+// Every plain form is replaced, so that a sanitizer's own forms never pair with these.
 void* operator new(std::size_t size)
 {
 	if (t_largest && (size > *t_largest))
@@ -33,12 +34,54 @@ void* operator new(std::size_t size)
 	throw std::bad_alloc{};
 }
 
+void* operator new[](std::size_t size)
+{
+	return operator new(size);
+}
+
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept
+{
+	try
+	{
+		return operator new(size);
+	}
+	catch (const std::bad_alloc&)
+	{
+		return nullptr;
+	}
+}
+
+void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept
+{
+	return operator new(size, tag);
+}
+
 void operator delete(void* p) noexcept
 {
 	std::free(p);
 }
 
+void operator delete[](void* p) noexcept
+{
+	std::free(p);
+}
+
 void operator delete(void* p, std::size_t) noexcept
+{
+	std::free(p);
+}
+
+void operator delete[](void* p, std::size_t) noexcept
+{
+	std::free(p);
+}
+
+void operator delete(void* p, const std::nothrow_t&) noexcept
+{
+	std::free(p);
+}
+
+void operator delete[](void* p, const std::nothrow_t&) noexcept
 {
 	std::free(p);
 }
