@@ -10,6 +10,7 @@
 #include "graphics/IOrbakGraphics.hpp"
 #include "platform/user32/Messages.hpp"
 #include "platform/user32/User32.hpp"
+#include "platform/user32/WindowThread.hpp"
 #include "runtime/EngineContext.hpp"
 #include "runtime/IOrbakSystem.hpp"
 #include "window/CMouse.hpp"

@@ -7,6 +7,7 @@
 #include <unordered_map>
 #include <vector>
 #include "platform/user32/User32.hpp"
+#include "platform/user32/WindowThread.hpp"
 
 namespace
 {

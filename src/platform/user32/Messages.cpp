@@ -1,19 +1,16 @@
 #include "platform/user32/Messages.hpp"
 #include <SDL.h>
-#include <deque>
 #include <map>
 #include <mutex>
-#include <unordered_map>
 #include "platform/user32/Keys.hpp"
-#include "platform/user32/User32.hpp"
 #include "platform/user32/WindowHandle.hpp"
+#include "platform/user32/WindowThread.hpp"
+
+using orb::platform::user32::Queue;
 
 namespace
 {
-	std::mutex g_mutex;
-	std::deque<MSG> g_queue;
-	std::unordered_map<HWND, WNDPROC> g_procedures;
-	HWND g_mainWindow = nullptr;
+	std::mutex g_observerMutex;
 	bool g_eventsReady = false;
 	std::map<int, std::function<void(const SDL_Event&)>> g_observers;
 	int g_nextObserver = 1;
@@ -246,8 +243,9 @@ namespace
 		}
 		if (!target.hwnd)
 		{
-			std::lock_guard lock{g_mutex};
-			target.hwnd = g_mainWindow;
+			auto& q = Queue();
+			std::lock_guard lock{q.mutex};
+			target.hwnd = q.mainWindow;
 		}
 		orb::platform::WindowSnapshot snap;
 		if (orb::platform::GetWindowSnapshot(target.hwnd, snap))
@@ -261,15 +259,16 @@ namespace
 
 	void Push(const std::vector<MSG>& messages)
 	{
-		std::lock_guard lock{g_mutex};
-		g_queue.insert(g_queue.end(), messages.begin(), messages.end());
+		auto& q = Queue();
+		std::lock_guard lock{q.mutex};
+		q.messages.insert(q.messages.end(), messages.begin(), messages.end());
 	}
 
 	void NotifyObservers(const SDL_Event& event)
 	{
 		std::vector<std::function<void(const SDL_Event&)>> observers;
 		{
-			std::lock_guard lock{g_mutex};
+			std::lock_guard lock{g_observerMutex};
 			for (const auto& [id, observer] : g_observers)
 			{
 				observers.push_back(observer);
@@ -331,8 +330,9 @@ namespace
 		SDL_Event event;
 		while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_QUIT, SDL_QUIT) > 0)
 		{
-			std::lock_guard lock{g_mutex};
-			g_queue.push_back(MSG{g_mainWindow, WM_CLOSE, 0, 0, SDL_GetTicks(), {}});
+			auto& q = Queue();
+			std::lock_guard lock{q.mutex};
+			q.messages.push_back(MSG{q.mainWindow, WM_CLOSE, 0, 0, SDL_GetTicks(), {}});
 		}
 	}
 
@@ -353,27 +353,28 @@ BOOL PeekMessageW(MSG* msg, HWND, UINT, UINT, const UINT removeMsg)
 {
 	// Other threads' window calls wait for this: they run on every call, not only when the queue is empty.
 	orb::platform::RunWindowCommands();
+	auto& q = Queue();
 	bool empty = false;
 	{
-		std::lock_guard lock{g_mutex};
-		empty = g_queue.empty();
+		std::lock_guard lock{q.mutex};
+		empty = q.messages.empty();
 	}
 	if (empty)
 	{
 		Pump();
 	}
 	{
-		std::lock_guard lock{g_mutex};
-		if (g_queue.empty())
+		std::lock_guard lock{q.mutex};
+		if (q.messages.empty())
 		{
 			return FALSE;
 		}
-		*msg = g_queue.front();
+		*msg = q.messages.front();
 		if (!(removeMsg & PM_REMOVE))
 		{
 			return TRUE;
 		}
-		g_queue.pop_front();
+		q.messages.pop_front();
 	}
 	// The key table follows the messages the window thread has taken, as on Windows.
 	orb::platform::ApplyKeyState(*msg);
@@ -397,8 +398,8 @@ BOOL TranslateMessage(const MSG* msg)
 		ch = msg->wParam;
 		break;
 	default:
-		if (msg->wParam >= 'A' && msg->wParam <= 'Z' && (GetKeyState(VK_CONTROL) & 0x8000) &&
-		    !(GetKeyState(VK_MENU) & 0x8000))
+		if (msg->wParam >= 'A' && msg->wParam <= 'Z' && (orb::platform::KeyStateOfCallingThread(VK_CONTROL) & 0x8000) &&
+		    !(orb::platform::KeyStateOfCallingThread(VK_MENU) & 0x8000))
 		{
 			ch = msg->wParam - 'A' + 1;
 		}
@@ -408,62 +409,30 @@ BOOL TranslateMessage(const MSG* msg)
 	{
 		return FALSE;
 	}
-	std::lock_guard lock{g_mutex};
-	g_queue.push_front(MSG{msg->hwnd, WM_CHAR, ch, msg->lParam, msg->time, msg->pt});
+	auto& q = Queue();
+	std::lock_guard lock{q.mutex};
+	q.messages.push_front(MSG{msg->hwnd, WM_CHAR, ch, msg->lParam, msg->time, msg->pt});
 	return TRUE;
 }
 
 LRESULT DispatchMessageW(const MSG* msg)
 {
-	WNDPROC procedure = nullptr;
-	{
-		std::lock_guard lock{g_mutex};
-		if (const auto it = g_procedures.find(msg->hwnd); it != g_procedures.end())
-		{
-			procedure = it->second;
-		}
-	}
-	return procedure ? procedure(msg->hwnd, msg->message, msg->wParam, msg->lParam) : 0;
+	return orb::platform::DeliverMessage(*msg);
 }
 
 BOOL PostMessageW(HWND hwnd, const UINT message, const WPARAM wParam, const LPARAM lParam)
 {
-	std::lock_guard lock{g_mutex};
-	g_queue.push_back(MSG{hwnd, message, wParam, lParam, 0, {}});
+	orb::platform::QueueMessage(MSG{hwnd, message, wParam, lParam, 0, {}});
 	return TRUE;
 }
 
 void PostQuitMessage(const int exitCode)
 {
-	std::lock_guard lock{g_mutex};
-	g_queue.push_back(MSG{nullptr, WM_QUIT, static_cast<WPARAM>(exitCode), 0, 0, {}});
+	orb::platform::QueueMessage(MSG{nullptr, WM_QUIT, static_cast<WPARAM>(exitCode), 0, 0, {}});
 }
 
 namespace orb::platform
 {
-	void SetWindowProcedure(HWND hwnd, WNDPROC procedure)
-	{
-		std::lock_guard lock{g_mutex};
-		if (procedure)
-		{
-			g_procedures[hwnd] = procedure;
-		}
-		else
-		{
-			g_procedures.erase(hwnd);
-			if (g_mainWindow == hwnd)
-			{
-				g_mainWindow = nullptr;
-			}
-		}
-	}
-
-	void SetMainWindow(HWND hwnd)
-	{
-		std::lock_guard lock{g_mutex};
-		g_mainWindow = hwnd;
-	}
-
 	void TranslateSdlEvent(const SDL_Event& event, const EventTarget& target, std::vector<MSG>& out)
 	{
 		switch (event.type)
@@ -527,7 +496,7 @@ namespace orb::platform
 
 	int AddSdlEventObserver(std::function<void(const SDL_Event&)> observer)
 	{
-		std::lock_guard lock{g_mutex};
+		std::lock_guard lock{g_observerMutex};
 		const int id = g_nextObserver++;
 		g_observers.emplace(id, std::move(observer));
 		return id;
@@ -535,7 +504,7 @@ namespace orb::platform
 
 	void RemoveSdlEventObserver(const int id)
 	{
-		std::lock_guard lock{g_mutex};
+		std::lock_guard lock{g_observerMutex};
 		g_observers.erase(id);
 	}
 } // namespace orb::platform

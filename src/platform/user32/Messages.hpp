@@ -14,11 +14,6 @@ void PostQuitMessage(int exitCode);
 
 namespace orb::platform
 {
-	// Routes messages for a window to its procedure (set by window creation).
-	void SetWindowProcedure(HWND hwnd, WNDPROC procedure);
-	// The window that receives application-level messages such as the quit request.
-	void SetMainWindow(HWND hwnd);
-
 	// The window an SDL event is translated for, as the pump last saw it.
 	struct EventTarget
 	{

@@ -1,11 +1,7 @@
 #pragma once
 // user32 subset over SDL2: window class, windows, placement and style, monitors, display modes, DPI,
-// keyboard state and touch input. Only the window thread (the thread that registered the first window
-// class) calls SDL video functions; calls from other threads are carried out by the window thread's
-// message pump while the caller waits, and state read every frame comes from a snapshot the pump
-// publishes after each pass.
-#include <functional>
-#include <vector>
+// keyboard state and touch input (Window.cpp, Monitors.cpp, Input.cpp). The window thread that runs them
+// is described in WindowThread.hpp.
 #include "platform/Windows.hpp"
 
 // Window class and window
@@ -65,47 +61,3 @@ SHORT GetKeyState(int virtualKey);
 BOOL RegisterTouchWindow(HWND hwnd, ULONG flags);
 BOOL GetTouchInputInfo(HTOUCHINPUT input, UINT count, TOUCHINPUT* inputs, int size);
 BOOL CloseTouchInputHandle(HTOUCHINPUT input);
-
-namespace orb::platform
-{
-	// What the layer keeps of one window; published by the window thread.
-	struct WindowSnapshot
-	{
-		RECT rect{};
-		bool visible = false;
-		bool minimized = false;
-		bool maximized = false;
-		bool fullscreen = false;
-		bool exclusiveFullscreen = false;
-		bool focused = false;
-	};
-	[[nodiscard]] bool GetWindowSnapshot(HWND hwnd, WindowSnapshot& snapshot);
-
-	// The window thread: the thread that registered the first window class.
-	[[nodiscard]] bool IsWindowThread();
-
-	// Runs the commands other threads queued for the window thread (called by the pump).
-	void RunWindowCommands();
-
-	// Queues a command for the window thread without waiting (runs at once on that thread, or when no
-	// window thread exists yet).
-	void PostWindowCommand(std::function<void()> command);
-
-	// Re-reads window, cursor and display state from SDL and publishes it (window thread).
-	void PublishSnapshot();
-
-	// Re-reads the display list from SDL (window thread; on display changes).
-	void RefreshDisplays();
-
-	// Touch records handed to a window procedure through a WM_TOUCH handle.
-	[[nodiscard]] HTOUCHINPUT StoreTouchInput(std::vector<TOUCHINPUT> records);
-
-	// Key-state bookkeeping of a message the window thread removed from its queue.
-	void ApplyKeyState(const MSG& msg);
-
-	// Whether touch messages are wanted for the window.
-	[[nodiscard]] bool IsTouchWindow(HWND hwnd);
-
-	// The procedure asked to refuse the screen saver (WM_SYSCOMMAND answered without DefWindowProcW).
-	void AskScreenSaver(HWND hwnd);
-} // namespace orb::platform
