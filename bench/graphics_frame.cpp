@@ -8,10 +8,10 @@
 #include <epoxy/gl.h>
 #include <chrono>
 #include "graphics/D3D11FramePacing.hpp"
-#include "platform/D3D11.hpp"
-#include "platform/GLContext.hpp"
-#include "platform/Kernel.hpp"
-#include "platform/WindowHandle.hpp"
+#include "platform/d3d11/D3D11.hpp"
+#include "platform/gl/GLContext.hpp"
+#include "platform/kernel32/Kernel.hpp"
+#include "platform/user32/WindowHandle.hpp"
 
 namespace
 {

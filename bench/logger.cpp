@@ -1,6 +1,6 @@
 // Cost of a log entry: accepted (echo and HTML row) and dropped by the output level.
 #include <benchmark/benchmark.h>
-#include "platform/Kernel.hpp"
+#include "platform/kernel32/Kernel.hpp"
 #include "runtime/CLogger.hpp"
 
 using namespace orb;

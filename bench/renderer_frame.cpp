@@ -38,8 +38,8 @@
 #include "graphics/Texture.hpp"
 #include "image/IOrbakImageFormat.hpp"
 #include "image/Image.hpp"
-#include "platform/GLContext.hpp"
-#include "platform/WindowHandle.hpp"
+#include "platform/gl/GLContext.hpp"
+#include "platform/user32/WindowHandle.hpp"
 #include "runtime/EngineContext.hpp"
 
 using namespace orb;

@@ -6,8 +6,8 @@
 #include <benchmark/benchmark.h>
 #include <SDL.h>
 #include "graphics/D3D11Texture.hpp"
-#include "platform/GLContext.hpp"
-#include "platform/WindowHandle.hpp"
+#include "platform/gl/GLContext.hpp"
+#include "platform/user32/WindowHandle.hpp"
 
 using namespace orb;
 

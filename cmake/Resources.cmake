@@ -142,7 +142,7 @@ ${orb_asm}\t.section .note.GNU-stack,\"\",@progbits
 ")
 file(CONFIGURE OUTPUT ${ORB_RESOURCE_TABLE} @ONLY CONTENT
 "// Generated from resources/embedded.txt.
-#include \"platform/Resources.hpp\"
+#include \"platform/kernel32/Resources.hpp\"
 #include <iterator>
 
 extern \"C\"

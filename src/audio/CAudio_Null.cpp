@@ -1,5 +1,5 @@
 #include "CAudio_Null.hpp"
-#include "platform/Kernel.hpp"
+#include "platform/kernel32/Kernel.hpp"
 #include "runtime/Logger.hpp"
 
 namespace orb

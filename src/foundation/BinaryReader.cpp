@@ -8,7 +8,7 @@
 #include "Unicode.hpp"
 #include "ReaderView.hpp"
 #include "ResourceLookup.hpp"
-#include "platform/Files.hpp"
+#include "platform/kernel32/Files.hpp"
 
 namespace orb
 {

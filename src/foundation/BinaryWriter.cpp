@@ -5,7 +5,7 @@
 #include "FilesSupport.hpp"
 #include "Unicode.hpp"
 #include "ResourceLookup.hpp"
-#include "platform/Files.hpp"
+#include "platform/kernel32/Files.hpp"
 
 namespace orb
 {

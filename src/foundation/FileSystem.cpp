@@ -5,8 +5,8 @@
 #include "FilesSupport.hpp"
 #include "Unicode.hpp"
 #include "ResourceLookup.hpp"
-#include "platform/Kernel.hpp"
-#include "platform/ShellFiles.hpp"
+#include "platform/kernel32/Kernel.hpp"
+#include "platform/shell32/ShellFiles.hpp"
 #include "platform/WideText.hpp"
 
 namespace orb::FileSystem

@@ -12,7 +12,7 @@
 #include "FilesSupport.hpp"
 #include "Format.hpp"
 #include "Unicode.hpp"
-#include "platform/Process.hpp"
+#include "platform/kernel32/Process.hpp"
 
 namespace orb
 {

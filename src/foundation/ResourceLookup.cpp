@@ -1,6 +1,6 @@
 #include "ResourceLookup.hpp"
 #include "Unicode.hpp"
-#include "platform/Resources.hpp"
+#include "platform/kernel32/Resources.hpp"
 
 namespace orb::detail
 {

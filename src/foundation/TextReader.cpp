@@ -9,7 +9,7 @@
 #include "Format.hpp"
 #include "Unicode.hpp"
 #include "ResourceLookup.hpp"
-#include "platform/Process.hpp"
+#include "platform/kernel32/Process.hpp"
 
 namespace orb
 {

@@ -1,7 +1,7 @@
 #include "Time.hpp"
 #include <ctime>
 #include <mutex>
-#include "platform/Kernel.hpp"
+#include "platform/kernel32/Kernel.hpp"
 
 namespace orb::Time
 {

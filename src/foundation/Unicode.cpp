@@ -1,6 +1,6 @@
 #include "Unicode.hpp"
 #include <climits>
-#include "platform/CodePage.hpp"
+#include "platform/kernel32/CodePage.hpp"
 
 namespace orb
 {

@@ -4,7 +4,7 @@
 #include "D3D11SpriteBatch.hpp"
 #include "IOrbakRenderer2D.hpp"
 #include "Renderer2DCommands.hpp"
-#include "platform/D3D11.hpp"
+#include "platform/d3d11/D3D11.hpp"
 
 namespace orb
 {

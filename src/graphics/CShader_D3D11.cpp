@@ -5,7 +5,7 @@
 #include "foundation/Format.hpp"
 #include "foundation/Resource.hpp"
 #include "foundation/Unicode.hpp"
-#include "platform/Modules.hpp"
+#include "platform/kernel32/Modules.hpp"
 #include "runtime/DLL.hpp"
 #include "runtime/Logger.hpp"
 

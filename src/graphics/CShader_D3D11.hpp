@@ -1,8 +1,8 @@
 #pragma once
 #include "IOrbakShader.hpp"
 #include "Shader.hpp"
-#include "platform/D3D11.hpp"
-#include "platform/D3DCompiler.hpp"
+#include "platform/d3d11/D3D11.hpp"
+#include "platform/d3d11/D3DCompiler.hpp"
 
 namespace orb
 {

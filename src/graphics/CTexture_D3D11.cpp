@@ -1,7 +1,7 @@
 #include "CTexture_D3D11.hpp"
 #include "foundation/Error.hpp"
 #include "foundation/Format.hpp"
-#include "platform/MultisampleSupport.hpp"
+#include "platform/d3d11/MultisampleSupport.hpp"
 #include "runtime/Logger.hpp"
 
 namespace orb

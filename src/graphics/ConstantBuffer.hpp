@@ -2,7 +2,7 @@
 // One dynamic Direct3D constant buffer of a fixed size, made on first use and replaced whole on update.
 #include <memory>
 #include "foundation/Types.hpp"
-#include "platform/D3D11.hpp"
+#include "platform/d3d11/D3D11.hpp"
 
 namespace orb
 {

@@ -3,7 +3,7 @@
 #include "foundation/Array.hpp"
 #include "foundation/Optional.hpp"
 #include "foundation/String.hpp"
-#include "platform/D3D11.hpp"
+#include "platform/d3d11/D3D11.hpp"
 
 namespace orb
 {

@@ -1,7 +1,7 @@
 #include "D3D11FramePacing.hpp"
 #include <algorithm>
 #include <cmath>
-#include "platform/Kernel.hpp"
+#include "platform/kernel32/Kernel.hpp"
 
 namespace orb::detail
 {

@@ -4,7 +4,7 @@
 #include <utility>
 #include "foundation/Color.hpp"
 #include "foundation/PointVector.hpp"
-#include "platform/D3D11.hpp"
+#include "platform/d3d11/D3D11.hpp"
 #include "runtime/Scene.hpp"
 
 namespace orb

@@ -3,7 +3,7 @@
 #include "IOrbakScreenCapture.hpp"
 #include "foundation/PointVector.hpp"
 #include "image/Image.hpp"
-#include "platform/D3D11.hpp"
+#include "platform/d3d11/D3D11.hpp"
 
 namespace orb
 {

@@ -3,7 +3,7 @@
 #include "Renderer2DCommands.hpp"
 #include "Vertex2D.hpp"
 #include "foundation/Array.hpp"
-#include "platform/D3D11.hpp"
+#include "platform/d3d11/D3D11.hpp"
 
 namespace orb
 {

@@ -5,7 +5,7 @@
 #include <cstring>
 #include "foundation/Hash.hpp"
 #include "foundation/Types.hpp"
-#include "platform/D3D11.hpp"
+#include "platform/d3d11/D3D11.hpp"
 
 namespace orb
 {

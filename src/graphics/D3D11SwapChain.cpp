@@ -4,7 +4,7 @@
 #include "D3D11FramePacing.hpp"
 #include "foundation/Error.hpp"
 #include "foundation/Format.hpp"
-#include "platform/Kernel.hpp"
+#include "platform/kernel32/Kernel.hpp"
 #include "runtime/DLL.hpp"
 #include "runtime/Logger.hpp"
 

@@ -3,7 +3,7 @@
 #include <functional>
 #include "foundation/Optional.hpp"
 #include "foundation/PointVector.hpp"
-#include "platform/D3D11.hpp"
+#include "platform/d3d11/D3D11.hpp"
 #include "shapes/Rect.hpp"
 
 namespace orb

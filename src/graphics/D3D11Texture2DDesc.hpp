@@ -2,7 +2,7 @@
 #include "TextureDesc.hpp"
 #include "TextureFormat.hpp"
 #include "foundation/PointVector.hpp"
-#include "platform/D3D11.hpp"
+#include "platform/d3d11/D3D11.hpp"
 
 namespace orb
 {

@@ -3,7 +3,7 @@
 #include <atomic>
 #include <cstring>
 #include <utility>
-#include "Windows.hpp"
+#include "platform/Windows.hpp"
 
 struct GUID
 {

@@ -1,4 +1,4 @@
-#include "WideText.hpp"
+#include "platform/WideText.hpp"
 
 namespace orb::platform
 {

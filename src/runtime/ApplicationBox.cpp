@@ -1,7 +1,7 @@
 #include "ApplicationBox.hpp"
 #include <string>
 #include "foundation/Unicode.hpp"
-#include "platform/MessageBox.hpp"
+#include "platform/user32/MessageBox.hpp"
 
 namespace orb
 {

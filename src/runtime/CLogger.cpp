@@ -4,7 +4,7 @@
 #include "foundation/FileSystem.hpp"
 #include "foundation/Time.hpp"
 #include "foundation/Unicode.hpp"
-#include "platform/Kernel.hpp"
+#include "platform/kernel32/Kernel.hpp"
 
 namespace orb
 {

@@ -15,7 +15,7 @@
 #include "graphics/IOrbakScreenCapture.hpp"
 #include "image/IOrbakImageFormat.hpp"
 #include "image/IOrbakObjectDetection.hpp"
-#include "platform/Kernel.hpp"
+#include "platform/kernel32/Kernel.hpp"
 #include "runtime/IOrbakCPU.hpp"
 #include "runtime/IOrbakEffect.hpp"
 #include "runtime/IOrbakLicenseManager.hpp"

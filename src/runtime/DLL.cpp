@@ -4,7 +4,7 @@
 #include "Logger.hpp"
 #include "foundation/Error.hpp"
 #include "foundation/Unicode.hpp"
-#include "platform/Modules.hpp"
+#include "platform/kernel32/Modules.hpp"
 #include "platform/WideText.hpp"
 
 namespace orb::DLL

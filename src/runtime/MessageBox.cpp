@@ -2,7 +2,7 @@
 #include <future>
 #include <string>
 #include "foundation/Unicode.hpp"
-#include "platform/MessageBox.hpp"
+#include "platform/user32/MessageBox.hpp"
 #include "window/Window.hpp"
 
 namespace orb

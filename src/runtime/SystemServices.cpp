@@ -2,8 +2,8 @@
 #include <string>
 #include "foundation/FileSystem.hpp"
 #include "foundation/Unicode.hpp"
-#include "platform/Kernel.hpp"
-#include "platform/Shell.hpp"
+#include "platform/kernel32/Kernel.hpp"
+#include "platform/shell32/Shell.hpp"
 
 namespace orb::System
 {

@@ -8,8 +8,8 @@
 #include "foundation/Time.hpp"
 #include "graphics/D3D11FramePacing.hpp"
 #include "graphics/IOrbakGraphics.hpp"
-#include "platform/Cursor.hpp"
-#include "platform/User32.hpp"
+#include "platform/user32/Cursor.hpp"
+#include "platform/user32/User32.hpp"
 #include "runtime/EngineContext.hpp"
 #include "runtime/Logger.hpp"
 

@@ -1,6 +1,6 @@
 #include "CKeyboard.hpp"
 #include "IOrbakWindow.hpp"
-#include "platform/User32.hpp"
+#include "platform/user32/User32.hpp"
 #include "runtime/EngineContext.hpp"
 #include "runtime/Logger.hpp"
 

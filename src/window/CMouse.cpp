@@ -1,7 +1,7 @@
 #include "CMouse.hpp"
 #include "IOrbakKeyboard.hpp"
 #include "IOrbakWindow.hpp"
-#include "platform/User32.hpp"
+#include "platform/user32/User32.hpp"
 #include "runtime/EngineContext.hpp"
 #include "runtime/Logger.hpp"
 

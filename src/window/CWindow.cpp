@@ -7,9 +7,9 @@
 #include "foundation/Unicode.hpp"
 #include "foundation/Error.hpp"
 #include "graphics/IOrbakGraphics.hpp"
-#include "platform/Kernel.hpp"
-#include "platform/Messages.hpp"
-#include "platform/User32.hpp"
+#include "platform/kernel32/Kernel.hpp"
+#include "platform/user32/Messages.hpp"
+#include "platform/user32/User32.hpp"
 #include "runtime/EngineContext.hpp"
 #include "runtime/Logger.hpp"
 

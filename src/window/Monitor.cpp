@@ -3,8 +3,8 @@
 #include "IOrbakWindow.hpp"
 #include "foundation/Format.hpp"
 #include "foundation/Unicode.hpp"
-#include "platform/Modules.hpp"
-#include "platform/User32.hpp"
+#include "platform/kernel32/Modules.hpp"
+#include "platform/user32/User32.hpp"
 #include "runtime/EngineContext.hpp"
 #include "runtime/Logger.hpp"
 

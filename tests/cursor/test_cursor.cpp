@@ -4,7 +4,7 @@
 #include <limits>
 #include <memory>
 #include "foundation/Time.hpp"
-#include "platform/Cursor.hpp"
+#include "platform/user32/Cursor.hpp"
 #include "runtime/EngineContext.hpp"
 #include "window/CCursor.hpp"
 #include "window/Cursor.hpp"

@@ -1,7 +1,7 @@
 // The cursor functions of the platform layer that need no display.
 #include <gtest/gtest.h>
 #include <vector>
-#include "platform/Cursor.hpp"
+#include "platform/user32/Cursor.hpp"
 
 TEST(PlatformCursor, StandardCursorsAreKnownByTheirNamesOnly)
 {

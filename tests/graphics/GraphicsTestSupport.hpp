@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 #include <array>
-#include "platform/D3D11.hpp"
-#include "platform/GLContext.hpp"
-#include "platform/Kernel.hpp"
-#include "platform/WindowHandle.hpp"
+#include "platform/d3d11/D3D11.hpp"
+#include "platform/gl/GLContext.hpp"
+#include "platform/kernel32/Kernel.hpp"
+#include "platform/user32/WindowHandle.hpp"
 #include "runtime/EngineContext.hpp"
 #include "runtime/IOrbakLogger.hpp"
 

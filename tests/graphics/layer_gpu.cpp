@@ -8,7 +8,7 @@
 #include <thread>
 #include <vector>
 #include "graphics/D3D11StateCaches.hpp"
-#include "platform/D3D11.hpp"
+#include "platform/d3d11/D3D11.hpp"
 #include "GraphicsTestSupport.hpp"
 
 using namespace orb;

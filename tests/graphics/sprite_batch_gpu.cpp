@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 #include "GraphicsTestSupport.hpp"
 #include "graphics/D3D11SpriteBatch.hpp"
-#include "platform/D3D11.hpp"
+#include "platform/d3d11/D3D11.hpp"
 
 using namespace orb;
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 #include "GraphicsTestSupport.hpp"
-#include "platform/MessageBox.hpp"
+#include "platform/user32/MessageBox.hpp"
 #include "runtime/AssetHandle.hpp"
 
 using namespace orb;

@@ -2,7 +2,7 @@
 #include <png.h>
 #include <string>
 #include <vector>
-#include "platform/Resources.hpp"
+#include "platform/kernel32/Resources.hpp"
 
 TEST(BoxShadowTexture, EveryLevelIsWhiteWithAnOpaqueCentreAndClearCorners)
 {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 #include <epoxy/gl.h>
-#include "platform/GLTranslate.hpp"
+#include "platform/gl/GLTranslate.hpp"
 
 using namespace orb::platform;
 

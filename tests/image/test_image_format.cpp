@@ -6,7 +6,7 @@
 #include "foundation/FilesTestSupport.hpp"
 #include "image/CImageFormat.hpp"
 #include "image/ImageCodecUtil.hpp"
-#include "platform/Kernel.hpp"
+#include "platform/kernel32/Kernel.hpp"
 #include "runtime/EngineContext.hpp"
 #include "runtime/IOrbakLogger.hpp"
 

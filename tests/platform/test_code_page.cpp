@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 #include <functional>
 #include <string>
-#include "platform/CodePage.hpp"
-#include "platform/Process.hpp"
+#include "platform/kernel32/CodePage.hpp"
+#include "platform/kernel32/Process.hpp"
 
 using orb::platform::MultiByteToWideCharCodeSet;
 using orb::platform::WideCharToMultiByteCodeSet;

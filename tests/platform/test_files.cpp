@@ -9,8 +9,8 @@
 #include <thread>
 #include <vector>
 #include "foundation/FilesTestSupport.hpp"
-#include "platform/Files.hpp"
-#include "platform/Process.hpp"
+#include "platform/kernel32/Files.hpp"
+#include "platform/kernel32/Process.hpp"
 #include "platform/WideText.hpp"
 
 namespace

@@ -3,8 +3,8 @@
 #include <set>
 #include <string>
 #include <vector>
-#include "platform/Icon.hpp"
-#include "platform/User32.hpp"
+#include "platform/user32/Icon.hpp"
+#include "platform/user32/User32.hpp"
 
 using orb::detail::EmbeddedTableEntry;
 using orb::platform::GetIconImages;

@@ -5,7 +5,7 @@
 #include <string>
 #include <utility>
 #include <vector>
-#include "platform/Resources.hpp"
+#include "platform/kernel32/Resources.hpp"
 
 using orb::platform::FindEmbedded;
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 #include "foundation/FilesTestSupport.hpp"
-#include "platform/ShellFiles.hpp"
+#include "platform/shell32/ShellFiles.hpp"
 #include "platform/WideText.hpp"
 
 namespace fs = std::filesystem;

@@ -5,7 +5,7 @@
 #include <iterator>
 #include <string>
 #include <unistd.h>
-#include "platform/Kernel.hpp"
+#include "platform/kernel32/Kernel.hpp"
 
 namespace orb::test
 {

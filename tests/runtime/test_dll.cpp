@@ -4,7 +4,7 @@
 #include <string>
 #include "RuntimeTestSupport.hpp"
 #include "foundation/Error.hpp"
-#include "platform/Modules.hpp"
+#include "platform/kernel32/Modules.hpp"
 #include "runtime/DLL.hpp"
 #include "runtime/EngineContext.hpp"
 #include "runtime/IOrbakLogger.hpp"

@@ -5,7 +5,7 @@
 #include "runtime/EngineContext.hpp"
 #include "runtime/IOrbakLogger.hpp"
 #include "runtime/IOrbakSystem.hpp"
-#include "platform/Kernel.hpp"
+#include "platform/kernel32/Kernel.hpp"
 
 using namespace orb;
 

@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 #include <thread>
-#include "platform/MessageBox.hpp"
+#include "platform/user32/MessageBox.hpp"
 #include "runtime/ApplicationBox.hpp"
 #include "runtime/MessageBox.hpp"
 

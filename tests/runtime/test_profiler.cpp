@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 #include "RuntimeTestSupport.hpp"
-#include "platform/MessageBox.hpp"
+#include "platform/user32/MessageBox.hpp"
 #include "runtime/CProfiler.hpp"
 #include "runtime/EngineContext.hpp"
 #include "runtime/Profiler.hpp"

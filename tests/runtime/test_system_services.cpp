@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
-#include "platform/Shell.hpp"
+#include "platform/shell32/Shell.hpp"
 #include "runtime/SystemServices.hpp"
 
 using namespace orb;

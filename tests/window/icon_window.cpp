@@ -6,8 +6,8 @@
 #include <sstream>
 #include <unistd.h>
 #include <sys/wait.h>
-#include "platform/Icon.hpp"
-#include "platform/User32.hpp"
+#include "platform/user32/Icon.hpp"
+#include "platform/user32/User32.hpp"
 #include "support/RunningProgram.hpp"
 #include "support/Subprocess.hpp"
 

@@ -2,9 +2,9 @@
 #include <SDL.h>
 #include <cstring>
 #include <vector>
-#include "platform/Keys.hpp"
-#include "platform/Messages.hpp"
-#include "platform/User32.hpp"
+#include "platform/user32/Keys.hpp"
+#include "platform/user32/Messages.hpp"
+#include "platform/user32/User32.hpp"
 
 using namespace orb;
 

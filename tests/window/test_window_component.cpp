@@ -8,8 +8,9 @@
 #include <vector>
 #include "foundation/Error.hpp"
 #include "graphics/IOrbakGraphics.hpp"
-#include "platform/Messages.hpp"
-#include "platform/User32.hpp"
+#include "platform/user32/Messages.hpp"
+#include "platform/user32/User32.hpp"
+#include "platform/user32/WindowThread.hpp"
 #include "runtime/EngineContext.hpp"
 #include "runtime/IOrbakSystem.hpp"
 #include "window/CMouse.hpp"

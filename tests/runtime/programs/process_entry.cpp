@@ -6,7 +6,7 @@
 #include <new>
 #include <stdexcept>
 #include <string>
-#include "platform/MessageBox.hpp"
+#include "platform/user32/MessageBox.hpp"
 #include "runtime/EngineContext.hpp"
 #include "asset/IOrbakAsset.hpp"
 #include "runtime/IOrbakCPU.hpp"

@@ -9,8 +9,8 @@
 #include <thread>
 #include "foundation/Unicode.hpp"
 #include "support/ProgramIO.hpp"
-#include "platform/MessageBox.hpp"
-#include "platform/WindowHandle.hpp"
+#include "platform/user32/MessageBox.hpp"
+#include "platform/user32/WindowHandle.hpp"
 #include "runtime/EngineContext.hpp"
 #include "window/IOrbakWindow.hpp"
 

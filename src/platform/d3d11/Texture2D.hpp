@@ -1,0 +1,60 @@
+#pragma once
+// 2D textures: GL texture (or multisample texture) plus the CPU copy that staging and dynamic textures map.
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+#include "platform/d3d11/DeviceChild.hpp"
+
+namespace orb::platform::d3d11
+{
+	class Texture2D final : public Child<ID3D11Texture2D>, public Materialisable
+	{
+	public:
+		Texture2D(ID3D11Device* device, const D3D11_TEXTURE2D_DESC& desc, const D3D11_SUBRESOURCE_DATA* init);
+
+		~Texture2D() override;
+
+		HRESULT QueryInterface(REFIID riid, void** object) override;
+		void GetType(D3D11_RESOURCE_DIMENSION* d) override { *d = D3D11_RESOURCE_DIMENSION_TEXTURE2D; }
+		void GetDesc(D3D11_TEXTURE2D_DESC* desc) override { *desc = m_desc; }
+
+		[[nodiscard]] const D3D11_TEXTURE2D_DESC& desc() const noexcept { return m_desc; }
+		[[nodiscard]] const FormatInfo& info() const noexcept { return m_info; }
+		[[nodiscard]] bool isStaging() const noexcept { return m_desc.Usage == D3D11_USAGE_STAGING; }
+		[[nodiscard]] bool isMultisampled() const noexcept { return m_desc.SampleDesc.Count > 1; }
+		[[nodiscard]] GLenum target() const noexcept
+		{
+			return isMultisampled() ? GL_TEXTURE_2D_MULTISAMPLE : GL_TEXTURE_2D;
+		}
+		[[nodiscard]] GLuint name() noexcept { return ensure() ? m_texture : 0; }
+		[[nodiscard]] UINT levelWidth(UINT l) const noexcept { return std::max(1u, m_desc.Width >> l); }
+		[[nodiscard]] UINT levelHeight(UINT l) const noexcept { return std::max(1u, m_desc.Height >> l); }
+		[[nodiscard]] UINT levelPitch(UINT l) const noexcept { return levelWidth(l) * m_info.bytesPerPixel; }
+		[[nodiscard]] uint8_t* cpuLevel(UINT l) noexcept { return m_cpu.data() + m_levelOffsets[l]; }
+
+		// Framebuffer with level 0 attached (copies, resolves, present).
+		GLuint framebuffer();
+
+		static GLuint MakeFramebuffer(const GLuint texture, const GLenum target, const GLint level);
+
+		// Explicit mip range so that sampling never reads levels the view does not cover.
+		void setMipRange(const GLint base, const GLint max);
+
+		void uploadLevel(const UINT level);
+
+	protected:
+		bool materialise() override;
+
+	private:
+		D3D11_TEXTURE2D_DESC m_desc;
+		FormatInfo m_info;
+		std::vector<UINT> m_levelOffsets;
+		std::vector<uint8_t> m_cpu; // staging and dynamic contents; initial data until materialised
+		GLuint m_texture = 0;
+		GLuint m_fbo = 0;
+		GLint m_baseLevel = -1, m_maxLevel = -1;
+	};
+
+	// The texture behind a resource; null for other resources.
+	Texture2D* AsTexture(ID3D11Resource* r);
+} // namespace orb::platform::d3d11

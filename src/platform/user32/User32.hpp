@@ -1,0 +1,63 @@
+#pragma once
+// user32 subset over SDL2: window class, windows, placement and style, monitors, display modes, DPI,
+// keyboard state and touch input (Window.cpp, Monitors.cpp, Input.cpp). The window thread that runs them
+// is described in WindowThread.hpp.
+#include "platform/Windows.hpp"
+
+// Window class and window
+ATOM RegisterClassExW(const WNDCLASSEXW* wc);
+BOOL UnregisterClassW(LPCWSTR className, HINSTANCE instance);
+HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD style, int x, int y, int width,
+                     int height, HWND parent, HMENU menu, HINSTANCE instance, LPVOID param);
+BOOL DestroyWindow(HWND hwnd);
+BOOL IsWindow(HWND hwnd);
+LRESULT DefWindowProcW(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT SendMessageW(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+HMODULE GetModuleHandleW(LPCWSTR moduleName);
+// An embedded icon group of the executable by number (Icon.hpp); null when the group is absent and for a
+// null instance. Windows of a class with an icon show it.
+HICON LoadIconW(HINSTANCE instance, LPCWSTR name);
+HGDIOBJ GetStockObject(int object);
+
+// Placement, style and text
+BOOL ShowWindow(HWND hwnd, int command);
+BOOL UpdateWindow(HWND hwnd);
+BOOL ValidateRect(HWND hwnd, const RECT* rect);
+BOOL SetForegroundWindow(HWND hwnd);
+BOOL SetWindowTextW(HWND hwnd, LPCWSTR text);
+int GetWindowTextW(HWND hwnd, LPWSTR buffer, int maxCount);
+LONG_PTR SetWindowLongPtrW(HWND hwnd, int index, LONG_PTR value);
+LONG_PTR GetWindowLongPtrW(HWND hwnd, int index);
+BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UINT flags);
+BOOL AdjustWindowRect(RECT* rect, DWORD style, BOOL menu);
+BOOL GetWindowRect(HWND hwnd, RECT* rect);
+BOOL GetClientRect(HWND hwnd, RECT* rect);
+BOOL IsIconic(HWND hwnd);
+BOOL IsZoomed(HWND hwnd);
+int GetSystemMetrics(int index);
+BOOL GetCursorPos(POINT* point);
+
+// Monitors and display modes
+BOOL EnumDisplayDevicesW(LPCWSTR device, DWORD index, DISPLAY_DEVICEW* displayDevice, DWORD flags);
+BOOL EnumDisplayMonitors(HDC hdc, const RECT* clip, MONITORENUMPROC callback, LPARAM data);
+BOOL GetMonitorInfoW(HMONITOR monitor, MONITORINFO* info);
+HMONITOR MonitorFromWindow(HWND hwnd, DWORD flags);
+BOOL EnumDisplaySettingsW(LPCWSTR deviceName, DWORD modeNum, DEVMODEW* devMode);
+LONG ChangeDisplaySettingsW(DEVMODEW* devMode, DWORD flags);
+
+// DPI: the layer is DPI-unaware, every window is 96 DPI.
+DPI_AWARENESS_CONTEXT SetThreadDpiAwarenessContext(DPI_AWARENESS_CONTEXT context);
+BOOL SetProcessDPIAware();
+UINT GetDpiForWindow(HWND hwnd);
+
+// Keyboard state and threads
+DWORD GetCurrentThreadId();
+DWORD GetWindowThreadProcessId(HWND hwnd, DWORD* processId);
+BOOL AttachThreadInput(DWORD attach, DWORD attachTo, BOOL doAttach);
+BOOL GetKeyboardState(BYTE* keyState);
+SHORT GetKeyState(int virtualKey);
+
+// Touch
+BOOL RegisterTouchWindow(HWND hwnd, ULONG flags);
+BOOL GetTouchInputInfo(HTOUCHINPUT input, UINT count, TOUCHINPUT* inputs, int size);
+BOOL CloseTouchInputHandle(HTOUCHINPUT input);
