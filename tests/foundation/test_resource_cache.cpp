@@ -5,7 +5,7 @@
 #include "FilesTestSupport.hpp"
 #include "foundation/FileSystem.hpp"
 #include "foundation/Resource.hpp"
-#include "platform/Resources.hpp"
+#include "platform/kernel32/Resources.hpp"
 
 using namespace orb;
 namespace fs = std::filesystem;

@@ -10,8 +10,8 @@
 #include "GraphicsTestSupport.hpp"
 #include "foundation/Error.hpp"
 #include "platform/ComBase.hpp"
-#include "platform/D3DCompiler.hpp"
-#include "platform/Modules.hpp"
+#include "platform/d3d11/D3DCompiler.hpp"
+#include "platform/kernel32/Modules.hpp"
 
 using namespace orb;
 
