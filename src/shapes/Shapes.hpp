@@ -1,5 +1,7 @@
 #pragma once
 // The 2D shape value types.
+#include "Bezier2.hpp"
+#include "Bezier3.hpp"
 #include "Circle.hpp"
 #include "Ellipse.hpp"
 #include "FloatQuad.hpp"
