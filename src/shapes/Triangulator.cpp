@@ -138,7 +138,13 @@ namespace orb::detail
 
 			double m_minX = 0, m_minY = 0, m_cellW = 1, m_cellH = 1;
 			uint32 m_cols = 1, m_rows = 1;
-			std::vector<std::vector<uint32>> m_cells;
+			// The place is kept beside the node so that most candidates are dismissed without touching the node.
+			struct Entry
+			{
+				double x, y;
+				uint32 node;
+			};
+			std::vector<std::vector<Entry>> m_cells;
 			std::vector<uint32> m_stack;
 
 			// Links one ring with the wanted orientation (outer: clockwise on the screen); None for zero area.
@@ -372,7 +378,7 @@ namespace orb::detail
 					q.cell = row(q.y) * m_cols + column(q.x);
 					auto& cell = m_cells[q.cell];
 					q.slot = static_cast<uint32>(cell.size());
-					cell.push_back(n);
+					cell.push_back({q.x, q.y, n});
 				}
 			}
 
@@ -382,9 +388,9 @@ namespace orb::detail
 				if (q.cell != None)
 				{
 					auto& cell = m_cells[q.cell];
-					const uint32 last = cell.back();
+					const Entry last = cell.back();
 					cell[q.slot] = last;
-					m_nodes[last].slot = q.slot;
+					m_nodes[last.node].slot = q.slot;
 					cell.pop_back();
 					q.cell = None;
 				}
@@ -512,17 +518,18 @@ namespace orb::detail
 					const uint32 c0 = column(std::max(spanMin, minX)), c1 = column(std::min(spanMax, maxX));
 					for (uint32 col = c0; col <= c1; ++col)
 					{
-						for (const uint32 k : m_cells[static_cast<size_t>(r) * m_cols + col])
+						for (const Entry& e : m_cells[static_cast<size_t>(r) * m_cols + col])
 						{
+							if (e.x < minX || e.x > maxX || e.y < minY || e.y > maxY)
+							{
+								continue;
+							}
+							const uint32 k = e.node;
 							if (k == b.prev || k == n || k == b.next)
 							{
 								continue;
 							}
 							const Node& q = m_nodes[k];
-							if (q.x < minX || q.x > maxX || q.y < minY || q.y > maxY)
-							{
-								continue;
-							}
 							if (SamePlace(q, a) || SamePlace(q, b) || SamePlace(q, c))
 							{
 								// A repeated point (bridge end, touching rings) blocks only when its edges
