@@ -2,6 +2,7 @@
 // The frame of prog_every_shape: one 100 x 100 cell per shape draw form, each in a colour of its own, and the
 // points the test reads back with what it expects there.
 #include <vector>
+#include "graphics/CellFrame.hpp"
 
 namespace orbtest::every_shape
 {
@@ -55,25 +56,9 @@ namespace orbtest::every_shape
 		CellCount
 	};
 
-	constexpr int CellSide = 100;
-	constexpr int Columns = 8;
-	constexpr int SceneWidth = 800;
-	constexpr int SceneHeight = 600;
+	using namespace cell_frame;
 	constexpr const char* CaptureFile = "every_shape.png";
 
-	struct RGB
-	{
-		int r, g, b;
-	};
-
-	constexpr RGB Background{24, 24, 24};
-
-	// Channels from {0, 85, 170, 255}, never black; all distinct.
-	constexpr RGB PaletteColor(int i)
-	{
-		i += 1;
-		return {(i % 4) * 85, (i / 4 % 4) * 85, (i / 16 % 4) * 85};
-	}
 	constexpr RGB Primary(int cell)
 	{
 		return PaletteColor(cell);
@@ -82,15 +67,6 @@ namespace orbtest::every_shape
 	constexpr RGB Secondary(int cell)
 	{
 		return PaletteColor(62 - cell % 16);
-	}
-
-	constexpr int CellLeft(int cell)
-	{
-		return (cell % Columns) * CellSide;
-	}
-	constexpr int CellTop(int cell)
-	{
-		return (cell / Columns) * CellSide;
 	}
 
 	enum class Expect

@@ -2,23 +2,15 @@
 // capture: each cell shows its shape in its colour, holes and margins show the background, and drop shadows fade
 // from the shape outward.
 #include <gtest/gtest.h>
-#include <filesystem>
 #include <string>
-#include <unistd.h>
-#include "foundation/Unicode.hpp"
-#include "graphics/GraphicsTestSupport.hpp"
-#include "image/IOrbakImageFormat.hpp"
-#include "image/Image.hpp"
+#include "graphics/CellFrameCapture.hpp"
 #include "shapes/EveryShape.hpp"
-#include "support/Subprocess.hpp"
 
 using namespace orb;
 namespace es = orbtest::every_shape;
 
 namespace
 {
-	namespace fs = std::filesystem;
-
 	std::string Where(int cell, int x, int y, const char* what)
 	{
 		return "cell " + std::to_string(cell) + " (" + std::to_string(x) + ", " + std::to_string(y) + "), " + what;
@@ -47,19 +39,7 @@ namespace
 
 TEST(EveryShape, OneFrameDrawsEachFormInItsCell)
 {
-	const fs::path dir = fs::temp_directory_path() / ("orb_every_shape_" + std::to_string(::getpid()));
-	fs::remove_all(dir);
-	fs::create_directories(dir);
-	const auto result = orbtest::RunProgram(std::string{ORB_PROGRAM_DIR} + "/prog_every_shape", {}, 120, dir.string());
-	EXPECT_EQ(result.exitCode, 0) << result.err;
-	EXPECT_NE(result.out.find("CAPTURED\n"), std::string::npos) << result.out << result.err;
-	const fs::path capture = dir / es::CaptureFile;
-	ASSERT_TRUE(fs::exists(capture)) << result.out;
-
-	test::LoggedEngine engine;
-	detail::Engine<IOrbakImageFormat>()->init();
-	const Image image{Unicode::Widen(capture.string())};
-	fs::remove_all(dir);
+	const Image image = orbtest::cell_frame::RunAndLoadCapture("prog_every_shape", es::CaptureFile, 120);
 	ASSERT_EQ(image.width(), uint32{es::SceneWidth});
 	ASSERT_EQ(image.height(), uint32{es::SceneHeight});
 

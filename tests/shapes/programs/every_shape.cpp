@@ -3,12 +3,8 @@
 #include <Orbak.hpp>
 #include <cmath>
 #include <numbers>
-#include "foundation/FileSystem.hpp"
-#include "foundation/Unicode.hpp"
-#include "graphics/IOrbakGraphics.hpp"
-#include "graphics/IOrbakScreenCapture.hpp"
+#include "graphics/CellFrameProgram.hpp"
 #include "graphics/Transformer2D.hpp"
-#include "runtime/EngineContext.hpp"
 #include "shapes/EveryShape.hpp"
 #include "shapes/Shapes.hpp"
 #include "support/ProgramIO.hpp"
@@ -120,49 +116,17 @@ namespace
 
 void Main()
 {
-	auto* graphics = detail::Engine<IOrbakGraphics>();
-	auto* capture = detail::Engine<IOrbakScreenCapture>();
-	if (!graphics || !capture)
-	{
-		Say("NO ENGINE");
-		return;
-	}
-	if (graphics->getSceneSize() != Point{es::SceneWidth, es::SceneHeight})
-	{
-		Say("UNEXPECTED SCENE SIZE");
-		return;
-	}
-	graphics->setBackgroundColor(ToColor(es::Background));
 	const Scene scene;
 	if (scene.big.vertices().size() != 60000 || scene.big.num_triangles() == 0 || scene.holed.num_holes() != 2)
 	{
 		Say("POLYGONS NOT BUILT");
 		return;
 	}
-
-	for (int frame = 0; frame < 4; ++frame)
-	{
-		// The first frame was cleared before the background colour was set. A capture asked for during the
-		// second frame is taken at its present and saved in the update of the third.
-		if (frame == 1)
-		{
-			capture->requestScreenCapture(FileSystem::InitialDirectory() + Unicode::Widen(es::CaptureFile));
-		}
+	orbtest::cell_frame::DrawAndCapture(es::CaptureFile, [&] {
 		for (int cell = 0; cell < es::CellCount; ++cell)
 		{
 			const Transformer2D place{Mat3x2::Translate(es::CellLeft(cell), es::CellTop(cell))};
 			DrawCell(static_cast<es::Cell>(cell), scene);
 		}
-		if (!System::Update())
-		{
-			Say("UPDATE FAILED");
-			return;
-		}
-		if (capture->hasNewFrame())
-		{
-			Say("CAPTURED");
-			return;
-		}
-	}
-	Say("NO CAPTURE");
+	});
 }
