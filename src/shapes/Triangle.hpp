@@ -1,9 +1,12 @@
 #pragma once
+#include "foundation/Color.hpp"
+#include "foundation/Palette.hpp"
 #include "Line.hpp"
 #include "foundation/PointVector.hpp"
 
 namespace orb
 {
+	class Polygon;
 	struct Triangle
 	{
 		Vec2 p0, p1, p2;
@@ -14,6 +17,18 @@ namespace orb
 		{
 		}
 		constexpr Triangle(Vec2 _p0, Vec2 _p1, Vec2 _p2) noexcept : p0{_p0}, p1{_p1}, p2{_p2} {}
+
+		// Equilateral triangles: p0 straight above the centre (turned clockwise by angle), the origin without one.
+		explicit constexpr Triangle(double sides) noexcept
+		    : p0{0.0, -sides * 0.5773502691896257}, p1{sides * 0.5, sides / 3.4641016151377544},
+		      p2{-sides * 0.5, sides / 3.4641016151377544}
+		{
+		}
+		Triangle(double sides, double angle) noexcept;
+		constexpr Triangle(double x, double y, double sides) noexcept : Triangle{Triangle{sides}.movedBy(x, y)} {}
+		constexpr Triangle(Vec2 center, double sides) noexcept : Triangle{center.x, center.y, sides} {}
+		Triangle(double x, double y, double sides, double angle) noexcept;
+		Triangle(Vec2 center, double sides, double angle) noexcept;
 
 		constexpr Triangle& set(double x0, double y0, double x1, double y1, double x2, double y2) noexcept
 		{
@@ -41,6 +56,24 @@ namespace orb
 		}
 		constexpr Triangle& setCentroid(double x, double y) noexcept { return moveBy(Vec2{x, y} - centroid()); }
 		constexpr Triangle& setCentroid(Vec2 c) noexcept { return setCentroid(c.x, c.y); }
+
+		// Rotations, outward offsets and measures; positive angles turn clockwise on the screen.
+		[[nodiscard]] Triangle rotatedAt(double px, double py, double angle) const noexcept;
+		[[nodiscard]] Triangle rotatedAt(Vec2 pos, double angle) const noexcept;
+		[[nodiscard]] Triangle rotated(double angle) const noexcept;
+		// Every edge moved outward by d (inward for counter-clockwise points); parallel neighbours give non-finite
+		// points.
+		[[nodiscard]] Triangle stretched(double d) const noexcept;
+		[[nodiscard]] double area() const noexcept;
+		[[nodiscard]] double perimeter() const noexcept;
+		[[nodiscard]] Polygon asPolygon() const;
+
+		// Drawing; a frame of one thickness is centred on the outline.
+		const Triangle& draw(const ColorF& color = Palette::White) const;
+		const Triangle& draw(const ColorF& c0, const ColorF& c1, const ColorF& c2) const;
+		const Triangle& drawFrame(double thickness = 1.0, const ColorF& color = Palette::White) const;
+		const Triangle& drawFrame(double innerThickness, double outerThickness,
+		                        const ColorF& color = Palette::White) const;
 
 		// Side 0 is p0-p1, 1 is p1-p2, 2 is p2-p0; other indices throw std::out_of_range.
 		[[nodiscard]] Line side(uint64 index) const;
