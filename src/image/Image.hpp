@@ -13,6 +13,9 @@ namespace cv
 
 namespace orb
 {
+	struct Emoji;
+	struct Icon;
+
 	enum class FloodFillConnectivity : int32
 	{
 		Value4 = 4,
@@ -40,6 +43,9 @@ namespace orb
 		explicit Image(const String& path);
 		Image(const String& rgbPath, const String& alphaPath);
 		Image(const Color& rgb, const String& alphaPath);
+		// Pictures rendered by the font component (text/EmojiIcon.cpp).
+		explicit Image(const Emoji& emoji);
+		explicit Image(const Icon& icon);
 
 		Image(const Image& other) = default;
 		Image(Image&& other) noexcept;
