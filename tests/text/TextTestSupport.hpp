@@ -1,12 +1,14 @@
 #pragma once
 // An engine context whose font, GUI and print components are set up as the engine's start-up does it, with
-// its log captured; and FreeType opened on the same cached font files for reference renders.
+// its log captured and textured draws recorded (no GPU); and FreeType opened on the same cached font files for
+// reference renders.
 #include <gtest/gtest.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include <string>
 #include "foundation/Resource.hpp"
 #include "foundation/Unicode.hpp"
+#include "graphics/FakeDrawComponents.hpp"
 #include "graphics/GraphicsTestSupport.hpp"
 #include "runtime/EngineContext.hpp"
 #include "text/CFont.hpp"
@@ -18,6 +20,35 @@ namespace orb::test
 {
 	class FontEngine
 	{
+		// Installs the recording renderer and the fake textures for the context built next.
+		struct FakeDrawing
+		{
+			FakeDrawing()
+			{
+				EngineContext::SetFactoryOverride(detail::ComponentSlot<IOrbakRenderer2D>::value,
+				                                  []() -> void*
+				                                  { return static_cast<IOrbakRenderer2D*>(new RecordingRenderer()); });
+				EngineContext::SetFactoryOverride(detail::ComponentSlot<IOrbakTexture>::value,
+				                                  []() -> void*
+				                                  { return static_cast<IOrbakTexture*>(new FakeTextures()); });
+			}
+		};
+		struct FakeDrawingDone
+		{
+			FakeDrawingDone()
+			{
+				EngineContext::SetFactoryOverride(detail::ComponentSlot<IOrbakRenderer2D>::value, nullptr);
+				EngineContext::SetFactoryOverride(detail::ComponentSlot<IOrbakTexture>::value, nullptr);
+			}
+		};
+		FakeDrawing m_fakes;
+
+	public:
+		LoggedEngine log;
+
+	private:
+		FakeDrawingDone m_fakesDone;
+
 	public:
 		FontEngine()
 		{
@@ -30,8 +61,10 @@ namespace orb::test
 		[[nodiscard]] CFont& font() const { return static_cast<CFont&>(*detail::Engine<IOrbakFont>()); }
 		[[nodiscard]] CPrint& print() const { return static_cast<CPrint&>(*detail::Engine<IOrbakPrint>()); }
 		[[nodiscard]] FontData& data(const AssetID id) const { return font().getFontDataForTest(id); }
-
-		LoggedEngine log;
+		[[nodiscard]] RecordingRenderer& renderer() const
+		{
+			return *static_cast<RecordingRenderer*>(detail::Engine<IOrbakRenderer2D>());
+		}
 	};
 
 	// The cached copy of a built-in font file, as the font component opens it.
