@@ -76,9 +76,11 @@ namespace orb
 			const int32 advance = (i < advances.size()) ? advances[i] : 0;
 			if (c == U'\n')
 			{
+				// Not kept in the line: drawn, it would move the rest of the line down onto the next one.
 				startLine();
+				continue;
 			}
-			else if (m_currentLineWidth + advance > m_maxLineWidth)
+			if (m_currentLineWidth + advance > m_maxLineWidth)
 			{
 				startLine();
 			}
