@@ -62,6 +62,11 @@ namespace orb
 
 	void CPrint::add(const String& text)
 	{
+		// Before init there is no font to measure with: nothing can be shown.
+		if (!m_font)
+		{
+			return;
+		}
 		std::lock_guard lock{m_mutex};
 		const Point scene = SceneSize();
 		m_maxLineWidth = std::max(40, scene.x - 20);
@@ -91,6 +96,10 @@ namespace orb
 
 	void CPrint::draw()
 	{
+		if (!m_font)
+		{
+			return;
+		}
 		const ScopedRenderStates2D states{BlendState::GetPreset(0), RasterizerState::GetPreset(2),
 		                                  SamplerState::GetPreset(7)};
 		const ScopedViewport2D viewport{0, 0, SceneSize()};
