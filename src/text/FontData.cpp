@@ -160,7 +160,10 @@ namespace orb
 
 		if (m_atlas.isEmpty())
 		{
-			m_atlas = Image{size_t(AtlasWidth(m_fontSize)), 256, Transparent};
+			// Address space for the tallest atlas up front: growing then never copies the rows already there,
+			// and pages are only touched as rows are added.
+			m_atlas.pixels().reserve(size_t(AtlasWidth(m_fontSize)) * MaxAtlasHeight);
+			m_atlas.resize(size_t(AtlasWidth(m_fontSize)), 256, Transparent);
 		}
 		m_penPos.x += 2;
 		if (int64(m_penPos.x) + 2 + width > int64(m_atlas.width()))
