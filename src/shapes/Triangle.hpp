@@ -15,6 +15,18 @@ namespace orb
 		}
 		constexpr Triangle(Vec2 _p0, Vec2 _p1, Vec2 _p2) noexcept : p0{_p0}, p1{_p1}, p2{_p2} {}
 
+		// Equilateral triangles: p0 straight above the centre (turned clockwise by angle), the origin without one.
+		explicit constexpr Triangle(double sides) noexcept
+		    : p0{0.0, -sides * 0.5773502691896257}, p1{sides * 0.5, sides / 3.4641016151377544},
+		      p2{-sides * 0.5, sides / 3.4641016151377544}
+		{
+		}
+		Triangle(double sides, double angle) noexcept;
+		constexpr Triangle(double x, double y, double sides) noexcept : Triangle{Triangle{sides}.movedBy(x, y)} {}
+		constexpr Triangle(Vec2 center, double sides) noexcept : Triangle{center.x, center.y, sides} {}
+		Triangle(double x, double y, double sides, double angle) noexcept;
+		Triangle(Vec2 center, double sides, double angle) noexcept;
+
 		constexpr Triangle& set(double x0, double y0, double x1, double y1, double x2, double y2) noexcept
 		{
 			return *this = {x0, y0, x1, y1, x2, y2};
