@@ -132,6 +132,12 @@ namespace orb
 		                 FloodFillConnectivity connectivity = FloodFillConnectivity::Value4, int32 lowerDifference = 0,
 		                 int32 upperDifference = 0);
 
+		// Blends this image, multiplied by the tint, over the destination at the position; the destination's
+		// alpha stays. Painting an image onto itself does nothing.
+		void paint(Image& destination, Point position, Color tint) const;
+		// Writes this image, multiplied by the tint, into the destination, all four channels.
+		void overwrite(Image& destination, Point position, Color tint) const;
+
 		bool save(const String& path, ImageFormat format = ImageFormat::Unspecified) const;
 		bool saveWithDialog() const;
 

@@ -1,4 +1,7 @@
+#include <cmath>
 #include <stdexcept>
+#include "Bezier2.hpp"
+#include "Bezier3.hpp"
 #include "Circle.hpp"
 #include "Ellipse.hpp"
 #include "Quad.hpp"
@@ -38,6 +41,23 @@ namespace orb
 	Ellipse Circle::scaled(const double sx, const double sy) const noexcept
 	{
 		return {x, y, r * sx, r * sy};
+	}
+
+	Triangle::Triangle(const double sides, const double angle) noexcept : Triangle{0.0, 0.0, sides, angle} {}
+
+	Triangle::Triangle(const double x, const double y, const double sides, const double angle) noexcept
+	{
+		// Points on the circumcircle, angle 0 straight up and growing clockwise on the screen.
+		const double r = sides * 0.5773502691896257;
+		const auto at = [&](const double a) { return Vec2{x + std::sin(a) * r, y - std::cos(a) * r}; };
+		p0 = at(angle);
+		p1 = at(angle + 2.0943951023931957);
+		p2 = at(angle + 4.188790204786391);
+	}
+
+	Triangle::Triangle(const Vec2 center, const double sides, const double angle) noexcept
+	    : Triangle{center.x, center.y, sides, angle}
+	{
 	}
 
 	Vec2& Triangle::p(const uint64 index)
@@ -106,6 +126,16 @@ namespace orb
 	}
 
 	void AppendFormatted(FormatBuffer& buffer, const Quad& value)
+	{
+		detail::AppendTuple(buffer, value.p0, value.p1, value.p2, value.p3);
+	}
+
+	void AppendFormatted(FormatBuffer& buffer, const Bezier2& value)
+	{
+		detail::AppendTuple(buffer, value.p0, value.p1, value.p2);
+	}
+
+	void AppendFormatted(FormatBuffer& buffer, const Bezier3& value)
 	{
 		detail::AppendTuple(buffer, value.p0, value.p1, value.p2, value.p3);
 	}

@@ -1,13 +1,18 @@
 #pragma once
 // The 2D shape value types.
+#include "Bezier2.hpp"
+#include "Bezier3.hpp"
 #include "Circle.hpp"
 #include "Ellipse.hpp"
 #include "FloatQuad.hpp"
 #include "FloatRect.hpp"
 #include "Line.hpp"
+#include "LineString.hpp"
 #include "LineStyle.hpp"
+#include "Polygon.hpp"
 #include "Quad.hpp"
 #include "Rect.hpp"
 #include "RectF.hpp"
 #include "RoundRect.hpp"
+#include "Shape2D.hpp"
 #include "Triangle.hpp"

@@ -4,6 +4,8 @@
 
 namespace orb
 {
+	class Image;
+	struct Color;
 	struct Triangle
 	{
 		Vec2 p0, p1, p2;
@@ -14,6 +16,18 @@ namespace orb
 		{
 		}
 		constexpr Triangle(Vec2 _p0, Vec2 _p1, Vec2 _p2) noexcept : p0{_p0}, p1{_p1}, p2{_p2} {}
+
+		// Equilateral triangles: p0 straight above the centre (turned clockwise by angle), the origin without one.
+		explicit constexpr Triangle(double sides) noexcept
+		    : p0{0.0, -sides * 0.5773502691896257}, p1{sides * 0.5, sides / 3.4641016151377544},
+		      p2{-sides * 0.5, sides / 3.4641016151377544}
+		{
+		}
+		Triangle(double sides, double angle) noexcept;
+		constexpr Triangle(double x, double y, double sides) noexcept : Triangle{Triangle{sides}.movedBy(x, y)} {}
+		constexpr Triangle(Vec2 center, double sides) noexcept : Triangle{center.x, center.y, sides} {}
+		Triangle(double x, double y, double sides, double angle) noexcept;
+		Triangle(Vec2 center, double sides, double angle) noexcept;
 
 		constexpr Triangle& set(double x0, double y0, double x1, double y1, double x2, double y2) noexcept
 		{
@@ -44,6 +58,13 @@ namespace orb
 
 		// Side 0 is p0-p1, 1 is p1-p2, 2 is p2-p0; other indices throw std::out_of_range.
 		[[nodiscard]] Line side(uint64 index) const;
+
+		// Painting into an image: paint blends by the colour's alpha and keeps the image's alpha, overwrite
+		// replaces all four channels.
+		const Triangle& paint(Image& dst, const Color& color) const;
+		const Triangle& overwrite(Image& dst, const Color& color, bool antialiased = true) const;
+		const Triangle& paintFrame(Image& dst, int32 thickness, const Color& color) const;
+		const Triangle& overwriteFrame(Image& dst, int32 thickness, const Color& color, bool antialiased = true) const;
 	};
 
 	// (p0, p1, p2), each point written as a Vec2

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <cmath>
 #include <cstddef>
 #include <stdexcept>
 #include <type_traits>
@@ -290,8 +291,62 @@ TEST(ShapeValues, TextForms)
 	    {Format(Line{0, 1, 2, 3}), U"((0, 1), (2, 3))"},
 	    {Format(Triangle{0, 0, 1, 0, 0, 1}), U"((0, 0), (1, 0), (0, 1))"},
 	    {Format(Quad{0, 0, 1, 0, 1, 1, 0, 1}), U"((0, 0), (1, 0), (1, 1), (0, 1))"},
+	    {Format(Bezier2{{0, 1}, {2.5, 3}, {-4, 5}}), U"((0, 1), (2.5, 3), (-4, 5))"},
+	    {Format(Bezier3{{0, 1}, {2, 3}, {4, 5}, {6, -7.25}}), U"((0, 1), (2, 3), (4, 5), (6, -7.25))"},
 	    {Fmt(U"rect {}", Rect{0, 0, 800, 600}), U"rect (0, 0, 800, 600)"},
 	};
 	for (const auto& c : cases)
 		EXPECT_EQ(c.text, c.expected);
+}
+
+TEST(ShapeValues, CurveSetters)
+{
+	Bezier2 b2{{0, 0}, {1, 1}, {2, 0}};
+	b2.set({5, 6}, {7, 8}, {9, 10}).p1.x += 1;
+	EXPECT_EQ(b2.p0, Vec2(5, 6));
+	EXPECT_EQ(b2.p1, Vec2(8, 8));
+	EXPECT_EQ(b2.p2, Vec2(9, 10));
+	Bezier3 b3{};
+	b3.set(Bezier3{{1, 2}, {3, 4}, {5, 6}, {7, 8}});
+	EXPECT_EQ(b3.p3, Vec2(7, 8));
+	EXPECT_EQ(b3.p1, Vec2(3, 4));
+}
+
+TEST(ShapeValues, EquilateralTriangles)
+{
+	const Triangle t{100};
+	EXPECT_EQ(t.p0, Vec2(0, -57.735026918962575));
+	EXPECT_DOUBLE_EQ(t.p1.x, 50);
+	EXPECT_DOUBLE_EQ(t.p2.x, -50);
+	EXPECT_DOUBLE_EQ(t.p1.y, 28.86751345948129);
+	EXPECT_DOUBLE_EQ(t.p2.y, 28.86751345948129);
+
+	// The forms with an angle take the circle-point route; at angle 0 they meet the closed form.
+	const struct
+	{
+		Triangle t;
+		Vec2 center;
+		double angle;
+	} cases[] = {
+	    {Triangle{100, 0.0}, {0, 0}, 0.0},
+	    {Triangle{10, 20, 100}, {10, 20}, 0.0},
+	    {Triangle{Vec2{-3, 4}, 100}, {-3, 4}, 0.0},
+	    {Triangle{10, 20, 100, 0.0}, {10, 20}, 0.0},
+	    {Triangle{Vec2{-3, 4}, 100, 0.0}, {-3, 4}, 0.0},
+	    {Triangle{Vec2{-3, 4}, 100, 0.5}, {-3, 4}, 0.5},
+	    {Triangle{100, 2.0943951023931957}, {0, 0}, 2.0943951023931957},
+	};
+	for (const auto& c : cases)
+	{
+		const Vec2 ps[3] = {c.t.p0, c.t.p1, c.t.p2};
+		for (int k = 0; k < 3; ++k)
+		{
+			const Vec2 expected = c.center + Vec2{t.p(k).x * std::cos(c.angle) - t.p(k).y * std::sin(c.angle),
+			                                      t.p(k).x * std::sin(c.angle) + t.p(k).y * std::cos(c.angle)};
+			EXPECT_NEAR(ps[k].x, expected.x, 1e-9) << k << " angle " << c.angle;
+			EXPECT_NEAR(ps[k].y, expected.y, 1e-9) << k << " angle " << c.angle;
+		}
+		EXPECT_NEAR(c.t.centroid().x, c.center.x, 1e-9);
+		EXPECT_NEAR(c.t.centroid().y, c.center.y, 1e-9);
+	}
 }

@@ -1,0 +1,23 @@
+#pragma once
+#include "foundation/PointVector.hpp"
+
+namespace orb
+{
+	// Cubic Bezier curve from p0 to p3 with the control points p1 and p2.
+	struct Bezier3
+	{
+		Vec2 p0, p1, p2, p3;
+
+		Bezier3() = default;
+		constexpr Bezier3(Vec2 _p0, Vec2 _p1, Vec2 _p2, Vec2 _p3) noexcept : p0{_p0}, p1{_p1}, p2{_p2}, p3{_p3} {}
+
+		constexpr Bezier3& set(Vec2 _p0, Vec2 _p1, Vec2 _p2, Vec2 _p3) noexcept
+		{
+			return *this = {_p0, _p1, _p2, _p3};
+		}
+		constexpr Bezier3& set(const Bezier3& b) noexcept { return *this = b; }
+	};
+
+	// (p0, p1, p2, p3), each point written as a Vec2
+	void AppendFormatted(FormatBuffer& buffer, const Bezier3& value);
+} // namespace orb
