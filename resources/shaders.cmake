@@ -4,11 +4,11 @@ set(orb_engine_shaders sprite.vs fullscreen_triangle_resolve.vs fullscreen_trian
 	square_dot.ps round_dot.ps sdf.ps fullscreen_triangle_resolve.ps fullscreen_triangle_draw.ps copy.ps gaussian_blur_9.ps)
 file(MAKE_DIRECTORY ${ORB_RESOURCE_GEN_DIR}/shader)
 foreach(name ${orb_engine_shaders})
-	set(src ${CMAKE_SOURCE_DIR}/resources/shaders/${name}.glsl)
+	set(src ${CMAKE_CURRENT_LIST_DIR}/shaders/${name}.glsl)
 	set(out ${ORB_RESOURCE_GEN_DIR}/shader/${name})
 	add_custom_command(OUTPUT ${out}
-		COMMAND ${CMAKE_COMMAND} -DIN=${src} -DOUT=${out} -P ${CMAKE_SOURCE_DIR}/resources/shaders/tag.cmake
-		DEPENDS ${src} ${CMAKE_SOURCE_DIR}/resources/shaders/tag.cmake
+		COMMAND ${CMAKE_COMMAND} -DIN=${src} -DOUT=${out} -P ${CMAKE_CURRENT_LIST_DIR}/shaders/tag.cmake
+		DEPENDS ${src} ${CMAKE_CURRENT_LIST_DIR}/shaders/tag.cmake
 		COMMENT "Tagging shader ${name}"
 		VERBATIM)
 endforeach()

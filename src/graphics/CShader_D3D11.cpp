@@ -183,7 +183,7 @@ namespace orb
 		}
 		if (FAILED(hr) || !code)
 		{
-			LOG_FAIL(U"CShader_D3D11::compileHLSL() failed");
+			LOG_FAIL(U"CShader_D3D11::compileHLSL(): D3DCompile2() failed");
 			return false;
 		}
 		return byteCode.assign(code->GetBufferPointer(), static_cast<int64>(code->GetBufferSize()));

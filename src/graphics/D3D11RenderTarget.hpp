@@ -5,6 +5,7 @@
 #include "foundation/Color.hpp"
 #include "foundation/PointVector.hpp"
 #include "platform/D3D11.hpp"
+#include "runtime/Scene.hpp"
 
 namespace orb
 {
@@ -66,8 +67,8 @@ namespace orb
 		detail::RenderTarget2D m_resolvedScene;
 		int32 m_clearFlags = 3;
 		bool m_skipClearScreen = false;
-		ColorF m_letterboxColor{1 / 255.0, 2 / 255.0, 3 / 255.0, 1.0};
-		ColorF m_backgroundColor{11 / 255.0, 22 / 255.0, 33 / 255.0, 1.0};
+		ColorF m_letterboxColor = Scene::DefaultLetterBoxColor;
+		ColorF m_backgroundColor = Scene::DefaultBackgroundColor;
 		bool m_sceneResolveFiltered = true;
 		FullscreenDraw m_drawFullscreen;
 

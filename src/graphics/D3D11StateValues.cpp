@@ -3,14 +3,6 @@
 
 namespace orb
 {
-	namespace
-	{
-		constexpr uint32 Bits(const uint32 v, const int first, const int count) noexcept
-		{
-			return (v >> first) & ((1u << count) - 1);
-		}
-	} // namespace
-
 	BlendState BlendState::GetPreset(const int32 index) noexcept
 	{
 		static constexpr uint32 Presets[7] = {0x220E262F, 0x220E2617, 0x220E262E, 0x220E222F,
@@ -21,18 +13,17 @@ namespace orb
 	D3D11_BLEND_DESC BlendState::asDesc() const noexcept
 	{
 		D3D11_BLEND_DESC d{};
-		d.AlphaToCoverageEnable = Bits(value, 16, 1);
+		d.AlphaToCoverageEnable = alphaToCoverageEnable;
 		d.IndependentBlendEnable = FALSE;
 		auto& rt = d.RenderTarget[0];
-		rt.BlendEnable = Bits(value, 0, 1);
-		rt.SrcBlend = static_cast<D3D11_BLEND>(Bits(value, 3, 5));
-		rt.DestBlend = static_cast<D3D11_BLEND>(Bits(value, 8, 5));
-		rt.BlendOp = static_cast<D3D11_BLEND_OP>(Bits(value, 13, 3));
-		rt.SrcBlendAlpha = static_cast<D3D11_BLEND>(Bits(value, 19, 5));
-		rt.DestBlendAlpha = static_cast<D3D11_BLEND>(Bits(value, 24, 5));
-		rt.BlendOpAlpha = static_cast<D3D11_BLEND_OP>(Bits(value, 29, 3));
-		rt.RenderTargetWriteMask = static_cast<UINT8>(Bits(value, 1, 1) | (Bits(value, 2, 1) << 1) |
-		                                              (Bits(value, 17, 1) << 2) | (Bits(value, 18, 1) << 3));
+		rt.BlendEnable = enable;
+		rt.SrcBlend = static_cast<D3D11_BLEND>(src);
+		rt.DestBlend = static_cast<D3D11_BLEND>(dst);
+		rt.BlendOp = static_cast<D3D11_BLEND_OP>(op);
+		rt.SrcBlendAlpha = static_cast<D3D11_BLEND>(srcAlpha);
+		rt.DestBlendAlpha = static_cast<D3D11_BLEND>(dstAlpha);
+		rt.BlendOpAlpha = static_cast<D3D11_BLEND_OP>(opAlpha);
+		rt.RenderTargetWriteMask = static_cast<UINT8>(writeR | (writeG << 1) | (writeB << 2) | (writeA << 3));
 		return d;
 	}
 
@@ -45,17 +36,16 @@ namespace orb
 
 	D3D11_RASTERIZER_DESC RasterizerState::asDesc() const noexcept
 	{
-		const auto low = static_cast<uint32>(value);
-		const bool antialiased = Bits(low, 6, 2) != 0;
+		const bool antialiased = (antialiasedLine != 0);
 		D3D11_RASTERIZER_DESC d{};
-		d.FillMode = static_cast<D3D11_FILL_MODE>(Bits(low, 0, 2));
-		d.CullMode = static_cast<D3D11_CULL_MODE>(Bits(low, 2, 2));
+		d.FillMode = static_cast<D3D11_FILL_MODE>(fillMode);
+		d.CullMode = static_cast<D3D11_CULL_MODE>(cullMode);
 		d.FrontCounterClockwise = FALSE;
-		d.DepthBias = depthBias();
+		d.DepthBias = depthBias;
 		d.DepthBiasClamp = 0.0f;
 		d.SlopeScaledDepthBias = 0.0f;
 		d.DepthClipEnable = TRUE;
-		d.ScissorEnable = Bits(low, 4, 2) != 0;
+		d.ScissorEnable = (scissorEnable != 0);
 		d.MultisampleEnable = !antialiased;
 		d.AntialiasedLineEnable = antialiased;
 		return d;
@@ -63,11 +53,13 @@ namespace orb
 
 	SamplerState SamplerState::GetPreset(const int32 index) noexcept
 	{
-		const int32 mode = index / 3, kind = index % 3;
+		const auto mode = static_cast<uint8>(index / 3);
+		const int32 kind = index % 3;
+		const uint8 linear = (kind == 0) ? 0 : 1;
 		SamplerState s;
-		const uint8 address = static_cast<uint8>(mode | (mode << 2) | (mode << 4));
-		s.addressFilter = static_cast<uint8>(address | ((kind == 0) ? 0 : 0xC0));
-		s.mipAniso = static_cast<uint8>(((kind == 0) ? 0 : 1) | (((kind == 2) ? 16 : 1) << 1));
+		s.addressU = s.addressV = s.addressW = mode;
+		s.minLinear = s.magLinear = s.mipLinear = linear;
+		s.maxAnisotropy = (kind == 2) ? 16 : 1;
 		return s;
 	}
 
@@ -81,17 +73,16 @@ namespace orb
 		                                            D3D11_FILTER_MIN_LINEAR_MAG_POINT_MIP_LINEAR,
 		                                            D3D11_FILTER_MIN_MAG_LINEAR_MIP_POINT,
 		                                            D3D11_FILTER_MIN_MAG_MIP_LINEAR};
-		const uint32 min = Bits(addressFilter, 6, 1), mag = Bits(addressFilter, 7, 1), mip = Bits(mipAniso, 0, 1);
-		const uint32 anisotropy = Bits(mipAniso, 1, 7);
+		const uint32 anisotropy = maxAnisotropy;
 		D3D11_SAMPLER_DESC d{};
-		d.Filter = Filters[min * 4 + mag * 2 + mip];
+		d.Filter = Filters[minLinear * 4 + magLinear * 2 + mipLinear];
 		if (d.Filter == D3D11_FILTER_MIN_MAG_MIP_LINEAR && anisotropy > 1)
 		{
 			d.Filter = D3D11_FILTER_ANISOTROPIC;
 		}
-		d.AddressU = static_cast<D3D11_TEXTURE_ADDRESS_MODE>(Bits(addressFilter, 0, 2) + 1);
-		d.AddressV = static_cast<D3D11_TEXTURE_ADDRESS_MODE>(Bits(addressFilter, 2, 2) + 1);
-		d.AddressW = static_cast<D3D11_TEXTURE_ADDRESS_MODE>(Bits(addressFilter, 4, 2) + 1);
+		d.AddressU = static_cast<D3D11_TEXTURE_ADDRESS_MODE>(addressU + 1);
+		d.AddressV = static_cast<D3D11_TEXTURE_ADDRESS_MODE>(addressV + 1);
+		d.AddressW = static_cast<D3D11_TEXTURE_ADDRESS_MODE>(addressW + 1);
 		d.MipLODBias = static_cast<float>(lodBias);
 		d.MaxAnisotropy = anisotropy;
 		d.ComparisonFunc = D3D11_COMPARISON_NEVER;

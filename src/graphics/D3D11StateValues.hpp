@@ -1,5 +1,7 @@
 #pragma once
 // Pipeline states as small packed values: cheap to compare and hash, unpacked into Direct3D descriptions once.
+// The named fields are bit-fields over the same bytes as the packed value (bit 0 first), so either view reads
+// and writes the one state.
 #include <cstring>
 #include "foundation/Hash.hpp"
 #include "foundation/Types.hpp"
@@ -20,7 +22,25 @@ namespace orb
 			Multiply2X,
 		};
 
-		uint32 value = 0x220E262F;
+		union
+		{
+			uint32 value = 0x220E262F;
+			struct
+			{
+				uint32 enable : 1;
+				uint32 writeR : 1;
+				uint32 writeG : 1;
+				uint32 src : 5; // D3D11_BLEND
+				uint32 dst : 5; // D3D11_BLEND
+				uint32 op : 3;  // D3D11_BLEND_OP
+				uint32 alphaToCoverageEnable : 1;
+				uint32 writeB : 1;
+				uint32 writeA : 1;
+				uint32 srcAlpha : 5; // D3D11_BLEND
+				uint32 dstAlpha : 5; // D3D11_BLEND
+				uint32 opAlpha : 3;  // D3D11_BLEND_OP
+			};
+		};
 
 		[[nodiscard]] static BlendState GetPreset(int32 index) noexcept;
 		[[nodiscard]] D3D11_BLEND_DESC asDesc() const noexcept;
@@ -47,10 +67,21 @@ namespace orb
 			AntialiasedLineScissor,
 		};
 
-		uint64 value = 0x07;
+		union
+		{
+			uint64 value = 0x07;
+			struct
+			{
+				uint32 fillMode : 2;        // D3D11_FILL_MODE
+				uint32 cullMode : 2;        // D3D11_CULL_MODE
+				uint32 scissorEnable : 2;   // nonzero: on
+				uint32 antialiasedLine : 2; // nonzero: on
+				uint32 reserved : 24;
+				int32 depthBias; // bits 32-63
+			};
+		};
 
 		[[nodiscard]] static RasterizerState GetPreset(int32 index) noexcept;
-		[[nodiscard]] int32 depthBias() const noexcept { return static_cast<int32>(static_cast<uint32>(value >> 32)); }
 		[[nodiscard]] D3D11_RASTERIZER_DESC asDesc() const noexcept;
 		friend bool operator==(RasterizerState a, RasterizerState b) noexcept { return a.value == b.value; }
 	};
@@ -73,9 +104,29 @@ namespace orb
 			BorderAniso,
 		};
 
-		uint8 addressFilter = 0xEA; // U 0-1, V 2-3, W 4-5, min linear 6, mag linear 7
-		uint8 mipAniso = 0x03;      // mip linear 0, max anisotropy 1-7
-		int16 lodBias = 0;
+		// Address modes: 0 repeat, 1 mirror, 2 clamp, 3 border.
+		union
+		{
+			uint8 addressFilter = 0xEA;
+			struct
+			{
+				uint8 addressU : 2;
+				uint8 addressV : 2;
+				uint8 addressW : 2;
+				uint8 minLinear : 1;
+				uint8 magLinear : 1;
+			};
+		};
+		union
+		{
+			uint8 mipAniso = 0x03;
+			struct
+			{
+				uint8 mipLinear : 1;
+				uint8 maxAnisotropy : 7;
+			};
+		};
+		int16 lodBias = 0; // whole mip levels
 		float borderColor[4] = {0, 0, 0, 0};
 
 		[[nodiscard]] static SamplerState GetPreset(int32 index) noexcept;

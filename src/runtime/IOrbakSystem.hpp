@@ -1,4 +1,5 @@
 #pragma once
+#include "Scene.hpp"
 #include "foundation/Types.hpp"
 
 namespace orb
@@ -7,7 +8,7 @@ namespace orb
 	{
 		double time = 0.0;
 		double deltaTime = 0.0;
-		double maxDeltaTime = 0.1;
+		double maxDeltaTime = Scene::DefaultMaxDeltaTime;
 	};
 
 	class IOrbakSystem

@@ -5,7 +5,6 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
-#include <thread>
 #include <unistd.h>
 #include "foundation/Unicode.hpp"
 #include "image/IOrbakImageFormat.hpp"
@@ -20,26 +19,20 @@ namespace
 {
 	const std::string Program = std::string{ORB_PROGRAM_DIR} + "/prog_cursor_drawing";
 
-	// The first PNG under dir that decodes to an 800 x 600 picture (a file still being written does not),
-	// waiting for it; an empty image on timeout.
-	orb::Image WaitForScreenshot(const fs::path& dir, const std::chrono::milliseconds timeout)
+	// The first PNG under dir that decodes to an 800 x 600 picture (a file still being written does not).
+	orb::Image FindScreenshot(const fs::path& dir)
 	{
-		const auto deadline = std::chrono::steady_clock::now() + timeout;
-		while (std::chrono::steady_clock::now() < deadline)
+		std::error_code ec;
+		for (const auto& entry : fs::directory_iterator{dir, ec})
 		{
-			std::error_code ec;
-			for (const auto& entry : fs::directory_iterator{dir, ec})
+			if (entry.path().extension() == ".png")
 			{
-				if (entry.path().extension() == ".png")
+				orb::Image image{orb::Unicode::FromUTF8(entry.path().string())};
+				if (image.width() == 800 && image.height() == 600)
 				{
-					orb::Image image{orb::Unicode::FromUTF8(entry.path().string())};
-					if (image.width() == 800 && image.height() == 600)
-					{
-						return image;
-					}
+					return image;
 				}
 			}
-			std::this_thread::sleep_for(100ms);
 		}
 		return {};
 	}
@@ -57,27 +50,28 @@ TEST(CursorDrawing, ScreenshotShowsTheDrawingAtTheCursor)
 	fs::create_directories(dir);
 
 	orbtest::RunningProgram program{Program, {"ORB_TEST_TITLE=" + title}, dir.string()};
-	const std::string window = orbtest::FindWindow(title, true, 10s);
-	ASSERT_FALSE(window.empty()) << program.err();
-	// Client (600, 300) is scene (500, 300) behind the 100-pixel bar, and (250, 150) in the halved drawing
-	// units. An absolute move is noticed with the next device motion, hence the final relative move.
-	orbtest::Xdotool({"mousemove", "--window", window, "599", "299"});
-	orbtest::Xdotool({"mousemove_relative", "1", "1"});
-	ASSERT_TRUE(program.waitForOutput("SCENE 500.000000 300.000000 DRAWN AT 250.000000 150.000000", 10s))
+	ASSERT_TRUE(program.waitForOutput("READY")) << program.err();
+	const std::string window = orbtest::FindWindow(title, true);
+	ASSERT_FALSE(window.empty()) << "no visible window titled \"" << title << "\"\n" << program.err();
+	// Client (600, 300) is scene (500, 300) behind the 100-pixel bar, and (250, 150) in the halved drawing units.
+	ASSERT_TRUE(orbtest::RepeatUntil(
+	    "the drawing at scene (500, 300)", [&] { orbtest::MovePointer(window, 600, 300); },
+	    [&] { return program.hasOutput("SCENE 500.000000 300.000000 DRAWN AT 250.000000 150.000000"); }, 5s))
 	    << program.out() << program.err();
 
-	orbtest::Xdotool({"windowfocus", "--sync", window});
-	orbtest::Xdotool({"keydown", "Print"});
-	std::this_thread::sleep_for(200ms);
-	orbtest::Xdotool({"keyup", "Print"});
 	// The image codecs of an engine context of our own decode the file.
 	orb::EngineContext engine;
 	orb::detail::Engine<orb::IOrbakImageFormat>()->init();
-	const orb::Image shot = WaitForScreenshot(dir / "Screenshot", 10s);
+	// PrintScreen is held until the screenshot is there: a press and release between two frames goes unseen.
+	orb::Image shot;
+	const auto taken = orbtest::RepeatUntil(
+	    "a screenshot of the scene's size under Screenshot/",
+	    [&] { orbtest::Xdotool({"keyup", "--window", window, "Print", "keydown", "--window", window, "Print"}); },
+	    [&] { return !(shot = FindScreenshot(dir / "Screenshot")).isEmpty(); }, 5s);
+	orbtest::Xdotool({"keyup", "--window", window, "Print"});
 	program.signal(SIGTERM);
 	EXPECT_EQ(program.wait(), 0) << program.err();
-	ASSERT_FALSE(shot.isEmpty()) << "no screenshot of the scene's size\n" << program.err();
-
+	ASSERT_TRUE(taken) << program.err();
 	const orb::Color background{51, 51, 51, 255};
 	const struct
 	{

@@ -39,15 +39,14 @@ TEST_F(CursorOnDisplay, WarpedAndMovedPointerReadsBackInSceneCoordinates)
 	orbtest::RunningProgram program{Program, Env("plain")};
 	ASSERT_TRUE(program.waitForOutput("WARPED")) << program.err();
 	// Client (600, 300) lies 100 pixels right of the scene's left edge.
-	EXPECT_TRUE(program.waitForOutput("SCENE 500 300 F 500.000000 300.000000 RAW 600 300", 10s)) << program.out();
+	EXPECT_TRUE(program.waitForOutput("SCENE 500 300 F 500.000000 300.000000 RAW 600 300")) << program.out();
 
-	const std::string window = orbtest::FindWindow(title, true, 5s);
-	ASSERT_FALSE(window.empty());
-	// An absolute xdotool move warps the pointer, which SDL's cached global position only notices with the
-	// next device motion: finish with a relative (device) move.
-	orbtest::Xdotool({"mousemove", "--window", window, "149", "74"});
-	orbtest::Xdotool({"mousemove_relative", "1", "1"});
-	EXPECT_TRUE(program.waitForOutput("SCENE 50 75 F 50.000000 75.000000 RAW 150 75", 10s)) << program.out();
+	const std::string window = orbtest::FindWindow(title, true);
+	ASSERT_FALSE(window.empty()) << "no visible window titled \"" << title << "\"";
+	EXPECT_TRUE(orbtest::RepeatUntil(
+	    "the pointer at scene (50, 75)", [&] { orbtest::MovePointer(window, 150, 75); },
+	    [&] { return program.hasOutput("SCENE 50 75 F 50.000000 75.000000 RAW 150 75"); }, 5s))
+	    << program.out();
 	program.signal(SIGTERM);
 	EXPECT_EQ(program.wait(), 0) << program.err();
 }
@@ -57,7 +56,7 @@ TEST_F(CursorOnDisplay, LocalTransformAppliesBeforeTheLetterbox)
 	orbtest::RunningProgram program{Program, Env("scaled")};
 	ASSERT_TRUE(program.waitForOutput("WARPED")) << program.err();
 	// ((p * 2) + (100, 0)) = (600, 300)  =>  p = (250, 150)
-	EXPECT_TRUE(program.waitForOutput("SCENE 250 150 F 250.000000 150.000000 RAW 600 300", 10s)) << program.out();
+	EXPECT_TRUE(program.waitForOutput("SCENE 250 150 F 250.000000 150.000000 RAW 600 300")) << program.out();
 	program.signal(SIGTERM);
 	EXPECT_EQ(program.wait(), 0) << program.err();
 }
@@ -79,12 +78,19 @@ TEST_F(CursorOnDisplay, ClipKeepsThePointerInTheClientArea)
 		SCOPED_TRACE(c.testCase);
 		orbtest::RunningProgram program{Program, Env(c.testCase)};
 		ASSERT_TRUE(program.waitForOutput("RAW 600 300")) << program.err();
-		orbtest::Xdotool({"mousemove_relative", "--", "-800", "0"});
-		EXPECT_TRUE(program.waitForOutput(c.afterLeft, 10s)) << program.out();
+		// Further moves the same way leave the pointer where the first one left it, so they may be repeated.
+		EXPECT_TRUE(orbtest::RepeatUntil(
+		    std::string{"the pointer at "} + c.afterLeft,
+		    [] { orbtest::Xdotool({"mousemove_relative", "--", "-800", "0"}); },
+		    [&] { return program.hasOutput(c.afterLeft); }, 5s))
+		    << program.out();
 		if (c.afterUp)
 		{
-			orbtest::Xdotool({"mousemove_relative", "--", "0", "-700"});
-			EXPECT_TRUE(program.waitForOutput(c.afterUp, 10s)) << program.out();
+			EXPECT_TRUE(orbtest::RepeatUntil(
+			    std::string{"the pointer at "} + c.afterUp,
+			    [] { orbtest::Xdotool({"mousemove_relative", "--", "0", "-700"}); },
+			    [&] { return program.hasOutput(c.afterUp); }, 5s))
+			    << program.out();
 		}
 		program.signal(SIGTERM);
 		EXPECT_EQ(program.wait(), 0) << program.err();

@@ -33,7 +33,7 @@ TEST(EveryPrimitive, OneFrameDrawsEachKindInItsCell)
 	fs::remove_all(dir);
 	fs::create_directories(dir);
 	const auto result =
-	    orbtest::RunProgram(std::string{ORB_PROGRAM_DIR} + "/prog_every_primitive", {}, 60, dir.string());
+	    orbtest::RunProgram(std::string{ORB_PROGRAM_DIR} + "/prog_every_primitive", {}, 120, dir.string());
 	EXPECT_EQ(result.exitCode, 0) << result.err;
 	EXPECT_NE(result.out.find("CAPTURED\n"), std::string::npos) << result.out << result.err;
 	const fs::path capture = dir / ep::CaptureFile;

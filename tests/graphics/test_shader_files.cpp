@@ -8,6 +8,10 @@
 #include "graphics/CShader_D3D11.hpp"
 #include "graphics/ConstantBuffer.hpp"
 #include "GraphicsTestSupport.hpp"
+#include "foundation/Error.hpp"
+#include "platform/ComBase.hpp"
+#include "platform/D3DCompiler.hpp"
+#include "platform/Modules.hpp"
 
 using namespace orb;
 
@@ -62,6 +66,45 @@ TEST_F(ShaderFileTest, UnreadableEmptyAndSourceFilesYieldNull)
 	m_engine.lines.clear();
 	EXPECT_EQ(m_shader->createVSFromFile(file("tagged.vs", "OGSL#version 330 core\nvoid main(){}"), {}), 0u);
 	EXPECT_TRUE(logged("is a precompiled shader file"));
+}
+
+namespace
+{
+	class ErrorBlob final : public platform::ComObject<ID3DBlob>
+	{
+	public:
+		explicit ErrorBlob(std::string text) : m_text{std::move(text)} {}
+		HRESULT QueryInterface(REFIID riid, void** object) override { return queryAs<ID3DBlob>(riid, object); }
+		void* GetBufferPointer() override { return m_text.data(); }
+		SIZE_T GetBufferSize() override { return m_text.size(); }
+
+	private:
+		std::string m_text;
+	};
+
+	// A compiler that rejects every source with one error line.
+	HRESULT RejectingCompile(const void*, SIZE_T, LPCSTR, const D3D_SHADER_MACRO*, ID3DInclude*, LPCSTR, LPCSTR, UINT,
+	                         UINT, UINT, const void*, SIZE_T, ID3DBlob** code, ID3DBlob** errors)
+	{
+		*code = nullptr;
+		*errors = new ErrorBlob{"broken.ps(1,10): error X3000: syntax error"};
+		return E_FAIL;
+	}
+} // namespace
+
+TEST_F(ShaderFileTest, ARejectedSourceLogsTheCompilersTextAndTheFailure)
+{
+	platform::RegisterModuleFunction("d3dcompiler_47.dll", "D3DCompile2", reinterpret_cast<FARPROC>(&RejectingCompile));
+	// Without a device the engine's own shaders cannot be made: init stops, but only after finding the compiler.
+	EXPECT_THROW(m_shader->init(nullptr, nullptr), EngineError);
+	ASSERT_TRUE(m_shader->hasShaderCompiler());
+
+	EXPECT_EQ(m_shader->createPSFromFile(file("broken.ps", "float4 PS( {"), {}), 0u);
+	EXPECT_TRUE(logged("CShader_D3D11::compileHLSL(): D3DCompile2(): broken.ps(1,10): error X3000: syntax error"));
+	EXPECT_TRUE(logged("CShader_D3D11::compileHLSL(): D3DCompile2() failed"));
+	EXPECT_FALSE(logged("CShader_D3D11::createVSFromFile(): compileHLSL() failed"));
+	m_engine.reset();
+	platform::ResetModuleTable();
 }
 
 TEST_F(ShaderFileTest, ConstantBufferWithoutGraphicsHasNoBuffer)

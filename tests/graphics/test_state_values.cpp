@@ -154,3 +154,114 @@ TEST(SamplerState, EqualityCoversEveryByte)
 	EXPECT_FALSE(a == b);
 	EXPECT_NE(detail::StateHash{}(a), detail::StateHash{}(b));
 }
+
+TEST(StateValues, NamedFieldsAreTheBitsOfThePackedValue)
+{
+	struct BlendCase
+	{
+		const char* field;
+		void (*set)(BlendState&);
+		uint32 bits;
+	};
+	const BlendCase blend[] = {
+	    {"enable", [](BlendState& s) { s.enable = 1; }, 1u << 0},
+	    {"writeR", [](BlendState& s) { s.writeR = 1; }, 1u << 1},
+	    {"writeG", [](BlendState& s) { s.writeG = 1; }, 1u << 2},
+	    {"src", [](BlendState& s) { s.src = 31; }, 31u << 3},
+	    {"dst", [](BlendState& s) { s.dst = 31; }, 31u << 8},
+	    {"op", [](BlendState& s) { s.op = 7; }, 7u << 13},
+	    {"alphaToCoverageEnable", [](BlendState& s) { s.alphaToCoverageEnable = 1; }, 1u << 16},
+	    {"writeB", [](BlendState& s) { s.writeB = 1; }, 1u << 17},
+	    {"writeA", [](BlendState& s) { s.writeA = 1; }, 1u << 18},
+	    {"srcAlpha", [](BlendState& s) { s.srcAlpha = 31; }, 31u << 19},
+	    {"dstAlpha", [](BlendState& s) { s.dstAlpha = 31; }, 31u << 24},
+	    {"opAlpha", [](BlendState& s) { s.opAlpha = 7; }, 7u << 29},
+	};
+	for (const auto& c : blend)
+	{
+		BlendState s{0};
+		c.set(s);
+		EXPECT_EQ(s.value, c.bits) << c.field;
+	}
+
+	struct RasterizerCase
+	{
+		const char* field;
+		void (*set)(RasterizerState&);
+		uint64 bits;
+	};
+	const RasterizerCase rasterizer[] = {
+	    {"fillMode", [](RasterizerState& s) { s.fillMode = 3; }, 3u << 0},
+	    {"cullMode", [](RasterizerState& s) { s.cullMode = 3; }, 3u << 2},
+	    {"scissorEnable", [](RasterizerState& s) { s.scissorEnable = 3; }, 3u << 4},
+	    {"antialiasedLine", [](RasterizerState& s) { s.antialiasedLine = 3; }, 3u << 6},
+	    {"depthBias", [](RasterizerState& s) { s.depthBias = -5; }, 0xFFFFFFFB00000000u},
+	};
+	for (const auto& c : rasterizer)
+	{
+		RasterizerState s{0};
+		c.set(s);
+		EXPECT_EQ(s.value, c.bits) << c.field;
+	}
+
+	struct SamplerCase
+	{
+		const char* field;
+		void (*set)(SamplerState&);
+		uint8 byte0, byte1;
+	};
+	const SamplerCase sampler[] = {
+	    {"addressU", [](SamplerState& s) { s.addressU = 3; }, 0x03, 0},
+	    {"addressV", [](SamplerState& s) { s.addressV = 3; }, 0x0C, 0},
+	    {"addressW", [](SamplerState& s) { s.addressW = 3; }, 0x30, 0},
+	    {"minLinear", [](SamplerState& s) { s.minLinear = 1; }, 0x40, 0},
+	    {"magLinear", [](SamplerState& s) { s.magLinear = 1; }, 0x80, 0},
+	    {"mipLinear", [](SamplerState& s) { s.mipLinear = 1; }, 0, 0x01},
+	    {"maxAnisotropy", [](SamplerState& s) { s.maxAnisotropy = 127; }, 0, 0xFE},
+	};
+	for (const auto& c : sampler)
+	{
+		SamplerState s;
+		s.addressFilter = s.mipAniso = 0;
+		c.set(s);
+		uint8 raw[20];
+		std::memcpy(raw, &s, 20);
+		EXPECT_EQ(raw[0], c.byte0) << c.field;
+		EXPECT_EQ(raw[1], c.byte1) << c.field;
+	}
+}
+
+TEST(StateValues, PresetsReadThroughTheirFields)
+{
+	const BlendState alpha = BlendState::GetPreset(BlendState::Alpha);
+	EXPECT_EQ(alpha.enable, 1u);
+	EXPECT_EQ(alpha.src, D3D11_BLEND_SRC_ALPHA);
+	EXPECT_EQ(alpha.dst, D3D11_BLEND_INV_SRC_ALPHA);
+	EXPECT_EQ(alpha.op, D3D11_BLEND_OP_ADD);
+	EXPECT_EQ(alpha.srcAlpha, D3D11_BLEND_ZERO);
+	EXPECT_EQ(alpha.dstAlpha, D3D11_BLEND_ONE);
+	EXPECT_EQ(alpha.opAlpha, D3D11_BLEND_OP_ADD);
+	EXPECT_EQ(alpha.writeR & alpha.writeG & alpha.writeB & alpha.writeA, 1u);
+	EXPECT_EQ(alpha.alphaToCoverageEnable, 0u);
+	EXPECT_EQ(BlendState::GetPreset(BlendState::Opaque).enable, 0u);
+	EXPECT_EQ(BlendState::GetPreset(BlendState::Subtractive).op, D3D11_BLEND_OP_REV_SUBTRACT);
+
+	const RasterizerState scissor = RasterizerState::GetPreset(RasterizerState::WireframeCullFrontScissor);
+	EXPECT_EQ(scissor.fillMode, D3D11_FILL_WIREFRAME);
+	EXPECT_EQ(scissor.cullMode, D3D11_CULL_FRONT);
+	EXPECT_NE(scissor.scissorEnable, 0u);
+	EXPECT_EQ(scissor.antialiasedLine, 0u);
+	EXPECT_EQ(scissor.depthBias, 0);
+	EXPECT_NE(RasterizerState::GetPreset(RasterizerState::AntialiasedLine).antialiasedLine, 0u);
+
+	const SamplerState mirror = SamplerState::GetPreset(SamplerState::MirrorAniso);
+	EXPECT_EQ(mirror.addressU, 1);
+	EXPECT_EQ(mirror.addressV, 1);
+	EXPECT_EQ(mirror.addressW, 1);
+	EXPECT_EQ(mirror.minLinear & mirror.magLinear & mirror.mipLinear, 1);
+	EXPECT_EQ(mirror.maxAnisotropy, 16);
+	const SamplerState nearest = SamplerState::GetPreset(SamplerState::BorderNearest);
+	EXPECT_EQ(nearest.addressU, 3);
+	EXPECT_EQ(nearest.minLinear | nearest.magLinear | nearest.mipLinear, 0);
+	EXPECT_EQ(nearest.maxAnisotropy, 1);
+}

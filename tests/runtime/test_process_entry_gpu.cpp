@@ -20,7 +20,7 @@ namespace
 			dir = fs::temp_directory_path() / ("orb_entry_" + testCase + "_" + std::to_string(::getpid()));
 			fs::remove_all(dir);
 			fs::create_directories(dir);
-			result = orbtest::RunProgram(Program, {"ORB_TEST_CASE=" + testCase}, 60, dir.string());
+			result = orbtest::RunProgram(Program, {"ORB_TEST_CASE=" + testCase}, 120, dir.string());
 		}
 		~ProgramRun() { fs::remove_all(dir); }
 

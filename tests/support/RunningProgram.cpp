@@ -1,5 +1,6 @@
 #include "support/RunningProgram.hpp"
 #include "support/Subprocess.hpp"
+#include <algorithm>
 #include <csignal>
 #include <poll.h>
 #include <sys/wait.h>
@@ -49,6 +50,61 @@ namespace orbtest
 		}
 	} // namespace
 
+	namespace
+	{
+		std::string Seconds(const std::chrono::milliseconds duration)
+		{
+			return std::to_string(duration.count() / 1000) + " s";
+		}
+	} // namespace
+
+	::testing::AssertionResult WaitUntil(const std::string& what, const std::function<bool()>& condition,
+	                                     const std::chrono::milliseconds timeout)
+	{
+		const auto deadline = std::chrono::steady_clock::now() + timeout;
+		while (!condition())
+		{
+			if (std::chrono::steady_clock::now() > deadline)
+			{
+				return ::testing::AssertionFailure() << "waited " << Seconds(timeout) << " for " << what;
+			}
+			std::this_thread::sleep_for(std::chrono::milliseconds{50});
+		}
+		return ::testing::AssertionSuccess();
+	}
+
+	::testing::AssertionResult RepeatUntil(const std::string& what, const std::function<void()>& action,
+	                                       const std::function<bool()>& condition,
+	                                       const std::chrono::milliseconds retryAfter,
+	                                       const std::chrono::milliseconds timeout)
+	{
+		const auto deadline = std::chrono::steady_clock::now() + timeout;
+		int attempts = 0;
+		for (;;)
+		{
+			action();
+			++attempts;
+			const auto retry = std::min(deadline, std::chrono::steady_clock::now() + retryAfter);
+			while (std::chrono::steady_clock::now() < retry)
+			{
+				if (condition())
+				{
+					return ::testing::AssertionSuccess();
+				}
+				std::this_thread::sleep_for(std::chrono::milliseconds{50});
+			}
+			if (condition())
+			{
+				return ::testing::AssertionSuccess();
+			}
+			if (std::chrono::steady_clock::now() >= deadline)
+			{
+				return ::testing::AssertionFailure()
+				       << "waited " << Seconds(timeout) << " (" << attempts << " attempts) for " << what;
+			}
+		}
+	}
+
 	RunningProgram::RunningProgram(const std::string& path, const std::vector<std::string>& env,
 	                               const std::string& workingDirectory)
 	{
@@ -77,18 +133,50 @@ namespace orbtest
 		Read(m_out, m_err, m_outText, m_errText, timeoutMs);
 	}
 
-	bool RunningProgram::waitForOutput(const std::string& text, const std::chrono::milliseconds timeout)
+	::testing::AssertionResult RunningProgram::waitForOutput(const std::string& text,
+	                                                         const std::chrono::milliseconds timeout)
 	{
 		const auto deadline = std::chrono::steady_clock::now() + timeout;
 		while (m_outText.find(text) == std::string::npos)
 		{
-			if (std::chrono::steady_clock::now() > deadline || (m_out < 0 && m_err < 0))
+			if (m_out < 0 && m_err < 0)
 			{
-				return false;
+				return ::testing::AssertionFailure() << "the program ended before writing \"" << text << "\"";
+			}
+			if (std::chrono::steady_clock::now() > deadline)
+			{
+				return ::testing::AssertionFailure()
+				       << "waited " << Seconds(timeout) << " for the program to write \"" << text << "\"";
 			}
 			drain(50);
 		}
-		return true;
+		return ::testing::AssertionSuccess();
+	}
+
+	bool RunningProgram::hasOutput(const std::string& text, const std::chrono::milliseconds poll)
+	{
+		if (m_outText.find(text) == std::string::npos)
+		{
+			drain(static_cast<int>(poll.count()));
+		}
+		return m_outText.find(text) != std::string::npos;
+	}
+
+	bool RunningProgram::reap()
+	{
+		int status = 0;
+		if (!m_ended && waitpid(m_pid, &status, WNOHANG) == m_pid)
+		{
+			m_ended = true;
+			m_exitCode = WIFEXITED(status) ? static_cast<signed char>(WEXITSTATUS(status)) : -2000;
+		}
+		return m_ended;
+	}
+
+	bool RunningProgram::hasEnded()
+	{
+		drain(0);
+		return reap();
 	}
 
 	int RunningProgram::wait(const std::chrono::milliseconds timeout)
@@ -101,18 +189,17 @@ namespace orbtest
 		while (!m_ended)
 		{
 			drain(20);
-			int status = 0;
-			if (waitpid(m_pid, &status, WNOHANG) == m_pid)
+			if (reap())
 			{
-				m_ended = true;
-				m_exitCode = WIFEXITED(status) ? static_cast<signed char>(WEXITSTATUS(status)) : -2000;
 				break;
 			}
 			if (std::chrono::steady_clock::now() > deadline)
 			{
+				int status = 0;
 				kill(m_pid, SIGKILL);
 				waitpid(m_pid, &status, 0);
 				m_ended = true;
+				m_errText += "\n[test: killed after waiting " + Seconds(timeout) + " for the program to end]\n";
 				return -1000;
 			}
 		}
@@ -155,6 +242,12 @@ namespace orbtest
 		int status = 0;
 		waitpid(pid, &status, 0);
 		return outText;
+	}
+
+	void MovePointer(const std::string& window, const int x, const int y)
+	{
+		Xdotool({"mousemove", "--window", window, std::to_string(x - 1), std::to_string(y - 1)});
+		Xdotool({"mousemove_relative", "1", "1"});
 	}
 
 	std::string FindWindow(const std::string& titlePrefix, const bool visibleOnly,

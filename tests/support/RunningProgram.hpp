@@ -1,13 +1,29 @@
 #pragma once
-// A whole-engine test program running beside the test, with its output readable while it runs, and the
-// xdotool commands the tests drive the X display with.
+// A whole-engine test program running beside the test, with its output readable while it runs, the one way
+// tests wait for what a program does, and the xdotool commands the tests drive the X display with.
+#include <gtest/gtest.h>
 #include <chrono>
+#include <functional>
 #include <string>
 #include <vector>
 #include <sys/types.h>
 
 namespace orbtest
 {
+	// How long a test waits for anything a program does: long enough for a machine busy with other tests, so
+	// that only a real fault runs into it.
+	inline constexpr std::chrono::milliseconds WaitDeadline = std::chrono::seconds{90};
+
+	// Polls the condition until it holds; the failure names what was awaited and for how long.
+	::testing::AssertionResult WaitUntil(const std::string& what, const std::function<bool()>& condition,
+	                                     std::chrono::milliseconds timeout = WaitDeadline);
+	// Does the action and waits up to `retryAfter` for the condition, again and again until it holds: for input
+	// that a busy program can miss (a press and release between two of its frames).
+	::testing::AssertionResult RepeatUntil(const std::string& what, const std::function<void()>& action,
+	                                       const std::function<bool()>& condition,
+	                                       std::chrono::milliseconds retryAfter,
+	                                       std::chrono::milliseconds timeout = WaitDeadline);
+
 	class RunningProgram
 	{
 	public:
@@ -18,10 +34,14 @@ namespace orbtest
 		RunningProgram(const RunningProgram&) = delete;
 		RunningProgram& operator=(const RunningProgram&) = delete;
 
-		// Waits until stdout holds the text; false on timeout or when the program ended first.
-		bool waitForOutput(const std::string& text, std::chrono::milliseconds timeout = std::chrono::seconds{20});
-		// Waits for the end; the exit code, or -1000 after a timeout (the program is then killed).
-		int wait(std::chrono::milliseconds timeout = std::chrono::seconds{20});
+		// Waits until stdout holds the text; the failure says what was awaited and whether the program ended first.
+		::testing::AssertionResult waitForOutput(const std::string& text, std::chrono::milliseconds timeout = WaitDeadline);
+		// Whether stdout holds the text, after reading what the program wrote within `poll`.
+		bool hasOutput(const std::string& text, std::chrono::milliseconds poll = std::chrono::milliseconds{50});
+		// Whether the program has ended (it is not waited for).
+		bool hasEnded();
+		// Waits for the end; the exit code, or -1000 after a timeout (the program is then killed and err() says so).
+		int wait(std::chrono::milliseconds timeout = WaitDeadline);
 		void signal(int number);
 
 		[[nodiscard]] const std::string& out();
@@ -29,6 +49,8 @@ namespace orbtest
 
 	private:
 		void drain(int timeoutMs);
+		// Collects the exit status if the program has ended.
+		bool reap();
 		pid_t m_pid = -1;
 		int m_out = -1;
 		int m_err = -1;
@@ -40,7 +62,11 @@ namespace orbtest
 
 	// Runs xdotool with the arguments (no shell); its standard output.
 	std::string Xdotool(const std::vector<std::string>& args);
+	// Puts the pointer at the window's client position. An absolute xdotool move warps the pointer, which SDL's
+	// cached global position only notices with the next device motion, so the move ends with a relative one.
+	void MovePointer(const std::string& window, int x, int y);
 	// The first window whose title starts with the (ASCII, regex-free) prefix, waiting for it; empty when
 	// none appears.
-	std::string FindWindow(const std::string& titlePrefix, bool visibleOnly, std::chrono::milliseconds timeout);
+	std::string FindWindow(const std::string& titlePrefix, bool visibleOnly,
+	                       std::chrono::milliseconds timeout = WaitDeadline);
 } // namespace orbtest

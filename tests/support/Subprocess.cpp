@@ -111,6 +111,7 @@ namespace orbtest
 		if (open > 0)
 		{
 			kill(pid, SIGKILL);
+			result.err += "\n[test: killed after waiting " + std::to_string(timeoutSeconds) + " s for the program to end]\n";
 		}
 		for (auto& fd : fds)
 		{

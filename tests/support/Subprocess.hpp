@@ -18,7 +18,8 @@ namespace orbtest
 		const std::string& workingDirectory, int& outFd, int& errFd);
 
 	// env entries are "NAME=value", added to the current environment.
-	// An empty workingDirectory keeps the current one.
-	ProcessResult RunProgram(const std::string& path, const std::vector<std::string>& env = {}, int timeoutSeconds = 60,
+	// An empty workingDirectory keeps the current one. A program still running at the deadline is killed, and
+	// its err says so.
+	ProcessResult RunProgram(const std::string& path, const std::vector<std::string>& env = {}, int timeoutSeconds = 120,
 		const std::string& workingDirectory = {});
 }

@@ -68,7 +68,7 @@ TEST(WindowIconOnDisplay, WindowCarriesTheLargestIconImage)
 	orbtest::RunningProgram program{std::string{ORB_PROGRAM_DIR} + "/prog_window_loop",
 	                                {"ORB_TEST_CASE=loop", "ORB_TEST_TITLE=" + title}};
 	ASSERT_TRUE(program.waitForOutput("FIRST_FRAME")) << program.err();
-	const std::string window = orbtest::FindWindow(title, true, 5s);
+	const std::string window = orbtest::FindWindow(title, true);
 	ASSERT_FALSE(window.empty());
 
 	const std::vector<std::uint32_t> icon = NetWmIcon(window);

@@ -3,6 +3,8 @@
 // SDL's queue reaches the keyboard and mouse states.
 #include <gtest/gtest.h>
 #include <csignal>
+#include <cstdio>
+#include <fstream>
 #include <cstdlib>
 #include <unistd.h>
 #include "support/RunningProgram.hpp"
@@ -38,20 +40,49 @@ namespace
 	{
 		return text.find(part) != std::string::npos;
 	}
+
+	// Sends the xdotool command until the program ends.
+	::testing::AssertionResult EndsOn(orbtest::RunningProgram& program, const std::vector<std::string>& xdotool)
+	{
+		return orbtest::RepeatUntil(
+		    "the program to end on xdotool " + xdotool.front() + " " + xdotool.back(),
+		    [&] { orbtest::Xdotool(xdotool); }, [&] { return program.hasEnded(); }, 5s);
+	}
+
+	// Holds the button or key down (xdotool mousedown/keydown) until the program reports it, then lets it go:
+	// a press and release between two frames is never seen as down.
+	::testing::AssertionResult PressUntilSeen(orbtest::RunningProgram& program, const std::string& window,
+	                                          const std::string& down, const std::string& up,
+	                                          const std::string& which, const std::string& seen)
+	{
+		const auto result = orbtest::RepeatUntil(
+		    "the program to write " + seen,
+		    [&] { orbtest::Xdotool({up, "--window", window, which, down, "--window", window, which}); },
+		    [&] { return program.hasOutput(seen); }, 3s);
+		orbtest::Xdotool({up, "--window", window, which});
+		return result;
+	}
 } // namespace
 
 TEST_F(WindowLoop, FirstUpdateShowsTheWindowAndEscapeEndsTheLoop)
 {
-	orbtest::RunningProgram program{Program, Env("slow_start")};
+	// The program holds its first frame back until this file exists.
+	const std::string go = ::testing::TempDir() + "orbak-window-loop-go-" + std::to_string(getpid());
+	std::remove(go.c_str());
+	auto env = Env("slow_start");
+	env.push_back("ORB_TEST_GO_FILE=" + go);
+	orbtest::RunningProgram program{Program, env};
 	ASSERT_TRUE(program.waitForOutput("BEFORE_FIRST_UPDATE")) << program.err();
 	// The window exists with its title but stays unmapped until the first frame.
-	EXPECT_FALSE(orbtest::FindWindow(title, false, 3s).empty());
+	EXPECT_FALSE(orbtest::FindWindow(title, false).empty()) << "no window titled \"" << title << "\"";
 	EXPECT_TRUE(orbtest::FindWindow(title, true, 0ms).empty());
+	std::ofstream{go};
 	ASSERT_TRUE(program.waitForOutput("FIRST_FRAME")) << program.err();
-	const std::string window = orbtest::FindWindow(title, true, 5s);
-	ASSERT_FALSE(window.empty());
+	std::remove(go.c_str());
+	const std::string window = orbtest::FindWindow(title, true);
+	ASSERT_FALSE(window.empty()) << "no visible window titled \"" << title << "\"";
 
-	orbtest::Xdotool({"key", "--window", window, "Escape"});
+	EXPECT_TRUE(EndsOn(program, {"key", "--window", window, "Escape"}));
 	EXPECT_EQ(program.wait(), 0) << program.err();
 	EXPECT_TRUE(Contains(program.out(), "LOOP_ENDED"));
 	EXPECT_TRUE(Contains(program.err(), "🚪 System::Update(): `UserAction::EscapeKeyDown` has occurred"))
@@ -63,7 +94,7 @@ TEST_F(WindowLoop, CloseRequestEndsTheLoopAsTheCloseButton)
 {
 	orbtest::RunningProgram program{Program, Env("loop")};
 	ASSERT_TRUE(program.waitForOutput("FIRST_FRAME")) << program.err();
-	ASSERT_FALSE(orbtest::FindWindow(title, true, 5s).empty());
+	ASSERT_FALSE(orbtest::FindWindow(title, true).empty()) << "no visible window titled \"" << title << "\"";
 	// The desktop's quit request (SIGTERM reaches SDL as its quit event) becomes the close message.
 	program.signal(SIGTERM);
 	EXPECT_EQ(program.wait(), 0) << program.err();
@@ -91,26 +122,13 @@ TEST_F(WindowLoop, InjectedKeysAndClicksReachTheInputStates)
 {
 	orbtest::RunningProgram program{Program, Env("keys")};
 	ASSERT_TRUE(program.waitForOutput("FIRST_FRAME")) << program.err();
-	const std::string window = orbtest::FindWindow(title, true, 5s);
-	ASSERT_FALSE(window.empty());
-	// Events go to this window only, never to whatever else is on the display. Each press is held for a while
-	// (a press and release between two frames is never seen as down) and repeated if the first is lost.
+	const std::string window = orbtest::FindWindow(title, true);
+	ASSERT_FALSE(window.empty()) << "no visible window titled \"" << title << "\"";
+	// Events go to this window only, never to whatever else is on the display.
 	orbtest::Xdotool({"mousemove", "--window", window, "100", "100"});
-	bool clicked = false;
-	for (int attempt = 0; attempt < 5 && !clicked; ++attempt)
-	{
-		orbtest::Xdotool({"mousedown", "--window", window, "1", "sleep", "0.2", "mouseup", "--window", window, "1"});
-		clicked = program.waitForOutput("REAL_MOUSEL_DOWN", 1s);
-	}
-	EXPECT_TRUE(clicked) << program.out();
-	bool typed = false;
-	for (int attempt = 0; attempt < 5 && !typed; ++attempt)
-	{
-		orbtest::Xdotool({"keydown", "--window", window, "a", "sleep", "0.2", "keyup", "--window", window, "a"});
-		typed = program.waitForOutput("REAL_A_DOWN", 1s);
-	}
-	EXPECT_TRUE(typed) << program.out();
-	orbtest::Xdotool({"key", "--window", window, "Escape"});
+	EXPECT_TRUE(PressUntilSeen(program, window, "mousedown", "mouseup", "1", "REAL_MOUSEL_DOWN")) << program.out();
+	EXPECT_TRUE(PressUntilSeen(program, window, "keydown", "keyup", "a", "REAL_A_DOWN")) << program.out();
+	EXPECT_TRUE(EndsOn(program, {"key", "--window", window, "Escape"}));
 	EXPECT_EQ(program.wait(), 0) << program.err();
 }
 
@@ -123,7 +141,7 @@ TEST_F(WindowLoop, PushedEventsGiveOneFrameOfDownAndUpAndTheWheel)
 	EXPECT_TRUE(Contains(out, "HELD")) << out;
 	EXPECT_FALSE(Contains(out, "NOT_HELD")) << out;
 	EXPECT_TRUE(Contains(out, "A_UP MOUSEL_UP")) << out;
-	EXPECT_TRUE(Contains(out, "WHEEL 2")) << out;
+	EXPECT_TRUE(Contains(out, "WHEEL 2 WHEELH 1")) << out;
 	EXPECT_TRUE(Contains(program.err(), "🚪 System::Update(): `UserAction::MouseButtonDown` has occurred"))
 	    << program.err();
 }
@@ -134,11 +152,11 @@ TEST_F(WindowLoop, TitleReachesTheRealWindow)
 	title += " ✓ Pelmora";
 	orbtest::RunningProgram program{Program, Env("loop")};
 	ASSERT_TRUE(program.waitForOutput("FIRST_FRAME")) << program.err();
-	const std::string window = orbtest::FindWindow(prefix, true, 5s);
-	ASSERT_FALSE(window.empty()) << "no window named " << title;
+	const std::string window = orbtest::FindWindow(prefix, true);
+	ASSERT_FALSE(window.empty()) << "no visible window titled " << title;
 	// The desktop's UTF-8 title property.
 	EXPECT_EQ(orbtest::Xdotool({"getwindowname", window}), title + "\n");
-	orbtest::Xdotool({"key", "--window", window, "Escape"});
+	EXPECT_TRUE(EndsOn(program, {"key", "--window", window, "Escape"}));
 	EXPECT_EQ(program.wait(), 0) << program.err();
 }
 

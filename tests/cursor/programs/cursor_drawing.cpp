@@ -43,8 +43,15 @@ void Main()
 	constexpr Float4 Red{1, 0, 0, 1}, Blue{0, 0, 1, 1};
 
 	Vec2 last{-100000, -100000};
+	bool ready = false;
 	while (System::Update())
 	{
+		// The cursor maps through the letterbox of the resized back buffer only once the window has its size.
+		if (!ready && detail::Engine<IOrbakGraphics>()->getBackBufferSize() == Point{1000, 600})
+		{
+			ready = true;
+			Say("READY");
+		}
 		const Vec2 scene = Cursor::PosF();
 		const Transformer2D camera{Mat3x2::Scale(2), true, Transformer2D::Target::SetCamera};
 		const Vec2 p = Cursor::PosF();

@@ -8,6 +8,8 @@
 #include <string>
 #include <thread>
 #include "foundation/Unicode.hpp"
+#include "graphics/IOrbakGraphics.hpp"
+#include "runtime/EngineContext.hpp"
 #include "support/ProgramIO.hpp"
 
 using namespace orb;
@@ -22,12 +24,14 @@ void Main()
 	{
 		Cursor::SetLocalTransform(Mat3x2::Scale(2));
 	}
-	int frames = 0;
+	bool warped = false;
 	Point last{-100000, -100000};
 	while (System::Update())
 	{
-		if (++frames == 10)
+		// Client (600, 300) is where the tests expect it only once the window has its new size.
+		if (!warped && detail::Engine<IOrbakGraphics>()->getBackBufferSize() == Point{1000, 600})
 		{
+			warped = true;
 			Cursor::SetPos(600, 300);
 			Say("WARPED");
 			if (Env("ORB_TEST_CASE") == "clip")
@@ -35,7 +39,7 @@ void Main()
 				Cursor::ClipToWindow(true);
 			}
 		}
-		if (frames > 10 && Cursor::Pos() != last)
+		if (warped && Cursor::Pos() != last)
 		{
 			last = Cursor::Pos();
 			const Vec2 f = Cursor::PosF();

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <thread>
 #include "foundation/Unicode.hpp"
@@ -11,7 +12,6 @@
 #include "platform/MessageBox.hpp"
 #include "platform/WindowHandle.hpp"
 #include "runtime/EngineContext.hpp"
-#include "window/IOrbakMouse.hpp"
 #include "window/IOrbakWindow.hpp"
 
 using namespace orb;
@@ -46,20 +46,24 @@ namespace
 		SDL_PushEvent(&e);
 	}
 
-	void PushWheel(const float y)
+	void PushWheel(const float x, const float y)
 	{
 		SDL_Event e{};
 		e.type = e.wheel.type = SDL_MOUSEWHEEL;
 		e.wheel.windowID = WindowId();
+		e.wheel.x = static_cast<Sint32>(x);
 		e.wheel.y = static_cast<Sint32>(y);
+		e.wheel.preciseX = x;
 		e.wheel.preciseY = y;
 		SDL_PushEvent(&e);
 	}
 
-	// Frames until the window thread has taken the pushed events (it pumps every millisecond).
-	template <class Condition> bool UpdateUntil(Condition condition)
+	// Frames until the window thread has taken the pushed events; false when the loop ends or after a minute.
+	template <class Condition> bool UpdateUntil(Condition condition,
+	                                            const std::chrono::milliseconds timeout = std::chrono::minutes{1})
 	{
-		for (int i = 0; i < 500; ++i)
+		const auto deadline = std::chrono::steady_clock::now() + timeout;
+		while (std::chrono::steady_clock::now() < deadline)
 		{
 			if (!System::Update())
 			{
@@ -89,12 +93,19 @@ namespace
 		PushButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT);
 		bool aUp = false, lUp = false;
 		Say(UpdateUntil([&] { return (aUp |= keyA.up()) & (lUp |= MouseL.up()); }) ? "A_UP MOUSEL_UP" : "NO_UP");
-		PushWheel(-1.0f);
-		PushWheel(-1.0f);
-		auto* mouse = detail::Engine<IOrbakMouse>();
-		double notches = 0.0;
-		Say(UpdateUntil([&] { return (notches += mouse->wheel().y) >= 2.0; }) ? "WHEEL " + std::to_string(int(notches))
-		                                                                      : "NO_WHEEL");
+		// Two notches toward the user, one to the right.
+		PushWheel(0.0f, -1.0f);
+		PushWheel(0.0f, -1.0f);
+		PushWheel(1.0f, 0.0f);
+		double notches = 0.0, across = 0.0;
+		const bool wheeled = UpdateUntil(
+		    [&]
+		    {
+			    notches += Mouse::Wheel();
+			    across += Mouse::WheelH();
+			    return notches >= 2.0 && across >= 1.0;
+		    });
+		Say(wheeled ? "WHEEL " + std::to_string(int(notches)) + " WHEELH " + std::to_string(int(across)) : "NO_WHEEL");
 		// A real click also raises the mouse-button user action.
 		System::SetTerminationTriggers(UserAction::MouseButtonDown);
 		PushButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT);
@@ -130,9 +141,14 @@ void Main()
 	}
 	if (c == "slow_start")
 	{
-		// The window stays hidden until the first frame.
+		// The window stays hidden until the first frame, which waits until the test has looked.
 		Say("BEFORE_FIRST_UPDATE");
-		std::this_thread::sleep_for(std::chrono::milliseconds{1500});
+		const std::string go = Env("ORB_TEST_GO_FILE");
+		const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes{2};
+		while (!go.empty() && !std::filesystem::exists(go) && std::chrono::steady_clock::now() < deadline)
+		{
+			std::this_thread::sleep_for(std::chrono::milliseconds{20});
+		}
 	}
 	int frames = 0;
 	while (System::Update())
