@@ -1,12 +1,12 @@
 #include "CPrint.hpp"
 #include "DrawableText.hpp"
 #include "foundation/Error.hpp"
-#include "graphics/IOrbakGraphics.hpp"
 #include "graphics/IOrbakRenderer2D.hpp"
 #include "graphics/ScopedRenderStates2D.hpp"
 #include "graphics/ScopedViewport2D.hpp"
 #include "runtime/EngineContext.hpp"
 #include "runtime/Logger.hpp"
+#include "runtime/Scene.hpp"
 
 namespace orb
 {
@@ -14,12 +14,6 @@ namespace orb
 
 	namespace
 	{
-		[[nodiscard]] Point SceneSize()
-		{
-			const IOrbakGraphics* graphics = detail::Engine<IOrbakGraphics>();
-			return graphics ? graphics->getSceneSize() : Point{800, 600};
-		}
-
 		[[nodiscard]] String LineText(const CPrint::PrintLine& line)
 		{
 			String text;
@@ -68,10 +62,9 @@ namespace orb
 			return;
 		}
 		std::lock_guard lock{m_mutex};
-		const Point scene = SceneSize();
-		m_maxLineWidth = std::max(40, scene.x - 20);
+		m_maxLineWidth = std::max(40, Scene::Width() - 20);
 		const int32 lineHeight = m_font->height();
-		m_maxLineCount = uint64(std::max(1, (lineHeight > 0) ? (scene.y - 20) / lineHeight : 1)) + 1;
+		m_maxLineCount = uint64(std::max(1, (lineHeight > 0) ? (Scene::Height() - 20) / lineHeight : 1)) + 1;
 		const Array<int32> advances = (*m_font)(text).getXAdvances();
 
 		startLine();
@@ -102,7 +95,7 @@ namespace orb
 		}
 		const ScopedRenderStates2D states{BlendState::GetPreset(0), RasterizerState::GetPreset(2),
 		                                  SamplerState::GetPreset(7)};
-		const ScopedViewport2D viewport{0, 0, SceneSize()};
+		const ScopedViewport2D viewport{0, 0, Scene::Size()};
 
 		// The whole of the font's work happens under the lock: add() may render glyphs into the same atlas
 		// from another thread.

@@ -110,16 +110,7 @@ namespace orb
 			{
 				continue;
 			}
-			FT_Face face = m_face.face;
-			FT_UInt index = FT_Get_Char_Index(face, c);
-			if ((index == 0) && m_fallbackFace.isLoaded())
-			{
-				if (const FT_UInt fallbackIndex = FT_Get_Char_Index(m_fallbackFace.face, c); fallbackIndex != 0)
-				{
-					face = m_fallbackFace.face;
-					index = fallbackIndex;
-				}
-			}
+			const auto [face, index] = findFaceGlyph(c);
 			if (index != 0)
 			{
 				// A glyph that cannot be added stays unmapped: it takes no space and is tried again next time.
@@ -136,11 +127,24 @@ namespace orb
 		return true;
 	}
 
-	bool FontData::renderGlyph(const FT_Face face, const uint32 glyphIndex)
+	std::pair<FT_Face, uint32> FontData::findFaceGlyph(const char32 codePoint) const
+	{
+		const FT_UInt index = FT_Get_Char_Index(m_face.face, codePoint);
+		if ((index == 0) && m_fallbackFace.isLoaded())
+		{
+			if (const FT_UInt fallbackIndex = FT_Get_Char_Index(m_fallbackFace.face, codePoint); fallbackIndex != 0)
+			{
+				return {m_fallbackFace.face, fallbackIndex};
+			}
+		}
+		return {m_face.face, index};
+	}
+
+	FT_GlyphSlot FontData::loadRenderedGlyph(const FT_Face face, const uint32 glyphIndex) const
 	{
 		if (FT_Load_Glyph(face, glyphIndex, FT_Int32(loadFlags())) != 0)
 		{
-			return false;
+			return nullptr;
 		}
 		const FT_GlyphSlot slot = face->glyph;
 		if (m_bold)
@@ -151,7 +155,18 @@ namespace orb
 		{
 			FT_GlyphSlot_Oblique(slot);
 		}
+		// An embedded bitmap (only with the bitmap style bit) is already rendered.
 		if ((slot->format != FT_GLYPH_FORMAT_BITMAP) && (FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) != 0))
+		{
+			return nullptr;
+		}
+		return slot;
+	}
+
+	bool FontData::renderGlyph(const FT_Face face, const uint32 glyphIndex)
+	{
+		const FT_GlyphSlot slot = loadRenderedGlyph(face, glyphIndex);
+		if (!slot)
 		{
 			return false;
 		}

@@ -1,6 +1,7 @@
 #pragma once
 // The record behind one font ID: a face at one pixel size with its monochrome emoji fallback, the metrics, and
 // the glyph cache (a CPU atlas mirrored by a dynamic texture).
+#include <utility>
 #include "FontFace.hpp"
 #include "FontTypes.hpp"
 #include "Glyph.hpp"
@@ -78,6 +79,12 @@ namespace orb
 		[[nodiscard]] GlyphOutline getGlyphOutline(uint32 codePoint) const;
 
 	private:
+		// The face that has the code point (the fallback when only it has one) and its glyph index there; the
+		// font's own face and index 0 when neither has it.
+		[[nodiscard]] std::pair<FT_Face, uint32> findFaceGlyph(char32 codePoint) const;
+		// The glyph loaded with the font's flags and synthetic styles and rendered to a bitmap; null on a
+		// FreeType error.
+		FT_GlyphSlot loadRenderedGlyph(FT_Face face, uint32 glyphIndex) const;
 		bool renderGlyph(FT_Face face, uint32 glyphIndex);
 		// Renders the notdef glyph once; its index, or none when it cannot be rendered.
 		Optional<uint32> nullCharacter();

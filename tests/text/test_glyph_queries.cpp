@@ -29,7 +29,7 @@ TEST(GlyphQueries, OneRecordPerCodePoint)
 	const GlyphInfo& info = *data.findGlyph(U'b');
 	EXPECT_EQ(b.codePoint, U'b');
 	EXPECT_EQ(b.texture.texture, font.getTexture());
-	EXPECT_EQ(b.texture.size, (Float2{info.bitmapRect.w, info.bitmapRect.h}));
+	EXPECT_EQ(b.texture.size, (Float2{float(info.bitmapRect.w), float(info.bitmapRect.h)}));
 	const Point atlas = data.getAtlas().size();
 	EXPECT_EQ(b.texture.uvRect.left, float(double(info.bitmapRect.x) / atlas.x));
 	EXPECT_EQ(b.offset, info.offset);
@@ -65,7 +65,7 @@ TEST(GlyphQueries, VerticalFormsComeFromTheVertFeatureReadOnce)
 	EXPECT_EQ(vertical[3].xAdvance, engine.data(font.id()).getTabWidth());
 
 	// Later vertical queries use the table read the first time.
-	font.getVerticalGlyphs(U"ー、日本");
+	EXPECT_EQ(font.getVerticalGlyphs(U"ー、日本").size(), 4u);
 	EXPECT_EQ(engine.log.count(tableLine), 1);
 }
 

@@ -11,6 +11,9 @@ using namespace orb;
 
 namespace
 {
+	class TextLayoutTest;
+	using M = TextLayoutTest;
+
 	class TextLayoutTest : public ::testing::Test
 	{
 	public:
@@ -52,7 +55,6 @@ namespace
 
 TEST_F(TextLayoutTest, LinesRegionsAndPositionDraws)
 {
-	using M = TextLayoutTest;
 	const struct
 	{
 		const char32* text;
@@ -118,9 +120,9 @@ TEST_F(TextLayoutTest, GlyphsAreDrawnAtThePenPlusTheirOffset)
 		char32 c;
 		double x, y;
 	} expected[] = {
-	    {'a', 10 + glyph('a').offset.x, 20.0 + glyph('a').offset.y},
+	    {'a', 10.0 + glyph('a').offset.x, 20.0 + glyph('a').offset.y},
 	    {'b', 10 + adv('a') + glyph('b').offset.x, 20.0 + glyph('b').offset.y},
-	    {'c', 10 + glyph('c').offset.x, 20 + height() + glyph('c').offset.y},
+	    {'c', 10.0 + glyph('c').offset.x, 20 + height() + glyph('c').offset.y},
 	    {'d', 10 + adv('c') + glyph('d').offset.x, 20 + height() + glyph('d').offset.y},
 	};
 	for (size_t i = 0; i < 4; ++i)
@@ -258,4 +260,64 @@ TEST_F(TextLayoutTest, AreaDrawsPlaceLinesAndDots)
 	d = drawn(U"ab");
 	ASSERT_EQ(d.size(), 2u);
 	EXPECT_EQ(d[1].second, (Vec2{10.0 + glyph('b').offset.x, 20 + height() + glyph('b').offset.y}));
+}
+
+TEST_F(TextLayoutTest, PaintBlendsAndOverwriteReplacesGlyphsRenderedForTheCall)
+{
+	test::ReferenceFace reference{test::CachedFont(U"mplus/mplus-1p-regular.ttf"), 20};
+	FT_GlyphSlot slot = reference.render(U'a');
+	ASSERT_NE(slot, nullptr);
+	const int32 w = int32(slot->bitmap.width), h = int32(slot->bitmap.rows);
+	const Point origin{10 + slot->bitmap_left, 20 + data.getAscent() - slot->bitmap_top};
+	const auto coverage = [&](const int32 x, const int32 y) { return slot->bitmap.buffer[y * slot->bitmap.pitch + x]; };
+
+	Image painted{64, 64, Color{0, 0, 0, 77}};
+	const Rect r = font(U"a").paint(painted, Point{10, 20});
+	EXPECT_EQ(r, (Rect{10, 20, w, int32(height())}));
+	Image overwritten{64, 64, Color{0, 0, 255, 255}};
+	font(U"a").overwrite(overwritten, Point{10, 20}, Color{255, 0, 0, 255});
+	int mismatches = 0;
+	for (int32 y = 0; y < 64; ++y)
+	{
+		for (int32 x = 0; x < 64; ++x)
+		{
+			const bool inside = origin.x <= x && x < origin.x + w && origin.y <= y && y < origin.y + h;
+			const uint8 a = inside ? coverage(x - origin.x, y - origin.y) : 0;
+			// White over black by the coverage; the destination alpha stays.
+			mismatches += (painted(x, y) != Color{a, a, a, 77});
+			mismatches += (overwritten(x, y) != (inside ? Color{255, 0, 0, a} : Color{0, 0, 255, 255}));
+		}
+	}
+	EXPECT_EQ(mismatches, 0);
+	// The glyphs came from FreeType, not the atlas.
+	EXPECT_EQ(data.findGlyph(U'a'), nullptr);
+}
+
+TEST_F(TextLayoutTest, PaintedRectangles)
+{
+	Image image{200, 100};
+	const struct
+	{
+		const char32* text;
+		std::function<int32(M&)> width;
+		int32 lines;
+	} cases[] = {
+	    {U"", [](M&) { return 0; }, 0},
+	    {U"\t", [](M&) { return 0; }, 0},
+	    {U"\n\n", [](M&) { return 0; }, 2},
+	    {U"a\nbb", [](M& m) { return int32(m.adv('b') + m.glyph('b').bitmapRect.w); }, 2},
+	};
+	for (const auto& c : cases)
+	{
+		SCOPED_TRACE(Unicode::ToUTF8(c.text));
+		const int32 w = c.width(*this);
+		const Rect expected = (c.lines == 0) ? Rect{5, 6, 0, 0} : Rect{5, 6, w, int32(c.lines * height())};
+		EXPECT_EQ(font(c.text).paint(image, Point{5, 6}), expected);
+		EXPECT_EQ(font(c.text).overwrite(image, 5, 6), expected);
+	}
+	EXPECT_EQ(Font{}(U"abc").paint(image, Point{5, 6}), (Rect{5, 6, 0, 0}));
+	const Rect region = font(U"ab").region(Point{0, 0});
+	const RectF at = font(U"ab").paintAt(image, Point{100, 50});
+	// The centred origin is truncated to whole pixels.
+	EXPECT_EQ(at.pos, (Vec2{double(int32(100 - region.w * 0.5)), double(int32(50 - region.h * 0.5))}));
 }

@@ -3,7 +3,6 @@
 #include <limits>
 #include "FontData.hpp"
 #include "FreeTypeBitmap.hpp"
-#include FT_SYNTHESIS_H
 
 namespace orb
 {
@@ -36,30 +35,9 @@ namespace orb
 			{
 				continue;
 			}
-			FT_Face face = m_face.face;
-			FT_UInt index = FT_Get_Char_Index(face, c);
-			if ((index == 0) && m_fallbackFace.isLoaded())
-			{
-				if (const FT_UInt fallbackIndex = FT_Get_Char_Index(m_fallbackFace.face, c); fallbackIndex != 0)
-				{
-					face = m_fallbackFace.face;
-					index = fallbackIndex;
-				}
-			}
-			if (FT_Load_Glyph(face, index, FT_Int32(loadFlags())) != 0)
-			{
-				continue;
-			}
-			const FT_GlyphSlot slot = face->glyph;
-			if (m_bold)
-			{
-				FT_GlyphSlot_Embolden(slot);
-			}
-			if (m_italic)
-			{
-				FT_GlyphSlot_Oblique(slot);
-			}
-			if ((slot->format != FT_GLYPH_FORMAT_BITMAP) && (FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) != 0))
+			const auto [face, index] = findFaceGlyph(c);
+			const FT_GlyphSlot slot = loadRenderedGlyph(face, index);
+			if (!slot)
 			{
 				continue;
 			}
