@@ -162,3 +162,24 @@ TEST(FontCache, StartUpExtractsTheFontsOnceAndKeepsCopiesThatAreThere)
 		EXPECT_TRUE(Icon::CreateImage(0xF007, 20).isEmpty());
 	}
 }
+
+TEST(FontHandleDeathTest, MadeBeforeTheEngineEndsTheProcess)
+{
+	EXPECT_EXIT(
+	    {
+		    const Font font(20, Typeface::Regular);
+		    (void)font;
+	    },
+	    ::testing::ExitedWithCode(255), "`Font` must be initialized after engine setup\\.");
+}
+
+TEST(FontHandle, OutlivingTheEngineReleasesNothing)
+{
+	Optional<Font> kept;
+	{
+		test::FontEngine engine;
+		kept.emplace(20, Typeface::Regular);
+		EXPECT_FALSE(kept->isEmpty());
+	}
+	kept.reset();
+}
