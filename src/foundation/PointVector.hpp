@@ -5,6 +5,8 @@
 
 namespace orb
 {
+	class Image;
+	struct Color;
 	struct Rect;
 	struct RectF;
 	struct FormatBuffer;
@@ -38,6 +40,11 @@ namespace orb
 		[[nodiscard]] bool intersects(const Rect& rect) const noexcept;
 
 		[[nodiscard]] static constexpr Point Zero() noexcept { return {0, 0}; }
+
+		// Painting into an image: paint blends by the colour's alpha and keeps the image's alpha, overwrite
+		// replaces all four channels.
+		const Point& paint(Image& dst, const Color& color) const;
+		const Point& overwrite(Image& dst, const Color& color) const;
 	};
 
 	template <class T> struct Vector2D

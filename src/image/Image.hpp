@@ -13,6 +13,9 @@ namespace cv
 
 namespace orb
 {
+	struct Emoji;
+	struct Icon;
+
 	enum class FloodFillConnectivity : int32
 	{
 		Value4 = 4,
@@ -40,6 +43,9 @@ namespace orb
 		explicit Image(const String& path);
 		Image(const String& rgbPath, const String& alphaPath);
 		Image(const Color& rgb, const String& alphaPath);
+		// Pictures rendered by the font component (text/EmojiIcon.cpp).
+		explicit Image(const Emoji& emoji);
+		explicit Image(const Icon& icon);
 
 		Image(const Image& other) = default;
 		Image(Image&& other) noexcept;
@@ -125,6 +131,12 @@ namespace orb
 		Image& floodFill(Point seed, const Color& color,
 		                 FloodFillConnectivity connectivity = FloodFillConnectivity::Value4, int32 lowerDifference = 0,
 		                 int32 upperDifference = 0);
+
+		// Blends this image, multiplied by the tint, over the destination at the position; the destination's
+		// alpha stays. Painting an image onto itself does nothing.
+		void paint(Image& destination, Point position, Color tint) const;
+		// Writes this image, multiplied by the tint, into the destination, all four channels.
+		void overwrite(Image& destination, Point position, Color tint) const;
 
 		bool save(const String& path, ImageFormat format = ImageFormat::Unspecified) const;
 		bool saveWithDialog() const;

@@ -8,6 +8,8 @@
 namespace orb
 {
 	class Polygon;
+	class Image;
+	struct Color;
 	struct Ellipse;
 	class Texture;
 	struct TextureRegion;
@@ -105,6 +107,15 @@ namespace orb
 		{
 			return a.x == b.x && a.y == b.y && a.r == b.r;
 		}
+
+		// Painting into an image: paint blends by the colour's alpha and keeps the image's alpha, overwrite
+		// replaces all four channels.
+		const Circle& paint(Image& dst, const Color& color, bool antialiased = true) const;
+		const Circle& overwrite(Image& dst, const Color& color, bool antialiased = true) const;
+		const Circle& paintFrame(Image& dst, double innerThickness, double outerThickness, const Color& color,
+		                         bool antialiased = true) const;
+		const Circle& overwriteFrame(Image& dst, double innerThickness, double outerThickness, const Color& color,
+		                             bool antialiased = true) const;
 	};
 
 	// (x, y, r), written as a Vec3

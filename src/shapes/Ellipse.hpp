@@ -9,6 +9,8 @@
 namespace orb
 {
 	class Polygon;
+	class Image;
+	struct Color;
 	// a is the horizontal and b the vertical half axis.
 	struct Ellipse
 	{
@@ -99,6 +101,11 @@ namespace orb
 		{
 			return p.x == q.x && p.y == q.y && p.a == q.a && p.b == q.b;
 		}
+
+		// Painting into an image: paint blends by the colour's alpha and keeps the image's alpha, overwrite
+		// replaces all four channels.
+		const Ellipse& paint(Image& dst, const Color& color) const;
+		const Ellipse& overwrite(Image& dst, const Color& color) const;
 	};
 
 	// (x, y, a, b), written as a Vec4

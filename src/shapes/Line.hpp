@@ -6,6 +6,8 @@
 
 namespace orb
 {
+	class Image;
+	struct Color;
 	struct Line
 	{
 		Vec2 begin, end;
@@ -55,6 +57,13 @@ namespace orb
 		{
 			return a.begin == b.begin && a.end == b.end;
 		}
+
+		// Painting into an image: paint blends by the colour's alpha and keeps the image's alpha, overwrite
+		// replaces all four channels.
+		const Line& paint(Image& dst, const Color& color) const;
+		const Line& paint(Image& dst, int32 thickness, const Color& color) const;
+		const Line& overwrite(Image& dst, const Color& color, bool antialiased = true) const;
+		const Line& overwrite(Image& dst, int32 thickness, const Color& color, bool antialiased = true) const;
 	};
 
 	// ((x0, y0), (x1, y1))

@@ -11,6 +11,7 @@
 
 namespace orb
 {
+	class Image;
 	class LineString : public Array<Vec2>
 	{
 	public:
@@ -60,6 +61,18 @@ namespace orb
 		                          int32 interpolation = 24) const;
 		void drawCatmullRomClosed(const LineStyle& style, double thickness, const ColorF& color = Palette::White,
 		                          int32 interpolation = 24) const;
+
+		// Painting into an image: paint blends by the colour's alpha and keeps the image's alpha, overwrite
+		// replaces all four channels.
+		const LineString& paint(Image& dst, const Color& color) const;
+		const LineString& paint(Image& dst, int32 thickness, const Color& color) const;
+		const LineString& paintClosed(Image& dst, const Color& color) const;
+		const LineString& paintClosed(Image& dst, int32 thickness, const Color& color) const;
+		const LineString& overwrite(Image& dst, const Color& color, bool antialiased = true) const;
+		const LineString& overwrite(Image& dst, int32 thickness, const Color& color, bool antialiased = true) const;
+		const LineString& overwriteClosed(Image& dst, const Color& color, bool antialiased = true) const;
+		const LineString& overwriteClosed(Image& dst, int32 thickness, const Color& color,
+		                                  bool antialiased = true) const;
 	};
 
 	// "(" then the points written as Vec2 joined by ", " then ")"

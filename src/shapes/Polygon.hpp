@@ -11,6 +11,7 @@
 
 namespace orb
 {
+	class Image;
 	class Shape2D;
 
 	// Three vertex indices of one triangle.
@@ -108,6 +109,15 @@ namespace orb
 		void drawWireframe(double x, double y, double thickness = 1.0, const ColorF& color = Palette::White) const;
 		void drawWireframe(Vec2 pos, double thickness = 1.0, const ColorF& color = Palette::White) const;
 		void drawTransformed(double s, double c, Vec2 pos, const ColorF& color = Palette::White) const;
+
+		// Painting into an image: paint blends by the colour's alpha and keeps the image's alpha, overwrite
+		// replaces all four channels.
+		const Polygon& paint(Image& dst, const Color& color) const;
+		const Polygon& paint(Image& dst, double x, double y, const Color& color) const;
+		const Polygon& paint(Image& dst, Vec2 offset, const Color& color) const;
+		const Polygon& overwrite(Image& dst, const Color& color, bool antialiased = true) const;
+		const Polygon& overwrite(Image& dst, double x, double y, const Color& color, bool antialiased = true) const;
+		const Polygon& overwrite(Image& dst, Vec2 offset, const Color& color, bool antialiased = true) const;
 
 	private:
 		std::unique_ptr<PolygonDetail> m_detail;

@@ -6,6 +6,8 @@
 namespace orb
 {
 	class Polygon;
+	class Image;
+	struct Color;
 	class Texture;
 	struct TextureRegion;
 	struct TexturedQuad;
@@ -62,6 +64,13 @@ namespace orb
 		// The shape painted with the whole texture, or with the region's uv rectangle.
 		[[nodiscard]] TexturedQuad operator()(const Texture& texture) const;
 		[[nodiscard]] TexturedQuad operator()(const TextureRegion& region) const;
+
+		// Painting into an image: paint blends by the colour's alpha and keeps the image's alpha, overwrite
+		// replaces all four channels.
+		const Quad& paint(Image& dst, const Color& color) const;
+		const Quad& overwrite(Image& dst, const Color& color, bool antialiased = true) const;
+		const Quad& paintFrame(Image& dst, int32 thickness, const Color& color) const;
+		const Quad& overwriteFrame(Image& dst, int32 thickness, const Color& color, bool antialiased = true) const;
 	};
 
 	// (p0, p1, p2, p3), each point written as a Vec2

@@ -9,6 +9,8 @@ namespace orb
 {
 	struct Quad;
 	class Polygon;
+	class Image;
+	struct Color;
 	struct RoundRect;
 	class Texture;
 	struct TextureRegion;
@@ -177,6 +179,13 @@ namespace orb
 		{
 			return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
 		}
+
+		// Painting into an image: paint blends by the colour's alpha and keeps the image's alpha, overwrite
+		// replaces all four channels.
+		const Rect& paint(Image& dst, const Color& color) const;
+		const Rect& overwrite(Image& dst, const Color& color) const;
+		const Rect& paintFrame(Image& dst, int32 innerThickness, int32 outerThickness, const Color& color) const;
+		const Rect& overwriteFrame(Image& dst, int32 innerThickness, int32 outerThickness, const Color& color) const;
 	};
 
 	// (x, y, w, h) in decimal

@@ -8,6 +8,8 @@ namespace orb
 {
 	struct Quad;
 	class Polygon;
+	class Image;
+	struct Color;
 	struct RoundRect;
 	class Texture;
 	struct TextureRegion;
@@ -166,6 +168,13 @@ namespace orb
 		{
 			return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
 		}
+
+		// Painting into an image: paint blends by the colour's alpha and keeps the image's alpha, overwrite
+		// replaces all four channels.
+		const RectF& paint(Image& dst, const Color& color) const;
+		const RectF& overwrite(Image& dst, const Color& color) const;
+		const RectF& paintFrame(Image& dst, int32 innerThickness, int32 outerThickness, const Color& color) const;
+		const RectF& overwriteFrame(Image& dst, int32 innerThickness, int32 outerThickness, const Color& color) const;
 	};
 
 	// (x, y, w, h), written as a Vec4

@@ -7,6 +7,8 @@
 namespace orb
 {
 	class Polygon;
+	class Image;
+	struct Color;
 	struct Triangle
 	{
 		Vec2 p0, p1, p2;
@@ -77,6 +79,13 @@ namespace orb
 
 		// Side 0 is p0-p1, 1 is p1-p2, 2 is p2-p0; other indices throw std::out_of_range.
 		[[nodiscard]] Line side(uint64 index) const;
+
+		// Painting into an image: paint blends by the colour's alpha and keeps the image's alpha, overwrite
+		// replaces all four channels.
+		const Triangle& paint(Image& dst, const Color& color) const;
+		const Triangle& overwrite(Image& dst, const Color& color, bool antialiased = true) const;
+		const Triangle& paintFrame(Image& dst, int32 thickness, const Color& color) const;
+		const Triangle& overwriteFrame(Image& dst, int32 thickness, const Color& color, bool antialiased = true) const;
 	};
 
 	// (p0, p1, p2), each point written as a Vec2

@@ -1,18 +1,30 @@
 #include "Emoji.hpp"
+#include "IOrbakFont.hpp"
 #include "Icon.hpp"
 #include "image/Image.hpp"
+#include "runtime/EngineContext.hpp"
 
 namespace orb
 {
-	// The font component has no emoji or icon faces loaded yet, so nothing can be rendered: both answer the
-	// empty image, which their callers already treat as a failed rendering.
-	Image Emoji::CreateImage(const Emoji&)
+	Image Emoji::CreateImage(const Emoji& emoji)
 	{
-		return Image{};
+		IOrbakFont* font = detail::Engine<IOrbakFont>();
+		return font ? font->renderEmoji(emoji.codePoints) : Image{};
 	}
 
-	Image Icon::CreateImage(const uint32, const int32)
+	Image Emoji::CreateSilhouetteImage(const Emoji& emoji)
 	{
-		return Image{};
+		IOrbakFont* font = detail::Engine<IOrbakFont>();
+		return font ? font->renderEmojiSilhouette(emoji.codePoints) : Image{};
 	}
+
+	Image Icon::CreateImage(const uint32 code, const int32 size)
+	{
+		IOrbakFont* font = detail::Engine<IOrbakFont>();
+		return font ? font->renderIcon(uint16(code), size) : Image{};
+	}
+
+	Image::Image(const Emoji& emoji) : Image{Emoji::CreateImage(emoji)} {}
+
+	Image::Image(const Icon& icon) : Image{Icon::CreateImage(icon.code, icon.size)} {}
 } // namespace orb

@@ -1,8 +1,9 @@
 #pragma once
-#include "foundation/Types.hpp"
+#include "foundation/String.hpp"
 
 namespace orb
 {
+	// The on-screen print overlay: printed lines and the input method's composition text.
 	class IOrbakPrint
 	{
 	public:
@@ -10,6 +11,9 @@ namespace orb
 
 		virtual ~IOrbakPrint() = default;
 		virtual void init() = 0;
+		virtual void add(const String& text) = 0;
 		virtual void draw() = 0;
+		virtual void clear() = 0;
+		virtual void setEditingText(const String& text) = 0;
 	};
-}
+} // namespace orb

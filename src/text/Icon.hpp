@@ -11,7 +11,11 @@ namespace orb
 		uint32 code = 0;
 		int32 size = 0;
 
-		// The icon glyph rendered at `size` pixels; the empty image when it cannot be rendered.
+		Icon() = default;
+		Icon(const uint32 _code, const int32 _size) : code{_code}, size{_size} {}
+
+		// The icon glyph in white with a one-pixel transparent border; the empty image when it cannot be
+		// rendered. Icon codes are 16-bit: a larger code is looked up by its low 16 bits.
 		[[nodiscard]] static Image CreateImage(uint32 code, int32 size);
 	};
 } // namespace orb

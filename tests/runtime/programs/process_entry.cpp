@@ -31,6 +31,9 @@ namespace
 			}
 			throw std::bad_alloc();
 		}
+		void setCPUInfo(const CPUInfo& info) override { m_info = info; }
+		const CPUInfo& getCPUInfo() const noexcept override { return m_info; }
+		CPUInfo m_info;
 	};
 
 	// Logs an error while the context is destroyed, after the second rule of the log.

@@ -1,0 +1,256 @@
+#include "FontData.hpp"
+#include "FreeTypeBitmap.hpp"
+#include FT_SYNTHESIS_H
+#include "foundation/FileSystem.hpp"
+#include "foundation/Format.hpp"
+#include "foundation/ResourceLookup.hpp"
+#include "foundation/Unicode.hpp"
+#include "runtime/Logger.hpp"
+
+namespace orb
+{
+	namespace
+	{
+		constexpr int32 MaxAtlasHeight = 4096;
+		constexpr Color Transparent{255, 255, 255, 0};
+
+		[[nodiscard]] int32 AtlasWidth(const int32 fontSize) noexcept
+		{
+			return (fontSize <= 16) ? 512 : (fontSize <= 32) ? 768 : (fontSize <= 48) ? 1024 : (fontSize <= 64) ? 1536 : 2048;
+		}
+	} // namespace
+
+	FontData::FontData() : m_initialized{true} {}
+
+	FontData::FontData(const FT_Library library, const String& path, const String& fallbackPath, const int32 size,
+	                   const FontStyle style)
+	{
+		if ((size < 1) || (256 < size))
+		{
+			return;
+		}
+
+		if (FileSystem::IsResource(path))
+		{
+			// FreeType reads the embedded bytes in place; they live as long as the program.
+			const auto resource = detail::FindEmbeddedResource(StringView{path}.substr(1));
+			FT_Face face = nullptr;
+			if (FT_New_Memory_Face(library, resource.data, FT_Long(resource.size), 0, &face) == 0)
+			{
+				m_face.face = face;
+			}
+		}
+		else
+		{
+			m_face.open(library, path);
+		}
+
+		if (!m_face.isLoaded() || (FT_Set_Pixel_Sizes(m_face.face, 0, FT_UInt(size)) != 0))
+		{
+			return;
+		}
+
+		if (m_fallbackFace.open(library, fallbackPath))
+		{
+			FT_Set_Pixel_Sizes(m_fallbackFace.face, 0, FT_UInt(size));
+		}
+
+		m_familyName = Unicode::Widen(m_face.face->family_name ? m_face.face->family_name : "");
+		m_styleName = Unicode::Widen(m_face.face->style_name ? m_face.face->style_name : "");
+		m_fontSize = size;
+		m_ascent = int32(m_face.face->size->metrics.ascender / 64);
+		m_descent = int32(m_face.face->size->metrics.descender / -64);
+		m_height = m_ascent + m_descent;
+		m_bold = (int32(style) & 1) != 0;
+		m_italic = (int32(style) & 2) != 0;
+		m_noBitmap = (int32(style) & 4) == 0;
+
+		if (FT_Load_Glyph(m_face.face, FT_Get_Char_Index(m_face.face, U' '), FT_Int32(loadFlags())) != 0)
+		{
+			m_tabWidth = 4 * size;
+		}
+		else
+		{
+			m_tabWidth = int32((m_face.face->glyph->metrics.horiAdvance * 4) / 64);
+		}
+		m_initialized = true;
+	}
+
+	FontData::~FontData() = default;
+
+	uint32 FontData::loadFlags() const noexcept
+	{
+		return m_noBitmap ? FT_LOAD_NO_BITMAP : FT_LOAD_DEFAULT;
+	}
+
+	const GlyphInfo* FontData::findGlyph(const uint32 key) const
+	{
+		const auto it = m_glyphIndexTable.find(key);
+		return (it != m_glyphIndexTable.end()) ? &m_glyphs[it->second] : nullptr;
+	}
+
+	Optional<uint32> FontData::nullCharacter()
+	{
+		if (!m_nullCharacterIndex && renderGlyph(m_face.face, 0))
+		{
+			m_nullCharacterIndex = uint32(m_glyphs.size() - 1);
+		}
+		return m_nullCharacterIndex;
+	}
+
+	bool FontData::prepareGlyphs(const StringView text)
+	{
+		if (!m_face.isLoaded())
+		{
+			return false;
+		}
+		for (const char32 c : text)
+		{
+			if (m_glyphIndexTable.contains(c))
+			{
+				continue;
+			}
+			const auto [face, index] = findFaceGlyph(c);
+			if (index != 0)
+			{
+				// A glyph that cannot be added stays unmapped: it takes no space and is tried again next time.
+				if (renderGlyph(face, index))
+				{
+					m_glyphIndexTable.emplace(c, uint32(m_glyphs.size() - 1));
+				}
+			}
+			else if (const auto notdef = nullCharacter())
+			{
+				m_glyphIndexTable.emplace(c, *notdef);
+			}
+		}
+		return true;
+	}
+
+	std::pair<FT_Face, uint32> FontData::findFaceGlyph(const char32 codePoint) const
+	{
+		const FT_UInt index = FT_Get_Char_Index(m_face.face, codePoint);
+		if ((index == 0) && m_fallbackFace.isLoaded())
+		{
+			if (const FT_UInt fallbackIndex = FT_Get_Char_Index(m_fallbackFace.face, codePoint); fallbackIndex != 0)
+			{
+				return {m_fallbackFace.face, fallbackIndex};
+			}
+		}
+		return {m_face.face, index};
+	}
+
+	FT_GlyphSlot FontData::loadRenderedGlyph(const FT_Face face, const uint32 glyphIndex) const
+	{
+		if (FT_Load_Glyph(face, glyphIndex, FT_Int32(loadFlags())) != 0)
+		{
+			return nullptr;
+		}
+		const FT_GlyphSlot slot = face->glyph;
+		if (m_bold)
+		{
+			FT_GlyphSlot_Embolden(slot);
+		}
+		if (m_italic)
+		{
+			FT_GlyphSlot_Oblique(slot);
+		}
+		// An embedded bitmap (only with the bitmap style bit) is already rendered.
+		if ((slot->format != FT_GLYPH_FORMAT_BITMAP) && (FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) != 0))
+		{
+			return nullptr;
+		}
+		return slot;
+	}
+
+	bool FontData::renderGlyph(const FT_Face face, const uint32 glyphIndex)
+	{
+		const FT_GlyphSlot slot = loadRenderedGlyph(face, glyphIndex);
+		if (!slot)
+		{
+			return false;
+		}
+		const FT_Bitmap& bitmap = slot->bitmap;
+		const int32 width = int32(bitmap.width), rows = int32(bitmap.rows);
+
+		if (m_atlas.isEmpty())
+		{
+			// Address space for the tallest atlas up front: growing then never copies the rows already there,
+			// and pages are only touched as rows are added.
+			m_atlas.pixels().reserve(size_t(AtlasWidth(m_fontSize)) * MaxAtlasHeight);
+			m_atlas.resize(size_t(AtlasWidth(m_fontSize)), 256, Transparent);
+		}
+		m_penPos.x += 2;
+		if (int64(m_penPos.x) + 2 + width > int64(m_atlas.width()))
+		{
+			m_penPos.x = 2;
+			m_penPos.y += int32(slot->metrics.vertAdvance / 64) + 4;
+		}
+		if (int64(m_penPos.y) + rows + 2 > int64(m_atlas.height()))
+		{
+			const int64 newHeight = ((int64(m_penPos.y) + rows + 257) / 256) * 256;
+			if (MaxAtlasHeight < newHeight)
+			{
+				return false;
+			}
+			m_atlas.resizeRows(size_t(newHeight), Transparent);
+		}
+
+		GlyphInfo info;
+		info.bitmapRect = Rect{m_penPos.x, m_penPos.y, width, rows};
+		info.offset = Point{slot->bitmap_left, m_ascent - slot->bitmap_top};
+		info.bearingY = slot->bitmap_top;
+		info.xAdvance = int32(slot->metrics.horiAdvance / 64);
+		info.yAdvance = int32(slot->metrics.vertAdvance / 64);
+
+		// A glyph wider than the atlas is cut at its right edge rather than written past it.
+		const uint32 maxColumn = m_atlas.width() - uint32(m_penPos.x);
+		Color* const origin = &m_atlas(size_t(m_penPos.x), size_t(m_penPos.y));
+		const size_t atlasWidth = m_atlas.width();
+		detail::ForEachCoverage(bitmap, [&](const uint32 column, const uint32 row, const uint8 coverage) {
+			if (column < maxColumn)
+			{
+				origin[row * atlasWidth + column].a = coverage;
+			}
+		});
+
+		m_penPos.x += width + 2;
+		m_glyphs.push_back(info);
+		m_textureDirty = true;
+		return true;
+	}
+
+	void FontData::updateTexture()
+	{
+		if (!m_textureDirty)
+		{
+			return;
+		}
+		if (m_texture.size() == m_atlas.size())
+		{
+			m_texture.fill(m_atlas);
+		}
+		else
+		{
+			const bool wasEmpty = m_texture.isEmpty();
+			const Point oldSize = wasEmpty ? Point{0, 0} : m_texture.size();
+			m_texture = DynamicTexture{m_atlas, TextureDesc::UnmippedSRGB};
+			if (wasEmpty)
+			{
+				LOG_DEBUG(Format(U"ℹ️ Created font texture (size: ", m_atlas.width(), U"x", m_atlas.height(), U")"));
+			}
+			else
+			{
+				LOG_DEBUG(Format(U"ℹ️ Font texture resized (", oldSize.x, U"x", oldSize.y, U" -> ", m_atlas.width(),
+				                 U"x", m_atlas.height(), U")"));
+			}
+		}
+		m_textureDirty = false;
+	}
+
+	const Texture& FontData::getTexture()
+	{
+		updateTexture();
+		return m_texture;
+	}
+} // namespace orb

@@ -1,0 +1,183 @@
+// The glyph atlas: its width by pixel size, where glyphs land, how it grows and where it stops, the shared
+// notdef glyph, and embedded bitmaps read by their pixel mode.
+#include <gtest/gtest.h>
+#include "TextTestSupport.hpp"
+#include "text/DrawableText.hpp"
+#include "text/Font.hpp"
+
+using namespace orb;
+
+namespace
+{
+	const std::string Regular = "mplus/mplus-1p-regular.ttf";
+
+	// Every atlas pixel of the glyph's rectangle against FreeType's own coverage of the same glyph.
+	void ExpectGlyphPixels(const Image& atlas, const GlyphInfo& glyph, const FT_Bitmap& bitmap)
+	{
+		ASSERT_EQ(glyph.bitmapRect.w, int32(bitmap.width));
+		ASSERT_EQ(glyph.bitmapRect.h, int32(bitmap.rows));
+		int mismatches = 0;
+		for (uint32 y = 0; y < bitmap.rows; ++y)
+		{
+			for (uint32 x = 0; x < bitmap.width; ++x)
+			{
+				const Color c = atlas(glyph.bitmapRect.x + x, glyph.bitmapRect.y + y);
+				const uint8 expected = bitmap.buffer[y * bitmap.pitch + x];
+				mismatches += (c != Color{255, 255, 255, expected});
+			}
+		}
+		EXPECT_EQ(mismatches, 0);
+	}
+} // namespace
+
+TEST(GlyphAtlas, GlyphsArePackedTwoPixelsFromTheEdgesAndFourApart)
+{
+	test::FontEngine engine;
+	const Font font{20, Typeface::Regular};
+	FontData& data = engine.data(font.id());
+	EXPECT_TRUE(data.getAtlas().isEmpty());
+	ASSERT_TRUE(data.prepareGlyphs(U"AB"));
+	EXPECT_EQ(data.getAtlas().size(), (Point{768, 256}));
+
+	test::ReferenceFace reference{test::CachedFont(U"mplus/mplus-1p-regular.ttf"), 20};
+	const GlyphInfo& a = *data.findGlyph(U'A');
+	const GlyphInfo& b = *data.findGlyph(U'B');
+	EXPECT_EQ(a.bitmapRect.pos, (Point{2, 2}));
+	FT_GlyphSlot slot = reference.render(U'A');
+	ASSERT_NE(slot, nullptr);
+	ExpectGlyphPixels(data.getAtlas(), a, slot->bitmap);
+	EXPECT_EQ(a.offset, (Point{slot->bitmap_left, data.getAscent() - slot->bitmap_top}));
+	EXPECT_EQ(a.xAdvance, slot->metrics.horiAdvance / 64);
+	const int32 w1 = int32(slot->bitmap.width);
+	EXPECT_EQ(b.bitmapRect.pos, (Point{w1 + 6, 2}));
+	slot = reference.render(U'B');
+	ExpectGlyphPixels(data.getAtlas(), b, slot->bitmap);
+	// Everything outside the two glyphs is still clear.
+	EXPECT_EQ(data.getAtlas()(0, 0), (Color{255, 255, 255, 0}));
+	EXPECT_EQ(data.getAtlas()(w1 + 4, 5), (Color{255, 255, 255, 0}));
+}
+
+TEST(GlyphAtlas, WidthFollowsThePixelSize)
+{
+	test::FontEngine engine;
+	const struct
+	{
+		int32 size;
+		int32 width;
+	} cases[] = {{1, 512}, {16, 512}, {17, 768}, {32, 768}, {33, 1024}, {48, 1024}, {49, 1536}, {64, 1536},
+	             {65, 2048}, {256, 2048}};
+	for (const auto& c : cases)
+	{
+		const Font font{c.size, Typeface::Regular};
+		FontData& data = engine.data(font.id());
+		data.prepareGlyphs(U"x");
+		EXPECT_EQ(data.getAtlas().size(), (Point{c.width, 256})) << "size " << c.size;
+	}
+}
+
+TEST(GlyphAtlas, GrowsInStepsOf256AndStopsAt4096Rows)
+{
+	test::FontEngine engine;
+	const Font font{256, Typeface::Regular};
+	FontData& data = engine.data(font.id());
+	// Kanji of the face from U+4E00 on: each fills most of a 256-pixel cell.
+	test::ReferenceFace reference{test::CachedFont(U"mplus/mplus-1p-regular.ttf"), 256};
+	String text;
+	for (char32 c = 0x4E00; text.size() < 160; ++c)
+	{
+		if (FT_Get_Char_Index(reference.face, c) != 0)
+		{
+			text.push_back(c);
+		}
+	}
+	ASSERT_TRUE(data.prepareGlyphs(text.substr(0, 8)));
+	EXPECT_EQ(data.getAtlas().height(), 256u) << "one row of kanji fits the first 256 rows";
+	ASSERT_TRUE(data.prepareGlyphs(text.substr(0, 9)));
+	EXPECT_EQ(data.getAtlas().height(), 512u);
+
+	ASSERT_TRUE(data.prepareGlyphs(text));
+	EXPECT_EQ(data.getAtlas().height(), 4096u);
+	const uint64 added = data.getGlyphInfos().size();
+	EXPECT_LT(added, text.size());
+	// The glyphs that fitted keep their rectangles; the rest have no entry and take no space.
+	const Image atlas = data.getAtlas();
+	uint64 mapped = 0;
+	for (const char32 c : text)
+	{
+		if (const GlyphInfo* g = data.findGlyph(c))
+		{
+			++mapped;
+			EXPECT_LE(g->bitmapRect.y + g->bitmapRect.h, 4096 - 2);
+		}
+	}
+	EXPECT_EQ(mapped, added);
+	const char32 last = text.back();
+	EXPECT_EQ(data.findGlyph(last), nullptr);
+	const auto advances = font(String(1, last)).getXAdvances();
+	ASSERT_EQ(advances.size(), 1u);
+	EXPECT_EQ(advances[0], 0);
+	EXPECT_EQ(font(String(1, last)).region(), (Rect{0, 0, 0, 0}));
+	const char32 first = text[0];
+	EXPECT_EQ(font(String(1, first) + String(1, last)).region().w, data.findGlyph(first)->xAdvance);
+	// A later attempt neither adds the glyph nor touches the pixels already there.
+	data.prepareGlyphs(String(1, last));
+	EXPECT_EQ(data.getGlyphInfos().size(), added);
+	EXPECT_TRUE(std::equal(atlas.begin(), atlas.end(), data.getAtlas().begin()));
+}
+
+TEST(GlyphAtlas, CodePointsWithoutAGlyphShareTheNotdefGlyph)
+{
+	test::FontEngine engine;
+	const Font font{20, Typeface::Regular};
+	FontData& data = engine.data(font.id());
+	// Private-use code points and a control character: neither face has them.
+	ASSERT_TRUE(data.prepareGlyphs(U"\uE000\uE001\u0001"));
+	EXPECT_EQ(data.getGlyphInfos().size(), 1u);
+	EXPECT_EQ(data.findGlyph(0xE000), data.findGlyph(0xE001));
+	EXPECT_EQ(data.findGlyph(0xE000), data.findGlyph(0x01));
+	// An emoji the text face lacks comes from the monochrome emoji face.
+	ASSERT_TRUE(data.prepareGlyphs(U"🐈"));
+	EXPECT_EQ(data.getGlyphInfos().size(), 2u);
+	EXPECT_NE(data.findGlyph(U'🐈'), data.findGlyph(0xE000));
+	EXPECT_GT(data.findGlyph(U'🐈')->bitmapRect.w, 0);
+}
+
+TEST(GlyphAtlas, EmbeddedBitmapsAreReadByTheirPixelMode)
+{
+	test::FontEngine engine;
+	const String path = EngineCacheDirectory() + U"font/noto/NotoColorEmoji.ttf";
+	// The colour face has one strike; allowing bitmaps, FreeType hands out its 8-bit grey form.
+	const Font font{109, path, FontStyle::Bitmap};
+	ASSERT_FALSE(font.isEmpty());
+	FontData& data = engine.data(font.id());
+	ASSERT_TRUE(data.prepareGlyphs(U"🐈"));
+	const GlyphInfo* cat = data.findGlyph(U'🐈');
+	ASSERT_NE(cat, nullptr);
+
+	test::ReferenceFace reference{test::CachedFont(U"noto/NotoColorEmoji.ttf"), 109};
+	FT_GlyphSlot slot = reference.render(U'🐈', FT_LOAD_DEFAULT);
+	ASSERT_NE(slot, nullptr);
+	ASSERT_EQ(slot->bitmap.pixel_mode, FT_PIXEL_MODE_GRAY);
+	ExpectGlyphPixels(data.getAtlas(), *cat, slot->bitmap);
+	// Not a 1-bit reading: the cat has partial coverage.
+	bool partial = false;
+	for (uint32 i = 0; i < slot->bitmap.rows * uint32(slot->bitmap.pitch); ++i)
+	{
+		partial |= (slot->bitmap.buffer[i] != 0) && (slot->bitmap.buffer[i] != 255);
+	}
+	EXPECT_TRUE(partial);
+	// Without the bitmap bit the outline-less face renders nothing.
+	const Font outlinesOnly{109, path};
+	FontData& outlineData = engine.data(outlinesOnly.id());
+	outlineData.prepareGlyphs(U"🐈");
+	EXPECT_EQ(outlineData.findGlyph(U'🐈'), nullptr);
+}
+
+TEST(GlyphAtlas, TabWidthIsFourSpaces)
+{
+	test::FontEngine engine;
+	const Font font{20, Typeface::Regular};
+	test::ReferenceFace reference{test::CachedFont(U"mplus/mplus-1p-regular.ttf"), 20};
+	ASSERT_EQ(FT_Load_Glyph(reference.face, FT_Get_Char_Index(reference.face, U' '), FT_LOAD_NO_BITMAP), 0);
+	EXPECT_EQ(engine.data(font.id()).getTabWidth(), int32(reference.face->glyph->metrics.horiAdvance * 4 / 64));
+}
