@@ -27,6 +27,8 @@
 #include "foundation/TextReader.hpp"
 #include "foundation/TextWriter.hpp"
 #include "foundation/Resource.hpp"
+#include "foundation/JSON.hpp"
+#include "foundation/JSONWriter.hpp"
 #include "shapes/Shapes.hpp"
 #include "graphics/Texture.hpp"
 #include "graphics/TextureRegion.hpp"
