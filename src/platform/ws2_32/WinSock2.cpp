@@ -2,9 +2,9 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
-#include <mutex>
 #include <string>
 #include "HostLookup.hpp"
+#include "platform/TestHook.hpp"
 
 namespace
 {
@@ -12,16 +12,10 @@ namespace
 
 	std::atomic<int> g_startups{0};
 
-	struct HookState
+	orb::platform::TestHook<orb::platform::HostLookupHook>& Hook()
 	{
-		std::mutex mutex;
-		orb::platform::HostLookupHook hook;
-	};
-
-	HookState& Hook()
-	{
-		static HookState state;
-		return state;
+		static orb::platform::TestHook<orb::platform::HostLookupHook> hook;
+		return hook;
 	}
 
 	// The storage behind the hostent a thread was last given.
@@ -36,12 +30,7 @@ namespace
 
 	std::optional<std::vector<Octets>> Lookup(const char* name)
 	{
-		orb::platform::HostLookupHook hook;
-		{
-			std::lock_guard lock{Hook().mutex};
-			hook = Hook().hook;
-		}
-		if (hook)
+		if (const auto hook = Hook().get())
 		{
 			return hook(name);
 		}
@@ -146,9 +135,5 @@ namespace orb::platform
 		return out;
 	}
 
-	void SetHostLookupHook(HostLookupHook hook)
-	{
-		std::lock_guard lock{Hook().mutex};
-		Hook().hook = std::move(hook);
-	}
+	void SetHostLookupHook(HostLookupHook hook) { Hook().set(std::move(hook)); }
 } // namespace orb::platform
