@@ -47,6 +47,8 @@
 #include "runtime/System.hpp"
 #include "runtime/SystemServices.hpp"
 #include "runtime/UserAction.hpp"
+#include "runtime/LicenseManager.hpp"
+#include "foundation/Dialog.hpp"
 #include "window/Cursor.hpp"
 #include "window/Key.hpp"
 #include "window/Monitor.hpp"

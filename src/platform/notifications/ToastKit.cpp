@@ -44,6 +44,8 @@ namespace orb::platform
 			gboolean (*notify_notification_show)(NotifyNotification*, GError**);
 			gboolean (*notify_notification_close)(NotifyNotification*, GError**);
 			int (*notify_notification_get_closed_reason)(const NotifyNotification*);
+			void (*notify_notification_clear_actions)(NotifyNotification*);
+			void (*g_signal_handler_disconnect)(gpointer, unsigned long);
 			unsigned long (*g_signal_connect_data)(gpointer, const char*, void (*)(), gpointer, void (*)(gpointer, void*), int);
 			void (*g_object_unref)(gpointer);
 			GMainLoop* (*g_main_loop_new)(void*, gboolean);
@@ -92,6 +94,8 @@ namespace orb::platform
 				    Resolve(library, a.notify_notification_show, "notify_notification_show") &&
 				    Resolve(library, a.notify_notification_close, "notify_notification_close") &&
 				    Resolve(library, a.notify_notification_get_closed_reason, "notify_notification_get_closed_reason") &&
+				    Resolve(library, a.notify_notification_clear_actions, "notify_notification_clear_actions") &&
+				    Resolve(library, a.g_signal_handler_disconnect, "g_signal_handler_disconnect") &&
 				    Resolve(library, a.g_signal_connect_data, "g_signal_connect_data") &&
 				    Resolve(library, a.g_object_unref, "g_object_unref") &&
 				    Resolve(library, a.g_main_loop_new, "g_main_loop_new") &&
@@ -163,6 +167,7 @@ namespace orb::platform
 		std::atomic<bool> activated{false};
 		std::atomic<bool> closed{false};
 		std::vector<std::string> actionNames;
+		unsigned long closedHandler = 0;
 	};
 
 	namespace
@@ -216,10 +221,14 @@ namespace orb::platform
 			m_thread.join();
 			api->g_main_loop_unref(loop);
 		}
+		// libnotify keeps shown notifications alive: our callbacks must not outlive the records they point to,
+		// should a later loop (another kit) deliver an old click.
 		for (auto& [id, toast] : m_toasts)
 		{
 			if (api && toast->notification)
 			{
+				api->notify_notification_clear_actions(toast->notification);
+				api->g_signal_handler_disconnect(toast->notification, toast->closedHandler);
 				api->g_object_unref(toast->notification);
 			}
 		}
@@ -295,7 +304,8 @@ namespace orb::platform
 			api->notify_notification_add_action(entry->notification, entry->actionNames.back().c_str(),
 			                                    toast.actions[i].c_str(), &OnAction, raw, nullptr);
 		}
-		api->g_signal_connect_data(entry->notification, "closed", reinterpret_cast<void (*)()>(&OnClosed), raw, nullptr, 0);
+		entry->closedHandler = api->g_signal_connect_data(entry->notification, "closed",
+		                                                  reinterpret_cast<void (*)()>(&OnClosed), raw, nullptr, 0);
 
 		int64_t id = 0;
 		{
