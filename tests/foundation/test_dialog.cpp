@@ -81,6 +81,9 @@ TEST(FileDialogArguments, Table)
 	save.folder = "/home/u/My Pictures";
 	save.filters = {{"PNG", {"*.png"}}};
 	save.ownerWindow = 4194311;
+	platform::FileDialogRequest dashed;
+	dashed.folder = "--folder";
+	dashed.filters = {{"-x", {"*.png"}}};
 
 	const struct
 	{
@@ -95,10 +98,13 @@ TEST(FileDialogArguments, Table)
 	      "--filename=/home/u/My Pictures/", "--file-filter=PNG | *.png", "--modal", "--attach=4194311"}},
 	    {"zenity bare", platform::ZenityArguments({}), {"zenity", "--file-selection"}},
 	    {"kdialog open", platform::KdialogArguments(open),
-	     {"kdialog", "--getopenfilename", ".", "All Audio Files (*.wav *.mp3)\nAny (*)"}},
+	     {"kdialog", "--getopenfilename", "--", ".", "All Audio Files (*.wav *.mp3)\nAny (*)"}},
 	    {"kdialog save", platform::KdialogArguments(save),
-	     {"kdialog", "--title", "Save \"it\"; now", "--attach", "4194311", "--getsavefilename", "/home/u/My Pictures",
-	      "PNG (*.png)"}},
+	     {"kdialog", "--title", "Save \"it\"; now", "--attach", "4194311", "--getsavefilename", "--",
+	      "/home/u/My Pictures", "PNG (*.png)"}},
+	    {"kdialog leading dashes", platform::KdialogArguments(dashed), {"kdialog", "--getopenfilename", "--", "--folder", "-x (*.png)"}},
+	    {"zenity leading dashes", platform::ZenityArguments(dashed),
+	     {"zenity", "--file-selection", "--filename=--folder/", "--file-filter=-x | *.png"}},
 	};
 	for (const auto& c : cases)
 	{

@@ -347,6 +347,8 @@ namespace orb::platform
 			args.insert(args.end(), {"--attach", std::to_string(request.ownerWindow)});
 		}
 		args.push_back(request.save ? "--getsavefilename" : "--getopenfilename");
+		// The folder and the filter are positional: after "--", a leading '-' in either cannot make an option.
+		args.push_back("--");
 		args.push_back(request.folder.empty() ? "." : request.folder);
 		std::string filter;
 		for (const auto& [name, patterns] : request.filters)
