@@ -174,3 +174,24 @@ TEST_F(ToastTest, HideAndUnknownIDs)
 		EXPECT_FALSE(toasts->getAction(unknown).has_value());
 	}
 }
+
+TEST_F(ToastTest, WithoutSessionBusNothingIsShown)
+{
+	engine.reset();
+	const std::string address = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+	const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+	const std::string runtimeDir = runtime ? runtime : "";
+	TempFolder empty;
+	unsetenv("DBUS_SESSION_BUS_ADDRESS");
+	setenv("XDG_RUNTIME_DIR", empty.native().c_str(), 1);
+	engine.emplace();
+	toasts = detail::Engine<IOrbakToastNotification>();
+	toasts->init();
+	const bool available = toasts->isAvailable();
+	const ToastNotificationID id = toasts->show({U"t", U"m", U"", {}});
+	setenv("DBUS_SESSION_BUS_ADDRESS", address.c_str(), 1);
+	runtime ? setenv("XDG_RUNTIME_DIR", runtimeDir.c_str(), 1) : unsetenv("XDG_RUNTIME_DIR");
+	EXPECT_FALSE(available);
+	EXPECT_EQ(id, -1);
+	EXPECT_EQ(toasts->getState(id), ToastNotificationState::None);
+}

@@ -1,7 +1,9 @@
 #include "ToastKit.hpp"
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
+#include <sys/stat.h>
 #include <dlfcn.h>
 #include <future>
 #include "platform/Kernel.hpp"
@@ -147,6 +149,22 @@ namespace orb::platform
 			return result.wait_for(std::chrono::seconds{2}) == std::future_status::ready && result.get();
 		}
 
+		// Without an address or the user's bus socket, GLib would try to start a bus through X11 (dbus-launch),
+		// which would outlive the program: no bus, no toasts.
+		bool SessionBusConfigured()
+		{
+			const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+			if (address && *address)
+			{
+				return true;
+			}
+			const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+			struct stat st
+			{
+			};
+			return runtime && *runtime && ::stat((std::string{runtime} + "/bus").c_str(), &st) == 0;
+		}
+
 		bool HasCapability(const Api& api, const char* capability)
 		{
 			GList* caps = api.notify_get_server_caps();
@@ -236,6 +254,10 @@ namespace orb::platform
 
 	bool ToastKit::IsCompatible()
 	{
+		if (!SessionBusConfigured())
+		{
+			return false;
+		}
 		const Api* api = Library();
 		return api && ServiceAnswers(*api);
 	}
