@@ -82,21 +82,34 @@ namespace orb
 
 		String DecodeUTF8(const uint8* bytes, const uint64 count)
 		{
+			// Never more code points than bytes, plus one U+FFFD for a cut sequence: written in place, with
+			// ASCII outside a sequence taken without the decoder (most text is ASCII).
 			String out;
-			out.reserve(count);
+			out.resize(count + 1);
+			char32* const first = out.data();
+			char32* last = first;
 			UTF8Decoder decoder;
 			for (uint64 i = 0; i < count; ++i)
 			{
-				for (bool ready = decoder.put(bytes[i]); ready; ready = decoder.pull())
+				const uint8 byte = bytes[i];
+				if (byte < 0x80 && decoder.pending() == 0)
 				{
-					AppendUnlessCR(out, decoder.get());
+					*last = byte;
+					last += (byte != '\r');
+					continue;
+				}
+				for (bool ready = decoder.put(byte); ready; ready = decoder.pull())
+				{
+					*last = decoder.get();
+					last += (*last != U'\r');
 				}
 			}
 			// bytes of a sequence cut short at the end give one U+FFFD together
 			if (decoder.pending())
 			{
-				out.push_back(Replacement);
+				*last++ = Replacement;
 			}
+			out.resize(static_cast<uint64>(last - first));
 			return out;
 		}
 	} // namespace

@@ -2,6 +2,7 @@
 #include "image/IImageFormat.hpp"
 #include "image/IOrbakImageFormat.hpp"
 #include "foundation/BinaryWriter.hpp"
+#include "foundation/Dialog.hpp"
 #include "runtime/EngineContext.hpp"
 #include "runtime/Logger.hpp"
 #include <algorithm>
@@ -75,8 +76,8 @@ namespace orb
 			Logger::Write(LogLevel::Fail, U"Image::saveWithDialog(): Image is empty");
 			return false;
 		}
-		// No save dialog exists yet: behave as a cancelled dialog.
-		return false;
+		const auto path = Dialog::SaveImage();
+		return path && save(*path, ImageFormat::Unspecified);
 	}
 
 	bool IImageFormat::save(const Image& image, const String& path) const

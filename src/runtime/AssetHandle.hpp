@@ -98,6 +98,24 @@ namespace orb
 			return (null != m_entries.end()) ? null->second.get() : nullptr;
 		}
 
+		// The object under exactly this ID (the null object for 0), or null when the table does not hold it.
+		[[nodiscard]] Data* find(const AssetID id)
+		{
+			std::lock_guard lock{m_mutex};
+			const auto it = m_entries.find(id);
+			return (it != m_entries.end()) ? it->second.get() : nullptr;
+		}
+
+		// Calls f(id, data) for every entry, in the table's order, under the table's lock.
+		template <class F> void forEach(F&& f)
+		{
+			std::lock_guard lock{m_mutex};
+			for (auto& entry : m_entries)
+			{
+				f(entry.first, *entry.second);
+			}
+		}
+
 		void erase(const AssetID id)
 		{
 			if (id == detail::NullAssetID)

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdio>
 #include "IOrbakConsole.hpp"
 
 namespace orb
@@ -9,5 +10,11 @@ namespace orb
 		CConsole();
 		~CConsole() override;
 		void open() override;
+		void close() override;
+
+	private:
+		std::FILE* m_output = nullptr;
+		std::FILE* m_input = nullptr;
+		bool m_opened = false;
 	};
 }

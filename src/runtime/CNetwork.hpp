@@ -9,5 +9,7 @@ namespace orb
 		CNetwork();
 		~CNetwork() override;
 		void init() override;
+		[[nodiscard]] Optional<uint32> getPrivateIPv4() override;
+		[[nodiscard]] Array<uint32> getPrivateIPv4List() override;
 	};
 }

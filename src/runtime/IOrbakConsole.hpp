@@ -9,6 +9,9 @@ namespace orb
 		static IOrbakConsole* Create();
 
 		virtual ~IOrbakConsole() = default;
+		// Standard output and input go to a console; a second call while open does nothing.
 		virtual void open() = 0;
+		// Standard output and input go back where they were; the console may be opened again.
+		virtual void close() = 0;
 	};
 }

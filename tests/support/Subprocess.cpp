@@ -1,3 +1,4 @@
+#include <algorithm>
 #include "Subprocess.hpp"
 #include <cerrno>
 #include <csignal>
@@ -33,9 +34,19 @@ namespace orbtest
 		}
 
 		std::vector<std::string> envStrings;
+		// A given entry replaces the inherited one of the same name (getenv would find the first).
+		const auto given = [&env](const std::string_view entry) {
+			const std::string_view name = entry.substr(0, entry.find('='));
+			return std::any_of(env.begin(), env.end(), [name](const std::string& e) {
+				return std::string_view{e}.substr(0, e.find('=')) == name;
+			});
+		};
 		for (char** e = environ; *e; ++e)
 		{
-			envStrings.emplace_back(*e);
+			if (!given(*e))
+			{
+				envStrings.emplace_back(*e);
+			}
 		}
 		envStrings.insert(envStrings.end(), env.begin(), env.end());
 		std::vector<char*> envp;

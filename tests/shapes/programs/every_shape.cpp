@@ -40,7 +40,7 @@ namespace
 		return ring;
 	}
 
-	struct Scene
+	struct CellShapes
 	{
 		// A square with two square holes.
 		Polygon holed{Square(15, 15, 70), {Square(25, 25, 20, false), Square(55, 55, 20, false)}};
@@ -51,7 +51,7 @@ namespace
 		Polygon bar{Array<Vec2>{{-25, -10}, {25, -10}, {25, 10}, {-25, 10}}};
 	};
 
-	void DrawCell(const es::Cell cell, const Scene& scene)
+	void DrawCell(const es::Cell cell, const CellShapes& scene)
 	{
 		const ColorF p = ToColor(es::Primary(cell)), s = ToColor(es::Secondary(cell));
 		const Vec2 c{50, 50};
@@ -116,7 +116,7 @@ namespace
 
 void Main()
 {
-	const Scene scene;
+	const CellShapes scene;
 	if (scene.big.vertices().size() != 60000 || scene.big.num_triangles() == 0 || scene.holed.num_holes() != 2)
 	{
 		Say("POLYGONS NOT BUILT");
