@@ -3,6 +3,9 @@
 
 namespace orb
 {
+	struct Circle;
+	struct Ellipse;
+
 	// Quadratic Bezier curve through p0 and p2, pulled towards p1.
 	struct Bezier2
 	{
@@ -13,6 +16,14 @@ namespace orb
 
 		constexpr Bezier2& set(Vec2 _p0, Vec2 _p1, Vec2 _p2) noexcept { return *this = {_p0, _p1, _p2}; }
 		constexpr Bezier2& set(const Bezier2& b) noexcept { return *this = b; }
+
+		// The point at t in [0, 1], and the unit tangent there (not finite where the derivative vanishes).
+		[[nodiscard]] Vec2 getPos(double t) const noexcept;
+		[[nodiscard]] Vec2 getTangent(double t) const noexcept;
+
+		// Hit tests: true when the curve crosses or touches the shape or lies inside it.
+		[[nodiscard]] bool intersects(const Circle& other) const;
+		[[nodiscard]] bool intersects(const Ellipse& other) const;
 	};
 
 	// (p0, p1, p2), each point written as a Vec2

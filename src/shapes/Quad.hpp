@@ -3,6 +3,12 @@
 
 namespace orb
 {
+	struct Rect;
+	struct RectF;
+	struct Circle;
+	struct Line;
+	struct Triangle;
+	struct RoundRect;
 	class Texture;
 	struct TextureRegion;
 	struct TexturedQuad;
@@ -42,6 +48,26 @@ namespace orb
 		// The shape painted with the whole texture, or with the region's uv rectangle.
 		[[nodiscard]] TexturedQuad operator()(const Texture& texture) const;
 		[[nodiscard]] TexturedQuad operator()(const TextureRegion& region) const;
+
+		// Hit tests; points by the triangles (p0, p1, p3), (p1, p2, p3), areas by (p0, p1, p2), (p0, p2, p3).
+		[[nodiscard]] bool intersects(const Vec2& p) const noexcept;
+		[[nodiscard]] bool intersects(const Point& p) const noexcept;
+		[[nodiscard]] bool intersects(const Rect& other) const noexcept;
+		[[nodiscard]] bool intersects(const RectF& other) const noexcept;
+		[[nodiscard]] bool intersects(const Circle& other) const noexcept;
+		[[nodiscard]] bool intersects(const Line& other) const noexcept;
+		[[nodiscard]] bool intersects(const Triangle& other) const noexcept;
+		[[nodiscard]] bool intersects(const Quad& other) const noexcept;
+		[[nodiscard]] bool intersects(const RoundRect& other) const noexcept;
+
+		// Mouse tests: the button's state this frame, then the cursor's scene position in the shape.
+		[[nodiscard]] bool leftClicked() const;
+		[[nodiscard]] bool leftPressed() const;
+		[[nodiscard]] bool leftReleased() const;
+		[[nodiscard]] bool rightClicked() const;
+		[[nodiscard]] bool rightPressed() const;
+		[[nodiscard]] bool rightReleased() const;
+		[[nodiscard]] bool mouseOver() const;
 	};
 
 	// (p0, p1, p2, p3), each point written as a Vec2
