@@ -1,0 +1,48 @@
+#pragma once
+// What the shapes' draw methods share: the renderer of the engine context and the 16-bit limits of its calls.
+#include "LineStyle.hpp"
+#include "foundation/Array.hpp"
+#include "foundation/Color.hpp"
+#include "foundation/Optional.hpp"
+#include "foundation/PointVector.hpp"
+
+namespace orb
+{
+	class IOrbakRenderer2D;
+}
+
+namespace orb::detail
+{
+	// The most vertices or indices one renderer call takes.
+	inline constexpr uint64 MaxDrawCount = 65535;
+
+	// The renderer's current maximum scaling, 1 without an engine.
+	[[nodiscard]] float CurrentMaxScaling() noexcept;
+
+	// One closed or open line string; more than MaxDrawCount points are refused with a Fail line naming `who`.
+	void DrawLineString(const char32* who, const LineStyle& style, const Vec2* points, uint64 count,
+	                    const Optional<Float2>& offset, double thickness, bool cornerFlag, const ColorF& color,
+	                    bool closed);
+
+	// A triangulation through `add` (addPolygon or addPolygonTransformed): in one call when it fits, else in
+	// parts, each with the vertices its triangles use.
+	template <class Add>
+	void DrawTriangulation(const Array<Float2>& vertices, const Array<uint16>& indices, Add&& add);
+
+	void SplitTriangulation(const Array<Float2>& vertices, const Array<uint16>& indices,
+	                        void (*add)(void* context, const Array<Float2>&, const Array<uint16>&), void* context);
+
+	template <class Add>
+	void DrawTriangulation(const Array<Float2>& vertices, const Array<uint16>& indices, Add&& add)
+	{
+		if (vertices.size() <= MaxDrawCount && indices.size() <= MaxDrawCount)
+		{
+			add(vertices, indices);
+			return;
+		}
+		SplitTriangulation(
+		    vertices, indices,
+		    [](void* context, const Array<Float2>& v, const Array<uint16>& i) { (*static_cast<Add*>(context))(v, i); },
+		    &add);
+	}
+} // namespace orb::detail
