@@ -1,10 +1,13 @@
 #pragma once
+#include "foundation/Color.hpp"
+#include "foundation/Palette.hpp"
 #include "foundation/PointVector.hpp"
 
 namespace orb
 {
 	struct Circle;
 	struct Ellipse;
+	class LineString;
 
 	// Cubic Bezier curve from p0 to p3 with the control points p1 and p2.
 	struct Bezier3
@@ -23,6 +26,12 @@ namespace orb
 		// The point at t in [0, 1], and the unit tangent there (not finite where the derivative vanishes).
 		[[nodiscard]] Vec2 getPos(double t) const noexcept;
 		[[nodiscard]] Vec2 getTangent(double t) const noexcept;
+		// quality + 2 points from start to end, both included.
+		[[nodiscard]] LineString getLineString(uint32 quality = 24) const;
+		[[nodiscard]] LineString getLineString(double start, double end, uint32 quality = 24) const;
+		// Drawn as the line string of getLineString(quality).
+		const Bezier3& draw(const ColorF& color = Palette::White, uint32 quality = 24) const;
+		const Bezier3& draw(double thickness, const ColorF& color = Palette::White, uint32 quality = 24) const;
 
 		// Hit tests: true when the curve crosses or touches the shape or lies inside it.
 		[[nodiscard]] bool intersects(const Circle& other) const;

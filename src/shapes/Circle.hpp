@@ -5,6 +5,8 @@
 
 namespace orb
 {
+	class Polygon;
+	class LineString;
 	struct Rect;
 	struct RectF;
 	struct Triangle;
@@ -98,6 +100,8 @@ namespace orb
 		[[nodiscard]] bool intersects(const Triangle& other) const noexcept;
 		[[nodiscard]] bool intersects(const Quad& other) const noexcept;
 		[[nodiscard]] bool intersects(const RoundRect& other) const noexcept;
+		[[nodiscard]] bool intersects(const Polygon& other) const noexcept;
+		[[nodiscard]] bool intersects(const LineString& other) const noexcept;
 		[[nodiscard]] bool intersects(const Bezier2& other) const;
 		[[nodiscard]] bool intersects(const Bezier3& other) const;
 

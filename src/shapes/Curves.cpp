@@ -1,13 +1,32 @@
-// Segment measures and the points and tangents of the Bezier curves.
+// Segment measures, and the points, tangents and sampled line strings of the Bezier curves.
 #include <algorithm>
 #include <cmath>
 #include "Bezier2.hpp"
 #include "Bezier3.hpp"
 #include "Line.hpp"
+#include "LineString.hpp"
 #include "RectF.hpp"
 
 namespace orb
 {
+	namespace
+	{
+		// quality + 2 points at even steps of t, both ends included.
+		template <class Curve>
+		[[nodiscard]] LineString Sampled(const Curve& curve, const double start, const double end, const uint32 quality)
+		{
+			const uint64 count = uint64{quality} + 2;
+			const double step = (end - start) / (static_cast<double>(quality) + 1);
+			LineString points;
+			points.reserve(count);
+			for (uint64 i = 0; i < count; ++i)
+			{
+				points.push_back(curve.getPos(start + static_cast<double>(i) * step));
+			}
+			return points;
+		}
+	} // namespace
+
 	double Line::length() const noexcept
 	{
 		return std::sqrt((begin.x - end.x) * (begin.x - end.x) + (begin.y - end.y) * (begin.y - end.y));
@@ -68,4 +87,21 @@ namespace orb
 		const Vec2 d = p0 * (-3 * s * s) + p1 * (3 * s * s - 6 * s * t) + p2 * (6 * s * t - 3 * t * t) + p3 * (3 * t * t);
 		return d / d.length();
 	}
+
+#define ORB_CURVE_SAMPLING(Curve)                                                                                      \
+	LineString Curve::getLineString(const uint32 quality) const { return getLineString(0, 1, quality); }               \
+	LineString Curve::getLineString(const double start, const double end, const uint32 quality) const                 \
+	{                                                                                                                  \
+		return Sampled(*this, start, end, quality);                                                                    \
+	}                                                                                                                  \
+	const Curve& Curve::draw(const ColorF& color, const uint32 quality) const { return draw(1.0, color, quality); }    \
+	const Curve& Curve::draw(const double thickness, const ColorF& color, const uint32 quality) const                 \
+	{                                                                                                                  \
+		getLineString(quality).draw(thickness, color);                                                                 \
+		return *this;                                                                                                  \
+	}
+
+	ORB_CURVE_SAMPLING(Bezier2)
+	ORB_CURVE_SAMPLING(Bezier3)
+#undef ORB_CURVE_SAMPLING
 } // namespace orb

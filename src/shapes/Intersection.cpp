@@ -7,6 +7,9 @@
 #include "Ellipse.hpp"
 #include "Intersection.hpp"
 #include "Line.hpp"
+#include "LineString.hpp"
+#include "Polygon.hpp"
+#include "PolygonTriangles.hpp"
 #include "Quad.hpp"
 #include "Rect.hpp"
 #include "RectF.hpp"
@@ -311,6 +314,73 @@ namespace orb
 			       RoundRectMeetsCircle(a, parts.bottomRight) || RoundRectMeetsCircle(a, parts.bottomLeft);
 		}
 
+		// ---------------------------------------------------------------- polygons and line strings
+
+		// Emptiness and the bounding rectangle first, then the triangles in index order.
+		template <class BoundsTest, class TriangleTest>
+		[[nodiscard]] bool PolygonMeets(const Polygon& polygon, BoundsTest bounds, TriangleTest test) noexcept
+		{
+			if (polygon.isEmpty() || !bounds(polygon.boundingRect())) return false;
+			return detail::AnyTriangle(polygon, test);
+		}
+
+		[[nodiscard]] bool PolygonMeetsRect(const Polygon& p, const RectF& r) noexcept
+		{
+			return PolygonMeets(
+			    p, [&](const RectF& bounds) { return RectsOverlap(bounds, r); },
+			    [&](const Triangle& t) { return RectMeetsTriangle(r, t); });
+		}
+
+		[[nodiscard]] bool PolygonMeetsCircle(const Polygon& p, const Circle& c) noexcept
+		{
+			return PolygonMeets(
+			    p, [&](const RectF& bounds) { return RectMeetsCircle(bounds, c); },
+			    [&](const Triangle& t) { return CircleMeetsTriangle(c, t); });
+		}
+
+		[[nodiscard]] bool PolygonMeetsSegment(const Polygon& p, const Line& s) noexcept
+		{
+			return PolygonMeets(
+			    p, [&](const RectF& bounds) { return SegmentMeetsRect(s, bounds); },
+			    [&](const Triangle& t) { return SegmentMeetsTriangle(s, t); });
+		}
+
+		[[nodiscard]] bool PolygonMeetsTriangle(const Polygon& p, const Triangle& triangle) noexcept
+		{
+			return PolygonMeets(
+			    p, [&](const RectF& bounds) { return RectMeetsTriangle(bounds, triangle); },
+			    [&](const Triangle& t) { return TrianglesMeet(t, triangle); });
+		}
+
+		[[nodiscard]] bool PolygonMeetsQuad(const Polygon& p, const Quad& q) noexcept
+		{
+			return PolygonMeets(
+			    p, [&](const RectF& bounds) { return RectMeetsQuad(bounds, q); },
+			    [&](const Triangle& t) { return TrianglesMeet(t, QuadAreaFirst(q)) || TrianglesMeet(t, QuadAreaSecond(q)); });
+		}
+
+		[[nodiscard]] bool PolygonMeetsRoundRect(const Polygon& p, const RoundRect& rr) noexcept
+		{
+			const RoundRectParts parts = MakeRoundRectParts(rr);
+			return PolygonMeets(
+			    p, [&](const RectF& bounds) { return RoundRectMeetsRect(rr, bounds); },
+			    [&](const Triangle& t) {
+				    return RectMeetsTriangle(parts.rect, t) &&
+				           (RectMeetsTriangle(parts.innerH, t) || RectMeetsTriangle(parts.innerV, t) ||
+				            CircleMeetsTriangle(parts.topLeft, t) || CircleMeetsTriangle(parts.topRight, t) ||
+				            CircleMeetsTriangle(parts.bottomRight, t) || CircleMeetsTriangle(parts.bottomLeft, t));
+			    });
+		}
+
+		[[nodiscard]] bool LineStringMeetsCircle(const LineString& points, const Circle& c) noexcept
+		{
+			for (uint64 i = 0; i + 1 < points.size(); ++i)
+			{
+				if (SegmentMeetsCircle({points[i], points[i + 1]}, c)) return true;
+			}
+			return false;
+		}
+
 		// ---------------------------------------------------------------- containment in a rectangle
 
 		[[nodiscard]] bool RectContainsCircle(const RectF& r, const Circle& c) noexcept
@@ -324,6 +394,18 @@ namespace orb
 		{
 			return r.x <= e.x - e.a && r.y <= e.y - e.b && r.x + r.w >= (e.x - e.a) + 2 * e.a &&
 			       r.y + r.h >= 2 * e.b + (e.y - e.b);
+		}
+
+		[[nodiscard]] bool RectContainsLineString(const RectF& r, const LineString& points) noexcept
+		{
+			return std::all_of(points.begin(), points.end(), [&](const Vec2& p) { return detail::PointIn(r, p); });
+		}
+
+		[[nodiscard]] bool RectContainsPolygon(const RectF& r, const Polygon& p) noexcept
+		{
+			if (p.isEmpty() || !RectsOverlap(p.boundingRect(), r)) return false;
+			if (RectCovers(r, p.boundingRect())) return true;
+			return std::all_of(p.outer().begin(), p.outer().end(), [&](const Vec2& v) { return detail::PointIn(r, v); });
 		}
 
 		template <class... Points>
@@ -423,6 +505,14 @@ namespace orb
 	ORB_INTERSECTS_SELF(Quad, QuadsMeet(a, b))
 	ORB_INTERSECTS(Quad, RoundRect, RoundRectMeetsQuad(b, a))
 	ORB_INTERSECTS_SELF(RoundRect, RoundRectsMeet(a, b))
+	ORB_INTERSECTS(RectF, Polygon, PolygonMeetsRect(b, a))
+	ORB_INTERSECTS(Rect, Polygon, PolygonMeetsRect(b, a))
+	ORB_INTERSECTS(Circle, Polygon, PolygonMeetsCircle(b, a))
+	ORB_INTERSECTS(Line, Polygon, PolygonMeetsSegment(b, a))
+	ORB_INTERSECTS(Triangle, Polygon, PolygonMeetsTriangle(b, a))
+	ORB_INTERSECTS(Quad, Polygon, PolygonMeetsQuad(b, a))
+	ORB_INTERSECTS(RoundRect, Polygon, PolygonMeetsRoundRect(b, a))
+	ORB_INTERSECTS(Circle, LineString, LineStringMeetsCircle(b, a))
 
 	// Containment is the same for both rectangle types.
 #define ORB_RECT_CONTAINS(A)                                                                                           \
@@ -433,7 +523,9 @@ namespace orb
 	ORB_CONTAINS(A, Ellipse, RectContainsEllipse(a, b))                                                                \
 	ORB_CONTAINS(A, Line, RectContainsAll(a, b.begin, b.end))                                                          \
 	ORB_CONTAINS(A, Triangle, RectContainsAll(a, b.p0, b.p1, b.p2))                                                    \
-	ORB_CONTAINS(A, Quad, RectContainsAll(a, b.p0, b.p1, b.p2, b.p3))
+	ORB_CONTAINS(A, Quad, RectContainsAll(a, b.p0, b.p1, b.p2, b.p3))                                                 \
+	ORB_CONTAINS(A, LineString, RectContainsLineString(a, b))                                                          \
+	ORB_CONTAINS(A, Polygon, RectContainsPolygon(a, b))
 
 	ORB_RECT_CONTAINS(RectF)
 	ORB_RECT_CONTAINS(Rect)

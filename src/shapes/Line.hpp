@@ -4,6 +4,7 @@
 
 namespace orb
 {
+	class Polygon;
 	struct Rect;
 	struct RectF;
 	struct Circle;
@@ -71,6 +72,7 @@ namespace orb
 		[[nodiscard]] bool intersects(const Triangle& other) const noexcept;
 		[[nodiscard]] bool intersects(const Quad& other) const noexcept;
 		[[nodiscard]] bool intersects(const RoundRect& other) const noexcept;
+		[[nodiscard]] bool intersects(const Polygon& other) const noexcept;
 		[[nodiscard]] bool intersects(const Ellipse& other) const noexcept;
 	};
 

@@ -11,6 +11,9 @@
 
 namespace orb
 {
+	struct Circle;
+	class Polygon;
+
 	class LineString : public Array<Vec2>
 	{
 	public:
@@ -60,6 +63,15 @@ namespace orb
 		                          int32 interpolation = 24) const;
 		void drawCatmullRomClosed(const LineStyle& style, double thickness, const ColorF& color = Palette::White,
 		                          int32 interpolation = 24) const;
+
+		// Hit test: a segment meets the circle (the rim counts); fewer than 2 points meet nothing.
+		[[nodiscard]] bool intersects(const Circle& other) const noexcept;
+
+		// The band of the given half width around the line, with round joins and ends of `quality` points per
+		// full circle; the closed form also buffers the edge back to the first point. Empty for fewer than 2
+		// points, a quality below 1, or a result that is not one polygon.
+		[[nodiscard]] Polygon calculateBuffer(double distance, int32 quality = 24) const;
+		[[nodiscard]] Polygon calculateBufferClosed(double distance, int32 quality = 24) const;
 	};
 
 	// "(" then the points written as Vec2 joined by ", " then ")"

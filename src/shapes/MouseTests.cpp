@@ -2,6 +2,7 @@
 // against the shape by the point rules.
 #include "Circle.hpp"
 #include "Ellipse.hpp"
+#include "Polygon.hpp"
 #include "Quad.hpp"
 #include "Rect.hpp"
 #include "RectF.hpp"
@@ -37,5 +38,6 @@ namespace orb
 	ORB_MOUSE_TESTS(Triangle)
 	ORB_MOUSE_TESTS(Quad)
 	ORB_MOUSE_TESTS(RoundRect)
+	ORB_MOUSE_TESTS(Polygon)
 #undef ORB_MOUSE_TESTS
 } // namespace orb

@@ -5,6 +5,8 @@
 #include "Ellipse.hpp"
 #include "Intersection.hpp"
 #include "Line.hpp"
+#include "Polygon.hpp"
+#include "PolygonTriangles.hpp"
 #include "Quad.hpp"
 #include "Rect.hpp"
 #include "RectF.hpp"
@@ -120,6 +122,12 @@ namespace orb
 			       InClosedCircle(parts.topRight, p) || InClosedCircle(parts.bottomRight, p) ||
 			       InClosedCircle(parts.bottomLeft, p);
 		}
+
+		bool PointIn(const Polygon& s, const Vec2& p) noexcept
+		{
+			if (s.isEmpty() || !InHalfOpen(s.boundingRect(), p)) return false;
+			return AnyTriangle(s, [&](const Triangle& t) { return InTriangle(t.p0, t.p1, t.p2, p); });
+		}
 	} // namespace detail
 
 	bool Point::intersects(const Vec2& p) const noexcept
@@ -145,6 +153,7 @@ namespace orb
 	ORB_POINT_TESTS(Triangle)
 	ORB_POINT_TESTS(Quad)
 	ORB_POINT_TESTS(RoundRect)
+	ORB_POINT_TESTS(Polygon)
 #undef ORB_POINT_TESTS
 
 	bool Rect::contains(const Vec2& p) const noexcept

@@ -5,6 +5,8 @@
 
 namespace orb
 {
+	class Polygon;
+	class LineString;
 	struct Circle;
 	struct Ellipse;
 	struct Triangle;
@@ -168,6 +170,7 @@ namespace orb
 		[[nodiscard]] bool intersects(const Triangle& other) const noexcept;
 		[[nodiscard]] bool intersects(const Quad& other) const noexcept;
 		[[nodiscard]] bool intersects(const RoundRect& other) const noexcept;
+		[[nodiscard]] bool intersects(const Polygon& other) const noexcept;
 		[[nodiscard]] bool contains(const Vec2& p) const noexcept;
 		[[nodiscard]] bool contains(const Point& p) const noexcept;
 		[[nodiscard]] bool contains(const Rect& other) const noexcept;
@@ -178,6 +181,8 @@ namespace orb
 		[[nodiscard]] bool contains(const Line& other) const noexcept;
 		[[nodiscard]] bool contains(const Triangle& other) const noexcept;
 		[[nodiscard]] bool contains(const Quad& other) const noexcept;
+		[[nodiscard]] bool contains(const LineString& other) const noexcept;
+		[[nodiscard]] bool contains(const Polygon& other) const noexcept;
 
 		// Mouse tests: the button's state this frame, then the cursor's scene position in the shape.
 		[[nodiscard]] bool leftClicked() const;

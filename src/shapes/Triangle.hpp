@@ -4,6 +4,7 @@
 
 namespace orb
 {
+	class Polygon;
 	struct Rect;
 	struct RectF;
 	struct Circle;
@@ -73,6 +74,7 @@ namespace orb
 		[[nodiscard]] bool intersects(const Triangle& other) const noexcept;
 		[[nodiscard]] bool intersects(const Quad& other) const noexcept;
 		[[nodiscard]] bool intersects(const RoundRect& other) const noexcept;
+		[[nodiscard]] bool intersects(const Polygon& other) const noexcept;
 
 		// Mouse tests: the button's state this frame, then the cursor's scene position in the shape.
 		[[nodiscard]] bool leftClicked() const;

@@ -9,7 +9,7 @@ using namespace orb;
 
 namespace
 {
-	using PointTarget = std::variant<Vec2, Point, Line, Rect, RectF, Circle, Ellipse, Triangle, Quad, RoundRect>;
+	using PointTarget = std::variant<Vec2, Point, Line, Rect, RectF, Circle, Ellipse, Triangle, Quad, RoundRect, Polygon>;
 
 	struct PointCase
 	{
@@ -20,6 +20,10 @@ namespace
 	};
 
 	constexpr int32 Int32Max = std::numeric_limits<int32>::max();
+
+	// A 100 x 100 square with a 20 x 20 hole in the middle.
+	const Polygon Framed{Array<Vec2>{{0, 0}, {100, 0}, {100, 100}, {0, 100}},
+	                     Array<Array<Vec2>>{{{40, 40}, {40, 60}, {60, 60}, {60, 40}}}};
 
 	const PointCase PointCases[] = {
 	    {"points closer than 1 meet", Vec2{0, 0}, {0.99, 0}, true},
@@ -74,6 +78,14 @@ namespace
 	    {"round rect: inside the corner circle", RoundRect{0, 0, 100, 50, 40}, {10, 10}, true},
 	    {"round rect: on the corner circle's rim", RoundRect{0, 0, 100, 50, 40}, {0, 25}, true},
 	    {"round rect: inside the bottom-right corner", RoundRect{0, 0, 100, 50, 40}, {95, 45}, false},
+	    {"polygon: inside", Framed, {10, 10}, true},
+	    {"polygon: a vertex", Framed, {0, 0}, true},
+	    {"polygon: in the hole", Framed, {50, 50}, false},
+	    {"polygon: on the hole's edge", Framed, {40, 50}, true},
+	    {"polygon: right edge of the bounds", Framed, {100, 50}, false},
+	    {"polygon: just left of the right edge", Framed, {99.5, 50}, true},
+	    {"polygon: bottom edge of the bounds", Framed, {50, 100}, false},
+	    {"empty polygon", Polygon{}, {0, 0}, false},
 	};
 
 	[[nodiscard]] bool IsIntegral(const Vec2& p)

@@ -7,7 +7,12 @@ using namespace orb;
 
 namespace
 {
-	using Shape = std::variant<Rect, RectF, Circle, Ellipse, Line, Triangle, Quad, RoundRect, Bezier2, Bezier3>;
+	using Shape = std::variant<Rect, RectF, Circle, Ellipse, Line, Triangle, Quad, RoundRect, Bezier2, Bezier3, Polygon,
+	                           LineString>;
+
+	// A 100 x 100 square with a 20 x 20 hole in the middle.
+	const Polygon Framed{Array<Vec2>{{0, 0}, {100, 0}, {100, 100}, {0, 100}},
+	                     Array<Array<Vec2>>{{{40, 40}, {40, 60}, {60, 60}, {60, 40}}}};
 
 	struct PairCase
 	{
@@ -130,6 +135,30 @@ namespace
 	     RoundRect{98, 48, 100, 50, 25}, false},
 	    {"RoundRect/RoundRect overlapping", RoundRect{0, 0, 100, 50, 25}, RoundRect{90, 10, 100, 50, 25}, true},
 	    {"RoundRect/RoundRect apart", RoundRect{0, 0, 100, 50, 25}, RoundRect{200, 0, 100, 50, 25}, false},
+	    // Polygons: bounds first, then the triangles; the hole holds none.
+	    {"RectF/Polygon overlapping", RectF{90, 90, 20, 20}, Framed, true},
+	    {"RectF/Polygon inside the hole", RectF{45, 45, 10, 10}, Framed, false},
+	    {"RectF/Polygon touching the bounds", RectF{100, 0, 10, 10}, Framed, false},
+	    {"Rect/Polygon over the hole's edge", Rect{35, 45, 10, 10}, Framed, true},
+	    {"Rect/Polygon apart", Rect{200, 0, 10, 10}, Framed, false},
+	    {"Circle/Polygon inside the hole", Circle{50, 50, 5}, Framed, false},
+	    {"Circle/Polygon reaching the hole's edge", Circle{50, 50, 10}, Framed, true},
+	    {"Circle/Polygon outside a corner", Circle{110, 110, 10}, Framed, false},
+	    {"Line/Polygon inside the hole", Line{45, 50, 55, 50}, Framed, false},
+	    {"Line/Polygon out of the hole", Line{50, 50, 50, 30}, Framed, true},
+	    {"Line/Polygon apart", Line{110, 0, 110, 100}, Framed, false},
+	    {"Triangle/Polygon in the hole", Triangle{45, 45, 55, 45, 45, 55}, Framed, false},
+	    {"Triangle/Polygon across the outline", Triangle{90, 50, 120, 40, 120, 60}, Framed, true},
+	    {"Quad/Polygon in the hole", Quad{45, 45, 55, 45, 55, 55, 45, 55}, Framed, false},
+	    {"Quad/Polygon across the outline", Quad{-10, 40, 10, 40, 10, 60, -10, 60}, Framed, true},
+	    {"RoundRect/Polygon in the hole", RoundRect{42, 42, 16, 16, 8}, Framed, false},
+	    {"RoundRect/Polygon, only the cut-off corner over it", RoundRect{98, 98, 20, 20, 10}, Framed, false},
+	    {"RoundRect/Polygon over it", RoundRect{90, 45, 20, 10, 3}, Framed, true},
+	    {"RoundRect/Polygon empty", RoundRect{0, 0, 10, 10, 3}, Polygon{}, false},
+	    {"Circle/Polygon empty", Circle{0, 0, 10}, Polygon{}, false},
+	    {"Circle/LineString crossing", Circle{0, 0, 5}, LineString{{-10, -10}, {-10, 0}, {10, 0}}, true},
+	    {"Circle/LineString passing by", Circle{0, 0, 5}, LineString{{-10, -10}, {10, -10}, {10, 10}}, false},
+	    {"Circle/LineString of one point inside", Circle{0, 0, 5}, LineString{{0, 0}}, false},
 	};
 
 	struct ContainsCase
@@ -158,6 +187,13 @@ namespace
 	    {"triangle with a vertex outside", RectF{0, 0, 10, 10}, Triangle{0, 0, 9, 0, 0, 11}, false},
 	    {"quad inside", RectF{0, 0, 10, 10}, Quad{1, 1, 9, 1, 9, 9, 1, 9}, true},
 	    {"quad with a vertex on the bottom edge", RectF{0, 0, 10, 10}, Quad{1, 1, 9, 1, 9, 10, 1, 9}, false},
+	    {"line string inside", RectF{0, 0, 10, 10}, LineString{{1, 1}, {9, 1}, {9, 9}}, true},
+	    {"line string reaching the right edge", RectF{0, 0, 10, 10}, LineString{{1, 1}, {10, 1}}, false},
+	    {"empty line string", RectF{0, 0, 10, 10}, LineString{}, true},
+	    {"polygon covering the bounds", RectF{0, 0, 100, 100}, Framed, true},
+	    {"polygon sticking out", RectF{0, 0, 99, 100}, Framed, false},
+	    {"polygon apart", RectF{200, 0, 100, 100}, Framed, false},
+	    {"empty polygon", RectF{0, 0, 10, 10}, Polygon{}, false},
 	};
 
 	template <class A, class B> void CheckBothWays(const A& a, const B& b, const bool expected)
