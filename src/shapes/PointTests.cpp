@@ -37,9 +37,20 @@ namespace orb
 		[[nodiscard]] bool InTriangle(const Vec2& a, const Vec2& b, const Vec2& c, const Vec2& p) noexcept
 		{
 			const bool n0 = SideSign(p, a, b) < 0;
-			const bool n1 = SideSign(p, b, c) < 0;
-			const bool n2 = SideSign(p, c, a) < 0;
-			return n0 == n1 && n1 == n2;
+			if (n0 != (SideSign(p, b, c) < 0)) return false;
+			return n0 == (SideSign(p, c, a) < 0);
+		}
+
+		// The same answer, with most triangles of a polygon turned away by their bounds: outside them only a
+		// triangle of three points on one line, whose sign test takes in its whole line, can hold the point.
+		[[nodiscard]] bool InPolygonTriangle(const Triangle& t, const Vec2& p) noexcept
+		{
+			const bool outsideX = (p.x < t.p0.x && p.x < t.p1.x && p.x < t.p2.x) ||
+			                      (p.x > t.p0.x && p.x > t.p1.x && p.x > t.p2.x);
+			const bool outsideY = (p.y < t.p0.y && p.y < t.p1.y && p.y < t.p2.y) ||
+			                      (p.y > t.p0.y && p.y > t.p1.y && p.y > t.p2.y);
+			if ((outsideX || outsideY) && (t.p1 - t.p0).cross(t.p2 - t.p0) != 0) return false;
+			return InTriangle(t.p0, t.p1, t.p2, p);
 		}
 	} // namespace
 
@@ -126,7 +137,7 @@ namespace orb
 		bool PointIn(const Polygon& s, const Vec2& p) noexcept
 		{
 			if (s.isEmpty() || !InHalfOpen(s.boundingRect(), p)) return false;
-			return AnyTriangle(s, [&](const Triangle& t) { return InTriangle(t.p0, t.p1, t.p2, p); });
+			return AnyTriangle(s, [&](const Triangle& t) { return InPolygonTriangle(t, p); });
 		}
 	} // namespace detail
 

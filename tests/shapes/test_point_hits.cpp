@@ -86,6 +86,9 @@ namespace
 	    {"polygon: just left of the right edge", Framed, {99.5, 50}, true},
 	    {"polygon: bottom edge of the bounds", Framed, {50, 100}, false},
 	    {"empty polygon", Polygon{}, {0, 0}, false},
+	    // The sign test takes in the whole line of a triangle whose points lie on one line, beyond its ends too.
+	    {"polygon of one flat triangle: on its line", Polygon{Array<Vec2>{{0, 0}, {1, 0}, {2, 0}}, Array<TriangleIndex>{{0, 1, 2}}, RectF{0, -5, 10, 10}}, {5, 0}, true},
+	    {"polygon of one flat triangle: off its line", Polygon{Array<Vec2>{{0, 0}, {1, 0}, {2, 0}}, Array<TriangleIndex>{{0, 1, 2}}, RectF{0, -5, 10, 10}}, {5, 1}, false},
 	};
 
 	[[nodiscard]] bool IsIntegral(const Vec2& p)
