@@ -105,9 +105,8 @@ namespace
 	}
 	BENCHMARK(PointInPolygonBoostCoveredBy)->Unit(benchmark::kMillisecond);
 
-	void MakeValidOfAValidRing(benchmark::State& state)
+	void RepairRing(benchmark::State& state, const Array<Vec2>& ring)
 	{
-		const Array<Vec2> ring = NoisyDisc(10'000, 1000, 3);
 		uint64 pieces = 0;
 		for (auto _ : state)
 		{
@@ -117,19 +116,16 @@ namespace
 		state.SetItemsProcessed(static_cast<int64_t>(state.iterations()));
 		state.counters["pieces"] = static_cast<double>(pieces);
 	}
+
+	void MakeValidOfAValidRing(benchmark::State& state)
+	{
+		RepairRing(state, NoisyDisc(10'000, 1000, 3));
+	}
 	BENCHMARK(MakeValidOfAValidRing)->Unit(benchmark::kMillisecond);
 
 	void MakeValidOfACrossingRing(benchmark::State& state)
 	{
-		const Array<Vec2> ring = Twisted(NoisyDisc(10'000, 1000, 3), 100, 850);
-		uint64 pieces = 0;
-		for (auto _ : state)
-		{
-			pieces = Polygon::MakeValid(ring).size();
-			benchmark::DoNotOptimize(pieces);
-		}
-		state.SetItemsProcessed(static_cast<int64_t>(state.iterations()));
-		state.counters["pieces"] = static_cast<double>(pieces);
+		RepairRing(state, Twisted(NoisyDisc(10'000, 1000, 3), 100, 850));
 	}
 	BENCHMARK(MakeValidOfACrossingRing)->Unit(benchmark::kMillisecond);
 } // namespace
