@@ -439,6 +439,11 @@ namespace orb
 		const double right = left + w + 2 * s, bottom = top + h + 2 * s;
 		const double rho = std::min({w * 0.5, h * 0.5, r});
 		const double D = std::max(0.0, rho - t), C = t + rho + std::max(0.0, t - r);
+		// Like the circle's, a non-finite radius or blur draws nothing rather than a mesh of non-finite points.
+		if (std::isnan(r) || !std::isfinite(C) || !std::isfinite(D) || !std::isfinite(left + right + top + bottom))
+		{
+			return *this;
+		}
 		const uint16 n = CornerPointCount(detail::CurrentMaxScaling() * C);
 
 		const Float4 fc = color.toFloat4();

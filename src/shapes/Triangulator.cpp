@@ -25,6 +25,7 @@ namespace orb::detail
 			uint32 slot = 0;    // position inside that cell
 			bool removed = false;
 			bool shared = false; // another node has the same place (bridge ends, touching rings)
+			uint32 ring = 0;     // 0 for the outer ring, 1 + k for hole k
 		};
 
 		[[nodiscard]] double Cross(const double ax, const double ay, const double bx, const double by) noexcept
@@ -97,7 +98,7 @@ namespace orb::detail
 				}
 				m_nodes.reserve(static_cast<size_t>(total + 2 * ringCount));
 
-				const uint32 outer = makeRing(points, 0, ringSizes[0], true);
+				const uint32 outer = makeRing(points, 0, ringSizes[0], true, 0);
 				if (outer == None)
 				{
 					return None;
@@ -108,7 +109,8 @@ namespace orb::detail
 				{
 					if (ringSizes[r] >= 3)
 					{
-						if (const uint32 h = makeRing(points, first, ringSizes[r], false); h != None)
+						if (const uint32 h = makeRing(points, first, ringSizes[r], false, static_cast<uint32>(r));
+						    h != None)
 						{
 							holes.push_back(rightmost(h));
 						}
@@ -118,6 +120,7 @@ namespace orb::detail
 				if (!holes.empty())
 				{
 					markShared();
+					buildEdgeBuckets(ringCount);
 				}
 				std::sort(holes.begin(), holes.end(), [&](uint32 a, uint32 b) {
 					return m_nodes[a].x != m_nodes[b].x ? m_nodes[a].x > m_nodes[b].x : m_nodes[a].y < m_nodes[b].y;
@@ -127,6 +130,8 @@ namespace orb::detail
 					if (const uint32 p = findBridge(h, outer); p != None)
 					{
 						splice(p, h);
+						addEdge(p, h);
+						m_merged[m_nodes[h].ring] = true;
 					}
 				}
 				return outer;
@@ -138,11 +143,18 @@ namespace orb::detail
 
 			double m_minX = 0, m_minY = 0, m_cellW = 1, m_cellH = 1;
 			uint32 m_cols = 1, m_rows = 1;
-			std::vector<std::vector<uint32>> m_cells;
+			// The place is kept beside the node so that most candidates are dismissed without touching the node.
+			struct Entry
+			{
+				double x, y;
+				uint32 node;
+			};
+			std::vector<std::vector<Entry>> m_cells;
 			std::vector<uint32> m_stack;
 
 			// Links one ring with the wanted orientation (outer: clockwise on the screen); None for zero area.
-			uint32 makeRing(const Vec2* points, const uint64 first, const uint64 count, const bool clockwise)
+			uint32 makeRing(const Vec2* points, const uint64 first, const uint64 count, const bool clockwise,
+			                const uint32 ringId)
 			{
 				double area = 0;
 				for (uint64 i = 0, j = count - 1; i < count; j = i++)
@@ -160,6 +172,7 @@ namespace orb::detail
 				{
 					const uint64 i = first + (reverse ? count - 1 - k : k);
 					m_nodes.push_back(Node{points[i].x, points[i].y, static_cast<uint32>(i)});
+					m_nodes.back().ring = ringId;
 				}
 				const uint32 end = static_cast<uint32>(m_nodes.size());
 				for (uint32 n = start; n < end; ++n)
@@ -212,6 +225,52 @@ namespace orb::detail
 				return pick;
 			}
 
+			// Edges by the horizontal bands they cross, so that a hole's bridge search reads only the edges near its
+			// ray. Edges of holes not joined yet are skipped by their ring.
+			struct Edge
+			{
+				uint32 a, b;
+			};
+			std::vector<std::vector<Edge>> m_bands;
+			std::vector<bool> m_merged;
+			double m_bandTop = 0, m_bandHeight = 1;
+
+			uint32 band(const double y) const
+			{
+				const double k = (y - m_bandTop) / m_bandHeight;
+				const double last = static_cast<double>(m_bands.size() - 1);
+				return k <= 0 ? 0 : k >= last ? static_cast<uint32>(last) : static_cast<uint32>(k);
+			}
+
+			void addEdge(const uint32 a, const uint32 b)
+			{
+				const uint32 b0 = band(std::min(m_nodes[a].y, m_nodes[b].y));
+				const uint32 b1 = band(std::max(m_nodes[a].y, m_nodes[b].y));
+				for (uint32 k = b0; k <= b1; ++k)
+				{
+					m_bands[k].push_back({a, b});
+				}
+			}
+
+			void buildEdgeBuckets(const uint64 ringCount)
+			{
+				double top = m_nodes[0].y, bottom = top;
+				for (const Node& q : m_nodes)
+				{
+					top = std::min(top, q.y), bottom = std::max(bottom, q.y);
+				}
+				const size_t count = std::clamp<size_t>(static_cast<size_t>(std::sqrt(double(m_nodes.size()))), 1, 4096);
+				m_bandTop = top;
+				m_bandHeight = bottom > top ? (bottom - top) / count : 1.0;
+				m_bands.assign(bottom > top ? count : 1, {});
+				for (uint32 n = 0; n < m_nodes.size(); ++n)
+				{
+					addEdge(n, m_nodes[n].next);
+				}
+				m_merged.assign(ringCount, false);
+				m_merged[0] = true;
+			}
+
 			// A node of the working ring that sees hole vertex m, or None when the hole lies outside.
 			uint32 findBridge(const uint32 m, const uint32 ring) const
 			{
@@ -225,19 +284,22 @@ namespace orb::detail
 				double hitX = std::numeric_limits<double>::infinity();
 				uint32 hit = None;
 				bool atVertex = false;
-				uint32 n = ring;
-				do
+				for (const Edge& e : m_bands[band(M.y)])
 				{
-					const Node &a = m_nodes[n], &b = m_nodes[a.next];
+					const Node &a = m_nodes[e.a], &b = m_nodes[e.b];
+					if (!m_merged[a.ring])
+					{
+						continue;
+					}
 					if (a.y == M.y)
 					{
 						if (a.x == M.x)
 						{
-							return bestTwin(ring, n, ax / la + bx / lb, ay / la + by / lb);
+							return bestTwin(ring, e.a, ax / la + bx / lb, ay / la + by / lb);
 						}
 						if (a.x > M.x && a.x < hitX)
 						{
-							hitX = a.x, hit = n, atVertex = true;
+							hitX = a.x, hit = e.a, atVertex = true;
 						}
 					}
 					else if (b.y != M.y && (a.y < M.y) != (b.y < M.y))
@@ -245,11 +307,10 @@ namespace orb::detail
 						const double x = a.x + (M.y - a.y) * (b.x - a.x) / (b.y - a.y);
 						if (x >= M.x && x < hitX)
 						{
-							hitX = x, hit = a.x > b.x ? n : a.next, atVertex = false;
+							hitX = x, hit = a.x > b.x ? e.a : e.b, atVertex = false;
 						}
 					}
-					n = a.next;
-				} while (n != ring);
+				}
 				if (hit == None)
 				{
 					return None;
@@ -262,22 +323,30 @@ namespace orb::detail
 					const Node I{hitX, M.y, 0};
 					const Node& P = m_nodes[hit];
 					const bool positive = Area(M, I, P) > 0;
-					n = ring;
-					do
+					const uint32 b0 = band(std::min(M.y, P.y)), b1 = band(std::max(M.y, P.y));
+					for (uint32 k = b0; k <= b1; ++k)
 					{
-						const Node& q = m_nodes[n];
-						const bool inside = positive ? InTriangle(M, I, P, q) : InTriangle(M, P, I, q);
-						if (n != hit && inside && q.x > M.x)
+						for (const Edge& e : m_bands[k])
 						{
-							const Node& b = m_nodes[best];
-							const double t = std::abs(q.y - M.y) * (b.x - M.x), u = std::abs(b.y - M.y) * (q.x - M.x);
-							if (t < u || (t == u && q.x < b.x))
+							const uint32 n = e.a;
+							const Node& q = m_nodes[n];
+							if (!m_merged[q.ring])
 							{
-								best = n;
+								continue;
+							}
+							const bool inside = positive ? InTriangle(M, I, P, q) : InTriangle(M, P, I, q);
+							if (n != hit && inside && q.x > M.x)
+							{
+								const Node& b = m_nodes[best];
+								const double t = std::abs(q.y - M.y) * (b.x - M.x),
+								             u = std::abs(b.y - M.y) * (q.x - M.x);
+								if (t < u || (t == u && q.x < b.x))
+								{
+									best = n;
+								}
 							}
 						}
-						n = m_nodes[n].next;
-					} while (n != ring);
+					}
 				}
 				return bestTwin(ring, best, M.x - m_nodes[best].x, M.y - m_nodes[best].y);
 			}
@@ -372,7 +441,7 @@ namespace orb::detail
 					q.cell = row(q.y) * m_cols + column(q.x);
 					auto& cell = m_cells[q.cell];
 					q.slot = static_cast<uint32>(cell.size());
-					cell.push_back(n);
+					cell.push_back({q.x, q.y, n});
 				}
 			}
 
@@ -382,9 +451,9 @@ namespace orb::detail
 				if (q.cell != None)
 				{
 					auto& cell = m_cells[q.cell];
-					const uint32 last = cell.back();
+					const Entry last = cell.back();
 					cell[q.slot] = last;
-					m_nodes[last].slot = q.slot;
+					m_nodes[last.node].slot = q.slot;
 					cell.pop_back();
 					q.cell = None;
 				}
@@ -512,17 +581,18 @@ namespace orb::detail
 					const uint32 c0 = column(std::max(spanMin, minX)), c1 = column(std::min(spanMax, maxX));
 					for (uint32 col = c0; col <= c1; ++col)
 					{
-						for (const uint32 k : m_cells[static_cast<size_t>(r) * m_cols + col])
+						for (const Entry& e : m_cells[static_cast<size_t>(r) * m_cols + col])
 						{
+							if (e.x < minX || e.x > maxX || e.y < minY || e.y > maxY)
+							{
+								continue;
+							}
+							const uint32 k = e.node;
 							if (k == b.prev || k == n || k == b.next)
 							{
 								continue;
 							}
 							const Node& q = m_nodes[k];
-							if (q.x < minX || q.x > maxX || q.y < minY || q.y > maxY)
-							{
-								continue;
-							}
 							if (SamePlace(q, a) || SamePlace(q, b) || SamePlace(q, c))
 							{
 								// A repeated point (bridge end, touching rings) blocks only when its edges

@@ -3,6 +3,7 @@
 // its own, and the points the test reads back in every cell with the colour it expects there.
 #include <cmath>
 #include <vector>
+#include "CellFrame.hpp"
 
 namespace orbtest::every_primitive
 {
@@ -42,25 +43,10 @@ namespace orbtest::every_primitive
 		CellCount
 	};
 
-	constexpr int CellSide = 100;
-	constexpr int Columns = 8;
-	constexpr int SceneWidth = 800;
-	constexpr int SceneHeight = 600;
+	using namespace cell_frame;
 	constexpr const char* CaptureFile = "every_primitive.png";
 
-	struct RGB
-	{
-		int r, g, b;
-	};
-
-	constexpr RGB Background{24, 24, 24};
-
-	// Channels from {0, 85, 170, 255}, never black or the background; 2 per cell, all distinct.
-	constexpr RGB PaletteColor(int i)
-	{
-		i += 1;
-		return {(i % 4) * 85, (i / 4 % 4) * 85, (i / 16 % 4) * 85};
-	}
+	// 2 palette colours per cell.
 	// The colour of a cell's shape (or the left texel of its texture).
 	constexpr RGB Primary(int cell)
 	{
@@ -72,14 +58,6 @@ namespace orbtest::every_primitive
 		return PaletteColor(2 * cell + 1);
 	}
 
-	constexpr int CellLeft(int cell)
-	{
-		return (cell % Columns) * CellSide;
-	}
-	constexpr int CellTop(int cell)
-	{
-		return (cell / Columns) * CellSide;
-	}
 
 	// a + (b - a) t, per channel.
 	inline RGB Mix(const RGB& a, const RGB& b, double t)

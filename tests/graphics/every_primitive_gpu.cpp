@@ -1,23 +1,15 @@
 // One frame with every primitive kind of the 2D renderer, drawn by prog_every_primitive and saved by the engine's
 // screen capture: each cell shows its shape in its colours, and the background between the cells stays clear.
 #include <gtest/gtest.h>
-#include <filesystem>
 #include <string>
-#include <unistd.h>
+#include "CellFrameCapture.hpp"
 #include "EveryPrimitive.hpp"
-#include "GraphicsTestSupport.hpp"
-#include "foundation/Unicode.hpp"
-#include "image/IOrbakImageFormat.hpp"
-#include "image/Image.hpp"
-#include "support/Subprocess.hpp"
 
 using namespace orb;
 namespace ep = orbtest::every_primitive;
 
 namespace
 {
-	namespace fs = std::filesystem;
-
 	void ExpectColor(const Image& image, int x, int y, const ep::RGB& expected, int tolerance, const std::string& where)
 	{
 		const Color c = image(x, y);
@@ -29,20 +21,7 @@ namespace
 
 TEST(EveryPrimitive, OneFrameDrawsEachKindInItsCell)
 {
-	const fs::path dir = fs::temp_directory_path() / ("orb_every_primitive_" + std::to_string(::getpid()));
-	fs::remove_all(dir);
-	fs::create_directories(dir);
-	const auto result =
-	    orbtest::RunProgram(std::string{ORB_PROGRAM_DIR} + "/prog_every_primitive", {}, 60, dir.string());
-	EXPECT_EQ(result.exitCode, 0) << result.err;
-	EXPECT_NE(result.out.find("CAPTURED\n"), std::string::npos) << result.out << result.err;
-	const fs::path capture = dir / ep::CaptureFile;
-	ASSERT_TRUE(fs::exists(capture)) << result.out;
-
-	test::LoggedEngine engine;
-	detail::Engine<IOrbakImageFormat>()->init();
-	const Image image{Unicode::Widen(capture.string())};
-	fs::remove_all(dir);
+	const Image image = orbtest::cell_frame::RunAndLoadCapture("prog_every_primitive", ep::CaptureFile, 60);
 	ASSERT_EQ(image.width(), uint32{ep::SceneWidth});
 	ASSERT_EQ(image.height(), uint32{ep::SceneHeight});
 

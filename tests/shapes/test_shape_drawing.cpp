@@ -303,9 +303,18 @@ TEST_F(ShapeDrawing, RoundRectShadow)
 	// The triangles tile the outer outline without overlap.
 	EXPECT_NEAR(MeshArea(call.mesh), OutlineArea(call.mesh, 4 + 4 * n, 4 * n), 0.5);
 
-	calls().clear();
-	RoundRect(0, 0, 10, 10, 2).drawShadow({0, 0}, -0.5);
-	EXPECT_TRUE(calls().empty());
+	const struct
+	{
+		RoundRect rect;
+		double blur;
+	} nothing[] = {{{0, 0, 10, 10, 2}, -0.5}, {{0, 0, 10, 10, 2}, NAN}, {{0, 0, 10, 10, NAN}, 4},
+	               {{0, 0, INFINITY, 10, 2}, 4}};
+	for (const auto& c : nothing)
+	{
+		calls().clear();
+		c.rect.drawShadow({0, 0}, c.blur);
+		EXPECT_TRUE(calls().empty()) << c.rect.w << " r " << c.rect.r << " blur " << c.blur;
+	}
 }
 
 TEST_F(ShapeDrawing, PolygonsAndTheirFrames)

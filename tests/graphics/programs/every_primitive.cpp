@@ -3,12 +3,9 @@
 #include <Orbak.hpp>
 #include <cstdio>
 #include <numbers>
+#include "graphics/CellFrameProgram.hpp"
 #include "graphics/EveryPrimitive.hpp"
-#include "foundation/FileSystem.hpp"
-#include "foundation/Unicode.hpp"
-#include "graphics/IOrbakGraphics.hpp"
 #include "graphics/IOrbakRenderer2D.hpp"
-#include "graphics/IOrbakScreenCapture.hpp"
 #include "graphics/MeshBuffer2D.hpp"
 #include "graphics/Particle2D.hpp"
 #include "image/Image.hpp"
@@ -185,42 +182,12 @@ namespace
 
 void Main()
 {
-	auto* graphics = detail::Engine<IOrbakGraphics>();
 	auto* renderer = detail::Engine<IOrbakRenderer2D>();
-	auto* capture = detail::Engine<IOrbakScreenCapture>();
-	if (!graphics || !renderer || !capture)
+	if (!renderer)
 	{
 		Say("NO ENGINE");
 		return;
 	}
-	if (graphics->getSceneSize() != Point{ep::SceneWidth, ep::SceneHeight})
-	{
-		Say("UNEXPECTED SCENE SIZE");
-		return;
-	}
-	graphics->setBackgroundColor(
-	    ColorF{ep::Background.r / 255.0, ep::Background.g / 255.0, ep::Background.b / 255.0, 1.0});
-
 	const Textures textures;
-	for (int frame = 0; frame < 4; ++frame)
-	{
-		// The first frame was cleared before the background colour was set. A capture asked for during the
-		// second frame is taken at its present and saved in the update of the third.
-		if (frame == 1)
-		{
-			capture->requestScreenCapture(FileSystem::InitialDirectory() + Unicode::Widen(ep::CaptureFile));
-		}
-		DrawEveryPrimitive(*renderer, textures);
-		if (!System::Update())
-		{
-			Say("UPDATE FAILED");
-			return;
-		}
-		if (capture->hasNewFrame())
-		{
-			Say("CAPTURED");
-			return;
-		}
-	}
-	Say("NO CAPTURE");
+	orbtest::cell_frame::DrawAndCapture(ep::CaptureFile, [&] { DrawEveryPrimitive(*renderer, textures); });
 }
