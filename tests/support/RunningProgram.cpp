@@ -134,10 +134,11 @@ namespace orbtest
 	}
 
 	::testing::AssertionResult RunningProgram::waitForOutput(const std::string& text,
-	                                                         const std::chrono::milliseconds timeout)
+	                                                         const std::chrono::milliseconds timeout,
+	                                                         const std::size_t from)
 	{
 		const auto deadline = std::chrono::steady_clock::now() + timeout;
-		while (m_outText.find(text) == std::string::npos)
+		while (m_outText.find(text, from) == std::string::npos)
 		{
 			if (m_out < 0 && m_err < 0)
 			{

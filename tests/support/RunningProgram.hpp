@@ -34,8 +34,10 @@ namespace orbtest
 		RunningProgram(const RunningProgram&) = delete;
 		RunningProgram& operator=(const RunningProgram&) = delete;
 
-		// Waits until stdout holds the text; the failure says what was awaited and whether the program ended first.
-		::testing::AssertionResult waitForOutput(const std::string& text, std::chrono::milliseconds timeout = WaitDeadline);
+		// Waits until stdout holds the text (at or after the offset `from`); the failure says what was awaited and
+		// whether the program ended first.
+		::testing::AssertionResult waitForOutput(const std::string& text, std::chrono::milliseconds timeout = WaitDeadline,
+		                                         std::size_t from = 0);
 		// Whether stdout holds the text, after reading what the program wrote within `poll`.
 		bool hasOutput(const std::string& text, std::chrono::milliseconds poll = std::chrono::milliseconds{50});
 		// Whether the program has ended (it is not waited for).
