@@ -157,3 +157,26 @@ namespace orb::test
 		EXPECT_EQ(builder.resolvedMetadataCount(), 8u);
 	}
 } // namespace orb::test
+
+namespace orb::test
+{
+	TEST_F(ScriptHostTest, DamagedScriptsFailWithoutHangingOrCrashing)
+	{
+		const char* const damaged[] = {
+		    "#",           "#if",          "#if X",          "#if X\nint a;", "#endif\nint Main() { return 0; }",
+		    "#include",    "#include \"",  "#include \"\"", "#pragma",       "[",
+		    "[a",          "[a]",          "[a] class",      "[a] int x",      "class",
+		    "class X",     "namespace",    "namespace N",    "namespace N {",  "int f() {",
+		    "\"unclosed", "/* unclosed", "}}}}",           "#include \"main.as\"",
+		};
+		for (const char* text : damaged)
+		{
+			SCOPED_TRACE(text);
+			const AssetID id = host.createFromFile(U32(write("main.as", text)), 0);
+			ASSERT_NE(id, 0u);
+			EXPECT_FALSE(host.isCompiled(id));
+			EXPECT_FALSE(host.getMessages(id).empty());
+			host.release(id);
+		}
+	}
+} // namespace orb::test
