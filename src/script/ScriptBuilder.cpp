@@ -15,6 +15,9 @@ namespace orb
 {
 	namespace
 	{
+		// Far beyond any script; a larger file is refused before its bytes are read.
+		constexpr int64 MaxScriptFileBytes = int64{64} << 20;
+
 		bool IsOneOf(const std::string_view word, std::initializer_list<std::string_view> words)
 		{
 			return std::find(words.begin(), words.end(), word) != words.end();
@@ -102,6 +105,11 @@ namespace orb
 		auto reader = std::make_shared<BinaryReader>(fullPath);
 		if (!reader->isOpen())
 		{
+			return -1;
+		}
+		if (reader->size() > MaxScriptFileBytes)
+		{
+			m_engine->WriteMessage(sectionName.c_str(), 0, 0, asMSGTYPE_ERROR, "Script file is too large");
 			return -1;
 		}
 		const TextEncoding encoding = DetectEncoding(*reader);

@@ -180,3 +180,16 @@ namespace orb::test
 		}
 	}
 } // namespace orb::test
+
+namespace orb::test
+{
+	TEST_F(ScriptHostTest, AnAbsurdlyLargeScriptFileIsRefusedUnread)
+	{
+		const std::string path = write("huge.as", "int Main() { return 0; }\n");
+		std::filesystem::resize_file(path, std::uintmax_t{1} << 32); // sparse: nothing is written
+		const AssetID id = host.createFromFile(U32(path), 0);
+		ASSERT_NE(id, 0u);
+		EXPECT_FALSE(host.isCompiled(id));
+		EXPECT_EQ(Utf8(host.getMessages(id)), std::vector<std::string>{"[error] huge.as(0): Script file is too large"});
+	}
+} // namespace orb::test
