@@ -1,22 +1,164 @@
 #include "CScript.hpp"
+#include <angelscript.h>
+#include "ScriptRegistration.hpp"
+#include "foundation/FileSystem.hpp"
+#include "foundation/Format.hpp"
+#include "foundation/Unicode.hpp"
 #include "runtime/Logger.hpp"
+
+using namespace AngelScript;
 
 namespace orb
 {
+	namespace
+	{
+		// Engine user-data key under which the host finds itself from the script engine.
+		constexpr asPWORD HostUserDataKey = 3001;
+
+		void ScriptMessageCallback(const asSMessageInfo* message, void* param)
+		{
+			static constexpr const char32* TypeNames[3] = {U"error", U"warning", U"info"};
+			const int typeIndex = static_cast<int>(message->type);
+			const StringView type = ((typeIndex >= 0) && (typeIndex < 3)) ? TypeNames[typeIndex] : U"info";
+			const String section = Unicode::Widen(message->section ? message->section : "");
+			const String text = Unicode::Widen(message->message ? message->message : "");
+			String entry = Fmt(U"[{}] {}({}): {}", type, FileSystem::FileName(section), message->row, text);
+			Logger::WriteApp(Fmt(U"{}({}): {}: {}", section, message->row, type, text));
+			static_cast<Array<String>*>(param)->push_back(std::move(entry));
+		}
+	} // namespace
+
 	IOrbakScript* IOrbakScript::Create() { return new CScript(); }
 
 	CScript::CScript() = default;
 
-	CScript::~CScript() { LOG_TRACE(U"CScript::~CScript()"); }
+	CScript::~CScript()
+	{
+		LOG_TRACE(U"CScript::~CScript()");
+		releaseAll();
+	}
 
 	bool CScript::init()
 	{
 		LOG_TRACE(U"CScript::init()");
+		m_engine = asCreateScriptEngine(ANGELSCRIPT_VERSION);
+		if (!m_engine)
+		{
+			return false;
+		}
+		const bool configured =
+		    (m_engine->SetMessageCallback(asFUNCTION(ScriptMessageCallback), &m_messages, asCALL_CDECL) >= 0) &&
+		    (m_engine->SetEngineProperty(asEP_REQUIRE_ENUM_SCOPE, 1) >= 0) &&
+		    (m_engine->SetEngineProperty(asEP_DISALLOW_EMPTY_LIST_ELEMENTS, 1) >= 0) &&
+		    (m_engine->SetEngineProperty(asEP_ALLOW_UNSAFE_REFERENCES, 1) >= 0);
+		if (!configured)
+		{
+			// Nothing else would ever release an engine that init gave up on.
+			m_engine->ShutDownAndRelease();
+			m_engine = nullptr;
+			return false;
+		}
+		m_engine->SetUserData(this, HostUserDataKey);
+
+		RegisterStandInContainers(m_engine);
+		RegisterTypes(m_engine);
+		RegisterString(m_engine);
+		RegisterStandInBehaviours(m_engine);
+
+		m_scripts.setNullData(std::make_unique<ScriptData>(m_engine));
+		m_shutDown = false;
+		LOG_INFO(U"ℹ️ CScript initialized");
 		return true;
 	}
 
-	void CScript::shutdown()
+	void CScript::shutdown() { releaseAll(); }
+
+	void CScript::releaseAll()
 	{
-		
+		if (m_shutDown)
+		{
+			return;
+		}
+		m_scripts.destroy();
+		m_engine->ShutDownAndRelease();
+		m_engine = nullptr;
+		m_shutDown = true;
 	}
-}
+
+	AssetID CScript::add(std::unique_ptr<ScriptData> data)
+	{
+		if (!data->isValid())
+		{
+			return 0;
+		}
+		ScriptData* record = data.get();
+		const AssetID id = m_scripts.add(std::move(data), String{});
+		if (id != 0)
+		{
+			record->setScriptID(id);
+		}
+		return id;
+	}
+
+	AssetID CScript::createFromCode(const String& code, const ScriptCompileOption option)
+	{
+		if (code.isEmpty())
+		{
+			return 0;
+		}
+		return add(std::make_unique<ScriptData>(ScriptData::FromCode{}, code, m_engine, option));
+	}
+
+	AssetID CScript::createFromFile(const String& path, const ScriptCompileOption option)
+	{
+		if (path.isEmpty())
+		{
+			return 0;
+		}
+		return add(std::make_unique<ScriptData>(ScriptData::FromFile{}, path, m_engine, option));
+	}
+
+	void CScript::release(const AssetID id) { m_scripts.erase(id); }
+
+	asIScriptFunction* CScript::getFunction(const AssetID id, const String& declaration)
+	{
+		return m_scripts[id]->getFunction(declaration);
+	}
+
+	std::shared_ptr<ScriptModuleData> CScript::getModuleData(const AssetID id) { return m_scripts[id]->moduleData(); }
+
+	bool CScript::isCompiled(const AssetID id) { return m_scripts[id]->isCompiled(); }
+
+	void CScript::setSystemUpdateCallback(const AssetID id, const ScriptSystemUpdateCallback& callback)
+	{
+		m_scripts[id]->setSystemUpdateCallback(callback);
+	}
+
+	bool CScript::reload(const AssetID id, const ScriptCompileOption option)
+	{
+		return m_scripts[id]->reload(option, id);
+	}
+
+	const String& CScript::getPath(const AssetID id) { return m_scripts[id]->path(); }
+
+	Array<String> CScript::retrieveMessages()
+	{
+		Array<String> messages = std::move(m_messages);
+		m_messages.clear();
+		return messages;
+	}
+
+	const Array<String>& CScript::getMessages(const AssetID id) { return m_scripts[id]->messages(); }
+
+	const ScriptSystemUpdateCallback& CScript::getSystemUpdateCallback(const AssetID id)
+	{
+		return m_scripts[id]->systemUpdateCallback();
+	}
+
+	asIScriptEngine* CScript::getEngine() { return m_engine; }
+
+	CScript* CScript::FromEngine(asIScriptEngine* engine)
+	{
+		return engine ? static_cast<CScript*>(engine->GetUserData(HostUserDataKey)) : nullptr;
+	}
+} // namespace orb

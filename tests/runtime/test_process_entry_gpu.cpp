@@ -103,12 +103,19 @@ TEST(ProcessEntry, MainReturningAtOnceEndsWithZero)
 	EXPECT_NE(run.result.err.find("✅ Orbak engine setup completed"), std::string::npos);
 	EXPECT_FALSE(run.hasLog()) << "no error entry, no log file";
 
-	// With an error logged during shutdown the file is written; nothing stands between the two rules.
+	// With an error logged during shutdown the file is written; between the two rules stands only the script
+	// host's start on the main thread.
 	const ProgramRun late{"return_late_error"};
 	EXPECT_EQ(late.result.exitCode, 0);
 	ASSERT_TRUE(late.hasLog());
 	const std::string log = late.log();
-	EXPECT_NE(log.find("<hr width=\"99%\"><hr width=\"99%\">"), std::string::npos) << log;
+	const std::string between = "ℹ️ CScript initialized</div>\r\n<hr width=\"99%\">";
+	const auto at = log.find(between);
+	ASSERT_NE(at, std::string::npos) << log;
+	const auto row = log.rfind("<hr width=\"99%\"><div class=\"info\">", at);
+	ASSERT_NE(row, std::string::npos) << log;
+	// One row between the rules: no other row ends before this one's text.
+	EXPECT_EQ(log.find("</div>", row), at + between.find("</div>")) << log;
 	EXPECT_NE(log.find("late error"), std::string::npos);
 }
 

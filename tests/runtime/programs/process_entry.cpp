@@ -8,7 +8,7 @@
 #include <string>
 #include "platform/user32/MessageBox.hpp"
 #include "runtime/EngineContext.hpp"
-#include "asset/IOrbakAsset.hpp"
+#include "asset/CAsset.hpp"
 #include "runtime/IOrbakCPU.hpp"
 
 using namespace orb;
@@ -37,11 +37,9 @@ namespace
 	};
 
 	// Logs an error while the context is destroyed, after the second rule of the log.
-	struct LateErrorAsset final : IOrbakAsset
+	struct LateErrorAsset final : CAsset
 	{
 		~LateErrorAsset() override { Logger::Write(LogLevel::Error, U"late error"); }
-		void init() override {}
-		void update() override {}
 	};
 
 	// Boxes are answered at once and written to stdout, escaped onto one line.

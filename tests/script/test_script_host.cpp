@@ -1,0 +1,149 @@
+#include "ScriptTestSupport.hpp"
+
+namespace orb::test
+{
+	using ::testing::ElementsAre;
+
+	namespace
+	{
+		constexpr const char* FailingMain = "int Main()\n{\n\treturn undefinedThing;\n}\n";
+	}
+
+	TEST_F(ScriptHostTest, NothingToCompileGivesNoScript)
+	{
+		EXPECT_EQ(host.createFromCode(U"", 0), 0u);
+		EXPECT_EQ(host.createFromFile(U"", 0), 0u);
+		EXPECT_EQ(host.createFromFile(U32((m_dir / "missing.as").string()), 0), 0u);
+		EXPECT_EQ(host.createFromCode(U32(FailingMain), 0), 0u);
+		// The failed code build's messages went with its record.
+		EXPECT_TRUE(host.retrieveMessages().empty());
+	}
+
+	TEST_F(ScriptHostTest, FileWithAnErrorKeepsItsIDAndMessages)
+	{
+		const AssetID id = host.createFromFile(U32(write("main.as", FailingMain)), 0);
+		ASSERT_NE(id, 0u);
+		EXPECT_FALSE(host.isCompiled(id));
+		EXPECT_EQ(host.getFunction(id, U"int Main()"), nullptr);
+		EXPECT_EQ(host.getFunction(id, U"Main"), nullptr);
+		EXPECT_THAT(Utf8(host.getMessages(id)), ElementsAre("[info] main.as(1): Compiling int Main()",
+		                                                    "[error] main.as(3): No matching symbol 'undefinedThing'"));
+		EXPECT_EQ(host.getPath(id), U32((m_dir / "main.as").string()));
+		EXPECT_TRUE(host.retrieveMessages().empty());
+	}
+
+	TEST_F(ScriptHostTest, WarningsOnlyBuildKeepsTheWarningsInTheHostList)
+	{
+		const AssetID id = host.createFromCode(U"int Main()\n{\n\n\n\tint x = 1.5;\n\treturn x;\n}\n", 0);
+		ASSERT_NE(id, 0u);
+		EXPECT_TRUE(host.isCompiled(id));
+		EXPECT_TRUE(host.getMessages(id).empty());
+		EXPECT_EQ(run(id).result, 1);
+		const auto messages = Utf8(host.retrieveMessages());
+		EXPECT_NE(std::find(messages.begin(), messages.end(), "[warning] (5): Implicit conversion of value is not exact"),
+		          messages.end());
+		EXPECT_TRUE(host.retrieveMessages().empty());
+		EXPECT_TRUE(host.getPath(id).isEmpty());
+	}
+
+	TEST_F(ScriptHostTest, FunctionLookupByDeclarationAndNameRetriesMisses)
+	{
+		const AssetID id = host.createFromCode(U"int Main() { return 7; }\nint Other(int a) { return a; }", 0);
+		ASSERT_NE(id, 0u);
+		AngelScript::asIScriptFunction* byDeclaration = host.getFunction(id, U"int Main()");
+		ASSERT_NE(byDeclaration, nullptr);
+		EXPECT_EQ(host.getFunction(id, U"Main"), byDeclaration);
+		EXPECT_EQ(host.getFunction(id, U"int Main()"), byDeclaration);
+		EXPECT_STREQ(host.getFunction(id, U"Other")->GetName(), "Other");
+		EXPECT_EQ(host.getFunction(id, U"Late"), nullptr);
+
+		// A function added to the module later is found: the miss was not cached.
+		AngelScript::asIScriptFunction* late = nullptr;
+		ASSERT_GE(host.getModuleData(id)->module->CompileFunction("late", "int Late() { return 3; }", 0,
+		                                                          AngelScript::asCOMP_ADD_TO_MODULE, &late),
+		          0);
+		EXPECT_EQ(host.getFunction(id, U"Late"), late);
+		late->Release();
+		EXPECT_EQ(run(id, U"Late").result, 3);
+	}
+
+	TEST_F(ScriptHostTest, ReloadRebuildsFileScriptsOnly)
+	{
+		const AssetID code = host.createFromCode(U"int Main() { return 1; }", 0);
+		EXPECT_FALSE(host.reload(code, 0));
+		EXPECT_TRUE(host.isCompiled(code));
+		EXPECT_FALSE(host.reload(0, 0));
+
+		const std::string path = write("main.as", "int Main() { return 10; }\n");
+		const AssetID id = host.createFromFile(U32(path), 0);
+		ASSERT_TRUE(host.isCompiled(id));
+		const auto firstModule = host.getModuleData(id);
+		EXPECT_EQ(firstModule->scriptID, id);
+
+		write("main.as", FailingMain);
+		EXPECT_FALSE(host.reload(id, 0));
+		EXPECT_FALSE(host.isCompiled(id));
+		EXPECT_EQ(host.getFunction(id, U"Main"), nullptr);
+		EXPECT_EQ(host.getMessages(id).size(), 2u);
+		EXPECT_EQ(host.getModuleData(id)->module, nullptr);
+
+		// The held module data still runs the first build.
+		AngelScript::asIScriptFunction* old = firstModule->module->GetFunctionByName("Main");
+		ASSERT_NE(old, nullptr);
+		ASSERT_GE(firstModule->context->Prepare(old), 0);
+		ASSERT_EQ(firstModule->context->Execute(), AngelScript::asEXECUTION_FINISHED);
+		EXPECT_EQ(firstModule->context->GetReturnDWord(), 10u);
+
+		write("main.as", "int Main() { return 20; }\n");
+		EXPECT_TRUE(host.reload(id, 1));
+		EXPECT_TRUE(host.getMessages(id).empty());
+		EXPECT_EQ(run(id).result, 20);
+		const auto second = host.getModuleData(id);
+		EXPECT_EQ(second->scriptID, id);
+		EXPECT_TRUE(second->withLineCues);
+		EXPECT_NE(second->module, firstModule->module);
+		EXPECT_NE(std::string{second->module->GetName()}, std::string{firstModule->module->GetName()});
+	}
+
+	TEST_F(ScriptHostTest, ReleaseKeepsHeldModuleDataAndIgnoresTheNullScript)
+	{
+		const AssetID id = host.createFromCode(U"int Main() { return 5; }", 0);
+		const auto held = host.getModuleData(id);
+		host.release(id);
+		host.release(0);
+		EXPECT_FALSE(host.isCompiled(0));
+		ASSERT_NE(held->module, nullptr);
+		ASSERT_GE(held->context->Prepare(held->module->GetFunctionByName("Main")), 0);
+		ASSERT_EQ(held->context->Execute(), AngelScript::asEXECUTION_FINISHED);
+		EXPECT_EQ(held->context->GetReturnDWord(), 5u);
+	}
+
+	TEST_F(ScriptHostTest, SystemUpdateCallbackIsKeptPerScript)
+	{
+		const AssetID id = host.createFromCode(U"int Main() { return 0; }", 0);
+		EXPECT_FALSE(static_cast<bool>(host.getSystemUpdateCallback(id)));
+		int calls = 0;
+		host.setSystemUpdateCallback(id, [&calls] { return ++calls > 0; });
+		ASSERT_TRUE(static_cast<bool>(host.getSystemUpdateCallback(id)));
+		EXPECT_TRUE(host.getSystemUpdateCallback(id)());
+		EXPECT_EQ(calls, 1);
+	}
+
+	TEST(ScriptHostLifetime, ShutdownTwiceAndDestructionAfterShutdown)
+	{
+		auto host = std::make_unique<CScript>();
+		EXPECT_EQ(host->getEngine(), nullptr);
+		ASSERT_TRUE(host->init());
+		ASSERT_NE(host->getEngine(), nullptr);
+		EXPECT_NE(host->createFromCode(U"int Main() { return 0; }", 0), 0u);
+		host->shutdown();
+		EXPECT_EQ(host->getEngine(), nullptr);
+		host->shutdown();
+		host.reset();
+
+		// Destruction without shutdown releases the engine itself.
+		auto second = std::make_unique<CScript>();
+		ASSERT_TRUE(second->init());
+		second.reset();
+	}
+} // namespace orb::test

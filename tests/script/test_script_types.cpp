@@ -1,0 +1,69 @@
+#include "ScriptTestSupport.hpp"
+
+namespace orb::test
+{
+	namespace
+	{
+		constexpr int ObjectId(const int sequence) { return AngelScript::asTYPEID_APPOBJECT + sequence; }
+	}
+
+	TEST_F(ScriptHostTest, InitRegistersWithoutMessages)
+	{
+		EXPECT_TRUE(host.retrieveMessages().empty());
+	}
+
+	TEST_F(ScriptHostTest, ProbeScriptNamesEveryDeclaredType)
+	{
+		const char32* probe = UR"(
+int Main()
+{
+	Arg::samplingRate_ a0; Arg::samplingRate_v a1;
+	String s; None_t n; Optional<int> o; Duration d; Date date; DateTime dt; Stopwatch sw; CustomStopwatch csw;
+	Timer t; MillisecClock mc; MicrosecClock uc; RDTSCClock rc; Color c; ColorF cf; HSV h; Point p; Float2 f2;
+	Vec2 v2; Vec3 v3; Vec4 v4; Circular ci; OffsetCircular oc; Mat3x2 m; Bezier2 b2; Bezier3 b3; Line l; Rect r;
+	RectF rf; Circle cc; Ellipse e; Triangle tr; Quad q; RoundRect rr; Polygon pg; MultiPolygon mp; LineString ls;
+	FloatRect fr; LineStyle lst; LineStyleParameters lsp; Shape2D sh; Image img; SayBuffer@ sb; Say_impl si; Key k;
+	WaveSample ws; Wave w; Audio au; TextureFormat tf; Texture tx; TextureRegion tg; TexturedQuad tq;
+	TexturedCircle tc; TexturedRoundRect trr; DynamicTexture dyn; Font fo; DrawableText dtx; Transformer2D t2;
+	ScopedViewport2D sv; Emoji em; Icon ic; PrintBuffer@ pb; Print_impl pi;
+	UserAction e0; WindowStyle e1; WindowResizeOption e2; ScaleMode e3; CursorStyle e4; ImageFormat e5;
+	FloodFillConnectivity e6; TextureFormatValue e7; TextureDesc e8; Typeface e9; FontStyle e10; PianoKey e11;
+	GMInstrument e12;
+	size_t big = 4294967296;
+	uint64 same = big;
+	return int(same >> 32);
+}
+)";
+		const AssetID id = host.createFromCode(probe, 0);
+		EXPECT_TRUE(host.retrieveMessages().empty());
+		ASSERT_NE(id, 0u);
+		EXPECT_EQ(run(id).result, 1);
+	}
+
+	TEST_F(ScriptHostTest, DeclarationOrderFixesTypeIds)
+	{
+		AngelScript::asIScriptEngine* engine = host.getEngine();
+		const struct
+		{
+			const char* declaration;
+			int id;
+		} rows[] = {
+		    {"Arg::samplingRate_", ObjectId(13)}, {"String", ObjectId(15)},     {"None_t", ObjectId(16)},
+		    {"Color", ObjectId(26)},              {"LineString", ObjectId(49)}, {"Print_impl", ObjectId(75)},
+		    {"UserAction", 76},                   {"GMInstrument", 88},         {"size_t", AngelScript::asTYPEID_UINT64},
+		};
+		for (const auto& row : rows)
+		{
+			EXPECT_EQ(engine->GetTypeIdByDecl(row.declaration), row.id) << row.declaration;
+		}
+		const int optional = engine->GetTypeIdByDecl("Optional<int>");
+		EXPECT_TRUE(optional & AngelScript::asTYPEID_TEMPLATE);
+	}
+
+	TEST_F(ScriptHostTest, EnumValuesNeedTheirScope)
+	{
+		host.getEngine()->RegisterEnumValue("WindowStyle", "Sizable", 2);
+		EXPECT_NE(host.createFromCode(U"int Main() { return int(WindowStyle::Sizable); }", 0), 0u);
+		EXPECT_EQ(host.createFromCode(U"int Main() { return int(Sizable); }", 0), 0u);
+	}
+} // namespace orb::test
