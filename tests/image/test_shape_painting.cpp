@@ -476,3 +476,45 @@ TEST(RectPainting, EdgeCases)
 	};
 	RunTable(cases);
 }
+
+TEST(ShapePainting, AntiAliasedCircleFollowsThePixelRuleEverywhere)
+{
+	// The rule measured pixel by pixel; painting skips the measurement well inside the circle.
+	const Circle circles[] = {{20.3, 19.7, 12.6}, {5, 5, 3},    {-3.5, 30.25, 17},
+	                          {31, 2, 1.2},       {20, 20, 40}, {10.5, 30.5, 0.4}};
+	for (const Circle& c : circles)
+	{
+		for (const bool opaque : {true, false})
+		{
+			const Color color = opaque ? Color{250, 10, 100, 255} : Color{250, 10, 100, 90};
+			Image painted(40, 40, Blue), overwritten(40, 40, Clear);
+			c.paint(painted, color);
+			c.overwrite(overwritten, color);
+			const double R = c.r + 0.5;
+			for (int32 py = 0; py < 40; ++py)
+			{
+				for (int32 px = 0; px < 40; ++px)
+				{
+					const double cover =
+					    R - std::sqrt((c.x - 0.5 - px) * (c.x - 0.5 - px) + (c.y - 0.5 - py) * (c.y - 0.5 - py));
+					const bool inPaintBox = (px >= int32(c.x - c.r - 1)) && (py >= int32(c.y - c.r - 1));
+					const bool inBox = (px >= int32(c.x - c.r)) && (py >= int32(c.y - c.r)) &&
+					                   (px < int32(c.x + c.r + 1)) && (py < int32(c.y + c.r + 1));
+					const uint32 k = (cover > 1.0) ? 255 : (cover > 0.0) ? uint32(cover * 255) : 0;
+					const uint32 kPaint = (cover > 1.0)   ? color.a
+					                      : (cover > 0.0) ? uint32(opaque ? cover * 255 : cover * color.a)
+					                                      : 0;
+					const auto mix = [](uint32 s, uint32 d, uint32 w) { return uint8((s * w + d * (255 - w)) / 255); };
+					const Color over =
+					    inBox ? Color{mix(color.r, 0, k), mix(color.g, 0, k), mix(color.b, 0, k), mix(color.a, 0, k)}
+					          : Clear;
+					const Color paint = (inPaintBox || inBox) ? Color{mix(color.r, 0, kPaint), mix(color.g, 0, kPaint),
+					                                                  mix(color.b, 255, kPaint), 255}
+					                                          : Blue;
+					ASSERT_EQ(overwritten(px, py), over) << "overwrite, circle r " << c.r << " at " << px << ", " << py;
+					ASSERT_EQ(painted(px, py), paint) << "paint, circle r " << c.r << " at " << px << ", " << py;
+				}
+			}
+		}
+	}
+}
