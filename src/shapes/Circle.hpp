@@ -1,4 +1,6 @@
 #pragma once
+#include "foundation/Color.hpp"
+#include "foundation/Palette.hpp"
 #include <numbers>
 #include "Line.hpp"
 #include "foundation/PointVector.hpp"
@@ -7,6 +9,7 @@ namespace orb
 {
 	class Image;
 	struct Color;
+	class Polygon;
 	struct Ellipse;
 	class Texture;
 	struct TextureRegion;
@@ -73,6 +76,28 @@ namespace orb
 
 		[[nodiscard]] constexpr double area() const noexcept { return r * r * std::numbers::pi; }
 		[[nodiscard]] constexpr double perimeter() const noexcept { return 2 * r * std::numbers::pi; }
+
+		// A fan polygon of max(quality, 3) points, the first straight above the centre.
+		[[nodiscard]] Polygon asPolygon(uint32 quality = 24) const;
+
+		// Drawing; a frame of one thickness is centred on the outline, an arc's default band lies inside it.
+		const Circle& draw(const ColorF& color = Palette::White) const;
+		const Circle& draw(const ColorF& innerColor, const ColorF& outerColor) const;
+		const Circle& drawFrame(double thickness = 1.0, const ColorF& color = Palette::White) const;
+		const Circle& drawFrame(double thickness, const ColorF& innerColor, const ColorF& outerColor) const;
+		const Circle& drawFrame(double innerThickness, double outerThickness,
+		                        const ColorF& color = Palette::White) const;
+		const Circle& drawFrame(double innerThickness, double outerThickness, const ColorF& innerColor,
+		                        const ColorF& outerColor) const;
+		const Circle& drawPie(double startAngle, double angle, const ColorF& color = Palette::White) const;
+		const Circle& drawPie(double startAngle, double angle, const ColorF& innerColor,
+		                      const ColorF& outerColor) const;
+		const Circle& drawArc(double startAngle, double angle, double innerThickness = 1.0,
+		                      double outerThickness = 0.0, const ColorF& color = Palette::White) const;
+		const Circle& drawArc(double startAngle, double angle, double innerThickness, double outerThickness,
+		                      const ColorF& innerColor, const ColorF& outerColor) const;
+		const Circle& drawShadow(const Vec2& offset, double blurRadius, double spread = 0.0,
+		                     const ColorF& color = ColorF{0.0, 0.5}) const;
 
 		// The shape painted with the whole texture, or with the region's uv rectangle.
 		[[nodiscard]] TexturedCircle operator()(const Texture& texture) const;

@@ -1,4 +1,6 @@
 #pragma once
+#include "foundation/Color.hpp"
+#include "foundation/Palette.hpp"
 #include <numbers>
 #include "Circle.hpp"
 #include "RectF.hpp"
@@ -8,6 +10,7 @@ namespace orb
 {
 	class Image;
 	struct Color;
+	class Polygon;
 	// a is the horizontal and b the vertical half axis.
 	struct Ellipse
 	{
@@ -83,6 +86,16 @@ namespace orb
 
 		[[nodiscard]] constexpr double area() const noexcept { return a * b * std::numbers::pi; }
 		[[nodiscard]] constexpr RectF boundingRect() const noexcept { return {x - a, y - b, a * 2, b * 2}; }
+
+		// A fan polygon of max(quality, 3) points, the first on the right.
+		[[nodiscard]] Polygon asPolygon(uint32 quality = 24) const;
+
+		// Drawing; a frame of one thickness is centred on the outline.
+		const Ellipse& draw(const ColorF& color = Palette::White) const;
+		const Ellipse& draw(const ColorF& innerColor, const ColorF& outerColor) const;
+		const Ellipse& drawFrame(double thickness = 1.0, const ColorF& color = Palette::White) const;
+		const Ellipse& drawFrame(double innerThickness, double outerThickness,
+		                         const ColorF& color = Palette::White) const;
 
 		[[nodiscard]] friend constexpr bool operator==(const Ellipse& p, const Ellipse& q) noexcept
 		{

@@ -1,4 +1,7 @@
 #pragma once
+#include "foundation/Color.hpp"
+#include "foundation/Palette.hpp"
+#include "LineStyle.hpp"
 #include "foundation/PointVector.hpp"
 
 namespace orb
@@ -37,6 +40,18 @@ namespace orb
 
 		constexpr Line& reverse() noexcept { return *this = reversed(); }
 		[[nodiscard]] constexpr Line reversed() const noexcept { return {end, begin}; }
+
+		// Drawing; thickness 1 and LineStyle::Default unless given.
+		const Line& draw(const ColorF& color = Palette::White) const;
+		const Line& draw(const ColorF& colorBegin, const ColorF& colorEnd) const;
+		const Line& draw(double thickness, const ColorF& color = Palette::White) const;
+		const Line& draw(double thickness, const ColorF& colorBegin, const ColorF& colorEnd) const;
+		const Line& draw(const LineStyle& style, double thickness, const ColorF& color = Palette::White) const;
+		const Line& draw(const LineStyle& style, double thickness, const ColorF& colorBegin,
+		                 const ColorF& colorEnd) const;
+		// A filled arrow from begin to end (Shape2D::Arrow).
+		const Line& drawArrow(double width = 1.0, const Vec2& headSize = Vec2{5.0, 5.0},
+		                      const ColorF& color = Palette::White) const;
 
 		[[nodiscard]] friend constexpr bool operator==(const Line& a, const Line& b) noexcept
 		{

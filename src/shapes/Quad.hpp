@@ -1,10 +1,13 @@
 #pragma once
+#include "foundation/Color.hpp"
+#include "foundation/Palette.hpp"
 #include "foundation/PointVector.hpp"
 
 namespace orb
 {
 	class Image;
 	struct Color;
+	class Polygon;
 	class Texture;
 	struct TextureRegion;
 	struct TexturedQuad;
@@ -40,6 +43,23 @@ namespace orb
 		}
 		[[nodiscard]] constexpr Quad movedBy(double dx, double dy) const noexcept { return movedBy(Vec2{dx, dy}); }
 		[[nodiscard]] constexpr Quad movedBy(Vec2 v) const noexcept { return {p0 + v, p1 + v, p2 + v, p3 + v}; }
+
+		// Rotations, outward offsets and measures; positive angles turn clockwise on the screen.
+		[[nodiscard]] Quad rotatedAt(double px, double py, double angle) const noexcept;
+		[[nodiscard]] Quad rotatedAt(Vec2 pos, double angle) const noexcept;
+		// Every edge moved outward by d (inward for counter-clockwise points); parallel neighbours give non-finite
+		// points.
+		[[nodiscard]] Quad stretched(double d) const noexcept;
+		[[nodiscard]] double area() const noexcept;
+		[[nodiscard]] double perimeter() const noexcept;
+		[[nodiscard]] Polygon asPolygon() const;
+
+		// Drawing; a frame of one thickness is centred on the outline.
+		const Quad& draw(const ColorF& color = Palette::White) const;
+		const Quad& draw(const ColorF& c0, const ColorF& c1, const ColorF& c2, const ColorF& c3) const;
+		const Quad& drawFrame(double thickness = 1.0, const ColorF& color = Palette::White) const;
+		const Quad& drawFrame(double innerThickness, double outerThickness,
+		                    const ColorF& color = Palette::White) const;
 
 		// The shape painted with the whole texture, or with the region's uv rectangle.
 		[[nodiscard]] TexturedQuad operator()(const Texture& texture) const;

@@ -1,4 +1,6 @@
 #pragma once
+#include "foundation/Color.hpp"
+#include "foundation/Palette.hpp"
 #include "Line.hpp"
 #include "foundation/PointVector.hpp"
 
@@ -6,6 +8,8 @@ namespace orb
 {
 	class Image;
 	struct Color;
+	struct Quad;
+	class Polygon;
 	struct RoundRect;
 	class Texture;
 	struct TextureRegion;
@@ -137,6 +141,24 @@ namespace orb
 		[[nodiscard]] constexpr double perimeter() const noexcept { return (w + h) * 2; }
 
 		[[nodiscard]] RoundRect rounded(double r) const noexcept;
+
+		// Rotations and shears about a point give Quads (corners tl, tr, br, bl); positive angles turn clockwise.
+		[[nodiscard]] Quad rotated(double angle) const noexcept;
+		[[nodiscard]] Quad rotatedAt(double px, double py, double angle) const noexcept;
+		[[nodiscard]] Quad rotatedAt(Vec2 pos, double angle) const noexcept;
+		[[nodiscard]] Quad shearedX(double s) const noexcept;
+		[[nodiscard]] Quad shearedY(double s) const noexcept;
+		[[nodiscard]] Polygon asPolygon() const;
+		// Four corner radii (negative ones as 0), scaled down together until neighbouring corners fit.
+		[[nodiscard]] Polygon rounded(double tl, double tr, double br, double bl) const;
+
+		// Drawing; a frame of one thickness is centred on the outline.
+		const RectF& draw(const ColorF& color = Palette::White) const;
+		const RectF& drawFrame(double thickness = 1.0, const ColorF& color = Palette::White) const;
+		const RectF& drawFrame(double innerThickness, double outerThickness,
+		                    const ColorF& color = Palette::White) const;
+		const RectF& drawShadow(const Vec2& offset, double blurRadius, double spread = 0.0,
+		                     const ColorF& color = ColorF{0.0, 0.5}) const;
 
 		// The shape painted with the whole texture, or with the region's uv rectangle.
 		[[nodiscard]] TexturedQuad operator()(const Texture& texture) const;

@@ -1,9 +1,13 @@
 #pragma once
+#include "foundation/Array.hpp"
+#include "foundation/Color.hpp"
+#include "foundation/Palette.hpp"
 #include "RectF.hpp"
 #include "foundation/PointVector.hpp"
 
 namespace orb
 {
+	class Polygon;
 	class Texture;
 	struct TextureRegion;
 	struct TexturedRoundRect;
@@ -98,6 +102,17 @@ namespace orb
 		[[nodiscard]] constexpr double area() const noexcept { return w * h - r * r * 0.8584073464102069; }
 		[[nodiscard]] constexpr double perimeter() const noexcept { return (w + h) * 2 - r * 1.7168146928204138; }
 
+		// Empty when the limited radius is not positive.
+		[[nodiscard]] Polygon asPolygon() const;
+
+		// Drawing; a frame of one thickness is centred on the outline.
+		const RoundRect& draw(const ColorF& color = Palette::White) const;
+		const RoundRect& drawFrame(double thickness = 1.0, const ColorF& color = Palette::White) const;
+		const RoundRect& drawFrame(double innerThickness, double outerThickness,
+		                           const ColorF& color = Palette::White) const;
+		const RoundRect& drawShadow(const Vec2& offset, double blurRadius, double spread = 0.0,
+		                            const ColorF& color = ColorF{0.0, 0.5}) const;
+
 		// The shape painted with the whole texture, or with the region's uv rectangle.
 		[[nodiscard]] TexturedRoundRect operator()(const Texture& texture) const;
 		[[nodiscard]] TexturedRoundRect operator()(const TextureRegion& region) const;
@@ -105,4 +120,12 @@ namespace orb
 
 	// (x, y, w, h, r)
 	void AppendFormatted(FormatBuffer& buffer, const RoundRect& value);
+
+	// Points of a quarter arc whose on-screen radius is r: 3 up to 1, 5 up to 6, 8 up to 12, then r / 5 + 6
+	// truncated, at most 64 (also for NaN).
+	[[nodiscard]] uint16 CornerPointCount(double r) noexcept;
+
+	// The closed outline of a rounded rectangle moved outward by offset, clockwise on the screen from the top of
+	// the top-right arc; the arcs follow the renderer's current scaling.
+	[[nodiscard]] Array<Vec2> RoundRectOutline(const RoundRect& rect, double offset);
 } // namespace orb

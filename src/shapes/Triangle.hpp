@@ -1,4 +1,6 @@
 #pragma once
+#include "foundation/Color.hpp"
+#include "foundation/Palette.hpp"
 #include "Line.hpp"
 #include "foundation/PointVector.hpp"
 
@@ -6,6 +8,7 @@ namespace orb
 {
 	class Image;
 	struct Color;
+	class Polygon;
 	struct Triangle
 	{
 		Vec2 p0, p1, p2;
@@ -55,6 +58,24 @@ namespace orb
 		}
 		constexpr Triangle& setCentroid(double x, double y) noexcept { return moveBy(Vec2{x, y} - centroid()); }
 		constexpr Triangle& setCentroid(Vec2 c) noexcept { return setCentroid(c.x, c.y); }
+
+		// Rotations, outward offsets and measures; positive angles turn clockwise on the screen.
+		[[nodiscard]] Triangle rotatedAt(double px, double py, double angle) const noexcept;
+		[[nodiscard]] Triangle rotatedAt(Vec2 pos, double angle) const noexcept;
+		[[nodiscard]] Triangle rotated(double angle) const noexcept;
+		// Every edge moved outward by d (inward for counter-clockwise points); parallel neighbours give non-finite
+		// points.
+		[[nodiscard]] Triangle stretched(double d) const noexcept;
+		[[nodiscard]] double area() const noexcept;
+		[[nodiscard]] double perimeter() const noexcept;
+		[[nodiscard]] Polygon asPolygon() const;
+
+		// Drawing; a frame of one thickness is centred on the outline.
+		const Triangle& draw(const ColorF& color = Palette::White) const;
+		const Triangle& draw(const ColorF& c0, const ColorF& c1, const ColorF& c2) const;
+		const Triangle& drawFrame(double thickness = 1.0, const ColorF& color = Palette::White) const;
+		const Triangle& drawFrame(double innerThickness, double outerThickness,
+		                        const ColorF& color = Palette::White) const;
 
 		// Side 0 is p0-p1, 1 is p1-p2, 2 is p2-p0; other indices throw std::out_of_range.
 		[[nodiscard]] Line side(uint64 index) const;

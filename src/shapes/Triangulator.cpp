@@ -1,6 +1,7 @@
 #include "Triangulator.hpp"
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <vector>
 
@@ -23,6 +24,7 @@ namespace orb::detail
 			uint32 cell = None; // grid cell while the node is reflex or straight
 			uint32 slot = 0;    // position inside that cell
 			bool removed = false;
+			bool shared = false; // another node has the same place (bridge ends, touching rings)
 		};
 
 		[[nodiscard]] double Cross(const double ax, const double ay, const double bx, const double by) noexcept
@@ -56,6 +58,34 @@ namespace orb::detail
 		public:
 			Array<uint16> run(const Vec2* points, const uint64* ringSizes, const uint64 ringCount)
 			{
+				const uint32 outer = join(points, ringSizes, ringCount);
+				if (outer != None)
+				{
+					clip(outer);
+				}
+				return std::move(m_out);
+			}
+
+			Array<uint32> joined(const Vec2* points, const uint64* ringSizes, const uint64 ringCount)
+			{
+				Array<uint32> ring;
+				const uint32 outer = join(points, ringSizes, ringCount);
+				if (outer != None)
+				{
+					uint32 n = outer;
+					do
+					{
+						ring.push_back(m_nodes[n].index);
+						n = m_nodes[n].next;
+					} while (n != outer);
+				}
+				return ring;
+			}
+
+		private:
+			// Links the rings and bridges every hole into the outer ring; None when nothing can be triangulated.
+			uint32 join(const Vec2* points, const uint64* ringSizes, const uint64 ringCount)
+			{
 				uint64 total = 0;
 				for (uint64 r = 0; r < ringCount; ++r)
 				{
@@ -63,14 +93,14 @@ namespace orb::detail
 				}
 				if (ringCount == 0 || total > MaxTriangulatedVertices || ringSizes[0] < 3)
 				{
-					return {};
+					return None;
 				}
 				m_nodes.reserve(static_cast<size_t>(total + 2 * ringCount));
 
 				const uint32 outer = makeRing(points, 0, ringSizes[0], true);
 				if (outer == None)
 				{
-					return {};
+					return None;
 				}
 				std::vector<uint32> holes;
 				uint64 first = ringSizes[0];
@@ -85,6 +115,10 @@ namespace orb::detail
 					}
 					first += ringSizes[r];
 				}
+				if (!holes.empty())
+				{
+					markShared();
+				}
 				std::sort(holes.begin(), holes.end(), [&](uint32 a, uint32 b) {
 					return m_nodes[a].x != m_nodes[b].x ? m_nodes[a].x > m_nodes[b].x : m_nodes[a].y < m_nodes[b].y;
 				});
@@ -95,12 +129,9 @@ namespace orb::detail
 						splice(p, h);
 					}
 				}
-
-				clip(outer);
-				return std::move(m_out);
+				return outer;
 			}
 
-		private:
 			std::vector<Node> m_nodes;
 			Array<uint16> m_out;
 			uint32 m_live = 0;
@@ -165,6 +196,10 @@ namespace orb::detail
 			// Of the ring's nodes at the place of `pick`, the one from which (dx, dy) leads inside.
 			uint32 bestTwin(const uint32 ring, const uint32 pick, const double dx, const double dy) const
 			{
+				if (!m_nodes[pick].shared)
+				{
+					return pick;
+				}
 				uint32 n = ring;
 				do
 				{
@@ -185,27 +220,22 @@ namespace orb::detail
 				// Touching rings: join at the shared point, inside the wedge that takes the hole's corner.
 				const double ax = hp.x - M.x, ay = hp.y - M.y, bx = hn.x - M.x, by = hn.y - M.y;
 				const double la = std::hypot(ax, ay), lb = std::hypot(bx, by);
-				uint32 n = ring;
-				do
-				{
-					if (SamePlace(m_nodes[n], M))
-					{
-						return bestTwin(ring, n, ax / la + bx / lb, ay / la + by / lb);
-					}
-					n = m_nodes[n].next;
-				} while (n != ring);
 
 				// Cast a ray to the right; the nearest crossing gives a candidate.
 				double hitX = std::numeric_limits<double>::infinity();
 				uint32 hit = None;
 				bool atVertex = false;
-				n = ring;
+				uint32 n = ring;
 				do
 				{
 					const Node &a = m_nodes[n], &b = m_nodes[a.next];
 					if (a.y == M.y)
 					{
-						if (a.x >= M.x && a.x < hitX)
+						if (a.x == M.x)
+						{
+							return bestTwin(ring, n, ax / la + bx / lb, ay / la + by / lb);
+						}
+						if (a.x > M.x && a.x < hitX)
 						{
 							hitX = a.x, hit = n, atVertex = true;
 						}
@@ -268,6 +298,36 @@ namespace orb::detail
 				m_nodes[mPrev].next = m2, m_nodes[m2].prev = mPrev;
 				m_nodes[m2].next = p2, m_nodes[p2].prev = m2;
 				m_nodes[p2].next = pNext, m_nodes[pNext].prev = p2;
+				m_nodes[p].shared = m_nodes[p2].shared = m_nodes[m].shared = m_nodes[m2].shared = true;
+			}
+
+			// Marks the nodes whose place another node has too, through one open-addressing table.
+			void markShared()
+			{
+				size_t size = 16;
+				while (size < m_nodes.size() * 2)
+				{
+					size *= 2;
+				}
+				std::vector<uint32> table(size, None);
+				for (uint32 n = 0; n < m_nodes.size(); ++n)
+				{
+					const Node& q = m_nodes[n];
+					const uint64 hash = std::hash<double>{}(q.x) * 0x9E3779B97F4A7C15ULL ^ std::hash<double>{}(q.y);
+					for (size_t slot = hash & (size - 1);; slot = (slot + 1) & (size - 1))
+					{
+						if (table[slot] == None)
+						{
+							table[slot] = n;
+							break;
+						}
+						if (SamePlace(m_nodes[table[slot]], q))
+						{
+							m_nodes[table[slot]].shared = m_nodes[n].shared = true;
+							break;
+						}
+					}
+				}
 			}
 
 			void buildGrid(const uint32 ring)
@@ -284,7 +344,7 @@ namespace orb::detail
 					n = q.next;
 				} while (n != ring);
 				const double w = maxX - m_minX, h = maxY - m_minY;
-				const double target = std::clamp(m_live / 4.0, 1.0, 1048576.0);
+				const double target = std::clamp(m_live / 1.0, 1.0, 1048576.0);
 				const double aspect = w > 0 && h > 0 ? w / h : 1.0;
 				m_cols = static_cast<uint32>(std::clamp(std::sqrt(target * aspect), 1.0, 4096.0));
 				m_rows = static_cast<uint32>(std::clamp(target / m_cols, 1.0, 4096.0));
@@ -420,10 +480,36 @@ namespace orb::detail
 				{
 					return false;
 				}
-				const uint32 c0 = column(std::min({a.x, b.x, c.x})), c1 = column(std::max({a.x, b.x, c.x}));
-				const uint32 r0 = row(std::min({a.y, b.y, c.y})), r1 = row(std::max({a.y, b.y, c.y}));
+				const double minX = std::min({a.x, b.x, c.x}), maxX = std::max({a.x, b.x, c.x});
+				const double minY = std::min({a.y, b.y, c.y}), maxY = std::max({a.y, b.y, c.y});
+				const uint32 r0 = row(minY), r1 = row(maxY);
 				for (uint32 r = r0; r <= r1; ++r)
 				{
+					// Only the cells the triangle crosses in this row: a long thin ear has a large bounding box but
+					// crosses few cells.
+					const double y0 = r == r0 ? minY : m_minY + r * m_cellH;
+					const double y1 = r == r1 ? maxY : m_minY + (r + 1) * m_cellH;
+					double spanMin = maxX, spanMax = minX;
+					const auto clipEdge = [&](const Node& p, const Node& q) {
+						const double lo = std::max(y0, std::min(p.y, q.y)), hi = std::min(y1, std::max(p.y, q.y));
+						if (lo > hi)
+						{
+							return;
+						}
+						for (const double y : {lo, hi})
+						{
+							const double x = p.y == q.y ? (y == lo ? p.x : q.x) : p.x + (y - p.y) * (q.x - p.x) / (q.y - p.y);
+							spanMin = std::min(spanMin, x), spanMax = std::max(spanMax, x);
+						}
+					};
+					clipEdge(a, b);
+					clipEdge(b, c);
+					clipEdge(c, a);
+					if (spanMin > spanMax)
+					{
+						continue;
+					}
+					const uint32 c0 = column(std::max(spanMin, minX)), c1 = column(std::min(spanMax, maxX));
 					for (uint32 col = c0; col <= c1; ++col)
 					{
 						for (const uint32 k : m_cells[static_cast<size_t>(r) * m_cols + col])
@@ -433,6 +519,10 @@ namespace orb::detail
 								continue;
 							}
 							const Node& q = m_nodes[k];
+							if (q.x < minX || q.x > maxX || q.y < minY || q.y > maxY)
+							{
+								continue;
+							}
 							if (SamePlace(q, a) || SamePlace(q, b) || SamePlace(q, c))
 							{
 								// A repeated point (bridge end, touching rings) blocks only when its edges
@@ -577,5 +667,10 @@ namespace orb::detail
 	Array<uint16> Triangulate(const Vec2* points, const uint64* ringSizes, const uint64 ringCount)
 	{
 		return Triangulator{}.run(points, ringSizes, ringCount);
+	}
+
+	Array<uint32> JoinHoles(const Vec2* points, const uint64* ringSizes, const uint64 ringCount)
+	{
+		return Triangulator{}.joined(points, ringSizes, ringCount);
 	}
 } // namespace orb::detail

@@ -13,4 +13,8 @@ namespace orb::detail
 	// Returns three indices into points per triangle; nothing for zero-area input or more than
 	// MaxTriangulatedVertices points. Self-crossing input still ends, with every index in range.
 	[[nodiscard]] Array<uint16> Triangulate(const Vec2* points, const uint64* ringSizes, uint64 ringCount);
+
+	// The first step of Triangulate on its own: the indices of the one ring that the bridges make of the outer
+	// ring (clockwise on the screen) and its holes; bridge ends appear twice. Empty when Triangulate gives nothing.
+	[[nodiscard]] Array<uint32> JoinHoles(const Vec2* points, const uint64* ringSizes, uint64 ringCount);
 } // namespace orb::detail
