@@ -12,6 +12,8 @@
 #include "shapes/LineString.hpp"
 #include "shapes/Polygon.hpp"
 #include "shapes/Quad.hpp"
+#include "shapes/RoundRect.hpp"
+#include "shapes/Shape2D.hpp"
 #include "shapes/Triangle.hpp"
 
 namespace orb
@@ -455,6 +457,56 @@ namespace orb
 			cv::line(view, cv::Point{p0.x, p0.y}, cv::Point{p1.x, p1.y}, ScalarOf(color),
 			         std::min(thickness, MaxThickness), LineType(antialiased), 0);
 		}
+		return *this;
+	}
+
+	const Line& Line::paintArrow(Image& dst, const double width, const Vec2& headSize, const Color& color) const
+	{
+		Polygon{Shape2D::Arrow(begin, end, width, headSize)}.paint(dst, color);
+		return *this;
+	}
+
+	const Line& Line::overwriteArrow(Image& dst, const double width, const Vec2& headSize, const Color& color) const
+	{
+		Polygon{Shape2D::Arrow(begin, end, width, headSize)}.overwrite(dst, color, true);
+		return *this;
+	}
+
+	const RoundRect& RoundRect::paint(Image& dst, const Color& color) const
+	{
+		asPolygon().paint(dst, color);
+		return *this;
+	}
+
+	const RoundRect& RoundRect::overwrite(Image& dst, const Color& color, const bool antialiased) const
+	{
+		asPolygon().overwrite(dst, color, antialiased);
+		return *this;
+	}
+
+	namespace
+	{
+		// The frame's outline and its thickness; the sum in 64 bits, as the two may be near the int32 limits.
+		std::pair<LineString, int32> RoundRectFrame(const RoundRect& rect, const int32 inner, const int32 outer)
+		{
+			const int64 thickness = std::clamp<int64>(int64{inner} + outer, INT32_MIN, INT32_MAX);
+			return {LineString{RoundRectOutline(rect, (double(outer) - double(inner)) * 0.5)}, int32(thickness)};
+		}
+	} // namespace
+
+	const RoundRect& RoundRect::paintFrame(Image& dst, const int32 innerThickness, const int32 outerThickness,
+	                                       const Color& color) const
+	{
+		const auto [outline, thickness] = RoundRectFrame(*this, innerThickness, outerThickness);
+		outline.paintClosed(dst, thickness, color);
+		return *this;
+	}
+
+	const RoundRect& RoundRect::overwriteFrame(Image& dst, const int32 innerThickness, const int32 outerThickness,
+	                                           const Color& color, const bool antialiased) const
+	{
+		const auto [outline, thickness] = RoundRectFrame(*this, innerThickness, outerThickness);
+		outline.overwriteClosed(dst, thickness, color, antialiased);
 		return *this;
 	}
 

@@ -64,6 +64,9 @@ namespace orb
 		const Line& paint(Image& dst, int32 thickness, const Color& color) const;
 		const Line& overwrite(Image& dst, const Color& color, bool antialiased = true) const;
 		const Line& overwrite(Image& dst, int32 thickness, const Color& color, bool antialiased = true) const;
+		// The arrow of Shape2D::Arrow as a polygon; the overwrite is anti-aliased.
+		const Line& paintArrow(Image& dst, double width, const Vec2& headSize, const Color& color) const;
+		const Line& overwriteArrow(Image& dst, double width, const Vec2& headSize, const Color& color) const;
 	};
 
 	// ((x0, y0), (x1, y1))

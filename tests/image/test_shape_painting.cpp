@@ -14,6 +14,8 @@
 #include "shapes/Quad.hpp"
 #include "shapes/Rect.hpp"
 #include "shapes/RectF.hpp"
+#include "shapes/RoundRect.hpp"
+#include "shapes/Shape2D.hpp"
 #include "shapes/Triangle.hpp"
 
 using namespace orb;
@@ -517,4 +519,51 @@ TEST(ShapePainting, AntiAliasedCircleFollowsThePixelRuleEverywhere)
 			}
 		}
 	}
+}
+
+TEST(RectPainting, RoundedRectanglesAndArrowsArePaintedAsTheirPolygonsAndOutlines)
+{
+	const RoundRect rr{3.5, 4, 28, 22, 6};
+	const Line arrow{4, 30, 34, 6};
+	const Vec2 head{9, 7};
+	const std::pair<const char*, std::function<void(Image&, Image&)>> pairs[] = {
+	    {"round rect paint", [&](Image& a, Image& b) { rr.paint(a, HalfRed), rr.asPolygon().paint(b, HalfRed); }},
+	    {"round rect overwrite",
+	     [&](Image& a, Image& b) { rr.overwrite(a, HalfRed), rr.asPolygon().overwrite(b, HalfRed, true); }},
+	    {"round rect overwrite, aliased",
+	     [&](Image& a, Image& b) { rr.overwrite(a, HalfRed, false), rr.asPolygon().overwrite(b, HalfRed, false); }},
+	    {"round rect frame paint", [&](Image& a, Image& b)
+	     { rr.paintFrame(a, 1, 3, HalfRed), LineString{RoundRectOutline(rr, 1.0)}.paintClosed(b, 4, HalfRed); }},
+	    {"round rect frame overwrite",
+	     [&](Image& a, Image& b) {
+		     rr.overwriteFrame(a, 4, 2, HalfRed),
+		         LineString{RoundRectOutline(rr, -1.0)}.overwriteClosed(b, 6, HalfRed, true);
+	     }},
+	    {"arrow paint",
+	     [&](Image& a, Image& b) {
+		     arrow.paintArrow(a, 3, head, HalfRed),
+		         Polygon{Shape2D::Arrow(arrow.begin, arrow.end, 3, head)}.paint(b, HalfRed);
+	     }},
+	    {"arrow overwrite",
+	     [&](Image& a, Image& b)
+	     {
+		     arrow.overwriteArrow(a, 3, head, HalfRed),
+		         Polygon{Shape2D::Arrow(arrow.begin, arrow.end, 3, head)}.overwrite(b, HalfRed, true);
+	     }},
+	};
+	for (const auto& [what, draw] : pairs)
+	{
+		Image a(40, 40, Blue), b(40, 40, Blue);
+		draw(a, b);
+		EXPECT_EQ(test::Differences(a, b), "") << what;
+		EXPECT_GT(Changed(a, Blue), 20) << what;
+	}
+
+	// Inner plus outer below zero draws the one-pixel outline; sums past the int32 limits do not wrap.
+	Image negative(40, 40, Clear), thin(40, 40, Clear), huge(40, 40, Clear);
+	EXPECT_NO_THROW(rr.overwriteFrame(negative, 3, -5, White, false));
+	LineString{RoundRectOutline(rr, -4.0)}.overwriteClosed(thin, 0, White, false);
+	EXPECT_EQ(test::Differences(negative, thin), "");
+	EXPECT_NO_THROW(rr.overwriteFrame(huge, 2147483647, 2147483647, White, false));
+	EXPECT_NO_THROW(rr.paintFrame(huge, -2147483647 - 1, -5, White));
 }
