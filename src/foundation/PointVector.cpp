@@ -1,15 +1,9 @@
 #include "PointVector.hpp"
 #include "FormatTuple.hpp"
-#include "shapes/Rect.hpp"
 #include "shapes/RectF.hpp"
 
 namespace orb
 {
-	bool Point::intersects(const Rect& rect) const noexcept
-	{
-		return rect.x <= x && x < rect.x + rect.w && rect.y <= y && y < rect.y + rect.h;
-	}
-
 	template <class T> Vector2D<T>& Vector2D<T>::clamp(const RectF& rect) noexcept
 	{
 		// The float form compares against bounds narrowed to float.

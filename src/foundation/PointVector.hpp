@@ -10,6 +10,29 @@ namespace orb
 	struct Rect;
 	struct RectF;
 	struct FormatBuffer;
+	struct Line;
+	struct Circle;
+	struct Ellipse;
+	struct Triangle;
+	struct Quad;
+	struct RoundRect;
+	class Polygon;
+	template <class T> struct Vector2D;
+
+	namespace detail
+	{
+		// The point tests every point type forwards to (in double; a Point converts exactly).
+		[[nodiscard]] bool PointMeets(const Vector2D<double>& p, const Vector2D<double>& q) noexcept;
+		[[nodiscard]] bool PointIn(const Line& shape, const Vector2D<double>& p) noexcept;
+		[[nodiscard]] bool PointIn(const Rect& shape, const Vector2D<double>& p) noexcept;
+		[[nodiscard]] bool PointIn(const RectF& shape, const Vector2D<double>& p) noexcept;
+		[[nodiscard]] bool PointIn(const Circle& shape, const Vector2D<double>& p) noexcept;
+		[[nodiscard]] bool PointIn(const Ellipse& shape, const Vector2D<double>& p) noexcept;
+		[[nodiscard]] bool PointIn(const Triangle& shape, const Vector2D<double>& p) noexcept;
+		[[nodiscard]] bool PointIn(const Quad& shape, const Vector2D<double>& p) noexcept;
+		[[nodiscard]] bool PointIn(const RoundRect& shape, const Vector2D<double>& p) noexcept;
+		[[nodiscard]] bool PointIn(const Polygon& shape, const Vector2D<double>& p) noexcept;
+	} // namespace detail
 
 	// Integer position or size (x = width, y = height when used as a size).
 	struct Point
@@ -36,8 +59,29 @@ namespace orb
 
 		[[nodiscard]] constexpr bool isZero() const noexcept { return x == 0 && y == 0; }
 
-		// True inside the half-open area [x, x + w) x [y, y + h).
-		[[nodiscard]] bool intersects(const Rect& rect) const noexcept;
+		// Hit tests. Rectangles are half-open, [x, x + w) x [y, y + h); circles and ellipses closed; another Point
+		// meets only when equal, a Vec2 when closer than 1.
+		[[nodiscard]] constexpr bool intersects(Point p) const noexcept { return *this == p; }
+		[[nodiscard]] bool intersects(const Vector2D<double>& p) const noexcept;
+		[[nodiscard]] bool intersects(const Line& shape) const noexcept;
+		[[nodiscard]] bool intersects(const Rect& shape) const noexcept;
+		[[nodiscard]] bool intersects(const RectF& shape) const noexcept;
+		[[nodiscard]] bool intersects(const Circle& shape) const noexcept;
+		[[nodiscard]] bool intersects(const Ellipse& shape) const noexcept;
+		[[nodiscard]] bool intersects(const Triangle& shape) const noexcept;
+		[[nodiscard]] bool intersects(const Quad& shape) const noexcept;
+		[[nodiscard]] bool intersects(const RoundRect& shape) const noexcept;
+		[[nodiscard]] bool intersects(const Polygon& shape) const noexcept;
+		[[nodiscard]] double distanceFrom(const Vector2D<double>& p) const noexcept;
+
+		// Mouse tests: the button's state this frame, and the cursor within 1 of the point.
+		[[nodiscard]] bool leftClicked() const;
+		[[nodiscard]] bool leftPressed() const;
+		[[nodiscard]] bool leftReleased() const;
+		[[nodiscard]] bool rightClicked() const;
+		[[nodiscard]] bool rightPressed() const;
+		[[nodiscard]] bool rightReleased() const;
+		[[nodiscard]] bool mouseOver() const;
 
 		[[nodiscard]] static constexpr Point Zero() noexcept { return {0, 0}; }
 
@@ -149,6 +193,23 @@ namespace orb
 		[[nodiscard]] constexpr Point asPoint() const noexcept
 		{
 			return {static_cast<int32>(x), static_cast<int32>(y)};
+		}
+
+		// Hit tests, made in double. Another point meets this one closer than 1; rectangles are half-open,
+		// circles and ellipses closed.
+		[[nodiscard]] bool intersects(const Vector2D<double>& p) const noexcept
+		{
+			return detail::PointMeets(Vector2D<double>{*this}, p);
+		}
+		[[nodiscard]] bool intersects(Point p) const noexcept
+		{
+			return detail::PointMeets(Vector2D<double>{*this}, Vector2D<double>{p});
+		}
+		template <class Shape>
+		requires requires(const Shape& s, const Vector2D<double>& p) { detail::PointIn(s, p); }
+		[[nodiscard]] bool intersects(const Shape& shape) const noexcept
+		{
+			return detail::PointIn(shape, Vector2D<double>{*this});
 		}
 
 		[[nodiscard]] constexpr Vector2D lerp(Vector2D v, double t) const noexcept

@@ -10,6 +10,14 @@ namespace orb
 	class Image;
 	struct Color;
 	class Polygon;
+	class LineString;
+	struct Rect;
+	struct RectF;
+	struct Triangle;
+	struct Quad;
+	struct RoundRect;
+	struct Bezier2;
+	struct Bezier3;
 	struct Ellipse;
 	class Texture;
 	struct TextureRegion;
@@ -116,6 +124,30 @@ namespace orb
 		                         bool antialiased = true) const;
 		const Circle& overwriteFrame(Image& dst, double innerThickness, double outerThickness, const Color& color,
 		                             bool antialiased = true) const;
+
+		// Hit tests; the rim counts.
+		[[nodiscard]] bool intersects(const Vec2& p) const noexcept;
+		[[nodiscard]] bool intersects(const Point& p) const noexcept;
+		[[nodiscard]] bool intersects(const Rect& other) const noexcept;
+		[[nodiscard]] bool intersects(const RectF& other) const noexcept;
+		[[nodiscard]] bool intersects(const Circle& other) const noexcept;
+		[[nodiscard]] bool intersects(const Line& other) const noexcept;
+		[[nodiscard]] bool intersects(const Triangle& other) const noexcept;
+		[[nodiscard]] bool intersects(const Quad& other) const noexcept;
+		[[nodiscard]] bool intersects(const RoundRect& other) const noexcept;
+		[[nodiscard]] bool intersects(const Polygon& other) const noexcept;
+		[[nodiscard]] bool intersects(const LineString& other) const noexcept;
+		[[nodiscard]] bool intersects(const Bezier2& other) const;
+		[[nodiscard]] bool intersects(const Bezier3& other) const;
+
+		// Mouse tests: the button's state this frame, then the cursor's scene position in the shape.
+		[[nodiscard]] bool leftClicked() const;
+		[[nodiscard]] bool leftPressed() const;
+		[[nodiscard]] bool leftReleased() const;
+		[[nodiscard]] bool rightClicked() const;
+		[[nodiscard]] bool rightPressed() const;
+		[[nodiscard]] bool rightReleased() const;
+		[[nodiscard]] bool mouseOver() const;
 	};
 
 	// (x, y, r), written as a Vec3

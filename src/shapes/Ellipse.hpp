@@ -10,7 +10,12 @@ namespace orb
 {
 	class Image;
 	struct Color;
+
+	struct Line;
+	struct Bezier2;
+	struct Bezier3;
 	class Polygon;
+
 	// a is the horizontal and b the vertical half axis.
 	struct Ellipse
 	{
@@ -106,6 +111,22 @@ namespace orb
 		// replaces all four channels.
 		const Ellipse& paint(Image& dst, const Color& color) const;
 		const Ellipse& overwrite(Image& dst, const Color& color) const;
+
+		// Hit tests; the rim counts, and an ellipse with a zero half axis holds no point.
+		[[nodiscard]] bool intersects(const Vec2& p) const noexcept;
+		[[nodiscard]] bool intersects(const Point& p) const noexcept;
+		[[nodiscard]] bool intersects(const Line& other) const noexcept;
+		[[nodiscard]] bool intersects(const Bezier2& other) const;
+		[[nodiscard]] bool intersects(const Bezier3& other) const;
+
+		// Mouse tests: the button's state this frame, then the cursor's scene position in the shape.
+		[[nodiscard]] bool leftClicked() const;
+		[[nodiscard]] bool leftPressed() const;
+		[[nodiscard]] bool leftReleased() const;
+		[[nodiscard]] bool rightClicked() const;
+		[[nodiscard]] bool rightPressed() const;
+		[[nodiscard]] bool rightReleased() const;
+		[[nodiscard]] bool mouseOver() const;
 	};
 
 	// (x, y, a, b), written as a Vec4

@@ -1,13 +1,24 @@
 #pragma once
-#include "foundation/Color.hpp"
-#include "foundation/Palette.hpp"
 #include "LineStyle.hpp"
+#include "foundation/Color.hpp"
+#include "foundation/Optional.hpp"
+#include "foundation/Palette.hpp"
 #include "foundation/PointVector.hpp"
 
 namespace orb
 {
 	class Image;
 	struct Color;
+
+	class Polygon;
+	struct Rect;
+	struct RectF;
+	struct Circle;
+	struct Ellipse;
+	struct Triangle;
+	struct Quad;
+	struct RoundRect;
+
 	struct Line
 	{
 		Vec2 begin, end;
@@ -67,6 +78,30 @@ namespace orb
 		// The arrow of Shape2D::Arrow as a polygon; the overwrite is anti-aliased.
 		const Line& paintArrow(Image& dst, double width, const Vec2& headSize, const Color& color) const;
 		const Line& overwriteArrow(Image& dst, double width, const Vec2& headSize, const Color& color) const;
+
+		// Measures and constructions on the segment.
+		[[nodiscard]] double length() const noexcept;
+		[[nodiscard]] RectF boundingRect() const noexcept;
+		// The point of the segment nearest to pos.
+		[[nodiscard]] Vec2 closest(const Vec2& pos) const noexcept;
+		// Both ends moved outward along the line; a zero-length line stays as it is.
+		[[nodiscard]] Line stretched(double d) const noexcept;
+		[[nodiscard]] Line stretched(double lengthBegin, double lengthEnd) const noexcept;
+		// The crossing point; (NaN, NaN) for collinear segments that overlap, none otherwise.
+		[[nodiscard]] Optional<Vec2> intersectsAt(const Line& other) const noexcept;
+
+		// Hit tests; a point meets the segment closer than 1, and the end points count.
+		[[nodiscard]] bool intersects(const Vec2& p) const noexcept;
+		[[nodiscard]] bool intersects(const Point& p) const noexcept;
+		[[nodiscard]] bool intersects(const Rect& other) const noexcept;
+		[[nodiscard]] bool intersects(const RectF& other) const noexcept;
+		[[nodiscard]] bool intersects(const Circle& other) const noexcept;
+		[[nodiscard]] bool intersects(const Line& other) const noexcept;
+		[[nodiscard]] bool intersects(const Triangle& other) const noexcept;
+		[[nodiscard]] bool intersects(const Quad& other) const noexcept;
+		[[nodiscard]] bool intersects(const RoundRect& other) const noexcept;
+		[[nodiscard]] bool intersects(const Polygon& other) const noexcept;
+		[[nodiscard]] bool intersects(const Ellipse& other) const noexcept;
 	};
 
 	// ((x0, y0), (x1, y1))

@@ -12,6 +12,10 @@
 namespace orb
 {
 	class Image;
+
+	struct Circle;
+	class Polygon;
+
 	class LineString : public Array<Vec2>
 	{
 	public:
@@ -73,6 +77,15 @@ namespace orb
 		const LineString& overwriteClosed(Image& dst, const Color& color, bool antialiased = true) const;
 		const LineString& overwriteClosed(Image& dst, int32 thickness, const Color& color,
 		                                  bool antialiased = true) const;
+
+		// Hit test: a segment meets the circle (the rim counts); fewer than 2 points meet nothing.
+		[[nodiscard]] bool intersects(const Circle& other) const noexcept;
+
+		// The band of the given half width around the line, with round joins and ends of `quality` points per
+		// full circle; the closed form also buffers the edge back to the first point. Empty for fewer than 2
+		// points, a quality below 1, or a result that is not one polygon.
+		[[nodiscard]] Polygon calculateBuffer(double distance, int32 quality = 24) const;
+		[[nodiscard]] Polygon calculateBufferClosed(double distance, int32 quality = 24) const;
 	};
 
 	// "(" then the points written as Vec2 joined by ", " then ")"

@@ -13,6 +13,11 @@ namespace orb
 {
 	class Image;
 	class Shape2D;
+	struct Rect;
+	struct Circle;
+	struct Line;
+	struct Quad;
+	struct RoundRect;
 
 	// Three vertex indices of one triangle.
 	struct TriangleIndex
@@ -118,6 +123,44 @@ namespace orb
 		const Polygon& overwrite(Image& dst, const Color& color, bool antialiased = true) const;
 		const Polygon& overwrite(Image& dst, double x, double y, const Color& color, bool antialiased = true) const;
 		const Polygon& overwrite(Image& dst, Vec2 offset, const Color& color, bool antialiased = true) const;
+
+		// Hit tests: the bounding rectangle first (half-open for points), then the triangles. Holes hold no
+		// triangles, so a point in a hole is outside.
+		[[nodiscard]] bool intersects(const Vec2& p) const noexcept;
+		[[nodiscard]] bool intersects(const Point& p) const noexcept;
+		[[nodiscard]] bool intersects(const Rect& other) const noexcept;
+		[[nodiscard]] bool intersects(const RectF& other) const noexcept;
+		[[nodiscard]] bool intersects(const Circle& other) const noexcept;
+		[[nodiscard]] bool intersects(const Line& other) const noexcept;
+		[[nodiscard]] bool intersects(const Triangle& other) const noexcept;
+		[[nodiscard]] bool intersects(const Quad& other) const noexcept;
+		[[nodiscard]] bool intersects(const RoundRect& other) const noexcept;
+		// Touching boundaries count.
+		[[nodiscard]] bool intersects(const Polygon& other) const;
+
+		// Mouse tests: the button's state this frame, then the cursor's scene position in the polygon.
+		[[nodiscard]] bool leftClicked() const;
+		[[nodiscard]] bool leftPressed() const;
+		[[nodiscard]] bool leftReleased() const;
+		[[nodiscard]] bool rightClicked() const;
+		[[nodiscard]] bool rightPressed() const;
+		[[nodiscard]] bool rightReleased() const;
+		[[nodiscard]] bool mouseOver() const;
+
+		// Operations over Boost.Geometry. Where the result is not exactly one polygon: append keeps this polygon
+		// and returns false, the others give the empty polygon.
+		bool append(const Polygon& other);
+		// Grown (or shrunk, for a negative distance) with mitred or round joins.
+		[[nodiscard]] Polygon calculateBuffer(double distance) const;
+		[[nodiscard]] Polygon calculateRoundBuffer(double distance) const;
+		[[nodiscard]] Polygon calculateConvexHull() const;
+		// Douglas-Peucker on every ring; empty when the result is not a valid polygon.
+		[[nodiscard]] Polygon simplified(double maxDistance = 2.0) const;
+		// Area-weighted; the first outer point where the area is zero, (0, 0) for the empty polygon.
+		[[nodiscard]] Vec2 centroid() const;
+		// The rings repaired into valid polygons: self-crossings cut into pieces, holes taken out. Pieces that
+		// still fail IsValid are dropped, so the result may be empty.
+		[[nodiscard]] static Array<Polygon> MakeValid(const Array<Vec2>& outer, const Array<Array<Vec2>>& holes = {});
 
 	private:
 		std::unique_ptr<PolygonDetail> m_detail;

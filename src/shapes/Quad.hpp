@@ -8,6 +8,12 @@ namespace orb
 	class Image;
 	struct Color;
 	class Polygon;
+	struct Rect;
+	struct RectF;
+	struct Circle;
+	struct Line;
+	struct Triangle;
+	struct RoundRect;
 	class Texture;
 	struct TextureRegion;
 	struct TexturedQuad;
@@ -71,6 +77,27 @@ namespace orb
 		const Quad& overwrite(Image& dst, const Color& color, bool antialiased = true) const;
 		const Quad& paintFrame(Image& dst, int32 thickness, const Color& color) const;
 		const Quad& overwriteFrame(Image& dst, int32 thickness, const Color& color, bool antialiased = true) const;
+
+		// Hit tests; points by the triangles (p0, p1, p3), (p1, p2, p3), areas by (p0, p1, p2), (p0, p2, p3).
+		[[nodiscard]] bool intersects(const Vec2& p) const noexcept;
+		[[nodiscard]] bool intersects(const Point& p) const noexcept;
+		[[nodiscard]] bool intersects(const Rect& other) const noexcept;
+		[[nodiscard]] bool intersects(const RectF& other) const noexcept;
+		[[nodiscard]] bool intersects(const Circle& other) const noexcept;
+		[[nodiscard]] bool intersects(const Line& other) const noexcept;
+		[[nodiscard]] bool intersects(const Triangle& other) const noexcept;
+		[[nodiscard]] bool intersects(const Quad& other) const noexcept;
+		[[nodiscard]] bool intersects(const RoundRect& other) const noexcept;
+		[[nodiscard]] bool intersects(const Polygon& other) const noexcept;
+
+		// Mouse tests: the button's state this frame, then the cursor's scene position in the shape.
+		[[nodiscard]] bool leftClicked() const;
+		[[nodiscard]] bool leftPressed() const;
+		[[nodiscard]] bool leftReleased() const;
+		[[nodiscard]] bool rightClicked() const;
+		[[nodiscard]] bool rightPressed() const;
+		[[nodiscard]] bool rightReleased() const;
+		[[nodiscard]] bool mouseOver() const;
 	};
 
 	// (p0, p1, p2, p3), each point written as a Vec2

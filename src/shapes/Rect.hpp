@@ -11,6 +11,11 @@ namespace orb
 	struct Color;
 	struct Quad;
 	class Polygon;
+	class LineString;
+	struct Circle;
+	struct Ellipse;
+	struct Triangle;
+	struct Quad;
 	struct RoundRect;
 	class Texture;
 	struct TextureRegion;
@@ -186,6 +191,40 @@ namespace orb
 		const Rect& overwrite(Image& dst, const Color& color) const;
 		const Rect& paintFrame(Image& dst, int32 innerThickness, int32 outerThickness, const Color& color) const;
 		const Rect& overwriteFrame(Image& dst, int32 innerThickness, int32 outerThickness, const Color& color) const;
+
+		// Hit tests. A point lies in the half-open area x <= p.x < x + w; two rectangles overlap only when they
+		// share interior, and containment is closed. Sums are made in double, so none overflows.
+		[[nodiscard]] bool intersects(const Vec2& p) const noexcept;
+		[[nodiscard]] bool intersects(const Point& p) const noexcept;
+		[[nodiscard]] bool intersects(const Rect& other) const noexcept;
+		[[nodiscard]] bool intersects(const RectF& other) const noexcept;
+		[[nodiscard]] bool intersects(const Circle& other) const noexcept;
+		[[nodiscard]] bool intersects(const Line& other) const noexcept;
+		[[nodiscard]] bool intersects(const Triangle& other) const noexcept;
+		[[nodiscard]] bool intersects(const Quad& other) const noexcept;
+		[[nodiscard]] bool intersects(const RoundRect& other) const noexcept;
+		[[nodiscard]] bool intersects(const Polygon& other) const noexcept;
+		[[nodiscard]] bool contains(const Vec2& p) const noexcept;
+		[[nodiscard]] bool contains(const Point& p) const noexcept;
+		[[nodiscard]] bool contains(const Rect& other) const noexcept;
+		[[nodiscard]] bool contains(const RectF& other) const noexcept;
+		[[nodiscard]] bool contains(const RoundRect& other) const noexcept;
+		[[nodiscard]] bool contains(const Circle& other) const noexcept;
+		[[nodiscard]] bool contains(const Ellipse& other) const noexcept;
+		[[nodiscard]] bool contains(const Line& other) const noexcept;
+		[[nodiscard]] bool contains(const Triangle& other) const noexcept;
+		[[nodiscard]] bool contains(const Quad& other) const noexcept;
+		[[nodiscard]] bool contains(const LineString& other) const noexcept;
+		[[nodiscard]] bool contains(const Polygon& other) const noexcept;
+
+		// Mouse tests: the button's state this frame, then the cursor's scene position in the shape.
+		[[nodiscard]] bool leftClicked() const;
+		[[nodiscard]] bool leftPressed() const;
+		[[nodiscard]] bool leftReleased() const;
+		[[nodiscard]] bool rightClicked() const;
+		[[nodiscard]] bool rightPressed() const;
+		[[nodiscard]] bool rightReleased() const;
+		[[nodiscard]] bool mouseOver() const;
 	};
 
 	// (x, y, w, h) in decimal

@@ -9,6 +9,11 @@ namespace orb
 {
 	class Image;
 	class Polygon;
+	struct Rect;
+	struct Circle;
+	struct Line;
+	struct Triangle;
+	struct Quad;
 	class Texture;
 	struct TextureRegion;
 	struct TexturedRoundRect;
@@ -125,6 +130,27 @@ namespace orb
 		// The shape painted with the whole texture, or with the region's uv rectangle.
 		[[nodiscard]] TexturedRoundRect operator()(const Texture& texture) const;
 		[[nodiscard]] TexturedRoundRect operator()(const TextureRegion& region) const;
+
+		// Hit tests, by the two bands between the corners and the four corner circles.
+		[[nodiscard]] bool intersects(const Vec2& p) const noexcept;
+		[[nodiscard]] bool intersects(const Point& p) const noexcept;
+		[[nodiscard]] bool intersects(const Rect& other) const noexcept;
+		[[nodiscard]] bool intersects(const RectF& other) const noexcept;
+		[[nodiscard]] bool intersects(const Circle& other) const noexcept;
+		[[nodiscard]] bool intersects(const Line& other) const noexcept;
+		[[nodiscard]] bool intersects(const Triangle& other) const noexcept;
+		[[nodiscard]] bool intersects(const Quad& other) const noexcept;
+		[[nodiscard]] bool intersects(const RoundRect& other) const noexcept;
+		[[nodiscard]] bool intersects(const Polygon& other) const noexcept;
+
+		// Mouse tests: the button's state this frame, then the cursor's scene position in the shape.
+		[[nodiscard]] bool leftClicked() const;
+		[[nodiscard]] bool leftPressed() const;
+		[[nodiscard]] bool leftReleased() const;
+		[[nodiscard]] bool rightClicked() const;
+		[[nodiscard]] bool rightPressed() const;
+		[[nodiscard]] bool rightReleased() const;
+		[[nodiscard]] bool mouseOver() const;
 	};
 
 	// (x, y, w, h, r)

@@ -6,6 +6,7 @@
 #include "Ellipse.hpp"
 #include "FloatQuad.hpp"
 #include "FloatRect.hpp"
+#include "Intersection.hpp"
 #include "Line.hpp"
 #include "LineString.hpp"
 #include "LineStyle.hpp"

@@ -9,6 +9,12 @@ namespace orb
 	class Image;
 	struct Color;
 	class Polygon;
+	struct Rect;
+	struct RectF;
+	struct Circle;
+	struct Quad;
+	struct RoundRect;
+
 	struct Triangle
 	{
 		Vec2 p0, p1, p2;
@@ -86,6 +92,27 @@ namespace orb
 		const Triangle& overwrite(Image& dst, const Color& color, bool antialiased = true) const;
 		const Triangle& paintFrame(Image& dst, int32 thickness, const Color& color) const;
 		const Triangle& overwriteFrame(Image& dst, int32 thickness, const Color& color, bool antialiased = true) const;
+
+		// Hit tests. A point on an edge is inside when the vertices run clockwise on screen, outside otherwise.
+		[[nodiscard]] bool intersects(const Vec2& p) const noexcept;
+		[[nodiscard]] bool intersects(const Point& p) const noexcept;
+		[[nodiscard]] bool intersects(const Rect& other) const noexcept;
+		[[nodiscard]] bool intersects(const RectF& other) const noexcept;
+		[[nodiscard]] bool intersects(const Circle& other) const noexcept;
+		[[nodiscard]] bool intersects(const Line& other) const noexcept;
+		[[nodiscard]] bool intersects(const Triangle& other) const noexcept;
+		[[nodiscard]] bool intersects(const Quad& other) const noexcept;
+		[[nodiscard]] bool intersects(const RoundRect& other) const noexcept;
+		[[nodiscard]] bool intersects(const Polygon& other) const noexcept;
+
+		// Mouse tests: the button's state this frame, then the cursor's scene position in the shape.
+		[[nodiscard]] bool leftClicked() const;
+		[[nodiscard]] bool leftPressed() const;
+		[[nodiscard]] bool leftReleased() const;
+		[[nodiscard]] bool rightClicked() const;
+		[[nodiscard]] bool rightPressed() const;
+		[[nodiscard]] bool rightReleased() const;
+		[[nodiscard]] bool mouseOver() const;
 	};
 
 	// (p0, p1, p2), each point written as a Vec2

@@ -77,10 +77,11 @@ namespace orbtest
 		Read(m_out, m_err, m_outText, m_errText, timeoutMs);
 	}
 
-	bool RunningProgram::waitForOutput(const std::string& text, const std::chrono::milliseconds timeout)
+	bool RunningProgram::waitForOutput(const std::string& text, const std::chrono::milliseconds timeout,
+	                                   const std::size_t from)
 	{
 		const auto deadline = std::chrono::steady_clock::now() + timeout;
-		while (m_outText.find(text) == std::string::npos)
+		while (m_outText.find(text, from) == std::string::npos)
 		{
 			if (std::chrono::steady_clock::now() > deadline || (m_out < 0 && m_err < 0))
 			{

@@ -18,8 +18,10 @@ namespace orbtest
 		RunningProgram(const RunningProgram&) = delete;
 		RunningProgram& operator=(const RunningProgram&) = delete;
 
-		// Waits until stdout holds the text; false on timeout or when the program ended first.
-		bool waitForOutput(const std::string& text, std::chrono::milliseconds timeout = std::chrono::seconds{20});
+		// Waits until stdout holds the text (at or after the offset `from`); false on timeout or when the program
+		// ended first.
+		bool waitForOutput(const std::string& text, std::chrono::milliseconds timeout = std::chrono::seconds{20},
+		                   std::size_t from = 0);
 		// Waits for the end; the exit code, or -1000 after a timeout (the program is then killed).
 		int wait(std::chrono::milliseconds timeout = std::chrono::seconds{20});
 		void signal(int number);

@@ -1,0 +1,264 @@
+#include <gtest/gtest.h>
+#include <cmath>
+#include <numbers>
+#include "shapes/Shapes.hpp"
+
+using namespace orb;
+
+namespace
+{
+	[[nodiscard]] Polygon Square(const double x, const double y, const double size)
+	{
+		return Polygon{Array<Vec2>{{x, y}, {x + size, y}, {x + size, y + size}, {x, y + size}}};
+	}
+
+	// Shoelace area of the outer ring minus the holes': independent of the triangulation.
+	[[nodiscard]] double RingArea(const Array<Vec2>& ring)
+	{
+		double sum = 0;
+		for (uint64 i = 0; i < ring.size(); ++i)
+		{
+			sum += ring[i].cross(ring[(i + 1) % ring.size()]);
+		}
+		return sum / 2;
+	}
+
+	[[nodiscard]] double AreaOf(const Polygon& p)
+	{
+		double area = std::abs(RingArea(p.outer()));
+		for (const Array<Vec2>& hole : p.holes())
+		{
+			area -= std::abs(RingArea(hole));
+		}
+		return area;
+	}
+
+	[[nodiscard]] bool Valid(const Polygon& p)
+	{
+		return !p.isEmpty() && Polygon::IsValid(p.outer(), p.holes());
+	}
+
+	[[nodiscard]] double TotalArea(const Array<Polygon>& pieces)
+	{
+		double sum = 0;
+		for (const Polygon& p : pieces)
+		{
+			sum += AreaOf(p);
+		}
+		return sum;
+	}
+
+	const Array<Vec2> Bowtie{{0, 0}, {10, 10}, {10, 0}, {0, 10}};
+} // namespace
+
+TEST(PolygonOperations, AppendMergesOverlappingPolygonsOnly)
+{
+	Polygon a = Square(0, 0, 10);
+	EXPECT_TRUE(a.append(Square(5, 5, 10)));
+	EXPECT_NEAR(AreaOf(a), 175, 1e-9);
+	EXPECT_NEAR(a.area(), 175, 1e-3);
+	EXPECT_TRUE(Valid(a));
+
+	Polygon b = Square(0, 0, 10);
+	EXPECT_FALSE(b.append(Square(20, 0, 10)));
+	EXPECT_EQ(b.outer(), Square(0, 0, 10).outer());
+
+	// A square around a hole merged with one filling the hole: no hole left.
+	Polygon framed{Array<Vec2>{{0, 0}, {30, 0}, {30, 30}, {0, 30}}, Array<Array<Vec2>>{{{10, 10}, {10, 20}, {20, 20}, {20, 10}}}};
+	EXPECT_TRUE(framed.append(Square(5, 5, 20)));
+	EXPECT_FALSE(framed.hasHoles());
+	EXPECT_NEAR(AreaOf(framed), 900, 1e-9);
+}
+
+TEST(PolygonOperations, SelfCrossingInputGivesTheFailureResults)
+{
+	// Never validated, so the overlay gets rings that cross themselves.
+	const Polygon crossing{Array<Vec2>{{0, 0}, {10, 10}, {10, 0}, {0, 10}, {5, -5}, {5, 15}}};
+	Polygon target = crossing;
+	EXPECT_FALSE(target.append(Square(2, 2, 6)));
+	EXPECT_EQ(target.outer(), crossing.outer());
+
+	const Array<Polygon> repaired = Polygon::MakeValid(crossing.outer(), {{{1, 1}, {9, 9}, {9, 1}, {1, 9}}});
+	EXPECT_FALSE(repaired.isEmpty());
+	for (const Polygon& p : repaired)
+	{
+		EXPECT_TRUE(Valid(p));
+	}
+}
+
+TEST(PolygonOperations, Buffers)
+{
+	const Polygon square = Square(0, 0, 10);
+	EXPECT_EQ(square.calculateBuffer(0).outer(), square.outer());
+
+	const Polygon grown = square.calculateBuffer(2);
+	EXPECT_NEAR(AreaOf(grown), 196, 1e-9);
+	EXPECT_TRUE(Valid(grown));
+	const Polygon shrunk = square.calculateBuffer(-2);
+	EXPECT_NEAR(AreaOf(shrunk), 36, 1e-9);
+	EXPECT_TRUE(Valid(shrunk));
+	// Shrunk past the inradius: nothing left.
+	EXPECT_TRUE(square.calculateBuffer(-6).isEmpty());
+
+	const Polygon round = square.calculateRoundBuffer(2);
+	EXPECT_GT(AreaOf(round), 100 + 4 * 20);
+	EXPECT_LT(AreaOf(round), 196);
+	EXPECT_TRUE(Valid(round));
+
+	// Holes shrink when the polygon grows.
+	const Polygon framed{Array<Vec2>{{0, 0}, {30, 0}, {30, 30}, {0, 30}},
+	                     Array<Array<Vec2>>{{{10, 10}, {10, 20}, {20, 20}, {20, 10}}}};
+	const Polygon thicker = framed.calculateBuffer(1);
+	ASSERT_EQ(thicker.num_holes(), 1u);
+	EXPECT_NEAR(AreaOf(thicker), 32 * 32 - 8 * 8, 1e-9);
+	EXPECT_TRUE(Valid(thicker));
+	EXPECT_TRUE(Polygon{}.calculateBuffer(3).isEmpty());
+}
+
+TEST(PolygonOperations, ConvexHullSimplifiedAndCentroid)
+{
+	const Polygon l{Array<Vec2>{{0, 0}, {2, 0}, {2, 1}, {1, 1}, {1, 2}, {0, 2}}};
+	const Polygon hull = l.calculateConvexHull();
+	EXPECT_EQ(hull.outer().size(), 5u);
+	for (const Vec2& p : hull.outer())
+	{
+		EXPECT_NE(p, Vec2(1, 1));
+	}
+	EXPECT_NEAR(AreaOf(hull), 3.5, 1e-12);
+	EXPECT_TRUE(Polygon{}.calculateConvexHull().isEmpty());
+
+	// Points within the tolerance of the edges go.
+	const Polygon bumpy{Array<Vec2>{{0, 0}, {5, 0.5}, {10, 0}, {10, 10}, {5, 9.5}, {0, 10}}};
+	const Polygon simple = bumpy.simplified(1.0);
+	EXPECT_EQ(simple.outer().size(), 4u);
+	EXPECT_NEAR(AreaOf(simple), 100, 1e-9);
+	EXPECT_EQ(bumpy.simplified(0.1).outer().size(), 6u);
+	// A hole that shrinks below 3 points fails the validation: nothing.
+	const Polygon smallHole{Array<Vec2>{{0, 0}, {100, 0}, {100, 100}, {0, 100}},
+	                        Array<Array<Vec2>>{{{50, 50}, {50, 51}, {51, 51}}}};
+	EXPECT_TRUE(smallHole.simplified(5).isEmpty());
+	EXPECT_TRUE(Polygon{}.simplified().isEmpty());
+
+	EXPECT_EQ(Polygon{}.centroid(), Vec2(0, 0));
+	const Vec2 c = Square(0, 0, 10).centroid();
+	EXPECT_NEAR(c.x, 5, 1e-12);
+	EXPECT_NEAR(c.y, 5, 1e-12);
+	EXPECT_EQ(Polygon(Array<Vec2>{{3, 3}, {4, 4}, {5, 5}}).centroid(), Vec2(3, 3));
+}
+
+TEST(PolygonOperations, PolygonAgainstPolygon)
+{
+	const Polygon l{Array<Vec2>{{0, 0}, {20, 0}, {20, 10}, {10, 10}, {10, 20}, {0, 20}}};
+	EXPECT_TRUE(l.intersects(Square(5, 5, 10)));
+	EXPECT_TRUE(Square(5, 5, 10).intersects(l));
+	// Touching boundaries count, once the bounding rectangles overlap.
+	EXPECT_TRUE(l.intersects(Square(10, 10, 10)));
+	EXPECT_FALSE(l.intersects(Square(12, 12, 10)));
+	// Rectangles that only touch do not overlap: the polygons are taken as apart.
+	EXPECT_FALSE(Square(0, 0, 10).intersects(Square(10, 0, 10)));
+	EXPECT_FALSE(l.intersects(Polygon{}));
+	EXPECT_FALSE(Polygon{}.intersects(l));
+}
+
+TEST(PolygonOperations, MakeValid)
+{
+	const Array<Vec2> outer{{0, 0}, {10, 0}, {10, 10}, {0, 10}};
+	const Array<Array<Vec2>> holes{{{4, 4}, {4, 6}, {6, 6}, {6, 4}}};
+	const Array<Polygon> same = Polygon::MakeValid(outer, holes);
+	ASSERT_EQ(same.size(), 1u);
+	EXPECT_EQ(same[0].outer(), outer);
+	EXPECT_EQ(same[0].holes(), holes);
+
+	// Cut at (5, 5) into two triangles of 25 each.
+	const Array<Polygon> bowtie = Polygon::MakeValid(Bowtie);
+	ASSERT_EQ(bowtie.size(), 2u);
+	for (const Polygon& p : bowtie)
+	{
+		EXPECT_TRUE(Valid(p));
+		EXPECT_NEAR(AreaOf(p), 25, 1e-9);
+	}
+
+	// Two loops through one repeated point: both kept.
+	const Array<Polygon> eight = Polygon::MakeValid({{5, 5}, {10, 0}, {10, 10}, {5, 5}, {0, 10}, {0, 0}});
+	ASSERT_EQ(eight.size(), 2u);
+	EXPECT_NEAR(TotalArea(eight), 50, 1e-9);
+	for (const Polygon& p : eight)
+	{
+		EXPECT_TRUE(Valid(p));
+	}
+
+	// A spike going out and back is dropped, the square stays.
+	const Array<Polygon> spiked = Polygon::MakeValid({{0, 0}, {10, 0}, {20, 0}, {10, 0}, {10, 10}, {0, 10}});
+	ASSERT_EQ(spiked.size(), 1u);
+	EXPECT_NEAR(AreaOf(spiked[0]), 100, 1e-9);
+
+	// A hole reaching out of the outer ring: the area covered by exactly one of them.
+	const Array<Polygon> overlap = Polygon::MakeValid(outer, {{{5, 5}, {5, 15}, {15, 15}, {15, 5}}});
+	EXPECT_NEAR(TotalArea(overlap), 150, 1e-9);
+	for (const Polygon& p : overlap)
+	{
+		EXPECT_TRUE(Valid(p));
+	}
+
+	// A ring listed counter-clockwise on screen is turned round.
+	const Array<Polygon> reversed = Polygon::MakeValid({{0, 0}, {0, 10}, {10, 10}, {10, 0}});
+	ASSERT_EQ(reversed.size(), 1u);
+	EXPECT_NEAR(AreaOf(reversed[0]), 100, 1e-9);
+	EXPECT_TRUE(Valid(reversed[0]));
+
+	EXPECT_TRUE(Polygon::MakeValid(Array<Vec2>{{0, 0}, {1, 1}}).isEmpty());
+	EXPECT_TRUE(Polygon::MakeValid(Array<Vec2>{{0, 0}, {1, 1}, {2, 2}}).isEmpty());
+}
+
+TEST(LineStringBuffers, BandsDiscsAndRefusals)
+{
+	EXPECT_TRUE((LineString{{1, 1}}.calculateBuffer(5).isEmpty()));
+	EXPECT_TRUE(LineString{}.calculateBufferClosed(5).isEmpty());
+
+	// Two equal points give the point's disc.
+	const Polygon disc = LineString{{3, 4}, {3, 4}}.calculateBuffer(10);
+	ASSERT_FALSE(disc.isEmpty());
+	EXPECT_NEAR(AreaOf(disc), 12 * std::sin(2 * std::numbers::pi / 24) * 100, 1e-6);
+
+	const Polygon capsule = LineString{{0, 0}, {10, 0}}.calculateBuffer(1);
+	EXPECT_GT(AreaOf(capsule), 20 + 3);
+	EXPECT_LT(AreaOf(capsule), 20 + std::numbers::pi);
+	EXPECT_TRUE(Valid(capsule));
+
+	// Closed: a band with one hole.
+	const LineString square{{0, 0}, {10, 0}, {10, 10}, {0, 10}};
+	const Polygon band = square.calculateBufferClosed(1);
+	ASSERT_EQ(band.num_holes(), 1u);
+	EXPECT_NEAR(std::abs(RingArea(band.holes()[0])), 64, 1e-9);
+	EXPECT_TRUE(Valid(band));
+	// Open, the same points give no hole.
+	EXPECT_FALSE(square.calculateBuffer(1).hasHoles());
+	// Two points closed buffer as the open form.
+	EXPECT_NEAR(AreaOf(LineString{{0, 0}, {10, 0}}.calculateBufferClosed(1)), AreaOf(capsule), 1e-9);
+
+	// The round strategies cannot divide a circle into fewer than 1 point.
+	EXPECT_TRUE(square.calculateBuffer(1, 0).isEmpty());
+	EXPECT_TRUE(square.calculateBufferClosed(1, -5).isEmpty());
+	EXPECT_FALSE(square.calculateBuffer(1, 1).isEmpty());
+}
+
+TEST(BezierCurves, SampledIntoLineStrings)
+{
+	const Bezier2 q{{0, 0}, {50, 100}, {100, 0}};
+	const LineString ends = q.getLineString(0);
+	ASSERT_EQ(ends.size(), 2u);
+	EXPECT_EQ(ends[0], Vec2(0, 0));
+	EXPECT_EQ(ends[1], Vec2(100, 0));
+	const LineString full = q.getLineString();
+	ASSERT_EQ(full.size(), 26u);
+	EXPECT_EQ(full.front(), q.p0);
+	EXPECT_EQ(full.back(), q.p2);
+	EXPECT_EQ(full[5], q.getPos(5.0 / 25));
+
+	const Bezier3 c{{0, 0}, {0, 30}, {30, 30}, {30, 0}};
+	const LineString half = c.getLineString(0.5, 1, 1);
+	ASSERT_EQ(half.size(), 3u);
+	EXPECT_EQ(half[0], c.getPos(0.5));
+	EXPECT_EQ(half[1], c.getPos(0.75));
+	EXPECT_EQ(half[2], c.p3);
+}
