@@ -28,6 +28,7 @@
 #include "foundation/TextWriter.hpp"
 #include "foundation/Resource.hpp"
 #include "shapes/Shapes.hpp"
+#include "image/Image.hpp"
 #include "graphics/Texture.hpp"
 #include "graphics/TextureRegion.hpp"
 #include "graphics/TexturedQuad.hpp"
