@@ -36,6 +36,7 @@
 #include "foundation/JSON.hpp"
 #include "foundation/JSONWriter.hpp"
 #include "shapes/Shapes.hpp"
+#include "image/Image.hpp"
 #include "graphics/Texture.hpp"
 #include "graphics/TextureRegion.hpp"
 #include "graphics/TexturedQuad.hpp"

@@ -15,6 +15,7 @@ namespace orb
 {
 	struct Emoji;
 	struct Icon;
+	class Polygon;
 
 	enum class FloodFillConnectivity : int32
 	{
@@ -138,6 +139,16 @@ namespace orb
 		// Writes this image, multiplied by the tint, into the destination, all four channels.
 		void overwrite(Image& destination, Point position, Color tint) const;
 
+		// Outlines of the pixels whose alpha (or red, for the grayscale forms) exceeds the threshold, in image
+		// coordinates: a pixel's corner is its top-left corner, and an opaque run ends half a pixel short of the
+		// next pixel. The single forms give the largest polygon (the first of equal ones), or the empty one.
+		[[nodiscard]] Polygon alphaToPolygon(uint32 threshold = 160, bool allowHoles = true) const;
+		[[nodiscard]] Polygon alphaToPolygonCentered(uint32 threshold = 160, bool allowHoles = true) const;
+		[[nodiscard]] Polygon grayscaleToPolygon(uint32 threshold = 160, bool allowHoles = true) const;
+		[[nodiscard]] Polygon grayscaleToPolygonCentered(uint32 threshold = 160, bool allowHoles = true) const;
+		[[nodiscard]] Array<Polygon> alphaToPolygons(uint32 threshold = 160, bool allowHoles = true) const;
+		[[nodiscard]] Array<Polygon> grayscaleToPolygons(uint32 threshold = 160, bool allowHoles = true) const;
+
 		bool save(const String& path, ImageFormat format = ImageFormat::Unspecified) const;
 		bool saveWithDialog() const;
 
@@ -155,6 +166,10 @@ namespace orb
 
 	namespace detail
 	{
+		// Moves each later repeat of a ring point half a unit aside, at right angles to the edge from its
+		// predecessor, so that the ring stops touching itself; a repeat at its predecessor stays put.
+		void SeparateRepeatedPoints(Array<Vec2>& ring);
+
 		// One mip level: halves each side (at least 1) by bilinear sampling.
 		[[nodiscard]] Image HalveImage(const Image& image);
 	} // namespace detail

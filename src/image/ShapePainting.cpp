@@ -12,6 +12,8 @@
 #include "shapes/LineString.hpp"
 #include "shapes/Polygon.hpp"
 #include "shapes/Quad.hpp"
+#include "shapes/RoundRect.hpp"
+#include "shapes/Shape2D.hpp"
 #include "shapes/Triangle.hpp"
 
 namespace orb
@@ -140,43 +142,95 @@ namespace orb
 			Overwrite,
 		};
 
+		// Columns of row dy (from the centre) that lie well inside radius `inner`: [first, last], empty when
+		// first > last. One column of slack on each side keeps rounding out of the decision; the pixels left
+		// out are measured exactly.
+		void InnerColumns(const double cx, const double dy, const double inner, int64& first, int64& last)
+		{
+			const double h2 = inner * inner - dy * dy;
+			first = 1;
+			last = 0;
+			if ((inner > 0) && (h2 > 0))
+			{
+				const double h = std::sqrt(h2);
+				first = int64(std::floor(cx - h)) + 2;
+				last = int64(std::ceil(cx + h)) - 2;
+			}
+		}
+
 		void FilledCircle(const Circle& c, Image& image, const Color& color, const bool antialiased, const Manner m)
 		{
 			const double R2 = (c.r + 0.5) * (c.r + 0.5);
 			const double R = std::sqrt(R2);
+			const auto full = [&](Color& p) { (m == Manner::Paint) ? PaintCovered(p, color) : void(p = color); };
 			// The paint starts one column and row lower than the overwrite.
 			const double low = (m == Manner::Paint) ? 1.0 : 0.0;
-			ForBox(image, c.x - c.r - low, c.x + c.r + 1, c.y - c.r - low, c.y + c.r + 1,
-			       [&](Color& p, const int32 px, const int32 py)
-			       {
-				       if (!antialiased)
+			if (!antialiased)
+			{
+				ForBox(image, c.x - c.r - low, c.x + c.r + 1, c.y - c.r - low, c.y + c.r + 1,
+				       [&](Color& p, const int32 px, const int32 py)
 				       {
 					       const double dx = c.x - px, dy = c.y - py;
 					       if (dx * dx + dy * dy <= R2)
 					       {
-						       (m == Manner::Paint) ? PaintCovered(p, color) : void(p = color);
+						       full(p);
 					       }
-					       return;
-				       }
-				       // Distance between the pixel centres: the centre's pixel is (x - 0.5, y - 0.5) away.
-				       const double dx = (c.x - 0.5) - px, dy = (c.y - 0.5) - py;
-				       const double cover = R - std::sqrt(dx * dx + dy * dy);
-				       if (cover > 1.0)
-				       {
-					       (m == Manner::Paint) ? PaintCovered(p, color) : void(p = color);
-				       }
-				       else if (cover > 0.0)
-				       {
-					       if (m == Manner::Overwrite)
-					       {
-						       MixAll(p, color, uint32(cover * 255));
-					       }
-					       else
-					       {
-						       Blend(p, color, uint32((color.a == 255) ? cover * 255 : color.a * cover));
-					       }
-				       }
-			       });
+				       });
+				return;
+			}
+			int32 cx0, cx1, cy0, cy1;
+			if (image.isEmpty() || !PixelRange(c.x - c.r - low, c.x + c.r + 1, image.width(), cx0, cx1) ||
+			    !PixelRange(c.y - c.r - low, c.y + c.r + 1, image.height(), cy0, cy1))
+			{
+				return;
+			}
+			const detail::SingleColourBlend paintRun{color};
+			// Distances between pixel centres: the centre's pixel is (x - 0.5, y - 0.5) away.
+			const double ox = c.x - 0.5, oy = c.y - 0.5;
+			for (int32 py = cy0; py <= cy1; ++py)
+			{
+				Color* row = image.data() + size_t(py) * image.width();
+				const double dy = oy - py;
+				int64 innerFirst, innerLast;
+				InnerColumns(ox, dy, R - 1.0, innerFirst, innerLast);
+				innerFirst = std::max<int64>(innerFirst, cx0);
+				innerLast = std::min<int64>(innerLast, cx1);
+				for (int32 px = cx0; px <= cx1; ++px)
+				{
+					if ((px == innerFirst) && (innerFirst <= innerLast))
+					{
+						// Well inside: covered without measuring.
+						const size_t n = size_t(innerLast - innerFirst) + 1;
+						if (m == Manner::Paint)
+						{
+							paintRun(row + px, n);
+						}
+						else
+						{
+							std::fill_n(row + px, n, color);
+						}
+						px = int32(innerLast);
+						continue;
+					}
+					const double dx = ox - px;
+					const double cover = R - std::sqrt(dx * dx + dy * dy);
+					if (cover > 1.0)
+					{
+						full(row[px]);
+					}
+					else if (cover > 0.0)
+					{
+						if (m == Manner::Overwrite)
+						{
+							MixAll(row[px], color, uint32(cover * 255));
+						}
+						else
+						{
+							Blend(row[px], color, uint32((color.a == 255) ? cover * 255 : color.a * cover));
+						}
+					}
+				}
+			}
 		}
 
 		void CircleFrame(const Circle& c, Image& image, const double inner, const double outer, const Color& color,
@@ -248,9 +302,9 @@ namespace orb
 			return int32(side);
 		}
 
-		void PaintIndices(Image& image, const Array<uint32>& indices, const Color& color)
+		void PaintRuns(Image& image, const Array<detail::PixelRun>& runs, const Color& color)
 		{
-			detail::BlendPixels(image, indices, color);
+			detail::BlendRuns(image, runs, color);
 		}
 
 		template <size_t N> void PaintConvex(const Vec2 (&corners)[N], Image& image, const Color& color)
@@ -260,8 +314,7 @@ namespace orb
 			{
 				return;
 			}
-			PaintIndices(image, detail::RasteriseConvex(pts, ImageSide(image.width()), ImageSide(image.height())),
-			             color);
+			PaintRuns(image, detail::ConvexRuns(pts, ImageSide(image.width()), ImageSide(image.height())), color);
 		}
 
 		template <size_t N>
@@ -297,8 +350,7 @@ namespace orb
 				}
 				rings.emplace_back(pts.begin(), pts.end());
 			}
-			PaintIndices(image, detail::RasterisePolygon(rings, ImageSide(image.width()), ImageSide(image.height())),
-			             color);
+			PaintRuns(image, detail::PolygonRuns(rings, ImageSide(image.width()), ImageSide(image.height())), color);
 		}
 
 		void OverwritePolygon(const Polygon& polygon, Image& image, const Vec2 offset, const Color& color,
@@ -352,9 +404,9 @@ namespace orb
 			{
 				return;
 			}
-			PaintIndices(
-			    dst, detail::RasterisePolyline(pts, closed, thickness, ImageSide(dst.width()), ImageSide(dst.height())),
-			    color);
+			PaintRuns(dst,
+			          detail::PolylineRuns(pts, closed, thickness, ImageSide(dst.width()), ImageSide(dst.height())),
+			          color);
 		}
 	} // namespace ImagePainting
 
@@ -405,6 +457,56 @@ namespace orb
 			cv::line(view, cv::Point{p0.x, p0.y}, cv::Point{p1.x, p1.y}, ScalarOf(color),
 			         std::min(thickness, MaxThickness), LineType(antialiased), 0);
 		}
+		return *this;
+	}
+
+	const Line& Line::paintArrow(Image& dst, const double width, const Vec2& headSize, const Color& color) const
+	{
+		Polygon{Shape2D::Arrow(begin, end, width, headSize)}.paint(dst, color);
+		return *this;
+	}
+
+	const Line& Line::overwriteArrow(Image& dst, const double width, const Vec2& headSize, const Color& color) const
+	{
+		Polygon{Shape2D::Arrow(begin, end, width, headSize)}.overwrite(dst, color, true);
+		return *this;
+	}
+
+	const RoundRect& RoundRect::paint(Image& dst, const Color& color) const
+	{
+		asPolygon().paint(dst, color);
+		return *this;
+	}
+
+	const RoundRect& RoundRect::overwrite(Image& dst, const Color& color, const bool antialiased) const
+	{
+		asPolygon().overwrite(dst, color, antialiased);
+		return *this;
+	}
+
+	namespace
+	{
+		// The frame's outline and its thickness; the sum in 64 bits, as the two may be near the int32 limits.
+		std::pair<LineString, int32> RoundRectFrame(const RoundRect& rect, const int32 inner, const int32 outer)
+		{
+			const int64 thickness = std::clamp<int64>(int64{inner} + outer, INT32_MIN, INT32_MAX);
+			return {LineString{RoundRectOutline(rect, (double(outer) - double(inner)) * 0.5)}, int32(thickness)};
+		}
+	} // namespace
+
+	const RoundRect& RoundRect::paintFrame(Image& dst, const int32 innerThickness, const int32 outerThickness,
+	                                       const Color& color) const
+	{
+		const auto [outline, thickness] = RoundRectFrame(*this, innerThickness, outerThickness);
+		outline.paintClosed(dst, thickness, color);
+		return *this;
+	}
+
+	const RoundRect& RoundRect::overwriteFrame(Image& dst, const int32 innerThickness, const int32 outerThickness,
+	                                           const Color& color, const bool antialiased) const
+	{
+		const auto [outline, thickness] = RoundRectFrame(*this, innerThickness, outerThickness);
+		outline.overwriteClosed(dst, thickness, color, antialiased);
 		return *this;
 	}
 

@@ -17,11 +17,6 @@ namespace orb::detail
 			int64 x, y;
 		};
 
-		struct Run
-		{
-			int32 y, x1, x2;
-		};
-
 		// Covered pixels as runs of a row; turned into the sorted, unique index list at the end.
 		class Spans
 		{
@@ -32,7 +27,7 @@ namespace orb::detail
 			[[nodiscard]] int32 height() const { return m_height; }
 
 			// Callers clip; x1 <= x2 inside the image.
-			void run(const int32 y, const int32 x1, const int32 x2) { m_runs.push_back(Run{y, x1, x2}); }
+			void run(const int32 y, const int32 x1, const int32 x2) { m_runs.push_back(PixelRun{y, x1, x2}); }
 
 			void pixelIfInside(const int64 x, const int64 y)
 			{
@@ -42,23 +37,22 @@ namespace orb::detail
 				}
 			}
 
-			// Rows are bucketed, each row's runs sorted and merged: the list comes out ordered without sorting
-			// every index.
-			Array<uint32> indices()
+			// Rows are bucketed, each row's runs sorted and merged: ordered output without sorting every pixel.
+			Array<PixelRun> merged()
 			{
-				Array<uint32> out;
+				Array<PixelRun> out;
 				if (m_runs.empty())
 				{
 					return out;
 				}
 				int32 yMin = INT32_MAX, yMax = INT32_MIN;
-				for (const Run& r : m_runs)
+				for (const PixelRun& r : m_runs)
 				{
 					yMin = std::min(yMin, r.y);
 					yMax = std::max(yMax, r.y);
 				}
 				Array<uint32> start(size_t(yMax - yMin) + 2, 0);
-				for (const Run& r : m_runs)
+				for (const PixelRun& r : m_runs)
 				{
 					++start[size_t(r.y - yMin) + 1];
 				}
@@ -66,39 +60,37 @@ namespace orb::detail
 				{
 					start[i] += start[i - 1];
 				}
-				Array<Run> byRow(m_runs.size());
+				Array<PixelRun> byRow(m_runs.size());
 				{
 					Array<uint32> fill(start.begin(), start.end() - 1);
-					for (const Run& r : m_runs)
+					for (const PixelRun& r : m_runs)
 					{
 						byRow[fill[size_t(r.y - yMin)]++] = r;
 					}
 				}
+				out.reserve(m_runs.size());
 				for (size_t row = 0; row + 1 < start.size(); ++row)
 				{
-					Run* const first = byRow.data() + start[row];
-					Run* const last = byRow.data() + start[row + 1];
-					if (first == last)
+					PixelRun* const first = byRow.data() + start[row];
+					PixelRun* const last = byRow.data() + start[row + 1];
+					std::sort(first, last, [](const PixelRun& a, const PixelRun& b) { return a.x1 < b.x1; });
+					for (const PixelRun* r = first; r != last; ++r)
 					{
-						continue;
-					}
-					std::sort(first, last, [](const Run& a, const Run& b) { return a.x1 < b.x1; });
-					const uint32 base = uint32(first->y) * uint32(m_width);
-					int64 next = INT64_MIN; // first column not yet listed on this row
-					for (const Run* r = first; r != last; ++r)
-					{
-						for (int64 x = std::max<int64>(r->x1, next); x <= r->x2; ++x)
+						if (!out.empty() && (out.back().y == r->y) && (int64{r->x1} <= int64{out.back().x2} + 1))
 						{
-							out.push_back(base + uint32(x));
+							out.back().x2 = std::max(out.back().x2, r->x2);
 						}
-						next = std::max<int64>(next, int64{r->x2} + 1);
+						else
+						{
+							out.push_back(*r);
+						}
 					}
 				}
 				return out;
 			}
 
 		private:
-			Array<Run> m_runs;
+			Array<PixelRun> m_runs;
 			int32 m_width, m_height;
 		};
 
@@ -391,8 +383,8 @@ namespace orb::detail
 		return true;
 	}
 
-	Array<uint32> RasterisePolyline(const std::span<const Point> points, const bool closed, int32 thickness,
-	                                const int32 width, const int32 height)
+	Array<PixelRun> PolylineRuns(const std::span<const Point> points, const bool closed, int32 thickness,
+	                             const int32 width, const int32 height)
 	{
 		Spans spans{width, height};
 		if ((points.size() >= 2) && (width > 0) && (height > 0))
@@ -405,10 +397,10 @@ namespace orb::detail
 				ThickSegment(spans, points[i - 1], points[i % points.size()], thickness, (i == 1) ? 3 : 2);
 			}
 		}
-		return spans.indices();
+		return spans.merged();
 	}
 
-	Array<uint32> RasteriseConvex(const std::span<const Point> points, const int32 width, const int32 height)
+	Array<PixelRun> ConvexRuns(const std::span<const Point> points, const int32 width, const int32 height)
 	{
 		Spans spans{width, height};
 		if ((points.size() >= 1) && (points.size() <= 4) && (width > 0) && (height > 0))
@@ -420,15 +412,15 @@ namespace orb::detail
 			}
 			ConvexFill(spans, v, int32(points.size()), 0);
 		}
-		return spans.indices();
+		return spans.merged();
 	}
 
-	Array<uint32> RasterisePolygon(const std::span<const Array<Point>> rings, const int32 width, const int32 height)
+	Array<PixelRun> PolygonRuns(const std::span<const Array<Point>> rings, const int32 width, const int32 height)
 	{
 		Spans spans{width, height};
 		if ((width <= 0) || (height <= 0))
 		{
-			return spans.indices();
+			return spans.merged();
 		}
 		struct Edge
 		{
@@ -464,7 +456,7 @@ namespace orb::detail
 		}
 		if (edges.size() < 2)
 		{
-			return spans.indices();
+			return spans.merged();
 		}
 		int64 yMin = INT64_MAX, yMax = INT64_MIN, xMin = INT64_MAX, xMax = INT64_MIN;
 		for (const Edge& e : edges)
@@ -477,7 +469,7 @@ namespace orb::detail
 		}
 		if ((yMax < 0) || (yMin >= height) || (xMax < 0) || (xMin >= (int64{width} << Shift)))
 		{
-			return spans.indices();
+			return spans.merged();
 		}
 		std::sort(edges.begin(), edges.end(),
 		          [](const Edge& a, const Edge& b)
@@ -524,30 +516,65 @@ namespace orb::detail
 				b.x += b.dx;
 			}
 		}
-		return spans.indices();
+		return spans.merged();
 	}
 
-	void BlendPixels(Image& image, const Array<uint32>& indices, const Color& color)
+	Array<uint32> ToIndices(const Array<PixelRun>& runs, const int32 width)
 	{
-		Color* pixels = image.data();
-		if (color.a == 255)
+		size_t count = 0;
+		for (const PixelRun& r : runs)
 		{
-			for (const uint32 i : indices)
+			count += size_t(r.x2 - r.x1) + 1;
+		}
+		Array<uint32> out;
+		out.reserve(count);
+		for (const PixelRun& r : runs)
+		{
+			const uint32 base = uint32(r.y) * uint32(width);
+			for (int32 x = r.x1; x <= r.x2; ++x)
 			{
-				pixels[i].r = color.r;
-				pixels[i].g = color.g;
-				pixels[i].b = color.b;
+				out.push_back(base + uint32(x));
+			}
+		}
+		return out;
+	}
+
+	SingleColourBlend::SingleColourBlend(const Color& color) noexcept : m_color{color}
+	{
+		const uint32 a = color.a, na = 255 - color.a;
+		const uint32 c[3] = {color.r * a, color.g * a, color.b * a};
+		for (uint32 d = 0; d < 256; ++d)
+		{
+			for (int ch = 0; ch < 3; ++ch)
+			{
+				m_table[ch][d] = uint8((c[ch] + d * na) / 255);
+			}
+		}
+	}
+
+	void SingleColourBlend::operator()(Color* p, const size_t count) const noexcept
+	{
+		Color* const end = p + count;
+		if (m_color.a == 255)
+		{
+			for (; p != end; ++p)
+			{
+				*p = Color{m_color.r, m_color.g, m_color.b, p->a};
 			}
 			return;
 		}
-		const uint32 a = color.a, na = 255 - color.a;
-		const uint32 r = color.r * a, g = color.g * a, b = color.b * a;
-		for (const uint32 i : indices)
+		for (; p != end; ++p)
 		{
-			Color& p = pixels[i];
-			p.r = uint8((r + p.r * na) / 255);
-			p.g = uint8((g + p.g * na) / 255);
-			p.b = uint8((b + p.b * na) / 255);
+			*p = Color{m_table[0][p->r], m_table[1][p->g], m_table[2][p->b], p->a};
+		}
+	}
+
+	void BlendRuns(Image& image, const Array<PixelRun>& runs, const Color& color)
+	{
+		const SingleColourBlend blend{color};
+		for (const PixelRun& run : runs)
+		{
+			blend(image.data() + size_t(run.y) * image.width() + size_t(run.x1), size_t(run.x2 - run.x1) + 1);
 		}
 	}
 } // namespace orb::detail

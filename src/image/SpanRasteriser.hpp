@@ -24,15 +24,51 @@ namespace orb::detail
 	// Truncates toward zero into the rasteriser's range; false for NaN (the shape then draws nothing).
 	[[nodiscard]] bool ToRasterPoint(double x, double y, Point& out) noexcept;
 
-	// Each returns the indices y * width + x of the covered pixels inside the image, ascending, no repeats.
-	[[nodiscard]] Array<uint32> RasterisePolyline(std::span<const Point> points, bool closed, int32 thickness,
-	                                              int32 width, int32 height);
-	// 3 or 4 corners of a convex shape.
-	[[nodiscard]] Array<uint32> RasteriseConvex(std::span<const Point> points, int32 width, int32 height);
-	// Outer ring and holes, filled even-odd, with their outlines.
-	[[nodiscard]] Array<uint32> RasterisePolygon(std::span<const Array<Point>> rings, int32 width, int32 height);
+	// Covered columns x1 .. x2 of row y.
+	struct PixelRun
+	{
+		int32 y, x1, x2;
+	};
 
-	// The single-colour blend over listed pixels: (c·a + d·(255 − a)) / 255 truncated for red, green and
-	// blue, alpha kept; an opaque colour is stored directly.
-	void BlendPixels(Image& image, const Array<uint32>& indices, const Color& color);
+	// Each gives the covered pixels inside the image as runs: rows ascending, the runs of a row ascending and
+	// disjoint, so every pixel appears once.
+	[[nodiscard]] Array<PixelRun> PolylineRuns(std::span<const Point> points, bool closed, int32 thickness, int32 width,
+	                                           int32 height);
+	// 3 or 4 corners of a convex shape.
+	[[nodiscard]] Array<PixelRun> ConvexRuns(std::span<const Point> points, int32 width, int32 height);
+	// Outer ring and holes, filled even-odd, with their outlines.
+	[[nodiscard]] Array<PixelRun> PolygonRuns(std::span<const Array<Point>> rings, int32 width, int32 height);
+
+	// The pixel indices y * width + x of the runs: ascending, no repeats.
+	[[nodiscard]] Array<uint32> ToIndices(const Array<PixelRun>& runs, int32 width);
+
+	[[nodiscard]] inline Array<uint32> RasterisePolyline(std::span<const Point> points, bool closed, int32 thickness,
+	                                                     int32 width, int32 height)
+	{
+		return ToIndices(PolylineRuns(points, closed, thickness, width, height), width);
+	}
+	[[nodiscard]] inline Array<uint32> RasteriseConvex(std::span<const Point> points, int32 width, int32 height)
+	{
+		return ToIndices(ConvexRuns(points, width, height), width);
+	}
+	[[nodiscard]] inline Array<uint32> RasterisePolygon(std::span<const Array<Point>> rings, int32 width, int32 height)
+	{
+		return ToIndices(PolygonRuns(rings, width, height), width);
+	}
+
+	// The single-colour blend of one colour over pixel runs, from three tables made once per colour.
+	class SingleColourBlend
+	{
+	public:
+		explicit SingleColourBlend(const Color& color) noexcept;
+		void operator()(Color* pixels, size_t count) const noexcept;
+
+	private:
+		Color m_color;
+		uint8 m_table[3][256];
+	};
+
+	// The single-colour blend over the runs: (c·a + d·(255 − a)) / 255 truncated for red, green and blue,
+	// alpha kept; an opaque colour is stored directly.
+	void BlendRuns(Image& image, const Array<PixelRun>& runs, const Color& color);
 } // namespace orb::detail

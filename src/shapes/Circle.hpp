@@ -7,9 +7,9 @@
 
 namespace orb
 {
-	class Polygon;
 	class Image;
 	struct Color;
+	class Polygon;
 	class LineString;
 	struct Rect;
 	struct RectF;
@@ -124,6 +124,7 @@ namespace orb
 		                         bool antialiased = true) const;
 		const Circle& overwriteFrame(Image& dst, double innerThickness, double outerThickness, const Color& color,
 		                             bool antialiased = true) const;
+
 		// Hit tests; the rim counts.
 		[[nodiscard]] bool intersects(const Vec2& p) const noexcept;
 		[[nodiscard]] bool intersects(const Point& p) const noexcept;

@@ -8,6 +8,9 @@
 
 namespace orb
 {
+	class Image;
+	struct Color;
+
 	struct Line;
 	struct Bezier2;
 	struct Bezier3;
@@ -110,6 +113,7 @@ namespace orb
 		// replaces all four channels.
 		const Ellipse& paint(Image& dst, const Color& color) const;
 		const Ellipse& overwrite(Image& dst, const Color& color) const;
+
 		// Hit tests; the rim counts, and an ellipse with a zero half axis holds no point.
 		[[nodiscard]] bool intersects(const Vec2& p) const noexcept;
 		[[nodiscard]] bool intersects(const Point& p) const noexcept;

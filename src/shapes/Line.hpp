@@ -9,6 +9,7 @@ namespace orb
 {
 	class Image;
 	struct Color;
+
 	class Polygon;
 	struct Rect;
 	struct RectF;
@@ -74,6 +75,10 @@ namespace orb
 		const Line& paint(Image& dst, int32 thickness, const Color& color) const;
 		const Line& overwrite(Image& dst, const Color& color, bool antialiased = true) const;
 		const Line& overwrite(Image& dst, int32 thickness, const Color& color, bool antialiased = true) const;
+		// The arrow of Shape2D::Arrow as a polygon; the overwrite is anti-aliased.
+		const Line& paintArrow(Image& dst, double width, const Vec2& headSize, const Color& color) const;
+		const Line& overwriteArrow(Image& dst, double width, const Vec2& headSize, const Color& color) const;
+
 		// Measures and constructions on the segment.
 		[[nodiscard]] double length() const noexcept;
 		[[nodiscard]] RectF boundingRect() const noexcept;

@@ -12,6 +12,7 @@
 namespace orb
 {
 	class Image;
+
 	struct Circle;
 	class Polygon;
 
@@ -76,6 +77,7 @@ namespace orb
 		const LineString& overwriteClosed(Image& dst, const Color& color, bool antialiased = true) const;
 		const LineString& overwriteClosed(Image& dst, int32 thickness, const Color& color,
 		                                  bool antialiased = true) const;
+
 		// Hit test: a segment meets the circle (the rim counts); fewer than 2 points meet nothing.
 		[[nodiscard]] bool intersects(const Circle& other) const noexcept;
 

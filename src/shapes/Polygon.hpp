@@ -123,6 +123,7 @@ namespace orb
 		const Polygon& overwrite(Image& dst, const Color& color, bool antialiased = true) const;
 		const Polygon& overwrite(Image& dst, double x, double y, const Color& color, bool antialiased = true) const;
 		const Polygon& overwrite(Image& dst, Vec2 offset, const Color& color, bool antialiased = true) const;
+
 		// Hit tests: the bounding rectangle first (half-open for points), then the triangles. Holes hold no
 		// triangles, so a point in a hole is outside.
 		[[nodiscard]] bool intersects(const Vec2& p) const noexcept;

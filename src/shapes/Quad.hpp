@@ -5,9 +5,9 @@
 
 namespace orb
 {
-	class Polygon;
 	class Image;
 	struct Color;
+	class Polygon;
 	struct Rect;
 	struct RectF;
 	struct Circle;
@@ -77,6 +77,7 @@ namespace orb
 		const Quad& overwrite(Image& dst, const Color& color, bool antialiased = true) const;
 		const Quad& paintFrame(Image& dst, int32 thickness, const Color& color) const;
 		const Quad& overwriteFrame(Image& dst, int32 thickness, const Color& color, bool antialiased = true) const;
+
 		// Hit tests; points by the triangles (p0, p1, p3), (p1, p2, p3), areas by (p0, p1, p2), (p0, p2, p3).
 		[[nodiscard]] bool intersects(const Vec2& p) const noexcept;
 		[[nodiscard]] bool intersects(const Point& p) const noexcept;

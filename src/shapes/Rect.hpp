@@ -7,9 +7,10 @@
 
 namespace orb
 {
-	class Polygon;
 	class Image;
 	struct Color;
+	struct Quad;
+	class Polygon;
 	class LineString;
 	struct Circle;
 	struct Ellipse;
@@ -190,6 +191,7 @@ namespace orb
 		const Rect& overwrite(Image& dst, const Color& color) const;
 		const Rect& paintFrame(Image& dst, int32 innerThickness, int32 outerThickness, const Color& color) const;
 		const Rect& overwriteFrame(Image& dst, int32 innerThickness, int32 outerThickness, const Color& color) const;
+
 		// Hit tests. A point lies in the half-open area x <= p.x < x + w; two rectangles overlap only when they
 		// share interior, and containment is closed. Sums are made in double, so none overflows.
 		[[nodiscard]] bool intersects(const Vec2& p) const noexcept;

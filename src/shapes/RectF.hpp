@@ -6,9 +6,10 @@
 
 namespace orb
 {
-	class Polygon;
 	class Image;
 	struct Color;
+	struct Quad;
+	class Polygon;
 	class LineString;
 	struct Circle;
 	struct Triangle;
@@ -178,6 +179,7 @@ namespace orb
 		const RectF& overwrite(Image& dst, const Color& color) const;
 		const RectF& paintFrame(Image& dst, int32 innerThickness, int32 outerThickness, const Color& color) const;
 		const RectF& overwriteFrame(Image& dst, int32 innerThickness, int32 outerThickness, const Color& color) const;
+
 		// Hit tests. A point lies in the half-open area x <= p.x < x + w; two rectangles overlap only when they
 		// share interior, and containment is closed. Sums are made in double, so no Rect sum overflows.
 		[[nodiscard]] bool intersects(const Vec2& p) const noexcept;

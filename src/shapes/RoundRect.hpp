@@ -7,6 +7,7 @@
 
 namespace orb
 {
+	class Image;
 	class Polygon;
 	struct Rect;
 	struct Circle;
@@ -117,6 +118,14 @@ namespace orb
 		                           const ColorF& color = Palette::White) const;
 		const RoundRect& drawShadow(const Vec2& offset, double blurRadius, double spread = 0.0,
 		                            const ColorF& color = ColorF{0.0, 0.5}) const;
+
+		// Painting into an image through asPolygon; frames through the outline, grown by (outer - inner) / 2,
+		// as a closed line string of thickness inner + outer.
+		const RoundRect& paint(Image& dst, const Color& color) const;
+		const RoundRect& overwrite(Image& dst, const Color& color, bool antialiased = true) const;
+		const RoundRect& paintFrame(Image& dst, int32 innerThickness, int32 outerThickness, const Color& color) const;
+		const RoundRect& overwriteFrame(Image& dst, int32 innerThickness, int32 outerThickness, const Color& color,
+		                                bool antialiased = true) const;
 
 		// The shape painted with the whole texture, or with the region's uv rectangle.
 		[[nodiscard]] TexturedRoundRect operator()(const Texture& texture) const;

@@ -6,9 +6,9 @@
 
 namespace orb
 {
-	class Polygon;
 	class Image;
 	struct Color;
+	class Polygon;
 	struct Rect;
 	struct RectF;
 	struct Circle;
@@ -92,6 +92,7 @@ namespace orb
 		const Triangle& overwrite(Image& dst, const Color& color, bool antialiased = true) const;
 		const Triangle& paintFrame(Image& dst, int32 thickness, const Color& color) const;
 		const Triangle& overwriteFrame(Image& dst, int32 thickness, const Color& color, bool antialiased = true) const;
+
 		// Hit tests. A point on an edge is inside when the vertices run clockwise on screen, outside otherwise.
 		[[nodiscard]] bool intersects(const Vec2& p) const noexcept;
 		[[nodiscard]] bool intersects(const Point& p) const noexcept;

@@ -14,6 +14,8 @@
 #include "shapes/Quad.hpp"
 #include "shapes/Rect.hpp"
 #include "shapes/RectF.hpp"
+#include "shapes/RoundRect.hpp"
+#include "shapes/Shape2D.hpp"
 #include "shapes/Triangle.hpp"
 
 using namespace orb;
@@ -475,4 +477,93 @@ TEST(RectPainting, EdgeCases)
 	     0},
 	};
 	RunTable(cases);
+}
+
+TEST(ShapePainting, AntiAliasedCircleFollowsThePixelRuleEverywhere)
+{
+	// The rule measured pixel by pixel; painting skips the measurement well inside the circle.
+	const Circle circles[] = {{20.3, 19.7, 12.6}, {5, 5, 3},    {-3.5, 30.25, 17},
+	                          {31, 2, 1.2},       {20, 20, 40}, {10.5, 30.5, 0.4}};
+	for (const Circle& c : circles)
+	{
+		for (const bool opaque : {true, false})
+		{
+			const Color color = opaque ? Color{250, 10, 100, 255} : Color{250, 10, 100, 90};
+			Image painted(40, 40, Blue), overwritten(40, 40, Clear);
+			c.paint(painted, color);
+			c.overwrite(overwritten, color);
+			const double R = c.r + 0.5;
+			for (int32 py = 0; py < 40; ++py)
+			{
+				for (int32 px = 0; px < 40; ++px)
+				{
+					const double cover =
+					    R - std::sqrt((c.x - 0.5 - px) * (c.x - 0.5 - px) + (c.y - 0.5 - py) * (c.y - 0.5 - py));
+					const bool inPaintBox = (px >= int32(c.x - c.r - 1)) && (py >= int32(c.y - c.r - 1));
+					const bool inBox = (px >= int32(c.x - c.r)) && (py >= int32(c.y - c.r)) &&
+					                   (px < int32(c.x + c.r + 1)) && (py < int32(c.y + c.r + 1));
+					const uint32 k = (cover > 1.0) ? 255 : (cover > 0.0) ? uint32(cover * 255) : 0;
+					const uint32 kPaint = (cover > 1.0)   ? color.a
+					                      : (cover > 0.0) ? uint32(opaque ? cover * 255 : cover * color.a)
+					                                      : 0;
+					const auto mix = [](uint32 s, uint32 d, uint32 w) { return uint8((s * w + d * (255 - w)) / 255); };
+					const Color over =
+					    inBox ? Color{mix(color.r, 0, k), mix(color.g, 0, k), mix(color.b, 0, k), mix(color.a, 0, k)}
+					          : Clear;
+					const Color paint = (inPaintBox || inBox) ? Color{mix(color.r, 0, kPaint), mix(color.g, 0, kPaint),
+					                                                  mix(color.b, 255, kPaint), 255}
+					                                          : Blue;
+					ASSERT_EQ(overwritten(px, py), over) << "overwrite, circle r " << c.r << " at " << px << ", " << py;
+					ASSERT_EQ(painted(px, py), paint) << "paint, circle r " << c.r << " at " << px << ", " << py;
+				}
+			}
+		}
+	}
+}
+
+TEST(RectPainting, RoundedRectanglesAndArrowsArePaintedAsTheirPolygonsAndOutlines)
+{
+	const RoundRect rr{3.5, 4, 28, 22, 6};
+	const Line arrow{4, 30, 34, 6};
+	const Vec2 head{9, 7};
+	const std::pair<const char*, std::function<void(Image&, Image&)>> pairs[] = {
+	    {"round rect paint", [&](Image& a, Image& b) { rr.paint(a, HalfRed), rr.asPolygon().paint(b, HalfRed); }},
+	    {"round rect overwrite",
+	     [&](Image& a, Image& b) { rr.overwrite(a, HalfRed), rr.asPolygon().overwrite(b, HalfRed, true); }},
+	    {"round rect overwrite, aliased",
+	     [&](Image& a, Image& b) { rr.overwrite(a, HalfRed, false), rr.asPolygon().overwrite(b, HalfRed, false); }},
+	    {"round rect frame paint", [&](Image& a, Image& b)
+	     { rr.paintFrame(a, 1, 3, HalfRed), LineString{RoundRectOutline(rr, 1.0)}.paintClosed(b, 4, HalfRed); }},
+	    {"round rect frame overwrite",
+	     [&](Image& a, Image& b) {
+		     rr.overwriteFrame(a, 4, 2, HalfRed),
+		         LineString{RoundRectOutline(rr, -1.0)}.overwriteClosed(b, 6, HalfRed, true);
+	     }},
+	    {"arrow paint",
+	     [&](Image& a, Image& b) {
+		     arrow.paintArrow(a, 3, head, HalfRed),
+		         Polygon{Shape2D::Arrow(arrow.begin, arrow.end, 3, head)}.paint(b, HalfRed);
+	     }},
+	    {"arrow overwrite",
+	     [&](Image& a, Image& b)
+	     {
+		     arrow.overwriteArrow(a, 3, head, HalfRed),
+		         Polygon{Shape2D::Arrow(arrow.begin, arrow.end, 3, head)}.overwrite(b, HalfRed, true);
+	     }},
+	};
+	for (const auto& [what, draw] : pairs)
+	{
+		Image a(40, 40, Blue), b(40, 40, Blue);
+		draw(a, b);
+		EXPECT_EQ(test::Differences(a, b), "") << what;
+		EXPECT_GT(Changed(a, Blue), 20) << what;
+	}
+
+	// Inner plus outer below zero draws the one-pixel outline; sums past the int32 limits do not wrap.
+	Image negative(40, 40, Clear), thin(40, 40, Clear), huge(40, 40, Clear);
+	EXPECT_NO_THROW(rr.overwriteFrame(negative, 3, -5, White, false));
+	LineString{RoundRectOutline(rr, -4.0)}.overwriteClosed(thin, 0, White, false);
+	EXPECT_EQ(test::Differences(negative, thin), "");
+	EXPECT_NO_THROW(rr.overwriteFrame(huge, 2147483647, 2147483647, White, false));
+	EXPECT_NO_THROW(rr.paintFrame(huge, -2147483647 - 1, -5, White));
 }
