@@ -98,6 +98,39 @@ namespace orb
 			return (null != m_entries.end()) ? null->second.get() : nullptr;
 		}
 
+		// The object under the ID, or null when the table does not hold it.
+		[[nodiscard]] Data* find(const AssetID id)
+		{
+			std::lock_guard lock{m_mutex};
+			const auto it = m_entries.find(id);
+			return (it != m_entries.end()) ? it->second.get() : nullptr;
+		}
+
+		// Removes the entry and hands it over without logging (null when absent), so the caller can destroy it
+		// outside the table lock.
+		[[nodiscard]] std::unique_ptr<Data> take(const AssetID id)
+		{
+			std::lock_guard lock{m_mutex};
+			const auto it = m_entries.find(id);
+			if (it == m_entries.end())
+			{
+				return nullptr;
+			}
+			std::unique_ptr<Data> data = std::move(it.value());
+			m_entries.erase(it);
+			return data;
+		}
+
+		// Calls f(id, data) for every entry in table order, under the table lock.
+		template <class F> void forEach(F&& f)
+		{
+			std::lock_guard lock{m_mutex};
+			for (auto& entry : m_entries)
+			{
+				f(entry.first, *entry.second);
+			}
+		}
+
 		void erase(const AssetID id)
 		{
 			if (id == detail::NullAssetID)
