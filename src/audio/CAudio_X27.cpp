@@ -23,5 +23,5 @@ namespace orb
 		}
 	} // namespace
 
-	CAudio_X27::CAudio_X27() : CAudio_X28{CreateEngine27(), {U"CAudio_X27::init()", U"ℹ️ CAudio_X27 initialized"}} {}
+	CAudio_X27::CAudio_X27() : CAudio_X28{CreateEngine27(), {U"CAudio_X27::init()", U"ℹ️ CAudio_X27 initialized", U"CAudio_X27::~CAudio_X27()"}} {}
 }

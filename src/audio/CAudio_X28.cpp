@@ -25,7 +25,7 @@ namespace orb
 		}
 	} // namespace
 
-	CAudio_X28::CAudio_X28() : m_texts{U"CAudio_X28::init()", U"ℹ️ CAudio_X28 initialized"}
+	CAudio_X28::CAudio_X28() : m_texts{U"CAudio_X28::init()", U"ℹ️ CAudio_X28 initialized", U"CAudio_X28::~CAudio_X28()"}
 	{
 		m_module = ::LoadLibraryExW(u"xaudio2_8.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
 		if (!m_module)
@@ -60,6 +60,11 @@ namespace orb
 
 	CAudio_X28::~CAudio_X28()
 	{
+		// One the factory discarded for want of a device never served, and leaves no trace.
+		if (m_masteringVoice)
+		{
+			LOG_TRACE(String{m_texts.destructorTrace});
+		}
 		{
 			std::lock_guard lock{m_wakeMutex};
 			m_running = false;

@@ -55,6 +55,7 @@ namespace orb
 		{
 			StringView initTrace;
 			StringView initialized;
+			StringView destructorTrace;
 		};
 		// A back-end over an engine made elsewhere (null: no engine, so no mastering voice).
 		CAudio_X28(IXAudio2* engine, Texts texts);
