@@ -1,4 +1,5 @@
 #include "Subprocess.hpp"
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -33,9 +34,17 @@ namespace orbtest
 		}
 
 		std::vector<std::string> envStrings;
+		// An entry given here replaces the inherited one of the same name (getenv would find the first).
+		const auto overridden = [&](const std::string& entry) {
+			const std::string name = entry.substr(0, entry.find('=') + 1);
+			return std::any_of(env.begin(), env.end(), [&](const std::string& e) { return e.rfind(name, 0) == 0; });
+		};
 		for (char** e = environ; *e; ++e)
 		{
-			envStrings.emplace_back(*e);
+			if (!overridden(*e))
+			{
+				envStrings.emplace_back(*e);
+			}
 		}
 		envStrings.insert(envStrings.end(), env.begin(), env.end());
 		std::vector<char*> envp;
