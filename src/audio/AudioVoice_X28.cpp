@@ -97,11 +97,11 @@ namespace orb::detail
 		readPos += count;
 	}
 
-	void VoiceStream_X28::wrap()
+	void VoiceStream_X28::wrap(const int64 begin)
 	{
 		++loopCount;
 		totalAtLoop = totalQueued.load();
-		readPos = loopBegin.load();
+		readPos = begin;
 		positionBase = 0;
 	}
 
@@ -135,8 +135,9 @@ namespace orb::detail
 			return;
 		}
 		// The loop never reads outside the Wave, whatever range it was given.
+		const int64 begin = std::max<int64>(loopBegin, 0);
 		const int64 end = std::min(loopEnd.load(), count);
-		if (end <= std::max<int64>(loopBegin, 0))
+		if (end <= begin)
 		{
 			return; // an empty loop queues nothing
 		}
@@ -146,16 +147,16 @@ namespace orb::detail
 			{
 				if (totalQueued == 0)
 				{
-					streamStart = loopBegin.load();
+					streamStart = begin;
 				}
-				wrap();
+				wrap(begin);
 			}
 			const int64 n = std::min(want, end - readPos);
 			submit(readPos, n, false);
 			want -= n;
 			if (readPos == end)
 			{
-				wrap();
+				wrap(begin);
 			}
 		}
 	}
@@ -451,7 +452,7 @@ namespace orb::detail
 		// The queue runs from streamStart to the loop end, then round the loop: follow it by the samples played.
 		// (Counting from the last wrap would go wrong whenever more than one loop is queued ahead.)
 		const int64 p = m_stream.streamStart + m_stream.playedSamples();
-		const int64 begin = m_stream.loopBegin;
+		const int64 begin = std::max<int64>(m_stream.loopBegin, 0);
 		const int64 end = std::min<int64>(m_stream.loopEnd, static_cast<int64>(m_wave.samples()));
 		if (!m_stream.loop || p < end || end <= begin)
 		{

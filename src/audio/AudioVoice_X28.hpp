@@ -88,7 +88,7 @@ namespace orb::detail
 
 	private:
 		void submit(int64 begin, int64 count, bool endOfStream);
-		void wrap();
+		void wrap(int64 begin);
 	};
 
 	class SimpleVoice_X28

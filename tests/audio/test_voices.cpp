@@ -268,3 +268,16 @@ TEST_F(VoiceTest, FortyOneShotsKeepTheNewestThirtyOne)
 	voice.playOneShot(std::nan(""), std::nan(""));
 	EXPECT_EQ(platform::PumpAudioDevice(1)[0], 0.0f);
 }
+
+TEST_F(VoiceTest, LoopRangeBeyondTheWaveReadsOnlyTheWave)
+{
+	AudioVoice_X28 voice{engine, test::Ramp(100)};
+	voice.setLoop(true, -50, 500);
+	voice.play(0.0);
+	const std::vector<int64> heard = Heard(1000);
+	for (size_t i = 0; i < heard.size(); ++i)
+	{
+		ASSERT_EQ(heard[i], static_cast<int64>(i % 100)) << i;
+	}
+	EXPECT_EQ(voice.posSample(), 0);
+}
