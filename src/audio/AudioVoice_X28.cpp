@@ -85,14 +85,14 @@ namespace orb::detail
 		return static_cast<int64>(state.SamplesPlayed);
 	}
 
-	void VoiceStream_X28::submit(const int64 begin, const int64 count, const bool endOfStream)
+	void VoiceStream_X28::submit(IXAudio2SourceVoice* v, const int64 begin, const int64 count, const bool endOfStream)
 	{
 		XAUDIO2_BUFFER buffer{};
 		buffer.Flags = endOfStream ? XAUDIO2_END_OF_STREAM : 0;
 		buffer.AudioBytes = static_cast<UINT32>(count * 8);
 		buffer.pAudioData = reinterpret_cast<const BYTE*>(wave->data() + begin);
 		buffer.PlayLength = static_cast<UINT32>(count);
-		voice.load()->SubmitSourceBuffer(&buffer);
+		v->SubmitSourceBuffer(&buffer);
 		totalQueued += count;
 		readPos += count;
 	}
@@ -107,11 +107,15 @@ namespace orb::detail
 
 	void VoiceStream_X28::OnVoiceProcessingPassStart(const UINT32 bytesRequired)
 	{
-		if (!voice.load())
+		// The voice calling is alive until this returns, even while the locked side swaps in a new one.
+		IXAudio2SourceVoice* v = voice;
+		if (!v)
 		{
 			return;
 		}
-		const int64 played = playedSamples();
+		XAUDIO2_VOICE_STATE state{};
+		v->GetState(&state, 0);
+		const auto played = static_cast<int64>(state.SamplesPlayed);
 		const int64 target = wave->samplingRate() / 30;
 		const int64 queued = totalQueued - played;
 		if (bytesRequired == 0 && queued > target / 2)
@@ -130,7 +134,7 @@ namespace orb::detail
 			const int64 n = std::min(want, count - readPos);
 			if (n > 0)
 			{
-				submit(readPos, n, readPos + n == count);
+				submit(v, readPos, n, readPos + n == count);
 			}
 			return;
 		}
@@ -152,7 +156,7 @@ namespace orb::detail
 				wrap(begin);
 			}
 			const int64 n = std::min(want, end - readPos);
-			submit(readPos, n, false);
+			submit(v, readPos, n, false);
 			want -= n;
 			if (readPos == end)
 			{

@@ -87,7 +87,7 @@ namespace orb::detail
 		std::atomic<bool> ended{false};
 
 	private:
-		void submit(int64 begin, int64 count, bool endOfStream);
+		void submit(IXAudio2SourceVoice* v, int64 begin, int64 count, bool endOfStream);
 		void wrap(int64 begin);
 	};
 

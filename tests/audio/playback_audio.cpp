@@ -123,7 +123,8 @@ TEST_F(PlaybackCapture, FadeInFollowsTheSquareOfTime)
 		ASSERT_EQ(s_frames[i].left, s_frames[i].right);
 		const double a = std::min(s_frames[i].left / 0.5, 1.0);
 		full = (a == 1.0) ? i : 0;
-		if (i == g.begin || s_frames[i].left != s_frames[i - 1].left)
+		// Full volume comes at the first tick after the fade's end: a clamped value, not a point on the curve.
+		if (!full && (i == g.begin || s_frames[i].left != s_frames[i - 1].left))
 		{
 			lags.push_back(static_cast<double>(i - g.begin) / 48000.0 - std::sqrt(a));
 		}
@@ -136,7 +137,7 @@ TEST_F(PlaybackCapture, FadeInFollowsTheSquareOfTime)
 	{
 		EXPECT_LT(std::fabs(lags[k] - median), 0.030) << "step " << k;
 	}
-	ASSERT_GT(full, g.begin); // full volume reached, the last step measured above
+	ASSERT_GT(full, g.begin);
 	EXPECT_EQ(s_frames[g.end - 1].left, 0.5f);
 }
 

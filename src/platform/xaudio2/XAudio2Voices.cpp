@@ -242,9 +242,11 @@ namespace orb::platform::xaudio2
 		{
 			return false;
 		}
-		const float gain[2] = {m_volume * m_channels[0] * master[0], m_volume * m_channels[1] * master[1]};
+		const float g0 = m_volume * m_channels[0] * master[0];
+		const float g1 = m_volume * m_channels[1] * master[1];
 		const double step = double{m_ratio} * m_rate / AudioDeviceRate;
-		for (UINT32 i = 0; i < frames; ++i)
+		UINT32 i = 0;
+		while (i < frames)
 		{
 			if (!m_hasCurrent)
 			{
@@ -254,31 +256,73 @@ namespace orb::platform::xaudio2
 				}
 				m_hasCurrent = true;
 			}
-			float sample[2] = {m_current[0], m_current[1]};
-			if (m_phase != 0.0 && !m_queue.empty())
+			UINT64 advance = 0;
+			if (!m_queue.empty() && !m_currentEndsStream && m_queue.front().next > 0)
 			{
-				const Buffer& b = m_queue.front();
-				const float* next = b.data + UINT64{b.next} * 2;
-				const auto t = static_cast<float>(m_phase);
-				sample[0] += (next[0] - sample[0]) * t;
-				sample[1] += (next[1] - sample[1]) * t;
-			}
-			out[i * 2] += sample[0] * gain[0];
-			out[i * 2 + 1] += sample[1] * gain[1];
-
-			m_phase += step;
-			auto advance = static_cast<UINT64>(m_phase);
-			m_phase -= static_cast<double>(advance);
-			bool ended = false;
-			if (advance > 0)
-			{
-				m_hasCurrent = false;
-				ended = m_currentEndsStream;
-				float skipped[2];
-				for (; advance > 1 && !ended && popFrame(skipped); --advance)
+				// The common case: the current frame is the front buffer's frame next - 1, so the run reads the
+				// buffer in place by position alone; only `position += step` carries from frame to frame.
+				Buffer& b = m_queue.front();
+				const float* d = b.data;
+				const UINT64 currentIndex = b.next - 1;
+				const auto last = static_cast<double>(b.frames - 1);
+				double position = static_cast<double>(currentIndex) + m_phase;
+				while (i < frames)
 				{
-					ended = m_currentEndsStream;
+					const auto index = static_cast<UINT64>(static_cast<std::int64_t>(position));
+					const auto t = static_cast<float>(position - static_cast<double>(index));
+					const float* a = d + index * 2;
+					out[i * 2] += (a[0] + (a[2] - a[0]) * t) * g0;
+					out[i * 2 + 1] += (a[1] + (a[3] - a[1]) * t) * g1;
+					++i;
+					position += step;
+					if (position >= last)
+					{
+						break; // the next frame to read lies beyond this buffer
+					}
 				}
+				const auto index = static_cast<UINT64>(static_cast<std::int64_t>(position));
+				m_phase = position - static_cast<double>(index);
+				advance = index - currentIndex;
+				if (advance > 1 && b.next + (advance - 1) < b.frames)
+				{
+					// Frames stepped over inside the buffer, short of its last: counted played at once.
+					const UINT64 skipped = advance - 1;
+					m_current[0] = d[(index - 1) * 2];
+					m_current[1] = d[(index - 1) * 2 + 1];
+					b.next = static_cast<UINT32>(b.next + skipped);
+					m_queuedFrames -= skipped;
+					m_samplesPlayed += skipped;
+					advance = 1;
+				}
+			}
+			else
+			{
+				float sample[2] = {m_current[0], m_current[1]};
+				if (m_phase != 0.0 && !m_queue.empty())
+				{
+					const Buffer& b = m_queue.front();
+					const float* next = b.data + UINT64{b.next} * 2;
+					const auto t = static_cast<float>(m_phase);
+					sample[0] += (next[0] - sample[0]) * t;
+					sample[1] += (next[1] - sample[1]) * t;
+				}
+				out[i * 2] += sample[0] * g0;
+				out[i * 2 + 1] += sample[1] * g1;
+				++i;
+				m_phase += step;
+				advance = static_cast<UINT64>(m_phase);
+				m_phase -= static_cast<double>(advance);
+			}
+			if (advance == 0)
+			{
+				continue;
+			}
+			m_hasCurrent = false;
+			bool ended = m_currentEndsStream;
+			float skipped[2];
+			for (; advance > 1 && !ended && popFrame(skipped); --advance)
+			{
+				ended = m_currentEndsStream;
 			}
 			if (ended)
 			{
