@@ -57,6 +57,8 @@
 #include "graphics/TextureDesc.hpp"
 #include "graphics/TextureFormat.hpp"
 #include "graphics/Vertex2D.hpp"
+#include "audio/Audio.hpp"
+#include "audio/Wave.hpp"
 #include "image/Image.hpp"
 #include "image/ImageFormat.hpp"
 #include "image/IImageFormat.hpp"

@@ -4,15 +4,19 @@
 
 namespace orb
 {
-	IOrbakAudio* IOrbakAudio::Create()
-	{
-		::CoInitialize(nullptr);
-		return new CAudio_Null();
-	}
-
 	CAudio_Null::CAudio_Null() = default;
 
 	CAudio_Null::~CAudio_Null() { LOG_TRACE(U"CAudio_Null::~CAudio_Null()"); }
 
-	void CAudio_Null::init() { LOG_TRACE(U"CAudio_Null::init()"); }
+	bool CAudio_Null::init()
+	{
+		LOG_TRACE(U"CAudio_Null::init()");
+		return true;
+	}
+
+	const Wave& CAudio_Null::EmptyWave()
+	{
+		static const Wave wave;
+		return wave;
+	}
 }

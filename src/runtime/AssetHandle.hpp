@@ -106,7 +106,22 @@ namespace orb
 			return (it != m_entries.end()) ? it->second.get() : nullptr;
 		}
 
-		// Calls f(id, data) for every entry, in the table's order, under the table's lock.
+		// Removes the entry and hands it over without logging (null when absent), so the caller can destroy it
+		// outside the table lock.
+		[[nodiscard]] std::unique_ptr<Data> take(const AssetID id)
+		{
+			std::lock_guard lock{m_mutex};
+			const auto it = m_entries.find(id);
+			if (it == m_entries.end())
+			{
+				return nullptr;
+			}
+			std::unique_ptr<Data> data = std::move(it.value());
+			m_entries.erase(it);
+			return data;
+		}
+
+		// Calls f(id, data) for every entry in table order, under the table lock.
 		template <class F> void forEach(F&& f)
 		{
 			std::lock_guard lock{m_mutex};

@@ -6,6 +6,7 @@
 #include "runtime/IOrbakLogger.hpp"
 #include "runtime/IOrbakSystem.hpp"
 #include "platform/kernel32/Kernel.hpp"
+#include "platform/xaudio2/XAudio2.hpp"
 
 using namespace orb;
 
@@ -26,12 +27,14 @@ TEST(EngineContext, PublishesItselfAndDestroysInSlotOrder)
 {
 	ASSERT_EQ(detail::g_engineContext, nullptr);
 	DebugCapture capture;
+	platform::SetAudioDeviceAbsent(true); // the silent back-end, whatever the machine has
 	{
 		EngineContext context;
 		EXPECT_EQ(detail::g_engineContext, &context);
 		EXPECT_NE(detail::Engine<IOrbakSystem>(), nullptr);
 		detail::Engine<IOrbakLogger>()->setOutputLevel(LogOutputLevel::Verbose);
 	}
+	platform::SetAudioDeviceAbsent(false);
 	EXPECT_EQ(detail::g_engineContext, nullptr);
 	EXPECT_EQ(detail::Engine<IOrbakLogger>(), nullptr);
 

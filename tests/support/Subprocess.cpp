@@ -1,5 +1,6 @@
 #include <algorithm>
 #include "Subprocess.hpp"
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstring>

@@ -8,6 +8,7 @@
 #include "platform/user32/User32.hpp"
 #include "platform/d3d11/D3D11.hpp"
 #include "platform/WideText.hpp"
+#include "platform/xaudio2/XAudio2.hpp"
 
 namespace
 {
@@ -30,7 +31,7 @@ namespace
 		return {
 			{"d3d11.dll", {{"D3D11CreateDevice", reinterpret_cast<FARPROC>(&D3D11CreateDevice)}}},
 			{"dxgi.dll", {{"CreateDXGIFactory1", reinterpret_cast<FARPROC>(&CreateDXGIFactory1)}}},
-			{"xaudio2_8.dll", {}},
+			{"xaudio2_8.dll", {{"XAudio2Create", reinterpret_cast<FARPROC>(&XAudio2Create)}}},
 			{"xinput1_4.dll", {}},
 			{"user32.dll", {{"SetThreadDpiAwarenessContext", reinterpret_cast<FARPROC>(&::SetThreadDpiAwarenessContext)}}},
 			{"mfplat.dll", {}},

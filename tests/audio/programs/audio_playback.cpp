@@ -1,0 +1,94 @@
+// A whole-engine program that plays, one after another with silence between them: a 1 s ramp, the ramp at volume
+// (0.5, 0.25), the ramp an octave up, a tone fading in over 1 s, a looped ramp, three one-shots and the null sound.
+// Its test finds each of them in the device's output. Ramp sample i holds (i + 1) / 2^20 left and its negative
+// right.
+#include <Orbak.hpp>
+#include <chrono>
+#include "runtime/EngineContext.hpp"
+#include "support/ProgramIO.hpp"
+
+using namespace orb;
+using orbtest::Say;
+
+namespace
+{
+	Wave Ramp(const uint64 count)
+	{
+		Wave wave{count, 48000};
+		for (uint64 i = 0; i < count; ++i)
+		{
+			const float v = static_cast<float>(i + 1) / 1048576.0f;
+			wave[i] = {v, -v};
+		}
+		return wave;
+	}
+
+	// Runs frames until the condition holds; false when the loop ends or after a minute.
+	template <class Condition> bool UpdateUntil(Condition condition)
+	{
+		const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes{1};
+		while (std::chrono::steady_clock::now() < deadline)
+		{
+			if (!System::Update())
+			{
+				return false;
+			}
+			if (condition())
+			{
+				return true;
+			}
+		}
+		return false;
+	}
+
+	// Part of what is played: a stretch of silence, or of a looping sound, measured on the wall clock.
+	bool Hold(const double seconds)
+	{
+		const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>{seconds};
+		return UpdateUntil([&] { return std::chrono::steady_clock::now() >= end; });
+	}
+
+	bool PlayToTheEnd(const Audio& audio, const Duration& fade = Duration{0})
+	{
+		audio.play(fade);
+		return UpdateUntil([&] { return !audio.isPlaying(); }) && Hold(0.2);
+	}
+} // namespace
+
+void Main()
+{
+	Say("backend " + std::string{detail::Engine<IOrbakAudio>()->hasAudioDevice() ? "device" : "silent"});
+	bool ok = Hold(0.2);
+
+	const Audio plain{Ramp(48000)};
+	ok = ok && PlayToTheEnd(plain);
+
+	const Audio quieter{Ramp(9600)};
+	quieter.setVolumeLR(0.5, 0.25);
+	ok = ok && PlayToTheEnd(quieter);
+
+	const Audio octave{Ramp(9600)};
+	octave.setSpeedBySemitone(12);
+	ok = ok && PlayToTheEnd(octave);
+
+	const Audio tone{Wave{Duration{1.5}, WaveSample{0.5f, 0.5f}, 48000}};
+	ok = ok && PlayToTheEnd(tone, Duration{1.0});
+
+	const Audio loop{Ramp(480)};
+	loop.setLoop(true);
+	loop.play();
+	ok = ok && Hold(0.3);
+	loop.stop();
+	ok = ok && Hold(0.2);
+
+	const Audio shot{Ramp(2400)};
+	for (int i = 0; i < 3; ++i)
+	{
+		shot.playOneShot();
+		ok = ok && Hold(0.2);
+	}
+
+	const Audio null;
+	ok = ok && PlayToTheEnd(null);
+	Say(ok ? "played" : "cut short");
+}
