@@ -220,13 +220,13 @@ namespace
 		          (std::vector<Call>{{activeFrame, State::A, "update"}, {activeFrame, State::A, "draw"}}));
 
 		shared().request = Request{State::B, Manager::DefaultFadeTimeMillisec};
-		const Stopwatch fadeOut{true};
+		// Started before the manager's own clock, so that it bounds each fade from below.
+		const Stopwatch change{true};
 		ASSERT_TRUE(frame());
 		EXPECT_EQ(manager.getTransition(), SceneTransition::FadeOut);
 
 		ASSERT_TRUE(runUntil([&] { return countOf("ctor", State::B) == 1; }));
-		EXPECT_GE(fadeOut.ms(), Manager::DefaultFadeTimeMillisec);
-		const Stopwatch fadeIn{true};
+		EXPECT_GE(change.ms(), Manager::DefaultFadeTimeMillisec);
 		const int changeFrame = shared().frame;
 		EXPECT_EQ(callsOfFrame(changeFrame),
 		          (std::vector<Call>{{changeFrame, State::A, "dtor"},
@@ -236,7 +236,7 @@ namespace
 		EXPECT_EQ(countOf("update", State::A), 2) << "A froze while it faded out";
 
 		ASSERT_TRUE(runUntilActive());
-		EXPECT_GE(fadeIn.ms(), Manager::DefaultFadeTimeMillisec);
+		EXPECT_GE(change.ms(), 2 * Manager::DefaultFadeTimeMillisec);
 		EXPECT_EQ(countOf("update", State::B), 1);
 		EXPECT_EQ(callsOfFrame(shared().frame).back(), (Call{shared().frame, State::B, "draw"}));
 
