@@ -77,6 +77,7 @@
 #include "runtime/AssetHandle.hpp"
 #include "runtime/DLL.hpp"
 #include "runtime/Scene.hpp"
+#include "scene/SceneManager.hpp"
 #include "runtime/LicenseManager.hpp"
 #include "foundation/Dialog.hpp"
 #include "window/Cursor.hpp"
