@@ -67,6 +67,12 @@ TEST(Periphery, WholeRun)
 	orbtest::Xdotool({"keyup", "--window", window, "F1"});
 	ASSERT_TRUE(program.waitForOutput("RELEASED launches=1", 60s)) << program.out();
 	EXPECT_EQ(program.wait(60s), 0) << program.err();
+	// The processor's four set-up lines; the values are this machine's.
+	for (const char* line : {"[info] ℹ️ CPU vendor: ", "[info] ℹ️ CPU name: ", "[info] ℹ️ Instruction set extensions: SSE",
+	                         "[info] ℹ️ CCPU initialized\n"})
+	{
+		EXPECT_NE(program.err().find(line), std::string::npos) << line << "\n" << program.err();
+	}
 
 	const std::string page = folder.native("data/Orbak/0.4.3/Licenses.html");
 	EXPECT_NE(program.out().find("LAUNCH " + page + "\n"), std::string::npos) << program.out();
