@@ -1,33 +1,18 @@
 #include <gtest/gtest.h>
 #include <chrono>
 #include <cmath>
-#include <thread>
 #include "AudioTestSupport.hpp"
 #include "audio/CAudio_Null.hpp"
 #include "audio/CAudio_X28.hpp"
 #include "graphics/GraphicsTestSupport.hpp"
 #include "platform/kernel32/Modules.hpp"
+#include "support/WaitFor.hpp"
 
 using namespace orb;
 
 namespace
 {
 	IOrbakAudio* Backend() { return detail::Engine<IOrbakAudio>(); }
-
-	// Polls a condition while pumping the manual device; false after a generous deadline.
-	template <class F> bool PumpUntil(F&& done)
-	{
-		const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds{60};
-		while (!done())
-		{
-			if (std::chrono::steady_clock::now() > deadline)
-			{
-				return false;
-			}
-			std::this_thread::sleep_for(std::chrono::milliseconds{1});
-		}
-		return true;
-	}
 
 	class BackendTest : public ::testing::Test, protected test::ManualDevice
 	{
@@ -132,7 +117,7 @@ TEST_F(BackendTest, EveryEngineInTheProcessKeepsTicking)
 		EXPECT_EQ(platform::PumpAudioDevice(1)[0], 0.0f);
 		Advance(1.0);
 		// Only the worker moves the fade on.
-		EXPECT_TRUE(PumpUntil([] { return platform::PumpAudioDevice(1)[0] == 1.0f; })) << "round " << round;
+		EXPECT_TRUE(orbtest::WaitFor([] { return platform::PumpAudioDevice(1)[0] == 1.0f; })) << "round " << round;
 	}
 }
 

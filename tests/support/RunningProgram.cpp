@@ -61,14 +61,9 @@ namespace orbtest
 	::testing::AssertionResult WaitUntil(const std::string& what, const std::function<bool()>& condition,
 	                                     const std::chrono::milliseconds timeout)
 	{
-		const auto deadline = std::chrono::steady_clock::now() + timeout;
-		while (!condition())
+		if (!WaitFor(condition, timeout, std::chrono::milliseconds{50}))
 		{
-			if (std::chrono::steady_clock::now() > deadline)
-			{
-				return ::testing::AssertionFailure() << "waited " << Seconds(timeout) << " for " << what;
-			}
-			std::this_thread::sleep_for(std::chrono::milliseconds{50});
+			return ::testing::AssertionFailure() << "waited " << Seconds(timeout) << " for " << what;
 		}
 		return ::testing::AssertionSuccess();
 	}

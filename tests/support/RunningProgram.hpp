@@ -7,13 +7,10 @@
 #include <string>
 #include <vector>
 #include <sys/types.h>
+#include "WaitFor.hpp"
 
 namespace orbtest
 {
-	// How long a test waits for anything a program does: long enough for a machine busy with other tests, so
-	// that only a real fault runs into it.
-	inline constexpr std::chrono::milliseconds WaitDeadline = std::chrono::seconds{90};
-
 	// Polls the condition until it holds; the failure names what was awaited and for how long.
 	::testing::AssertionResult WaitUntil(const std::string& what, const std::function<bool()>& condition,
 	                                     std::chrono::milliseconds timeout = WaitDeadline);

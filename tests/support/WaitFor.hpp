@@ -1,12 +1,19 @@
 #pragma once
-// Waiting on a condition with a deadline, for tests whose answer comes from another thread or process.
+// The one way tests wait: poll a condition until it holds or a deadline passes, for answers that come from
+// another thread or process.
 #include <chrono>
 #include <thread>
 
 namespace orbtest
 {
+	// How long a test waits for anything a program or thread does: long enough for a machine busy with other
+	// tests, so that only a real fault runs into it.
+	inline constexpr std::chrono::milliseconds WaitDeadline = std::chrono::seconds{90};
+
 	// Polls until the condition holds (true) or the deadline passes (false).
-	template <class Condition> bool WaitFor(Condition condition, std::chrono::seconds deadline = std::chrono::seconds{60})
+	template <class Condition>
+	bool WaitFor(Condition condition, const std::chrono::milliseconds deadline = WaitDeadline,
+	             const std::chrono::milliseconds poll = std::chrono::milliseconds{5})
 	{
 		const auto end = std::chrono::steady_clock::now() + deadline;
 		while (!condition())
@@ -15,7 +22,7 @@ namespace orbtest
 			{
 				return false;
 			}
-			std::this_thread::sleep_for(std::chrono::milliseconds{5});
+			std::this_thread::sleep_for(poll);
 		}
 		return true;
 	}
