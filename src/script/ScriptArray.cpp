@@ -595,18 +595,16 @@ namespace orb
 				return Load<T>(a) < Load<T>(b);
 			});
 		}
+		// Null handles (and objects whose creation failed) come first.
 		void* const first = Load<void*>(a);
 		void* const second = Load<void*>(b);
-		if (m_subTypeId & asTYPEID_OBJHANDLE)
+		if (!first)
 		{
-			if (!first)
-			{
-				return true;
-			}
-			if (!second)
-			{
-				return false;
-			}
+			return true;
+		}
+		if (!second)
+		{
+			return false;
 		}
 		const Comparers* c = comparers();
 		asQWORD result = 0;
