@@ -448,7 +448,17 @@ namespace orb
 		}
 	}
 
-	void CScriptArray::pushBack(const void* value) { insertAt(size(), value); }
+	void CScriptArray::pushBack(const void* value)
+	{
+		// The common case, a primitive appended with room to spare, copies it in place.
+		if (m_buffer && (m_buffer->count < m_buffer->capacity) && !(m_subTypeId & asTYPEID_MASK_OBJECT))
+		{
+			std::memcpy(slot(m_buffer->count), value, static_cast<std::size_t>(m_elementSize));
+			++m_buffer->count;
+			return;
+		}
+		insertAt(size(), value);
+	}
 
 	void CScriptArray::removeAt(const uint32 index)
 	{

@@ -12,13 +12,11 @@ namespace orb
 {
 	namespace
 	{
-		// With a NaN, every comparison is false: Max and Min give the first argument, Clamp gives the value and
-		// InRange gives false.
-		template <class T> T Max(const T a, const T b) { return (b > a) ? b : a; }
-		template <class T> T Min(const T a, const T b) { return (b < a) ? b : a; }
-		// The lower bound is tested first, so with lo > hi it wins below lo and hi wins above hi.
-		template <class T> T Clamp(const T v, const T lo, const T hi) { return (v < lo) ? lo : ((hi < v) ? hi : v); }
-		template <class T> bool InRange(const T v, const T lo, const T hi) { return (lo <= v) && (v <= hi); }
+		using script::Clamp;
+		using script::InRange;
+		using script::Max;
+		using script::Min;
+
 		template <class T> void Swap(T& a, T& b) { std::swap(a, b); }
 
 		struct NumericRow
