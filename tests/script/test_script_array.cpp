@@ -248,3 +248,34 @@ int Main()
 		EXPECT_EQ(call(id, "Live"), "0");
 	}
 } // namespace orb::test
+
+namespace orb::test
+{
+	namespace
+	{
+		void AbortScript()
+		{
+			if (AngelScript::asIScriptContext* context = AngelScript::asGetActiveContext())
+			{
+				context->Abort();
+			}
+		}
+	} // namespace
+
+	TEST_F(ScriptHostTest, AnAbortedComparerAbortsTheCallingScript)
+	{
+		using namespace AngelScript;
+		host.getEngine()->RegisterGlobalFunction("void AbortScript()", asFUNCTION(AbortScript), asCALL_CDECL);
+		const AssetID id = compile(R"(
+int calls = 0;
+int after = 0;
+bool Stop(const int&in a, const int&in b) { ++calls; AbortScript(); return a < b; }
+int Main() { Array<int> a = {5, 4, 3, 2, 1}; a.sort(Stop); after = 1; return 0; }
+int Calls() { return calls * 10 + after; }
+)");
+		ASSERT_NE(id, 0u) << compileErrors;
+		EXPECT_EQ(call(id, "Main"), "STATE " + std::to_string(AngelScript::asEXECUTION_ABORTED));
+		// One comparer call, then nothing more of the sort nor of the script after it.
+		EXPECT_EQ(call(id, "Calls"), "10");
+	}
+} // namespace orb::test

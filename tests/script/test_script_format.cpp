@@ -79,6 +79,11 @@ namespace orb::test
 		const Color color{1, 2, 3};
 		const Point point{3, 4};
 		const Vec2 vec2{0.5, 1};
+		const Float2 float2{0.25f, -2};
+		const Vec3 vec3{1, 2, 3.5};
+		const Vec4 vec4{1, 2, 3, 4};
+		const ColorF colorF{0.5, 0.25, 1, 1};
+		const HSV hsv{120, 0.5, 1, 1};
 		const Mat3x2 identity = Mat3x2::Identity();
 		const Date date{2024, 1, 2};
 		const DateTime dateTime{2024, 1, 2, 3, 4, 5};
@@ -101,6 +106,11 @@ namespace orb::test
 		    {&color, 26, "(1, 2, 3, 255)"},
 		    {&point, 29, "(3, 4)"},
 		    {&vec2, 31, "(0.5, 1)"},
+		    {&float2, 30, "(0.25, -2)"},
+		    {&vec3, 32, "(1, 2, 3.5)"},
+		    {&vec4, 33, "(1, 2, 3, 4)"},
+		    {&colorF, 27, "(0.5, 0.25, 1, 1)"},
+		    {&hsv, 28, "(120, 0.5, 1, 1)"},
 		    {&identity, 36, "((1, 0),(0, 1),(0, 0))"},
 		    {&date, 18, "2024/1/2"},
 		    {&dateTime, 19, "2024/1/2 03:04:05"},

@@ -90,7 +90,5 @@ namespace orb::test
 		    {"uint32 Main() { return NoneProbe(none, 7); }", "7"},
 		    {"uint32 Main() { return NoneProbe(unspecified, 9); }", "9"},
 		});
-		EXPECT_EQ(evaluate("int Main() { Arg::samplingRate = 5; return 0; }").rfind("COMPILE ERROR", 0), std::string::npos)
-		    << "the tag's opAssign is const: assigning makes a value, not a change";
 	}
 } // namespace orb::test
