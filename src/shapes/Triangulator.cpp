@@ -6,9 +6,10 @@
 #include <vector>
 
 // Holes are joined to the outer ring by bridges (Eberly's visible-vertex search), which leaves one weakly simple
-// ring whose bridge ends appear twice with the same vertex index. Ears are then clipped around that ring; only
-// reflex and straight vertices can lie inside an ear, so only they sit in a uniform grid and only the grid cells
-// under an ear's bounds are searched.
+// ring whose bridge ends appear twice with the same vertex index. Where rings touch, the ring is then split into
+// loops that meet only at those points, and ears are clipped around each loop; only reflex and straight vertices
+// can lie inside an ear, so only they sit in a uniform grid and only the grid cells under an ear's bounds are
+// searched.
 
 namespace orb::detail
 {
@@ -33,10 +34,86 @@ namespace orb::detail
 			return ax * by - ay * bx;
 		}
 
-		// Twice the signed area of (a, b, c); positive when clockwise on the screen.
+		// hi + lo is exactly a - b, or a * b.
+		struct Exact
+		{
+			double hi, lo;
+		};
+
+		[[nodiscard]] Exact TwoDiff(const double a, const double b) noexcept
+		{
+			const double x = a - b, bv = a - x, av = x + bv;
+			return {x, (a - av) + (bv - b)};
+		}
+
+		[[nodiscard]] Exact TwoProduct(const double a, const double b) noexcept
+		{
+			const double x = a * b;
+			return {x, std::fma(a, b, -x)};
+		}
+
+		// The sign of (bx - ax)(cy - ay) - (by - ay)(cx - ax) computed without rounding: the sixteen exact partial
+		// products are summed into a non-overlapping expansion, whose largest part carries the sign.
+		[[gnu::noinline]] double ExactOrientation(const double ax, const double ay, const double bx, const double by,
+		                                          const double cx, const double cy) noexcept
+		{
+			const Exact d[4] = {TwoDiff(bx, ax), TwoDiff(cy, ay), TwoDiff(by, ay), TwoDiff(cx, ax)};
+			double expansion[16];
+			int size = 0;
+			const auto add = [&](double b) {
+				// Grows the expansion by b; each step keeps the rounding error of the sum as a smaller part.
+				for (int i = 0; i < size; ++i)
+				{
+					const double sum = b + expansion[i], bv = sum - b, av = sum - bv;
+					const double error = (b - av) + (expansion[i] - bv);
+					expansion[i] = error;
+					b = sum;
+				}
+				expansion[size++] = b;
+			};
+			for (const int k : {0, 2})
+			{
+				const double sign = k == 0 ? 1.0 : -1.0;
+				for (const double u : {d[k].hi, d[k].lo})
+				{
+					for (const double v : {d[k + 1].hi, d[k + 1].lo})
+					{
+						const Exact p = TwoProduct(u, v);
+						add(sign * p.hi);
+						add(sign * p.lo);
+					}
+				}
+			}
+			for (int i = size - 1; i >= 0; --i)
+			{
+				if (expansion[i] != 0)
+				{
+					return expansion[i];
+				}
+			}
+			return 0;
+		}
+
+		// Twice the signed area of (a, b, c), positive when clockwise on the screen, with an exact sign: rounding
+		// must not tell two tests on nearly straight or touching corners different stories.
+		[[nodiscard]] double Orientation(const double ax, const double ay, const double bx, const double by,
+		                                 const double cx, const double cy) noexcept
+		{
+			const double left = (bx - ax) * (cy - ay), right = (by - ay) * (cx - ax);
+			const double det = left - right;
+			// The error bound of the rounded determinant (differences and products included).
+			constexpr double Epsilon = std::numeric_limits<double>::epsilon() / 2;
+			const double bound = (3 + 16 * Epsilon) * Epsilon * (std::abs(left) + std::abs(right));
+			if (det > bound || -det > bound || bound == 0)
+			{
+				return det;
+			}
+			return ExactOrientation(ax, ay, bx, by, cx, cy);
+		}
+
 		[[nodiscard]] double Area(const Node& a, const Node& b, const Node& c) noexcept
 		{
-			return Cross(b.x - a.x, b.y - a.y, c.x - a.x, c.y - a.y);
+			return Orientation(a.x, a.y, b.x, b.y, c.x, c.y);
 		}
 
 		[[nodiscard]] bool SamePlace(const Node& a, const Node& b) noexcept { return a.x == b.x && a.y == b.y; }
@@ -47,11 +124,10 @@ namespace orb::detail
 			return Area(a, b, p) >= 0 && Area(b, c, p) >= 0 && Area(c, a, p) >= 0;
 		}
 
-		// Direction (dx, dy) strictly between (ux, uy) and (vx, vy), turning positively from u.
-		[[nodiscard]] bool Between(const double ux, const double uy, const double dx, const double dy, const double vx,
-		                           const double vy) noexcept
+		// From corner, the direction to d lies strictly between those to u and v, turning positively from u.
+		[[nodiscard]] bool Between(const Node& corner, const Node& u, const Node& d, const Node& v) noexcept
 		{
-			return Cross(ux, uy, dx, dy) > 0 && Cross(dx, dy, vx, vy) > 0;
+			return Area(corner, u, d) > 0 && Area(corner, d, v) > 0;
 		}
 
 		class Triangulator
@@ -117,9 +193,9 @@ namespace orb::detail
 					}
 					first += ringSizes[r];
 				}
+				markShared();
 				if (!holes.empty())
 				{
-					markShared();
 					buildEdgeBuckets(ringCount);
 				}
 				std::sort(holes.begin(), holes.end(), [&](uint32 a, uint32 b) {
@@ -491,8 +567,23 @@ namespace orb::detail
 				q.removed = true;
 				m_nodes[q.prev].next = q.next;
 				m_nodes[q.next].prev = q.prev;
-				--m_live;
-				return m_live >= 3 ? q.prev : None;
+				if (--m_live >= 3)
+				{
+					return q.prev;
+				}
+				retire(q.prev);
+				m_live = 0;
+				return None;
+			}
+
+			// Removes what is left of a finished loop through n: it bounds nothing and must not block other loops' ears.
+			void retire(const uint32 n)
+			{
+				for (uint32 k = n; !m_nodes[k].removed; k = m_nodes[k].next)
+				{
+					gridErase(k);
+					m_nodes[k].removed = true;
+				}
 			}
 
 			// Re-sorts a node after its neighbours changed; degenerate nodes leave, and their neighbours are re-sorted
@@ -536,10 +627,7 @@ namespace orb::detail
 
 			bool cornerEntered(const Node& corner, const Node& y, const Node& z, const Node& q) const
 			{
-				const Node &qp = m_nodes[q.prev], &qn = m_nodes[q.next];
-				const double ux = y.x - corner.x, uy = y.y - corner.y, vx = z.x - corner.x, vy = z.y - corner.y;
-				return Between(ux, uy, qp.x - corner.x, qp.y - corner.y, vx, vy) ||
-				       Between(ux, uy, qn.x - corner.x, qn.y - corner.y, vx, vy);
+				return Between(corner, y, m_nodes[q.prev], z) || Between(corner, y, m_nodes[q.next], z);
 			}
 
 			bool isEar(const uint32 n, const bool strict) const
@@ -676,6 +764,103 @@ namespace orb::detail
 				return drop(start);
 			}
 
+			// One edge at a place the ring passes several times: towards the neighbour, leaving or arriving.
+			struct Spoke
+			{
+				double dx, dy;
+				uint32 node, neighbour;
+				bool leaving;
+			};
+			std::vector<Spoke> m_spokes;
+
+			// Turning positively from the direction (1, 0); an arriving edge before a leaving one of the same direction,
+			// so that a bridge's two edges keep the zero-width gap between them outside.
+			[[nodiscard]] bool spokeBefore(const Spoke& a, const Spoke& b) const noexcept
+			{
+				const bool lowerA = a.dy < 0 || (a.dy == 0 && a.dx < 0), lowerB = b.dy < 0 || (b.dy == 0 && b.dx < 0);
+				if (lowerA != lowerB)
+				{
+					return lowerB;
+				}
+				const double turn = Area(m_nodes[a.node], m_nodes[a.neighbour], m_nodes[b.neighbour]);
+				return turn != 0 ? turn > 0 : !a.leaving && b.leaving;
+			}
+
+			// The inside at a place lies between each leaving edge and the next edge turning positively, which arrives.
+			// Each corner there is relinked to bound one such sector alone: where holes touch each other or the outer
+			// ring, the ring's own corners span the pinch, and relinking splits the ring into loops that meet only at
+			// the pinch. Bridge ends already pair that way and stay as they are.
+			void pairAround(const uint32* group, const size_t count)
+			{
+				m_spokes.clear();
+				for (size_t k = 0; k < count; ++k)
+				{
+					const uint32 n = group[k];
+					const Node &q = m_nodes[n], &prev = m_nodes[q.prev], &next = m_nodes[q.next];
+					if (SamePlace(q, prev) || SamePlace(q, next))
+					{
+						return;
+					}
+					m_spokes.push_back({next.x - q.x, next.y - q.y, n, q.next, true});
+					m_spokes.push_back({prev.x - q.x, prev.y - q.y, n, q.prev, false});
+				}
+				// Merge sort: nearly parallel edges cannot lead it out of bounds.
+				std::stable_sort(m_spokes.begin(), m_spokes.end(),
+				                 [this](const Spoke& a, const Spoke& b) { return spokeBefore(a, b); });
+				const size_t size = m_spokes.size();
+				for (size_t t = 0; t < size; ++t)
+				{
+					if (m_spokes[t].leaving == m_spokes[(t + 1) % size].leaving)
+					{
+						return; // the ring crosses itself here: left as it is
+					}
+				}
+				for (size_t t = 0; t < size; ++t)
+				{
+					if (m_spokes[t].leaving)
+					{
+						const uint32 arriving = m_spokes[(t + 1) % size].node, to = m_spokes[t].neighbour;
+						m_nodes[arriving].next = to;
+						m_nodes[to].prev = arriving;
+					}
+				}
+			}
+
+			// Relinks the corners at every place the ring passes more than once; the nodes are re-sorted afterwards.
+			void separatePinches(const std::vector<uint32>& nodes)
+			{
+				std::vector<uint32> shared;
+				for (const uint32 n : nodes)
+				{
+					if (!m_nodes[n].removed && m_nodes[n].shared)
+					{
+						shared.push_back(n);
+					}
+				}
+				std::sort(shared.begin(), shared.end(), [&](const uint32 a, const uint32 b) {
+					const Node &p = m_nodes[a], &q = m_nodes[b];
+					return p.x != q.x ? p.x < q.x : p.y != q.y ? p.y < q.y : a < b;
+				});
+				for (size_t first = 0, last = 0; first < shared.size(); first = last)
+				{
+					while (last < shared.size() && SamePlace(m_nodes[shared[first]], m_nodes[shared[last]]))
+					{
+						++last;
+					}
+					if (last - first >= 2)
+					{
+						pairAround(shared.data() + first, last - first);
+					}
+				}
+				for (const uint32 n : shared)
+				{
+					if (!m_nodes[n].removed)
+					{
+						settle(n);
+					}
+				}
+			}
+
 			void clip(const uint32 ring)
 			{
 				buildGrid(ring);
@@ -691,19 +876,44 @@ namespace orb::detail
 						break;
 					}
 				}
-				uint32 alive = ring;
 				for (const uint32 n : all)
 				{
-					if (!m_nodes[n].removed)
+					if (!m_nodes[n].removed && settle(n) == None)
 					{
-						alive = settle(n);
-						if (alive == None)
-						{
-							return;
-						}
+						return;
 					}
 				}
-				uint32 cur = liveNear(alive);
+				separatePinches(all);
+				std::vector<bool> seen(m_nodes.size(), false);
+				for (const uint32 start : all)
+				{
+					if (m_nodes[start].removed || seen[start])
+					{
+						continue;
+					}
+					m_live = 0;
+					uint32 n = start;
+					do
+					{
+						seen[n] = true;
+						++m_live;
+						n = m_nodes[n].next;
+					} while (n != start);
+					if (m_live >= 3)
+					{
+						clipLoop(start);
+					}
+					else
+					{
+						retire(start);
+					}
+				}
+			}
+
+			// Clips one loop of m_live nodes down to nothing.
+			void clipLoop(const uint32 start)
+			{
+				uint32 cur = start;
 				uint32 misses = 0;
 				while (m_live >= 3)
 				{
