@@ -96,8 +96,8 @@ namespace orb::detail
 
 		// Twice the signed area of (a, b, c), positive when clockwise on the screen, with an exact sign: rounding
 		// must not tell two tests on nearly straight or touching corners different stories.
-		[[nodiscard]] double Orientation(const double ax, const double ay, const double bx, const double by,
-		                                 const double cx, const double cy) noexcept
+		[[nodiscard]] inline double Orientation(const double ax, const double ay, const double bx, const double by,
+		                                        const double cx, const double cy) noexcept
 		{
 			const double left = (bx - ax) * (cy - ay), right = (by - ay) * (cx - ax);
 			const double det = left - right;
@@ -217,7 +217,7 @@ namespace orb::detail
 			Array<uint16> m_out;
 			uint32 m_live = 0;
 
-			double m_minX = 0, m_minY = 0, m_cellW = 1, m_cellH = 1;
+			double m_minX = 0, m_minY = 0, m_cellW = 1, m_cellH = 1, m_perCellW = 1, m_perCellH = 1;
 			uint32 m_cols = 1, m_rows = 1;
 			// The place is kept beside the node so that most candidates are dismissed without touching the node.
 			struct Entry
@@ -489,23 +489,24 @@ namespace orb::detail
 					n = q.next;
 				} while (n != ring);
 				const double w = maxX - m_minX, h = maxY - m_minY;
-				const double target = std::clamp(m_live / 1.0, 1.0, 1048576.0);
+				const double target = std::clamp(m_live * 0.25, 1.0, 1048576.0);
 				const double aspect = w > 0 && h > 0 ? w / h : 1.0;
 				m_cols = static_cast<uint32>(std::clamp(std::sqrt(target * aspect), 1.0, 4096.0));
 				m_rows = static_cast<uint32>(std::clamp(target / m_cols, 1.0, 4096.0));
 				m_cellW = w > 0 ? w / m_cols : 1.0;
 				m_cellH = h > 0 ? h / m_rows : 1.0;
+				m_perCellW = 1 / m_cellW, m_perCellH = 1 / m_cellH;
 				m_cells.assign(static_cast<size_t>(m_cols) * m_rows, {});
 			}
 
 			uint32 column(const double x) const
 			{
-				const double c = (x - m_minX) / m_cellW;
+				const double c = (x - m_minX) * m_perCellW;
 				return c <= 0 ? 0 : c >= m_cols - 1 ? m_cols - 1 : static_cast<uint32>(c);
 			}
 			uint32 row(const double y) const
 			{
-				const double r = (y - m_minY) / m_cellH;
+				const double r = (y - m_minY) * m_perCellH;
 				return r <= 0 ? 0 : r >= m_rows - 1 ? m_rows - 1 : static_cast<uint32>(r);
 			}
 
@@ -576,7 +577,7 @@ namespace orb::detail
 				return None;
 			}
 
-			// Removes what is left of a finished loop through n: it bounds nothing and must not block other loops' ears.
+			// Removes what is left of a finished loop through n: it bounds nothing and must not block other ears.
 			void retire(const uint32 n)
 			{
 				for (uint32 k = n; !m_nodes[k].removed; k = m_nodes[k].next)
@@ -639,39 +640,58 @@ namespace orb::detail
 				}
 				const double minX = std::min({a.x, b.x, c.x}), maxX = std::max({a.x, b.x, c.x});
 				const double minY = std::min({a.y, b.y, c.y}), maxY = std::max({a.y, b.y, c.y});
+				// Each edge as x = x0 + (y - y0) * slope over its y range; horizontal edges span their whole x range.
+				struct Side
+				{
+					double x0, y0, slope, lo, hi, xLo, xHi;
+				};
+				const auto side = [](const Node& p, const Node& q) {
+					const bool flat = p.y == q.y;
+					const double slope = flat ? 0.0 : (q.x - p.x) / (q.y - p.y);
+					return Side{p.x, p.y, slope, std::min(p.y, q.y), std::max(p.y, q.y),
+					            std::min(p.x, q.x), std::max(p.x, q.x)};
+				};
+				const Side sides[3] = {side(a, b), side(b, c), side(c, a)};
+				// Row bounds and spans are rounded; the margins keep every place on the closed triangle among the
+				// candidates, which the exact tests then sort out.
+				const double marginY = 1e-9 * m_cellH;
+				const double marginX = 1e-9 * (maxX - minX) + 1e-12 * (std::abs(minX) + std::abs(maxX));
 				const uint32 r0 = row(minY), r1 = row(maxY);
 				for (uint32 r = r0; r <= r1; ++r)
 				{
-					// Only the cells the triangle crosses in this row: a long thin ear has a large bounding box but
-					// crosses few cells.
-					const double y0 = r == r0 ? minY : m_minY + r * m_cellH;
-					const double y1 = r == r1 ? maxY : m_minY + (r + 1) * m_cellH;
+					// Only the cells the triangle crosses in this row, and in them only the places within its span
+					// there: a long thin ear has a large bounding box but crosses few cells.
+					const double y0 = r == r0 ? minY : std::max(minY, m_minY + r * m_cellH - marginY);
+					const double y1 = r == r1 ? maxY : std::min(maxY, m_minY + (r + 1) * m_cellH + marginY);
 					double spanMin = maxX, spanMax = minX;
-					const auto clipEdge = [&](const Node& p, const Node& q) {
-						const double lo = std::max(y0, std::min(p.y, q.y)), hi = std::min(y1, std::max(p.y, q.y));
+					for (const Side& e : sides)
+					{
+						const double lo = std::max(y0, e.lo), hi = std::min(y1, e.hi);
 						if (lo > hi)
 						{
-							return;
+							continue;
 						}
-						for (const double y : {lo, hi})
+						if (e.slope == 0)
 						{
-							const double x = p.y == q.y ? (y == lo ? p.x : q.x) : p.x + (y - p.y) * (q.x - p.x) / (q.y - p.y);
-							spanMin = std::min(spanMin, x), spanMax = std::max(spanMax, x);
+							spanMin = std::min(spanMin, e.lo == e.hi ? e.xLo : e.x0);
+							spanMax = std::max(spanMax, e.lo == e.hi ? e.xHi : e.x0);
+							continue;
 						}
-					};
-					clipEdge(a, b);
-					clipEdge(b, c);
-					clipEdge(c, a);
+						const double xa = e.x0 + (lo - e.y0) * e.slope, xb = e.x0 + (hi - e.y0) * e.slope;
+						spanMin = std::min({spanMin, xa, xb}), spanMax = std::max({spanMax, xa, xb});
+					}
 					if (spanMin > spanMax)
 					{
 						continue;
 					}
-					const uint32 c0 = column(std::max(spanMin, minX)), c1 = column(std::min(spanMax, maxX));
+					spanMin = std::max(minX, spanMin - marginX), spanMax = std::min(maxX, spanMax + marginX);
+					const uint32 c0 = column(spanMin), c1 = column(spanMax);
 					for (uint32 col = c0; col <= c1; ++col)
 					{
 						for (const Entry& e : m_cells[static_cast<size_t>(r) * m_cols + col])
 						{
-							if (e.x < minX || e.x > maxX || e.y < minY || e.y > maxY)
+							// The entry's own place decides most candidates without reading the node.
+							if (e.x < spanMin || e.x > spanMax || e.y < minY || e.y > maxY)
 							{
 								continue;
 							}
@@ -680,21 +700,33 @@ namespace orb::detail
 							{
 								continue;
 							}
-							const Node& q = m_nodes[k];
-							if (SamePlace(q, a) || SamePlace(q, b) || SamePlace(q, c))
+							const bool atA = e.x == a.x && e.y == a.y, atB = e.x == b.x && e.y == b.y,
+							           atC = e.x == c.x && e.y == c.y;
+							if (atA || atB || atC)
 							{
 								// A repeated point (bridge end, touching rings) blocks only when its edges
 								// lead into the ear.
-								if (!strict && ((SamePlace(q, a) && cornerEntered(a, b, c, q)) ||
-								                (SamePlace(q, b) && cornerEntered(b, c, a, q)) ||
-								                (SamePlace(q, c) && cornerEntered(c, a, b, q))))
+								const Node& q = m_nodes[k];
+								if (!strict && ((atA && cornerEntered(a, b, c, q)) ||
+								                (atB && cornerEntered(b, c, a, q)) ||
+								                (atC && cornerEntered(c, a, b, q))))
 								{
 									return false;
 								}
 								continue;
 							}
-							if (strict ? Area(a, b, q) > 0 && Area(b, c, q) > 0 && Area(c, a, q) > 0
-							           : InTriangle(a, b, c, q))
+							const double ab = Orientation(a.x, a.y, b.x, b.y, e.x, e.y);
+							if (strict ? ab <= 0 : ab < 0)
+							{
+								continue;
+							}
+							const double bc = Orientation(b.x, b.y, c.x, c.y, e.x, e.y);
+							if (strict ? bc <= 0 : bc < 0)
+							{
+								continue;
+							}
+							const double ca = Orientation(c.x, c.y, a.x, a.y, e.x, e.y);
+							if (strict ? ca > 0 : ca >= 0)
 							{
 								return false;
 							}
@@ -773,8 +805,8 @@ namespace orb::detail
 			};
 			std::vector<Spoke> m_spokes;
 
-			// Turning positively from the direction (1, 0); an arriving edge before a leaving one of the same direction,
-			// so that a bridge's two edges keep the zero-width gap between them outside.
+			// Turning positively from the direction (1, 0); an arriving edge before a leaving one of the same
+			// direction, so that a bridge's two edges keep the zero-width gap between them outside.
 			[[nodiscard]] bool spokeBefore(const Spoke& a, const Spoke& b) const noexcept
 			{
 				const bool lowerA = a.dy < 0 || (a.dy == 0 && a.dx < 0), lowerB = b.dy < 0 || (b.dy == 0 && b.dx < 0);

@@ -101,7 +101,8 @@ namespace
 			for (size_t i = 0, j = r.size() - 1; i < r.size(); j = i++)
 			{
 				const Vec2 a = r[j], d = r[i] - r[j];
-				const double t = std::clamp(((q.x - a.x) * d.x + (q.y - a.y) * d.y) / (d.x * d.x + d.y * d.y), 0.0, 1.0);
+				const double along = ((q.x - a.x) * d.x + (q.y - a.y) * d.y) / (d.x * d.x + d.y * d.y);
+				const double t = std::clamp(along, 0.0, 1.0);
 				if (std::hypot(a.x + t * d.x - q.x, a.y + t * d.y - q.y) <= tolerance)
 					return true;
 			}
@@ -390,7 +391,8 @@ TEST(Triangulator, HolesTouchingAtVertices)
 		for (const int n : {2, 3, 4, 6, 9})
 			for (uint32 seed = 1; seed <= 120; ++seed)
 			{
-				SCOPED_TRACE(std::string(k.name) + ", " + std::to_string(n) + " cells a side, seed " + std::to_string(seed));
+				SCOPED_TRACE(std::string(k.name) + ", " + std::to_string(n) + " cells a side, seed " +
+				             std::to_string(seed));
 				const Rings input = TouchingHoles(k.kind, n, seed);
 				if (input.rings.size() > 1)
 					ExpectCovers(input, true);
