@@ -17,17 +17,17 @@ namespace orb::detail
 	{
 		constexpr uint32 None = std::numeric_limits<uint32>::max();
 
+		// 32 bytes: the clipping reads nodes all over the ring, so two share a cache line.
 		struct Node
 		{
 			double x, y;
-			uint32 index;
-			uint32 prev = None, next = None;
-			uint32 cell = None; // grid cell while the node is reflex or straight
-			uint32 slot = 0;    // position inside that cell
+			uint16 index;
 			bool removed = false;
 			bool shared = false; // another node has the same place (bridge ends, touching rings)
-			uint32 ring = 0;     // 0 for the outer ring, 1 + k for hole k
+			uint32 prev = None, next = None;
+			uint32 slot = None; // position in its grid cell while the node is reflex or straight
 		};
+		static_assert(sizeof(Node) == 32);
 
 		[[nodiscard]] double Cross(const double ax, const double ay, const double bx, const double by) noexcept
 		{
@@ -173,6 +173,7 @@ namespace orb::detail
 					return None;
 				}
 				m_nodes.reserve(static_cast<size_t>(total + 2 * ringCount));
+				m_ring.reserve(m_nodes.capacity());
 
 				const uint32 outer = makeRing(points, 0, ringSizes[0], true, 0);
 				if (outer == None)
@@ -207,13 +208,14 @@ namespace orb::detail
 					{
 						splice(p, h);
 						addEdge(p, h);
-						m_merged[m_nodes[h].ring] = true;
+						m_merged[m_ring[h]] = true;
 					}
 				}
 				return outer;
 			}
 
 			std::vector<Node> m_nodes;
+			std::vector<uint32> m_ring; // of each node: 0 for the outer ring, 1 + k for hole k
 			Array<uint16> m_out;
 			uint32 m_live = 0;
 
@@ -247,8 +249,8 @@ namespace orb::detail
 				for (uint64 k = 0; k < count; ++k)
 				{
 					const uint64 i = first + (reverse ? count - 1 - k : k);
-					m_nodes.push_back(Node{points[i].x, points[i].y, static_cast<uint32>(i)});
-					m_nodes.back().ring = ringId;
+					m_nodes.push_back(Node{points[i].x, points[i].y, static_cast<uint16>(i)});
+					m_ring.push_back(ringId);
 				}
 				const uint32 end = static_cast<uint32>(m_nodes.size());
 				for (uint32 n = start; n < end; ++n)
@@ -363,7 +365,7 @@ namespace orb::detail
 				for (const Edge& e : m_bands[band(M.y)])
 				{
 					const Node &a = m_nodes[e.a], &b = m_nodes[e.b];
-					if (!m_merged[a.ring])
+					if (!m_merged[m_ring[e.a]])
 					{
 						continue;
 					}
@@ -406,7 +408,7 @@ namespace orb::detail
 						{
 							const uint32 n = e.a;
 							const Node& q = m_nodes[n];
-							if (!m_merged[q.ring])
+							if (!m_merged[m_ring[n]])
 							{
 								continue;
 							}
@@ -431,6 +433,7 @@ namespace orb::detail
 			{
 				Node copy = m_nodes[n];
 				m_nodes.push_back(copy);
+				m_ring.push_back(m_ring[n]);
 				return static_cast<uint32>(m_nodes.size() - 1);
 			}
 
@@ -510,13 +513,14 @@ namespace orb::detail
 				return r <= 0 ? 0 : r >= m_rows - 1 ? m_rows - 1 : static_cast<uint32>(r);
 			}
 
+			size_t cellOf(const Node& q) const { return static_cast<size_t>(row(q.y)) * m_cols + column(q.x); }
+
 			void gridInsert(const uint32 n)
 			{
 				Node& q = m_nodes[n];
-				if (q.cell == None)
+				if (q.slot == None)
 				{
-					q.cell = row(q.y) * m_cols + column(q.x);
-					auto& cell = m_cells[q.cell];
+					auto& cell = m_cells[cellOf(q)];
 					q.slot = static_cast<uint32>(cell.size());
 					cell.push_back({q.x, q.y, n});
 				}
@@ -525,14 +529,14 @@ namespace orb::detail
 			void gridErase(const uint32 n)
 			{
 				Node& q = m_nodes[n];
-				if (q.cell != None)
+				if (q.slot != None)
 				{
-					auto& cell = m_cells[q.cell];
+					auto& cell = m_cells[cellOf(q)];
 					const Entry last = cell.back();
 					cell[q.slot] = last;
 					m_nodes[last.node].slot = q.slot;
 					cell.pop_back();
-					q.cell = None;
+					q.slot = None;
 				}
 			}
 
