@@ -201,12 +201,12 @@ namespace
 		};
 		const int m = 2 * n, step = kind == Touching::Squares ? m : 1;
 		Ring outer;
-		for (int k = 0; k < m; k += step)
-			outer.insert(outer.end(), {at(k, 0), at(m, k), at(m - k, m), at(0, m - k)});
-		std::sort(outer.begin(), outer.end(), [&](Vec2 a, Vec2 b) {
-			const Vec2 c = at(n, n);
-			return std::atan2(a.y - c.y, a.x - c.x) < std::atan2(b.y - c.y, b.x - c.x);
-		});
+		for (int side = 0; side < 4; ++side)
+			for (int k = 0; k < m; k += step)
+			{
+				const int corners[4][2] = {{k, 0}, {m, k}, {m - k, m}, {0, m - k}};
+				outer.push_back(at(corners[side][0], corners[side][1]));
+			}
 		std::vector<Ring> holes;
 		for (int j = 0; j < n; ++j)
 			for (int i = 0; i < n; ++i)
@@ -216,13 +216,11 @@ namespace
 				const bool even = (i + j) % 2 == 0, interior = i > 0 && j > 0 && i < n - 1 && j < n - 1;
 				const int u = 2 * i, v = 2 * j;
 				Ring hole;
-				if (kind != Touching::Diamonds && even && interior)
-				{
+				if (kind == Touching::Squares && even && interior)
 					hole = {at(u, v), at(u + 2, v), at(u + 2, v + 2), at(u, v + 2)};
-					if (kind == Touching::Mixed)
-						hole = {at(u, v), at(u + 1, v), at(u + 2, v), at(u + 2, v + 1),
-						        at(u + 2, v + 2), at(u + 1, v + 2), at(u, v + 2), at(u, v + 1)};
-				}
+				else if (kind == Touching::Mixed && even && interior)
+					hole = {at(u, v), at(u + 1, v), at(u + 2, v), at(u + 2, v + 1),
+					        at(u + 2, v + 2), at(u + 1, v + 2), at(u, v + 2), at(u, v + 1)};
 				else if (kind == Touching::Diamonds || (kind == Touching::Mixed && !even))
 					hole = {at(u + 1, v), at(u + 2, v + 1), at(u + 1, v + 2), at(u, v + 1)};
 				else
@@ -245,6 +243,7 @@ namespace
 		const Array<uint16> indices = detail::Triangulate(points.data(), sizes.data(), sizes.size());
 		ASSERT_EQ(indices.size() % 3, 0u);
 		ASSERT_FALSE(indices.isEmpty());
+
 		double area = 0;
 		double minX = 1e300, minY = 1e300, maxX = -1e300, maxY = -1e300;
 		for (const Vec2& p : points)
