@@ -9,6 +9,7 @@
 #include "foundation/JSON.hpp"
 #include "foundation/JSONWriter.hpp"
 #include "foundation/Parse.hpp"
+#include "foundation/TextWriter.hpp"
 #include "foundation/Unicode.hpp"
 
 namespace orb
@@ -156,7 +157,14 @@ namespace orb
 		}
 		json.endArray();
 		json.endObject();
-		return json.save(jsonPath);
+		// As JSONWriter::save writes it (UTF-8 with BOM, CR LF), with a final line end after the closing brace.
+		TextWriter writer{jsonPath, OpenMode::Truncate, TextEncoding::UTF8WithBOM};
+		if (!writer.isOpen())
+		{
+			return false;
+		}
+		writer.writeln(json.text());
+		return writer.close();
 	}
 
 	bool SDFFontData::loadGlyphs(const String& imagePath, const String& jsonPath)
