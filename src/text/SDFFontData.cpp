@@ -277,9 +277,12 @@ namespace orb
 			m_atlas.resizeRows(size_t(newHeight), Transparent);
 		}
 
+		// The bitmap's height is rounded to whole pixels, so the outline is placed from the bitmap's top, where
+		// the offset below puts it, rather than from its bottom: the glyph then stands on its baseline exactly.
+		const double top = double(metrics.horiBearingY) * k / 64.0;
 		detail::DistanceBitmap bitmap{w, h};
 		detail::GenerateMultiDistanceField(bitmap, shape, GlyphRange, Vec2{t, t},
-		                                   Vec2{1.5 - box.xMin * k / 64.0, 1.5 - box.yMin * k / 64.0}, EdgeThreshold);
+		                                   Vec2{1.5 - box.xMin * k / 64.0, h / t - 1.5 - top}, EdgeThreshold);
 		ToImage(bitmap).overwrite(m_atlas, m_penPos, Color{255, 255, 255, 255});
 
 		SDFGlyphInfo info;
