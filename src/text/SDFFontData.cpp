@@ -13,6 +13,7 @@
 #include "foundation/Format.hpp"
 #include "foundation/ResourceLookup.hpp"
 #include "foundation/Unicode.hpp"
+#include "graphics/IOrbakRenderer2D.hpp"
 #include "runtime/EngineContext.hpp"
 #include "runtime/Logger.hpp"
 
@@ -304,6 +305,13 @@ namespace orb
 			return RectF{pos, 0, 0};
 		}
 		const double s = fontSize / m_baseSize;
+		// Each glyph is the atlas region of its bitmap scaled by s, added to the renderer as one textured
+		// rectangle (what TextureRegion::draw does, without a region object and a texture handle copy per
+		// character).
+		IOrbakRenderer2D* renderer = detail::Engine<IOrbakRenderer2D>();
+		const double invW = m_atlas.width() ? 1.0 / m_atlas.width() : 0.0;
+		const double invH = m_atlas.height() ? 1.0 / m_atlas.height() : 0.0;
+		const Float4 tint = color.toFloat4();
 		Vec2 pen = pos;
 		double right = Lowest;
 		int32 lines = 0;
@@ -328,9 +336,14 @@ namespace orb
 				continue;
 			}
 			lines = std::max(lines, 1);
-			const RectF drawn = m_texture(info->bitmapRect).scaled(s).draw(pen.x + s * info->offset.x,
-			                                                              pen.y + s * info->offset.y, color);
-			right = std::max(right, drawn.x + s * info->xAdvance);
+			const RectF& r = info->bitmapRect;
+			const double x = pen.x + s * info->offset.x, y = pen.y + s * info->offset.y;
+			if (renderer && (r.w > 0) && (r.h > 0))
+			{
+				renderer->addTextureRegion(m_texture, FloatRect{x, y, x + s * r.w, y + s * r.h},
+				                           FloatRect{r.x * invW, r.y * invH, (r.x + r.w) * invW, (r.y + r.h) * invH}, tint);
+			}
+			right = std::max(right, x + s * info->xAdvance);
 			pen.x += s * info->xAdvance;
 		}
 		if (lines == 0)
