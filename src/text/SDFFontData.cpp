@@ -250,7 +250,16 @@ namespace orb
 
 		FT_BBox box{};
 		FT_Outline_Get_CBox(&slot->outline, &box);
-		const FT_Glyph_Metrics& metrics = slot->metrics;
+		FT_Glyph_Metrics metrics = slot->metrics;
+		if (m_italic)
+		{
+			// The slant moves the outline but not the metrics: measured from the slanted outline, so that the
+			// bitmap holds the whole glyph and the offset places it where it is.
+			metrics.width = box.xMax - box.xMin;
+			metrics.height = box.yMax - box.yMin;
+			metrics.horiBearingX = box.xMin;
+			metrics.horiBearingY = box.yMax;
+		}
 		const double t = m_baseSize / m_scale;
 		const double p = 1.5 * t;
 		const double unit = k * t / 64.0;

@@ -163,6 +163,35 @@ TEST(SDFFontData, AGlyphsBitmapAndOffsetFollowItsFreeTypeMetrics)
 	EXPECT_EQ(font.getAtlas()(size_t(a.bitmapRect.x), size_t(a.bitmapRect.y)).a, 255);
 }
 
+TEST(SDFFontData, SyntheticBoldWidensAndItalicSlantsTheGlyphs)
+{
+	test::FontEngine engine;
+	// Each style's glyph, checked to lie wholly inside its bitmap: every border texel is outside.
+	const auto glyph = [](const FontStyle style) {
+		SDFFontData& font = SDF().getFontDataForTest(SDF().create(Typeface::Regular, 32, style));
+		EXPECT_TRUE(font.preload(U"l"));
+		const SDFGlyphInfo info = *font.findGlyph(U'l');
+		const int x0 = int(info.bitmapRect.x), y0 = int(info.bitmapRect.y);
+		const int x1 = x0 + int(info.bitmapRect.w) - 1, y1 = y0 + int(info.bitmapRect.h) - 1;
+		for (int y = y0; y <= y1; ++y)
+		{
+			for (int x = x0; x <= x1; ++x)
+			{
+				if (x == x0 || x == x1 || y == y0 || y == y1)
+				{
+					EXPECT_LT(Median(font.getAtlas(), x, y), 128) << int(style) << " at " << x << ", " << y;
+				}
+			}
+		}
+		return info;
+	};
+	const SDFGlyphInfo regular = glyph(FontStyle::Default), bold = glyph(FontStyle::Bold),
+	                   italic = glyph(FontStyle::Italic);
+	EXPECT_GT(bold.bitmapRect.w, regular.bitmapRect.w);
+	EXPECT_GT(italic.bitmapRect.w, regular.bitmapRect.w);
+	EXPECT_EQ(italic.bitmapRect.h, regular.bitmapRect.h);
+}
+
 TEST(SDFFontData, TheAtlasGrowsBy256RowsAndStopsAt4096)
 {
 	test::FontEngine engine;
