@@ -635,10 +635,21 @@ namespace orb::detail
 		const double cap = 0.5 * range + 2.0 / std::min(scale.x, scale.y);
 		std::vector<std::pair<double, int>> crossings;
 
+		// Only edges whose box reaches within the cap of a row can be measured from it.
+		std::vector<const PreparedEdge*> rowEdges;
+		rowEdges.reserve(edges.size());
 		for (int32 y = 0; y < output.height; ++y)
 		{
 			const double py = (y + 0.5) / scale.y - translate.y;
 			Crossings(segments, py, crossings);
+			rowEdges.clear();
+			for (const PreparedEdge& prepared : edges)
+			{
+				if ((prepared.bottom - cap <= py) && (py <= prepared.top + cap))
+				{
+					rowEdges.push_back(&prepared);
+				}
+			}
 			size_t nextCrossing = 0;
 			int winding = 0, crossed = 0;
 			for (int32 x = 0; x < output.width; ++x)
@@ -654,8 +665,9 @@ namespace orb::detail
 
 				EdgeDistance nearest[3];
 				const PreparedEdge* nearestEdge[3] = {nullptr, nullptr, nullptr};
-				for (const PreparedEdge& prepared : edges)
+				for (const PreparedEdge* candidate : rowEdges)
 				{
+					const PreparedEdge& prepared = *candidate;
 					const double dx = std::max({prepared.left - p.x, 0.0, p.x - prepared.right});
 					const double dy = std::max({prepared.bottom - p.y, 0.0, p.y - prepared.top});
 					const double lowerBound = std::sqrt(dx * dx + dy * dy);
