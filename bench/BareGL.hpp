@@ -89,6 +89,15 @@ namespace bench
 		GLuint m_colour = 0, m_fbo = 0;
 	};
 
+	// The calling thread's current GL context, made current again by restore(): the floor and the engine run
+	// their frames in turn on their own contexts.
+	struct CurrentGL
+	{
+		SDL_Window* window = SDL_GL_GetCurrentWindow();
+		SDL_GLContext context = SDL_GL_GetCurrentContext();
+		void restore() const { SDL_GL_MakeCurrent(window, context); }
+	};
+
 	// Textured, coloured quads in one glDrawElements: position, texture coordinate and colour per vertex
 	// (32 bytes, as the engine's vertices), alpha blended, a linearly filtered texture without mip levels.
 	class BareSprites
@@ -229,6 +238,10 @@ namespace bench
 					name += "/" + run.run_name.args;
 				}
 				m_fps[name].push_back(fps->second.value);
+				if (const auto floor = run.counters.find("floor_fps"); floor != run.counters.end())
+				{
+					m_interleaved[name].push_back({fps->second.value, floor->second.value});
+				}
 			}
 		}
 
@@ -236,6 +249,15 @@ namespace bench
 		{
 			ConsoleReporter::Finalize();
 			bool header = false;
+			const auto printHeader = [&header]
+			{
+				if (!header)
+				{
+					std::printf("\n%-28s %-28s %10s %10s %8s  (medians, runs)\n", "engine", "floor", "fps", "floor fps",
+					            "ratio");
+					header = true;
+				}
+			};
 			for (const auto& [engine, floor] : m_pairs)
 			{
 				const auto e = m_fps.find(engine), f = m_fps.find(floor);
@@ -243,15 +265,23 @@ namespace bench
 				{
 					continue;
 				}
-				if (!header)
-				{
-					std::printf("\n%-28s %-28s %10s %10s %8s  (medians, runs)\n", "engine", "floor", "fps", "floor fps",
-					            "ratio");
-					header = true;
-				}
+				printHeader();
 				const double ef = Median(e->second), ff = Median(f->second);
 				std::printf("%-28s %-28s %10.2f %10.2f %8.3f  (%zu, %zu)\n", engine.c_str(), floor.c_str(), ef, ff,
 				            ef / ff, e->second.size(), f->second.size());
+			}
+			for (const auto& [name, runs] : m_interleaved)
+			{
+				std::vector<double> engine, floor, ratio;
+				for (const auto& [e, f] : runs)
+				{
+					engine.push_back(e);
+					floor.push_back(f);
+					ratio.push_back(e / f);
+				}
+				printHeader();
+				std::printf("%-28s %-28s %10.2f %10.2f %8.3f  (frames in turn; medians of %zu runs)\n", name.c_str(),
+				            "(its floor)", Median(engine), Median(floor), Median(ratio), runs.size());
 			}
 			std::fflush(stdout);
 		}
@@ -266,6 +296,7 @@ namespace bench
 
 		std::vector<std::pair<std::string, std::string>> m_pairs;
 		std::map<std::string, std::vector<double>> m_fps;
+		std::map<std::string, std::vector<std::pair<double, double>>> m_interleaved;
 	};
 
 	// Parses the command line, runs the selected benchmarks and prints the ratios.

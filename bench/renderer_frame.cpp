@@ -6,6 +6,8 @@
 //   FloorSprites/N/S the floor: a plain SDL + GL 3.3 program drawing the same N sprites in one glDrawElements
 //                  into a 4x multisampled framebuffer (S = 4) resolved by one blit into the window, or straight
 //                  into the window (S = 1); Sprites/0 against FloorSprites/0/4 is the empty frame
+//   InTurn/N       an engine frame and a 4x floor frame of N sprites in turn, each timed: fps and floor_fps of
+//                  the median frames and their ratio, which the load of a shared machine moves least
 //   FrameAccount/N one frame of N sprites with every GL call between two glFinish calls: prints each pass's
 //                  time (clears, draws, resolve, present, uploads, state calls) and the swap
 //
@@ -508,20 +510,21 @@ namespace
 		RunFrames(state, 32.0f, MakeSpriteDraw, 1, true);
 	}
 
-	// The same sprites (same image, motion and colours) from a plain SDL + GL program.
-	void FloorSprites(benchmark::State& state)
+	// The same sprites (same image, motion and colours) from a plain SDL + GL program on its own window.
+	struct FloorFrames
 	{
-		bench::BareGL gl{Width, Height, static_cast<int>(state.range(1))};
-		if (!gl.ready())
+		bench::BareGL gl;
+		Image image = SpriteImage();
+		bench::BareSprites sprites;
+		Movers movers;
+
+		FloorFrames(const size_t count, const int samples)
+		    : gl{Width, Height, samples},
+		      sprites{Width, Height, static_cast<int>(image.width()), static_cast<int>(image.height()), image.data()},
+		      movers{count, 32.0f}
 		{
-			state.SkipWithError("no GL context");
-			return;
 		}
-		const Image image = SpriteImage();
-		bench::BareSprites sprites{Width, Height, static_cast<int>(image.width()), static_cast<int>(image.height()),
-		                           image.data()};
-		Movers movers{static_cast<size_t>(state.range(0)), 32.0f};
-		const auto frame = [&]
+		void frame()
 		{
 			movers.move();
 			gl.begin(11 / 255.f, 22 / 255.f, 33 / 255.f);
@@ -530,14 +533,83 @@ namespace
 				sprites.draw(movers.items, 32.0f);
 			}
 			gl.end();
-		};
-		frame(); // compiles llvmpipe's shaders
+		}
+	};
+
+	void FloorSprites(benchmark::State& state)
+	{
+		FloorFrames floor{static_cast<size_t>(state.range(0)), static_cast<int>(state.range(1))};
+		if (!floor.gl.ready())
+		{
+			state.SkipWithError("no GL context");
+			return;
+		}
+		floor.frame(); // compiles llvmpipe's shaders
 		for (auto _ : state)
 		{
-			frame();
+			floor.frame();
 		}
 		state.counters["fps"] =
 		    benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+	}
+
+	double Median(std::vector<double> v)
+	{
+		std::sort(v.begin(), v.end());
+		return v.empty() ? 0.0 : v[v.size() / 2];
+	}
+
+	// An engine frame and a 4x floor frame of the same N sprites in turn, each timed on its own: on a shared
+	// machine both see the same load. fps and floor_fps are of the median frame times; ratio = fps / floor_fps.
+	void InTurn(benchmark::State& state)
+	{
+		Scene scene;
+		if (!scene.ready())
+		{
+			state.SkipWithError("no graphics device");
+			return;
+		}
+		const bench::CurrentGL engineGL;
+		auto floor = std::make_unique<FloorFrames>(static_cast<size_t>(state.range(0)), 4);
+		const bench::CurrentGL floorGL;
+		engineGL.restore();
+		auto draw = MakeSpriteDraw();
+		Movers movers{static_cast<size_t>(state.range(0)), 32.0f};
+		const auto engineFrame = [&]
+		{
+			movers.move();
+			scene.graphics->clear();
+			draw(*scene.renderer, movers);
+			scene.renderer->flush();
+			scene.graphics->getRenderTarget()->resolve();
+			scene.graphics->present();
+			glFinish();
+		};
+		const auto floorFrame = [&]
+		{
+			floorGL.restore();
+			floor->frame();
+			engineGL.restore();
+		};
+		engineFrame(); // warm-up: shaders, batch arrays
+		floorFrame();
+		std::vector<double> engineTimes, floorTimes;
+		for (auto _ : state)
+		{
+			double t = WallNow();
+			engineFrame();
+			engineTimes.push_back(WallNow() - t);
+			t = WallNow();
+			floorFrame();
+			floorTimes.push_back(WallNow() - t);
+		}
+		floorGL.restore();
+		floor.reset();
+		engineGL.restore();
+		const double engine = Median(engineTimes), bare = Median(floorTimes);
+		state.counters["fps"] = 1.0 / engine;
+		state.counters["floor_fps"] = 1.0 / bare;
+		state.counters["ratio"] = bare / engine;
 	}
 
 	void Circles(benchmark::State& state)
@@ -615,6 +687,8 @@ BENCHMARK(FloorSprites)->Args({10000, 1})->Args({10000, 4})->Iterations(30)->Uni
 BENCHMARK(Circles)->Apply(Sizes);
 BENCHMARK(LineStrings)->Apply(Sizes);
 BENCHMARK(TintedSprites)->Arg(1000)->Arg(5000)->Iterations(30)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(InTurn)->Arg(0)->Iterations(300)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(InTurn)->Arg(10000)->Iterations(30)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(FrameAccount)->Arg(0)->Arg(10000)->Iterations(20)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char** argv)
