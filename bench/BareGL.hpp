@@ -14,7 +14,7 @@
 #include <utility>
 #include <vector>
 
-namespace bench
+namespace orb::bench
 {
 	class BareGL
 	{
@@ -312,4 +312,4 @@ namespace bench
 		benchmark::Shutdown();
 		return 0;
 	}
-} // namespace bench
+} // namespace orb::bench

@@ -31,7 +31,7 @@ namespace
 
 	void BM_FloorEmptyFrame(benchmark::State& state)
 	{
-		bench::BareGL gl{Width, Height, static_cast<int>(state.range(0))};
+		orb::bench::BareGL gl{Width, Height, static_cast<int>(state.range(0))};
 		if (!gl.ready())
 		{
 			state.SkipWithError("no GL context");
@@ -159,5 +159,5 @@ BENCHMARK(BM_SoftwarePacing30Hz)->Unit(benchmark::kMillisecond)->Iterations(91)-
 
 int main(int argc, char** argv)
 {
-	return bench::RunWithFloorRatios(argc, argv, {{"BM_EmptyFrame", "BM_FloorEmptyFrame/4"}});
+	return orb::bench::RunWithFloorRatios(argc, argv, {{"BM_EmptyFrame", "BM_FloorEmptyFrame/4"}});
 }
