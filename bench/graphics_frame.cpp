@@ -1,12 +1,15 @@
 // Whole-frame costs of the d3d11-over-GL layer at 800 x 600 on the machine's GL (llvmpipe in CI):
-//   BM_BareGLClearSwap     the floor: one glClear and one swap, plain SDL + GL
+//   BM_FloorEmptyFrame/S   the floor, plain SDL + GL: clear (a 4x multisampled framebuffer for S = 4, the
+//                          window's for S = 1), resolve with one blit into the window, swap
 //   BM_EmptyFrame          clear back buffer and 4x scene, resolve the scene into the back buffer, present (no vsync)
 //   BM_SoftwarePacing30Hz  the same frame paced in software to 30 Hz; reports the mean frame time in ms
+// After the run, BM_EmptyFrame's fps over the 4x floor's is printed (medians over repetitions).
 // Run with SDL_VIDEODRIVER=offscreen MESA_GL_VERSION_OVERRIDE=3.3 MESA_GLSL_VERSION_OVERRIDE=330 when headless.
 #include <benchmark/benchmark.h>
 #include <SDL.h>
 #include <epoxy/gl.h>
 #include <chrono>
+#include "BareGL.hpp"
 #include "graphics/D3D11FramePacing.hpp"
 #include "platform/d3d11/D3D11.hpp"
 #include "platform/gl/GLContext.hpp"
@@ -26,24 +29,21 @@ namespace
 		return SDL_CreateWindow("bench", 0, 0, Width, Height, SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN);
 	}
 
-	void BM_BareGLClearSwap(benchmark::State& state)
+	void BM_FloorEmptyFrame(benchmark::State& state)
 	{
-		SDL_Window* window = MakeWindow();
-		SDL_GLContext context = SDL_GL_CreateContext(window);
-		SDL_GL_SetSwapInterval(0);
+		orb::bench::BareGL gl{Width, Height, static_cast<int>(state.range(0))};
+		if (!gl.ready())
+		{
+			state.SkipWithError("no GL context");
+			return;
+		}
 		for (auto _ : state)
 		{
-			glClearColor(0.04f, 0.08f, 0.13f, 1.0f);
-			glClear(GL_COLOR_BUFFER_BIT);
-			SDL_GL_SwapWindow(window);
-			glFinish(); // the offscreen driver's swap does not wait for the frame; count finished frames
+			gl.begin(11 / 255.f, 22 / 255.f, 33 / 255.f);
+			gl.end();
 		}
-		glFinish();
 		state.counters["fps"] =
 		    benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-		SDL_GL_MakeCurrent(window, nullptr);
-		SDL_GL_DeleteContext(context);
-		SDL_DestroyWindow(window);
 	}
 
 	struct Frame
@@ -153,7 +153,11 @@ namespace
 	}
 } // namespace
 
-BENCHMARK(BM_BareGLClearSwap)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+BENCHMARK(BM_FloorEmptyFrame)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 BENCHMARK(BM_EmptyFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 BENCHMARK(BM_SoftwarePacing30Hz)->Unit(benchmark::kMillisecond)->Iterations(91)->UseRealTime();
-BENCHMARK_MAIN();
+
+int main(int argc, char** argv)
+{
+	return orb::bench::RunWithFloorRatios(argc, argv, {{"BM_EmptyFrame", "BM_FloorEmptyFrame/4"}});
+}

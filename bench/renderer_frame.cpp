@@ -3,6 +3,16 @@
 //   Circles/N      N filled circles of radius 16, each with its own colour, bouncing the same way
 //   LineStrings/N  N segments of 2-pixel square-capped line strings, 16 segments a string, each string its colour
 //   TintedSprites/N  N sprites each under its own colour multiplier: N draw calls and constant uploads
+//   FloorSprites/N/S the floor: a plain SDL + GL 3.3 program drawing the same N sprites in one glDrawElements
+//                  into a 4x multisampled framebuffer (S = 4) resolved by one blit into the window, or straight
+//                  into the window (S = 1); Sprites/0 against FloorSprites/0/4 is the empty frame
+//   InTurn/N       an engine frame and a 4x floor frame of N sprites in turn, each timed: fps and floor_fps of
+//                  the median frames and their ratio, which the load of a shared machine moves least
+//   FrameAccount/N one frame of N sprites with every GL call between two glFinish calls: prints each pass's
+//                  time (clears, draws, resolve, present, uploads, state calls) and the swap
+//
+// After the run each engine case's fps over its 4x floor's is printed (medians over repetitions; add
+// --benchmark_repetitions=5 --benchmark_enable_random_interleaving=true to interleave engine and floor).
 //
 // One iteration is one frame (clear, draw, flush, resolve, present, glFinish). Counters, per frame:
 //   fps            frames per wall-clock second (on a shared machine this follows the load)
@@ -27,11 +37,16 @@
 #include <benchmark/benchmark.h>
 #include <SDL.h>
 #include <epoxy/gl.h>
+#include <algorithm>
+#include <cstdio>
 #include <ctime>
+#include <map>
+#include <string>
 #include <cstdlib>
 #include <memory>
 #include <type_traits>
 #include <vector>
+#include "BareGL.hpp"
 #include "graphics/CGraphics_D3D11.hpp"
 #include "graphics/CRenderer2D_D3D11.hpp"
 #include "graphics/D3D11RenderTarget.hpp"
@@ -73,14 +88,62 @@ namespace
 		uint64 calls = 0;
 	} g_glTime;
 
+	// Frame accounting: when on, every wrapped call runs between two glFinish calls, so that its time is the
+	// whole of its work (a draw's rasterisation included), and is added to its row: the entry point and, for
+	// clears, draws and blits, the framebuffers it reads and writes.
+	struct AccountRow
+	{
+		double seconds = 0;
+		uint64 calls = 0;
+	};
+	bool g_accounting = false;
+	std::map<std::string, AccountRow> g_account;
+	void (*g_realFinish)() = nullptr;
+
+	std::string FramebufferName(const GLenum binding)
+	{
+		GLint fbo = 0;
+		glGetIntegerv(binding, &fbo);
+		if (fbo == 0)
+		{
+			return "window";
+		}
+		GLint draw = 0, samples = 0;
+		glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &draw);
+		glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(fbo));
+		glGetIntegerv(GL_SAMPLES, &samples);
+		glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(draw));
+		return (samples > 1) ? "4x texture" : "1x texture";
+	}
+
+	std::string AccountLabel(const char* name)
+	{
+		const std::string n{name};
+		if (n == "glBlitFramebuffer")
+		{
+			return n + " " + FramebufferName(GL_READ_FRAMEBUFFER_BINDING) + " -> " +
+			       FramebufferName(GL_DRAW_FRAMEBUFFER_BINDING);
+		}
+		if (n == "glClearBufferfv" || n.starts_with("glDraw"))
+		{
+			return n + " -> " + FramebufferName(GL_DRAW_FRAMEBUFFER_BINDING);
+		}
+		return n;
+	}
+
 	template <auto& Pointer, class Function = std::remove_reference_t<decltype(Pointer)>> struct TimedGL;
 
 	template <auto& Pointer, class R, class... Args> struct TimedGL<Pointer, R (*)(Args...)>
 	{
 		static inline R (*real)(Args...) = nullptr;
+		static inline const char* name = "";
 
 		static R call(Args... args)
 		{
+			if (g_accounting)
+			{
+				return accounted(args...);
+			}
 			++g_glTime.calls;
 			const double wall = WallNow();
 			if constexpr (std::is_void_v<R>)
@@ -96,11 +159,36 @@ namespace
 			}
 		}
 
-		static void install()
+		static R accounted(Args... args)
+		{
+			AccountRow& row = g_account[AccountLabel(name)];
+			g_realFinish();
+			const double wall = WallNow();
+			++row.calls;
+			++g_glTime.calls;
+			if constexpr (std::is_void_v<R>)
+			{
+				real(args...);
+				g_realFinish();
+				row.seconds += WallNow() - wall;
+				g_glTime.wall += WallNow() - wall;
+			}
+			else
+			{
+				R result = real(args...);
+				g_realFinish();
+				row.seconds += WallNow() - wall;
+				g_glTime.wall += WallNow() - wall;
+				return result;
+			}
+		}
+
+		static void install(const char* entryName)
 		{
 			if (Pointer != &call)
 			{
 				real = Pointer;
+				name = entryName;
 				Pointer = &call;
 			}
 		}
@@ -125,7 +213,7 @@ namespace
 	WrapperCost MeasureWrapperCost()
 	{
 		constexpr int Runs = 50, Calls = 10000;
-		TimedGL<g_probe>::install();
+		TimedGL<g_probe>::install("probe");
 		WrapperCost best{1, 1};
 		for (int run = 0; run < Runs; ++run)
 		{
@@ -150,21 +238,31 @@ namespace
 	// Every GL entry point the layer calls while clearing, drawing, flushing and presenting a frame. Installed
 	// after a warm-up frame, when libepoxy has resolved them; one still unresolved would drop its wrapper on
 	// first use (its time then counting as engine time), never misbehave.
-	template <auto&... Pointers> struct TimedGLSet
+#define ORB_FRAME_GL(X)                                                                                               \
+	X(glActiveTexture) X(glBindBuffer) X(glBindBufferBase) X(glBindFramebuffer) X(glBindSampler) X(glBindTexture)     \
+	X(glBindVertexArray) X(glBlendColor) X(glBlendEquationSeparate) X(glBlendFuncSeparate) X(glBlitFramebuffer)       \
+	X(glBufferData) X(glBufferSubData) X(glClearBufferfv) X(glColorMask) X(glCopyBufferSubData) X(glCullFace)         \
+	X(glDepthFunc) X(glDepthMask) X(glDepthRange) X(glDisable) X(glDisableVertexAttribArray) X(glDrawArrays)          \
+	X(glDrawElementsBaseVertex) X(glEnable) X(glEnableVertexAttribArray) X(glFinish) X(glFlush) X(glFrontFace)        \
+	X(glGetError) X(glMapBufferRange) X(glPolygonMode) X(glSamplerParameterf) X(glSamplerParameterfv)                 \
+	X(glSamplerParameteri) X(glScissor) X(glTexParameteri) X(glTexSubImage2D) X(glUnmapBuffer) X(glUseProgram)        \
+	X(glVertexAttribPointer) X(glViewport) X(glClear) X(glClearColor)
+	struct FrameGL
 	{
-		static void install() { (TimedGL<Pointers>::install(), ...); }
-		static void remove() { (TimedGL<Pointers>::remove(), ...); }
+		static void install()
+		{
+			g_realFinish = epoxy_glFinish;
+#define ORB_INSTALL(f) TimedGL<epoxy_##f>::install(#f);
+			ORB_FRAME_GL(ORB_INSTALL)
+#undef ORB_INSTALL
+		}
+		static void remove()
+		{
+#define ORB_REMOVE(f) TimedGL<epoxy_##f>::remove();
+			ORB_FRAME_GL(ORB_REMOVE)
+#undef ORB_REMOVE
+		}
 	};
-	using FrameGL = TimedGLSet<
-	    epoxy_glActiveTexture, epoxy_glBindBuffer, epoxy_glBindBufferBase, epoxy_glBindFramebuffer, epoxy_glBindSampler,
-	    epoxy_glBindTexture, epoxy_glBindVertexArray, epoxy_glBlendColor, epoxy_glBlendEquationSeparate,
-	    epoxy_glBlendFuncSeparate, epoxy_glBlitFramebuffer, epoxy_glBufferData, epoxy_glBufferSubData,
-	    epoxy_glClearBufferfv, epoxy_glColorMask, epoxy_glCopyBufferSubData, epoxy_glCullFace, epoxy_glDepthFunc,
-	    epoxy_glDepthMask, epoxy_glDepthRange, epoxy_glDisable, epoxy_glDisableVertexAttribArray, epoxy_glDrawArrays,
-	    epoxy_glDrawElementsBaseVertex, epoxy_glEnable, epoxy_glEnableVertexAttribArray, epoxy_glFinish, epoxy_glFlush,
-	    epoxy_glFrontFace, epoxy_glGetError, epoxy_glMapBufferRange, epoxy_glPolygonMode, epoxy_glSamplerParameterf,
-	    epoxy_glSamplerParameterfv, epoxy_glSamplerParameteri, epoxy_glScissor, epoxy_glTexParameteri,
-	    epoxy_glTexSubImage2D, epoxy_glUnmapBuffer, epoxy_glUseProgram, epoxy_glVertexAttribPointer, epoxy_glViewport>;
 
 	constexpr int Width = 800, Height = 600;
 
@@ -289,8 +387,30 @@ namespace
 
 	// makeDraw runs once the engine is up (textures need it) and returns the frame's drawing; each mover stands
 	// for shapesPerMover of the benchmark's N shapes.
+	void PrintAccount(const int64_t shapes, const double frames, const double swapSeconds, const double frameSeconds)
+	{
+		std::vector<std::pair<std::string, AccountRow>> rows(g_account.begin(), g_account.end());
+		std::sort(rows.begin(), rows.end(),
+		          [](const auto& a, const auto& b) { return a.second.seconds > b.second.seconds; });
+		double gl = 0;
+		std::printf("\nFrame of %lld sprites, each GL call between glFinish calls (ms a frame, calls a frame):\n",
+		            static_cast<long long>(shapes));
+		for (const auto& [label, row] : rows)
+		{
+			gl += row.seconds;
+			std::printf("  %-58s %9.3f %8.1f\n", label.c_str(), row.seconds * 1e3 / frames,
+			            static_cast<double>(row.calls) / frames);
+		}
+		std::printf("  %-58s %9.3f\n", "swap (SDL_GL_SwapWindow, the window system)", swapSeconds * 1e3 / frames);
+		std::printf("  %-58s %9.3f\n", "outside GL (engine, bench)", (frameSeconds - gl - swapSeconds) * 1e3 / frames);
+		std::printf("  %-58s %9.3f\n", "whole frame", frameSeconds * 1e3 / frames);
+		std::fflush(stdout);
+	}
+
+	// With account set, every GL call runs between glFinish calls and the frame's passes are printed at the end.
 	template <class MakeDraw>
-	void RunFrames(benchmark::State& state, const float shapeSize, MakeDraw makeDraw, const int shapesPerMover = 1)
+	void RunFrames(benchmark::State& state, const float shapeSize, MakeDraw makeDraw, const int shapesPerMover = 1,
+	               const bool account = false)
 	{
 		Scene scene;
 		if (!scene.ready())
@@ -301,6 +421,7 @@ namespace
 		auto draw = makeDraw();
 		Movers movers{static_cast<size_t>(state.range(0) / shapesPerMover), shapeSize};
 		Phases total;
+		double swap = 0, frames = 0;
 		const WrapperCost wrapper = MeasureWrapperCost();
 		const auto frame = [&](Phases& p)
 		{
@@ -318,8 +439,11 @@ namespace
 			const double w4 = WallNow();
 			const GLTime inFlush{g_glTime.wall, g_glTime.calls - callsBefore};
 			scene.graphics->getRenderTarget()->resolve();
+			const double glBeforePresent = g_glTime.wall, w5 = WallNow();
 			scene.graphics->present();
 			glFinish(); // the offscreen driver's swap does not wait: count finished frames
+			swap += (WallNow() - w5) - (g_glTime.wall - glBeforePresent);
+			frames += 1;
 			p.process += ProcessNow() - process0;
 			p.app += t1 - t0;
 			p.record += t3 - t2;
@@ -333,11 +457,21 @@ namespace
 		Phases warmUp;
 		frame(warmUp);
 		FrameGL::install();
+		g_account.clear();
+		g_accounting = account;
+		swap = frames = 0;
+		const double start = WallNow();
 		for (auto _ : state)
 		{
 			frame(total);
 		}
+		const double elapsed = WallNow() - start;
+		g_accounting = false;
 		FrameGL::remove();
+		if (account)
+		{
+			PrintAccount(state.range(0), frames, swap, elapsed);
+		}
 
 		const auto perFrame = [&](const double seconds)
 		{ return benchmark::Counter(seconds * 1e3, benchmark::Counter::kAvgIterations); };
@@ -354,20 +488,128 @@ namespace
 		state.counters["wrap_ns"] = (wrapper.inside + wrapper.outside) * 1e9;
 	}
 
+	auto MakeSpriteDraw()
+	{
+		return [texture = Texture{SpriteImage()}](IOrbakRenderer2D& renderer, const Movers& movers)
+		{
+			const FloatRect uv{0, 0, 1, 1};
+			for (const auto& m : movers.items)
+			{
+				renderer.addTextureRegion(texture, FloatRect{m.x, m.y, m.x + 32, m.y + 32}, uv, m.color);
+			}
+		};
+	}
+
 	void Sprites(benchmark::State& state)
 	{
-		RunFrames(state, 32.0f,
-		          []
-		          {
-			          return [texture = Texture{SpriteImage()}](IOrbakRenderer2D& renderer, const Movers& movers)
-			          {
-				          const FloatRect uv{0, 0, 1, 1};
-				          for (const auto& m : movers.items)
-				          {
-					          renderer.addTextureRegion(texture, FloatRect{m.x, m.y, m.x + 32, m.y + 32}, uv, m.color);
-				          }
-			          };
-		          });
+		RunFrames(state, 32.0f, MakeSpriteDraw);
+	}
+
+	void FrameAccount(benchmark::State& state)
+	{
+		RunFrames(state, 32.0f, MakeSpriteDraw, 1, true);
+	}
+
+	// The same sprites (same image, motion and colours) from a plain SDL + GL program on its own window.
+	struct FloorFrames
+	{
+		bench::BareGL gl;
+		Image image = SpriteImage();
+		bench::BareSprites sprites;
+		Movers movers;
+
+		FloorFrames(const size_t count, const int samples)
+		    : gl{Width, Height, samples},
+		      sprites{Width, Height, static_cast<int>(image.width()), static_cast<int>(image.height()), image.data()},
+		      movers{count, 32.0f}
+		{
+		}
+		void frame()
+		{
+			movers.move();
+			gl.begin(11 / 255.f, 22 / 255.f, 33 / 255.f);
+			if (!movers.items.empty())
+			{
+				sprites.draw(movers.items, 32.0f);
+			}
+			gl.end();
+		}
+	};
+
+	void FloorSprites(benchmark::State& state)
+	{
+		FloorFrames floor{static_cast<size_t>(state.range(0)), static_cast<int>(state.range(1))};
+		if (!floor.gl.ready())
+		{
+			state.SkipWithError("no GL context");
+			return;
+		}
+		floor.frame(); // compiles llvmpipe's shaders
+		for (auto _ : state)
+		{
+			floor.frame();
+		}
+		state.counters["fps"] =
+		    benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+	}
+
+	double Median(std::vector<double> v)
+	{
+		std::sort(v.begin(), v.end());
+		return v.empty() ? 0.0 : v[v.size() / 2];
+	}
+
+	// An engine frame and a 4x floor frame of the same N sprites in turn, each timed on its own: on a shared
+	// machine both see the same load. fps and floor_fps are of the median frame times; ratio = fps / floor_fps.
+	void InTurn(benchmark::State& state)
+	{
+		Scene scene;
+		if (!scene.ready())
+		{
+			state.SkipWithError("no graphics device");
+			return;
+		}
+		const bench::CurrentGL engineGL;
+		auto floor = std::make_unique<FloorFrames>(static_cast<size_t>(state.range(0)), 4);
+		const bench::CurrentGL floorGL;
+		engineGL.restore();
+		auto draw = MakeSpriteDraw();
+		Movers movers{static_cast<size_t>(state.range(0)), 32.0f};
+		const auto engineFrame = [&]
+		{
+			movers.move();
+			scene.graphics->clear();
+			draw(*scene.renderer, movers);
+			scene.renderer->flush();
+			scene.graphics->getRenderTarget()->resolve();
+			scene.graphics->present();
+			glFinish();
+		};
+		const auto floorFrame = [&]
+		{
+			floorGL.restore();
+			floor->frame();
+			engineGL.restore();
+		};
+		engineFrame(); // warm-up: shaders, batch arrays
+		floorFrame();
+		std::vector<double> engineTimes, floorTimes;
+		for (auto _ : state)
+		{
+			double t = WallNow();
+			engineFrame();
+			engineTimes.push_back(WallNow() - t);
+			t = WallNow();
+			floorFrame();
+			floorTimes.push_back(WallNow() - t);
+		}
+		floorGL.restore();
+		floor.reset();
+		engineGL.restore();
+		const double engine = Median(engineTimes), bare = Median(floorTimes);
+		state.counters["fps"] = 1.0 / engine;
+		state.counters["floor_fps"] = 1.0 / bare;
+		state.counters["ratio"] = bare / engine;
 	}
 
 	void Circles(benchmark::State& state)
@@ -438,10 +680,16 @@ namespace
 	}
 } // namespace
 
+BENCHMARK(Sprites)->Arg(0)->Iterations(300)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(FloorSprites)->Args({0, 1})->Args({0, 4})->Iterations(300)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(Sprites)->Apply(Sizes);
+BENCHMARK(FloorSprites)->Args({10000, 1})->Args({10000, 4})->Iterations(30)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(Circles)->Apply(Sizes);
 BENCHMARK(LineStrings)->Apply(Sizes);
 BENCHMARK(TintedSprites)->Arg(1000)->Arg(5000)->Iterations(30)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(InTurn)->Arg(0)->Iterations(300)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(InTurn)->Arg(10000)->Iterations(30)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(FrameAccount)->Arg(0)->Arg(10000)->Iterations(20)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char** argv)
 {
@@ -449,12 +697,6 @@ int main(int argc, char** argv)
 	setenv("SDL_VIDEODRIVER", "offscreen", 0);
 	setenv("MESA_GL_VERSION_OVERRIDE", "3.3", 0);
 	setenv("MESA_GLSL_VERSION_OVERRIDE", "330", 0);
-	benchmark::Initialize(&argc, argv);
-	if (benchmark::ReportUnrecognizedArguments(argc, argv))
-	{
-		return 1;
-	}
-	benchmark::RunSpecifiedBenchmarks();
-	benchmark::Shutdown();
-	return 0;
+	return bench::RunWithFloorRatios(argc, argv,
+	                                 {{"Sprites/0", "FloorSprites/0/4"}, {"Sprites/10000", "FloorSprites/10000/4"}});
 }

@@ -1,6 +1,9 @@
 // Device selection, swap chain and scene composition on Mesa llvmpipe, read back through staging copies.
 #include <gtest/gtest.h>
+#include <epoxy/gl.h>
+#include <functional>
 #include <memory>
+#include <string>
 #include "graphics/CGraphics_D3D11.hpp"
 #include "graphics/D3D11Device.hpp"
 #include "graphics/D3D11RenderTarget.hpp"
@@ -128,6 +131,71 @@ TEST_F(CompositionTest, PresentWithTargetsOfEveryKind)
 	{
 		m_swapChain->setTargetFrameRateHz(target);
 		EXPECT_TRUE(m_swapChain->present());
+	}
+}
+
+// What present leaves in the window, row 0 at the top: it must be the back buffer's picture, which for a scene of
+// the back buffer's size is the resolved scene. The offscreen driver's swap keeps the window's buffer readable.
+TEST_F(CompositionTest, TheWindowShowsTheBackBufferPixelForPixel)
+{
+	const auto shapes = [](IOrbakRenderer2D& r)
+	{
+		r.addCircle(Float2{30.3f, 25.7f}, 17.2f, Float4{1, 0.5f, 0.25f, 1}, Float4{0.1f, 0.9f, 0.3f, 0.6f});
+		const Float2 points[3] = {{2.5f, 58.0f}, {77.2f, 3.1f}, {70.0f, 55.5f}};
+		const Float4 colours[3] = {{0.9f, 0.1f, 0.7f, 0.8f}, {0.2f, 0.3f, 1, 1}, {1, 1, 0.1f, 0.5f}};
+		r.addTriangle(points, colours);
+	};
+	struct Case
+	{
+		const char* what;
+		Point scene;
+		std::function<void(IOrbakRenderer2D&)> draw;
+	};
+	const Case cases[] = {
+	    {"cleared scene of the window's size", Point{80, 60}, [](IOrbakRenderer2D&) {}},
+	    {"anti-aliased shapes in a scene of the window's size", Point{80, 60}, shapes},
+	    {"anti-aliased shapes in a letterboxed scene", Point{40, 60}, shapes},
+	};
+	for (const Case& c : cases)
+	{
+		SCOPED_TRACE(c.what);
+		m_renderTarget->resizeScene(c.scene);
+		m_renderTarget->setBackgroundColor(ColorF{0.2, 0.4, 0.6, 1.0});
+		m_graphics->clear();
+		c.draw(*m_renderer);
+		m_graphics->flush();
+		// Read without touching the back buffer, whose reading would make present copy it.
+		ComPtr<ID3D11Texture2D> back;
+		m_swapChain->getSwapChain1()->GetBuffer(0, __uuidof(ID3D11Texture2D), reinterpret_cast<void**>(back.GetAddressOf()));
+		const test::TexturePixels expected{m_graphics->getDevice(), m_graphics->getContext(),
+		                                   (c.scene == m_size) ? m_renderTarget->getCaptureSource().first : back.Get()};
+		back.Reset();
+		ASSERT_TRUE(m_graphics->present());
+
+		std::vector<uint8> window(size_t(m_size.x) * m_size.y * 4);
+		glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+		glPixelStorei(GL_PACK_ALIGNMENT, 1);
+		glReadPixels(0, 0, m_size.x, m_size.y, GL_RGBA, GL_UNSIGNED_BYTE, window.data());
+		int differing = 0;
+		std::string first;
+		for (int y = 0; y < m_size.y; ++y)
+		{
+			for (int x = 0; x < m_size.x; ++x)
+			{
+				const uint8* w = window.data() + (size_t(m_size.y - 1 - y) * m_size.x + x) * 4;
+				const Pixel e = expected.at(x, y);
+				if (w[0] != e[0] || w[1] != e[1] || w[2] != e[2])
+				{
+					if (differing++ == 0)
+					{
+						first = "(" + std::to_string(x) + ", " + std::to_string(y) + "): window " + std::to_string(w[0]) +
+						        " " + std::to_string(w[1]) + " " + std::to_string(w[2]) + ", expected " +
+						        std::to_string(e[0]) + " " + std::to_string(e[1]) + " " + std::to_string(e[2]);
+					}
+				}
+			}
+		}
+		EXPECT_EQ(differing, 0) << "first at " << first;
 	}
 }
 

@@ -1,5 +1,6 @@
 // The d3d11/dxgi layer on Mesa llvmpipe: device selection, clears, formats, resolve, engine shaders, swap chain.
 #include <gtest/gtest.h>
+#include <epoxy/gl.h>
 #include <cmath>
 #include <memory>
 #include <cstring>
@@ -373,6 +374,55 @@ TEST_F(LayerTest, SwapChainPresentsAndResizesOnlyWhenTheBackBufferIsFree)
 	SDL_HideWindow(s_window);
 	EXPECT_EQ(chain->Present(1, 0), DXGI_STATUS_OCCLUDED);
 	SDL_ShowWindow(s_window);
+}
+
+// A cleared back buffer reaches the window as that colour, whether present writes the clear into the window
+// itself or copies the back buffer after something read it.
+TEST_F(LayerTest, ClearedBackBufferIsPresentedAsItsColour)
+{
+	ComPtr<IDXGIFactory2> factory;
+	ASSERT_EQ(CreateDXGIFactory1(__uuidof(IDXGIFactory2), reinterpret_cast<void**>(factory.GetAddressOf())), S_OK);
+	int w = 0, h = 0;
+	SDL_GL_GetDrawableSize(s_window, &w, &h);
+	const DXGI_SWAP_CHAIN_DESC1 desc{UINT(w), UINT(h), DXGI_FORMAT_R8G8B8A8_UNORM, FALSE, {1, 0},
+	                                 DXGI_USAGE_RENDER_TARGET_OUTPUT, 2, DXGI_SCALING_STRETCH,
+	                                 DXGI_SWAP_EFFECT_FLIP_DISCARD, DXGI_ALPHA_MODE_IGNORE, 0};
+	ComPtr<IDXGISwapChain1> chain;
+	ASSERT_EQ(factory->CreateSwapChainForHwnd(m_device.Get(), s_hwnd, &desc, nullptr, nullptr, chain.GetAddressOf()),
+	          S_OK);
+	ComPtr<ID3D11Texture2D> back;
+	ASSERT_EQ(chain->GetBuffer(0, __uuidof(ID3D11Texture2D), reinterpret_cast<void**>(back.GetAddressOf())), S_OK);
+	struct Case
+	{
+		FLOAT colour[4];
+		uint8_t bytes[3];
+		bool readFirst;
+	};
+	const Case cases[] = {{{0.2f, 0.4f, 0.6f, 1}, {51, 102, 153}, false},
+	                      {{1, 0.5f, 0, 1}, {255, 128, 0}, true},
+	                      {{0, 0, 1, 0.5f}, {0, 0, 255}, false}};
+	for (const Case& c : cases)
+	{
+		SCOPED_TRACE(testing::Message() << "red " << int(c.bytes[0]) << (c.readFirst ? ", read first" : ""));
+		m_context->ClearRenderTargetView(view(back.Get()).Get(), c.colour);
+		if (c.readFirst)
+		{
+			const auto bytes = readBack(back.Get());
+			EXPECT_EQ(bytes[0], c.bytes[0]);
+			EXPECT_EQ(bytes[bytes.size() - 2], c.bytes[2]);
+		}
+		ASSERT_EQ(chain->Present(0, 0), S_OK);
+		std::vector<uint8_t> window(size_t(w) * h * 4);
+		glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+		glPixelStorei(GL_PACK_ALIGNMENT, 1);
+		glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, window.data());
+		int differing = 0;
+		for (size_t i = 0; i < window.size(); i += 4)
+		{
+			differing += (window[i] != c.bytes[0] || window[i + 1] != c.bytes[1] || window[i + 2] != c.bytes[2]);
+		}
+		EXPECT_EQ(differing, 0) << "first pixel " << int(window[0]) << " " << int(window[1]) << " " << int(window[2]);
+	}
 }
 
 TEST_F(LayerTest, StateCachesCreateOncePerValueAndFlushRasterizerAt1024)

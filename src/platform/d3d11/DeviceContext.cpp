@@ -5,13 +5,22 @@ namespace orb::platform::d3d11
 {
 	DeviceContext::~DeviceContext()
 	{
-		const GLuint vao = m_vao, black = m_blackTexture, sampler = m_defaultSampler;
+		const GLuint vao = m_vao, black = m_blackTexture, sampler = m_defaultSampler, windowVao = m_windowVao;
 		GLuint fbos[2] = {m_scratchFbo[0], m_scratchFbo[1]};
-		if (vao || black || sampler || fbos[0])
+		const auto programs = m_windowResolvePrograms;
+		if (vao || black || sampler || fbos[0] || windowVao)
 		{
 			WithContextOrLater(
 			    [=]
 			    {
+				    for (const GLuint program : programs)
+				    {
+					    if (program)
+					    {
+						    glDeleteProgram(program);
+					    }
+				    }
+				    glDeleteVertexArrays(1, &windowVao);
 				    glDeleteVertexArrays(1, &vao);
 				    glDeleteTextures(1, &black);
 				    glDeleteSamplers(1, &sampler);

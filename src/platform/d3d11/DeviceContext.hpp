@@ -1,7 +1,8 @@
 #pragma once
 // The immediate context. Its functions live in DeviceContext*.cpp by kind: lifetime (DeviceContext.cpp),
 // state setting and applying (DeviceContextState.cpp), draws and clears (DeviceContextDraw.cpp), copies
-// (DeviceContextCopy.cpp), maps (DeviceContextMap.cpp).
+// (DeviceContextCopy.cpp), maps (DeviceContextMap.cpp), a back buffer's deferred contents and the window pass
+// of present (DeviceContextPresent.cpp).
 #include <array>
 #include <cstdint>
 #include <utility>
@@ -65,6 +66,17 @@ namespace orb::platform::d3d11
 		void ClearRenderTargetView(ID3D11RenderTargetView* view, const FLOAT color[4]) override;
 
 		void Flush() override;
+
+		// Present: writes the back buffer's pending contents (a clear, or a resolve of a multisampled texture)
+		// straight into the window's framebuffer, flipped, when the window has the back buffer's size. False
+		// when there is nothing pending or the sizes differ: the back buffer then holds the picture.
+		// The back buffer's own pixels are left undefined, as after a flip-model present.
+		bool presentPending(Texture2D* backBuffer, GLint windowWidth, GLint windowHeight);
+
+		// Turns a texture's pending contents into pixels (before it is read).
+		void settle(Texture2D* texture);
+		// The same, after first settling the texture whose pending resolve reads this one (before it is written).
+		void settleForWrite(Texture2D* texture);
 
 	private:
 		template <class T, class I, std::size_t N>
@@ -157,6 +169,10 @@ namespace orb::platform::d3d11
 		std::pair<uint64_t, uint64_t> m_lastProgramKey{};
 		LinkedProgram m_lastProgram;
 		GLuint m_scratchFbo[2] = {0, 0};
+		// The window pass: an empty vertex array and a resolving program per sample count.
+		GLuint m_windowVao = 0;
+		std::array<GLuint, 33> m_windowResolvePrograms{};
+		GLuint windowResolveProgram(UINT samples);
 		uint32_t m_enabledAttributes = 0;
 	};
 } // namespace orb::platform::d3d11

@@ -9,6 +9,8 @@ namespace orb::platform::d3d11
 	{
 		Texture2D* dt = AsTexture(dst);
 		Texture2D* st = AsTexture(src);
+		settle(st);
+		settleForWrite(dt);
 		if (dt && st)
 		{
 			const auto &a = dt->desc(), &b = st->desc();
@@ -36,6 +38,8 @@ namespace orb::platform::d3d11
 	{
 		Texture2D* dt = AsTexture(dst);
 		Texture2D* st = AsTexture(src);
+		settle(st);
+		settleForWrite(dt);
 		if (dt && st)
 		{
 			if (dstSub >= dt->desc().MipLevels || srcSub >= st->desc().MipLevels ||
@@ -76,6 +80,7 @@ namespace orb::platform::d3d11
 		}
 		if (Texture2D* t = AsTexture(dst))
 		{
+			settleForWrite(t);
 			if (t->desc().Usage != D3D11_USAGE_DEFAULT || t->isMultisampled() || sub >= t->desc().MipLevels ||
 			    !t->name())
 			{
@@ -132,6 +137,23 @@ namespace orb::platform::d3d11
 		{
 			return;
 		}
+		if (dt->defersContents())
+		{
+			// Kept as the resolve until something needs the pixels: present resolves into the window.
+			settle(st);
+			if (st->pendingReader() != dt)
+			{
+				settle(st->pendingReader());
+			}
+			settle(dt->pendingReader());
+			Texture2D::PendingContents resolve;
+			resolve.kind = Texture2D::PendingContents::Kind::Resolve;
+			resolve.source = st;
+			dt->setPendingContents(std::move(resolve));
+			return;
+		}
+		settle(st);
+		settleForWrite(dt);
 		blit(st->framebuffer(), dt->framebuffer(), 0, 0, st->desc().Width, st->desc().Height, 0, 0);
 	}
 

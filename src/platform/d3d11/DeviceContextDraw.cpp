@@ -1,5 +1,7 @@
 #include "platform/d3d11/DeviceContext.hpp"
+#include <algorithm>
 #include <cstddef>
+#include <utility>
 
 namespace orb::platform::d3d11
 {
@@ -30,6 +32,18 @@ namespace orb::platform::d3d11
 		{
 			return;
 		}
+		Texture2D* texture = rtv->texture();
+		if (texture && texture->defersContents() && texture->desc().MipLevels == 1)
+		{
+			// The whole back buffer: kept as a colour until something needs the pixels.
+			settle(texture->pendingReader());
+			Texture2D::PendingContents clear;
+			clear.kind = Texture2D::PendingContents::Kind::Clear;
+			std::copy(color, color + 4, clear.colour);
+			texture->setPendingContents(std::move(clear));
+			return;
+		}
+		settleForWrite(texture);
 		const GLuint fbo = rtv->framebuffer();
 		if (!fbo)
 		{
@@ -57,6 +71,7 @@ namespace orb::platform::d3d11
 		{
 			return gl::Invalid;
 		}
+		settleForWrite(rtv->texture());
 		const GLuint fbo = rtv->framebuffer();
 		const LinkedProgram program = linkedProgram(*vs, *ps);
 		if (!fbo || !program.name)

@@ -101,6 +101,10 @@ namespace orb::platform::d3d11
 			{
 				tex = nullptr;
 			}
+			if (tex && tex->hasPendingContents())
+			{
+				settle(tex);
+			}
 			if (tex && tex->isMultisampled())
 			{
 				glBindTexture(GL_TEXTURE_2D, m_blackTexture);

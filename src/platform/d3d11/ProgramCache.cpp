@@ -53,6 +53,19 @@ namespace orb::platform::d3d11
 		}
 	}
 
+	GLuint LinkOrDelete(const GLuint program)
+	{
+		glLinkProgram(program);
+		GLint ok = GL_FALSE;
+		glGetProgramiv(program, GL_LINK_STATUS, &ok);
+		if (!ok)
+		{
+			glDeleteProgram(program);
+			return 0;
+		}
+		return program;
+	}
+
 	LinkedProgram LinkProgram(VertexShader& vs, PixelShader& ps)
 	{
 		auto& c = Programs();
@@ -77,15 +90,8 @@ namespace orb::platform::d3d11
 		{
 			glBindAttribLocation(program, location, ("in_" + name).c_str());
 		}
-		glLinkProgram(program);
-		GLint ok = GL_FALSE;
-		glGetProgramiv(program, GL_LINK_STATUS, &ok);
-		if (!ok)
-		{
-			glDeleteProgram(program);
-			program = 0;
-		}
-		else
+		program = LinkOrDelete(program);
+		if (program)
 		{
 			const auto bindBlocks = [program](const auto& blocks, const GLuint base, uint32_t& used)
 			{

@@ -14,6 +14,9 @@ namespace orb::platform::d3d11
 		uint32_t vsTextures = 0, psTextures = 0; // texture slots
 	};
 
+	// Links the program; deletes it and gives 0 when it does not link.
+	[[nodiscard]] GLuint LinkOrDelete(GLuint program);
+
 	// Drops (and deletes, now or at the next present) every program linked with the shader.
 	void ForgetPrograms(uint64_t shaderSerial);
 

@@ -74,19 +74,26 @@ namespace orb::platform::d3d11
 	template <class Interface, GLenum Stage>
 	bool Shader<Interface, Stage>::materialise()
 	{
-		m_shader = glCreateShader(Stage);
-		const char* text = m_source.c_str();
-		glShaderSource(m_shader, 1, &text, nullptr);
-		glCompileShader(m_shader);
-		GLint ok = GL_FALSE;
-		glGetShaderiv(m_shader, GL_COMPILE_STATUS, &ok);
-		if (!ok)
+		bool ok = false;
+		m_shader = CompileShader(Stage, m_source.c_str(), ok, &m_log);
+		return ok;
+	}
+
+	GLuint CompileShader(const GLenum stage, const char* text, bool& ok, std::string* log)
+	{
+		const GLuint shader = glCreateShader(stage);
+		glShaderSource(shader, 1, &text, nullptr);
+		glCompileShader(shader);
+		GLint status = GL_FALSE;
+		glGetShaderiv(shader, GL_COMPILE_STATUS, &status);
+		ok = (status == GL_TRUE);
+		if (!ok && log)
 		{
-			char log[2048] = {};
-			glGetShaderInfoLog(m_shader, sizeof(log), nullptr, log);
-			m_log = log;
+			char info[2048] = {};
+			glGetShaderInfoLog(shader, sizeof(info), nullptr, info);
+			*log = info;
 		}
-		return ok == GL_TRUE;
+		return shader;
 	}
 	template class Shader<ID3D11VertexShader, GL_VERTEX_SHADER>;
 	template class Shader<ID3D11PixelShader, GL_FRAGMENT_SHADER>;

@@ -13,6 +13,8 @@ namespace orb::platform::d3d11
 	[[nodiscard]] GLuint SemanticLocation(const std::string& semantic);
 	// Upper case with an index: "position" -> "POSITION0".
 	[[nodiscard]] std::string UpperSemantic(std::string s);
+	// Compiles GLSL text into a new shader object (its name even when compiling failed; the log then says why).
+	[[nodiscard]] GLuint CompileShader(GLenum stage, const char* text, bool& ok, std::string* log = nullptr);
 	// Never reused, so a (vertex, pixel) serial pair names one linked program for the whole run.
 	[[nodiscard]] uint64_t NextSerial();
 

@@ -40,6 +40,7 @@ namespace orb::platform::d3d11
 
 	Texture2D::~Texture2D()
 	{
+		takePendingContents();
 		const GLuint tex = m_texture, fbo = m_fbo;
 		if (tex || fbo)
 		{
@@ -89,6 +90,27 @@ namespace orb::platform::d3d11
 			m_baseLevel = base;
 			m_maxLevel = max;
 		}
+	}
+
+	void Texture2D::setPendingContents(PendingContents contents)
+	{
+		takePendingContents();
+		m_pending = std::move(contents);
+		if (m_pending.source)
+		{
+			m_pending.source->m_pendingReader = this;
+		}
+	}
+
+	Texture2D::PendingContents Texture2D::takePendingContents()
+	{
+		PendingContents taken = std::move(m_pending);
+		m_pending = {};
+		if (taken.source && taken.source->m_pendingReader == this)
+		{
+			taken.source->m_pendingReader = nullptr;
+		}
+		return taken;
 	}
 
 	void Texture2D::uploadLevel(const UINT level)

@@ -42,6 +42,29 @@ namespace orb::platform::d3d11
 
 		void uploadLevel(const UINT level);
 
+		// Contents held as an operation not yet done: only a swap chain's back buffer defers its clears and the
+		// resolves into it, so that present can write them straight into the window. The device context does
+		// the operation as soon as anything else uses the texture (or writes the texture a resolve reads).
+		struct PendingContents
+		{
+			enum class Kind
+			{
+				None,
+				Clear,
+				Resolve
+			} kind = Kind::None;
+			FLOAT colour[4] = {};
+			ComPtr<Texture2D> source; // the multisampled texture a pending resolve reads
+		};
+		void setDefersContents(const bool defers) noexcept { m_defersContents = defers; }
+		[[nodiscard]] bool defersContents() const noexcept { return m_defersContents; }
+		[[nodiscard]] bool hasPendingContents() const noexcept { return m_pending.kind != PendingContents::Kind::None; }
+		[[nodiscard]] const PendingContents& pendingContents() const noexcept { return m_pending; }
+		// The texture whose pending resolve reads this one, if any.
+		[[nodiscard]] Texture2D* pendingReader() const noexcept { return m_pendingReader; }
+		void setPendingContents(PendingContents contents);
+		PendingContents takePendingContents();
+
 	protected:
 		bool materialise() override;
 
@@ -53,6 +76,9 @@ namespace orb::platform::d3d11
 		GLuint m_texture = 0;
 		GLuint m_fbo = 0;
 		GLint m_baseLevel = -1, m_maxLevel = -1;
+		bool m_defersContents = false;
+		PendingContents m_pending;
+		Texture2D* m_pendingReader = nullptr;
 	};
 
 	// The texture behind a resource; null for other resources.

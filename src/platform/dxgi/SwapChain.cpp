@@ -1,6 +1,7 @@
 #include "platform/dxgi/SwapChain.hpp"
 #include <SDL.h>
 #include <algorithm>
+#include "platform/d3d11/DeviceContext.hpp"
 #include "platform/dxgi/Output.hpp"
 
 namespace orb::platform::dxgi
@@ -33,6 +34,9 @@ namespace orb::platform::dxgi
 			return hr;
 		}
 		m_backBuffer.Attach(static_cast<Texture2D*>(texture));
+		// Only plain 8-bit colour goes straight to the window: there a clear or a resolve gives the bytes the
+		// copy would (sRGB and wider formats would be converted differently).
+		m_backBuffer->setDefersContents(m_backBuffer->info().internalFormat == GL_RGBA8);
 		return S_OK;
 	}
 
@@ -59,19 +63,25 @@ namespace orb::platform::dxgi
 		}
 		int w = 0, h = 0;
 		SDL_GL_GetDrawableSize(m_window, &w, &h);
-		glBindFramebuffer(GL_READ_FRAMEBUFFER, m_backBuffer->framebuffer());
-		glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-		glDisable(GL_SCISSOR_TEST);
-		glDisable(GL_FRAMEBUFFER_SRGB);
-		glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-		// The only flip: row 0 of the back buffer is the top of the window.
-		glBlitFramebuffer(0, 0, static_cast<GLint>(m_desc.Width), static_cast<GLint>(m_desc.Height), 0, h, w, 0,
-		                  GL_COLOR_BUFFER_BIT,
-		                  (w == static_cast<int>(m_desc.Width) && h == static_cast<int>(m_desc.Height))
-		                      ? GL_NEAREST
-		                      : GL_LINEAR);
-		glEnable(GL_FRAMEBUFFER_SRGB);
-		glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+		ComPtr<ID3D11DeviceContext> context;
+		m_device->GetImmediateContext(context.GetAddressOf());
+		// A back buffer still holding a clear or a resolve goes straight into the window; else it is copied.
+		if (!static_cast<d3d11::DeviceContext*>(context.Get())->presentPending(m_backBuffer.Get(), w, h))
+		{
+			glBindFramebuffer(GL_READ_FRAMEBUFFER, m_backBuffer->framebuffer());
+			glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+			glDisable(GL_SCISSOR_TEST);
+			glDisable(GL_FRAMEBUFFER_SRGB);
+			glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+			// Flipped: row 0 of the back buffer is the top of the window.
+			glBlitFramebuffer(0, 0, static_cast<GLint>(m_desc.Width), static_cast<GLint>(m_desc.Height), 0, h, w, 0,
+			                  GL_COLOR_BUFFER_BIT,
+			                  (w == static_cast<int>(m_desc.Width) && h == static_cast<int>(m_desc.Height))
+			                      ? GL_NEAREST
+			                      : GL_LINEAR);
+			glEnable(GL_FRAMEBUFFER_SRGB);
+			glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+		}
 		SDL_GL_SwapWindow(m_window);
 		return (glGetError() == GL_OUT_OF_MEMORY) ? DXGI_ERROR_DEVICE_REMOVED : S_OK;
 	}

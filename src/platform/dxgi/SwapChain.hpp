@@ -1,5 +1,6 @@
 #pragma once
-// Swap chains: one back buffer texture, blitted (and flipped) to the window at Present.
+// Swap chains: one back buffer texture, blitted (and flipped) to the window at Present, or, while it still
+// holds only a clear or a resolve, that written straight into the window.
 #include "platform/d3d11/Texture2D.hpp"
 #include "platform/dxgi/DXGI.hpp"
 
