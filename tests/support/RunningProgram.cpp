@@ -158,6 +158,11 @@ namespace orbtest
 		return m_outText.find(text) != std::string::npos;
 	}
 
+	void RunningProgram::readOutput(const std::chrono::milliseconds poll)
+	{
+		drain(static_cast<int>(poll.count()));
+	}
+
 	bool RunningProgram::reap()
 	{
 		int status = 0;

@@ -37,6 +37,8 @@ namespace orbtest
 		                                         std::size_t from = 0);
 		// Whether stdout holds the text, after reading what the program wrote within `poll`.
 		bool hasOutput(const std::string& text, std::chrono::milliseconds poll = std::chrono::milliseconds{50});
+		// Reads what the program wrote to either stream within `poll`, for tests that watch err().
+		void readOutput(std::chrono::milliseconds poll = std::chrono::milliseconds{50});
 		// Whether the program has ended (it is not waited for).
 		bool hasEnded();
 		// Waits for the end; the exit code, or -1000 after a timeout (the program is then killed and err() says so).
