@@ -32,141 +32,16 @@
 #include <memory>
 #include <type_traits>
 #include <vector>
-#include "graphics/CGraphics_D3D11.hpp"
+#include "FrameTiming.hpp"
 #include "graphics/CRenderer2D_D3D11.hpp"
-#include "graphics/D3D11RenderTarget.hpp"
 #include "graphics/Texture.hpp"
-#include "image/IOrbakImageFormat.hpp"
 #include "image/Image.hpp"
-#include "platform/gl/GLContext.hpp"
-#include "platform/user32/WindowHandle.hpp"
-#include "runtime/EngineContext.hpp"
 
 using namespace orb;
+using namespace orb::bench;
 
 namespace
 {
-	double Now(const clockid_t clock)
-	{
-		timespec t{};
-		clock_gettime(clock, &t);
-		return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-	}
-	double WallNow()
-	{
-		return Now(CLOCK_MONOTONIC);
-	}
-	double ThreadNow()
-	{
-		return Now(CLOCK_THREAD_CPUTIME_ID);
-	}
-	double ProcessNow()
-	{
-		return Now(CLOCK_PROCESS_CPUTIME_ID);
-	}
-
-	// Wall-clock seconds inside wrapped GL calls and their number, since the last reset. The monotonic clock
-	// reads in tens of nanoseconds (the thread CPU clock would cost microseconds per call).
-	struct GLTime
-	{
-		double wall = 0;
-		uint64 calls = 0;
-	} g_glTime;
-
-	template <auto& Pointer, class Function = std::remove_reference_t<decltype(Pointer)>> struct TimedGL;
-
-	template <auto& Pointer, class R, class... Args> struct TimedGL<Pointer, R (*)(Args...)>
-	{
-		static inline R (*real)(Args...) = nullptr;
-
-		static R call(Args... args)
-		{
-			++g_glTime.calls;
-			const double wall = WallNow();
-			if constexpr (std::is_void_v<R>)
-			{
-				real(args...);
-				g_glTime.wall += WallNow() - wall;
-			}
-			else
-			{
-				R result = real(args...);
-				g_glTime.wall += WallNow() - wall;
-				return result;
-			}
-		}
-
-		static void install()
-		{
-			if (Pointer != &call)
-			{
-				real = Pointer;
-				Pointer = &call;
-			}
-		}
-		static void remove()
-		{
-			if (Pointer == &call)
-			{
-				Pointer = real;
-			}
-		}
-	};
-
-	// The wrappers' own cost per call, inside the timed span and outside it, measured on a function that does
-	// nothing; the frame's figures are corrected by it.
-	struct WrapperCost
-	{
-		double inside = 0, outside = 0;
-	};
-	void Nothing() {}
-	void (*g_probe)() = &Nothing;
-	// The cheapest of several short runs: a run that lost the CPU to another process says nothing of the cost.
-	WrapperCost MeasureWrapperCost()
-	{
-		constexpr int Runs = 50, Calls = 10000;
-		TimedGL<g_probe>::install();
-		WrapperCost best{1, 1};
-		for (int run = 0; run < Runs; ++run)
-		{
-			g_glTime = {};
-			const double start = WallNow();
-			for (int i = 0; i < Calls; ++i)
-			{
-				g_probe();
-				benchmark::ClobberMemory();
-			}
-			const double total = WallNow() - start;
-			if (total / Calls < best.inside + best.outside)
-			{
-				best = {g_glTime.wall / Calls, (total - g_glTime.wall) / Calls};
-			}
-		}
-		TimedGL<g_probe>::remove();
-		g_glTime = {};
-		return best;
-	}
-
-	// Every GL entry point the layer calls while clearing, drawing, flushing and presenting a frame. Installed
-	// after a warm-up frame, when libepoxy has resolved them; one still unresolved would drop its wrapper on
-	// first use (its time then counting as engine time), never misbehave.
-	template <auto&... Pointers> struct TimedGLSet
-	{
-		static void install() { (TimedGL<Pointers>::install(), ...); }
-		static void remove() { (TimedGL<Pointers>::remove(), ...); }
-	};
-	using FrameGL = TimedGLSet<
-	    epoxy_glActiveTexture, epoxy_glBindBuffer, epoxy_glBindBufferBase, epoxy_glBindFramebuffer, epoxy_glBindSampler,
-	    epoxy_glBindTexture, epoxy_glBindVertexArray, epoxy_glBlendColor, epoxy_glBlendEquationSeparate,
-	    epoxy_glBlendFuncSeparate, epoxy_glBlitFramebuffer, epoxy_glBufferData, epoxy_glBufferSubData,
-	    epoxy_glClearBufferfv, epoxy_glColorMask, epoxy_glCopyBufferSubData, epoxy_glCullFace, epoxy_glDepthFunc,
-	    epoxy_glDepthMask, epoxy_glDepthRange, epoxy_glDisable, epoxy_glDisableVertexAttribArray, epoxy_glDrawArrays,
-	    epoxy_glDrawElementsBaseVertex, epoxy_glEnable, epoxy_glEnableVertexAttribArray, epoxy_glFinish, epoxy_glFlush,
-	    epoxy_glFrontFace, epoxy_glGetError, epoxy_glMapBufferRange, epoxy_glPolygonMode, epoxy_glSamplerParameterf,
-	    epoxy_glSamplerParameterfv, epoxy_glSamplerParameteri, epoxy_glScissor, epoxy_glTexParameteri,
-	    epoxy_glTexSubImage2D, epoxy_glUnmapBuffer, epoxy_glUseProgram, epoxy_glVertexAttribPointer, epoxy_glViewport>;
-
-	constexpr int Width = 800, Height = 600;
 
 	// A 32 x 32 round sprite with transparent corners, so blending does real work.
 	Image SpriteImage()
@@ -241,47 +116,6 @@ namespace
 		}
 	};
 
-	// The engine with its graphics component on an 800 x 600 window, presenting immediately.
-	class Scene
-	{
-	public:
-		Scene()
-		{
-			SDL_InitSubSystem(SDL_INIT_VIDEO);
-			SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-			SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-			SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-			m_window = SDL_CreateWindow("bench", 0, 0, Width, Height, SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN);
-			m_hwnd = platform::RegisterSdlWindow(m_window);
-			m_engine = std::make_unique<EngineContext>();
-			graphics = dynamic_cast<CGraphics_D3D11*>(detail::Engine<IOrbakGraphics>());
-			renderer = detail::Engine<IOrbakRenderer2D>();
-			detail::Engine<IOrbakImageFormat>()->init();
-			graphics->initWithWindow({m_hwnd, Point{Width, Height}, [] { return Rect{0, 0, Width, Height}; }});
-			graphics->setTargetFrameRateHz(0.0); // present at once, no vsync and no pacing
-		}
-		~Scene()
-		{
-			FrameGL::remove();
-			m_engine.reset();
-			platform::DestroyGLContext();
-			platform::UnregisterSdlWindow(m_hwnd);
-			SDL_DestroyWindow(m_window);
-		}
-		Scene(const Scene&) = delete;
-		Scene& operator=(const Scene&) = delete;
-
-		[[nodiscard]] bool ready() const { return graphics && renderer && graphics->getRenderTarget(); }
-
-		CGraphics_D3D11* graphics = nullptr;
-		IOrbakRenderer2D* renderer = nullptr;
-
-	private:
-		SDL_Window* m_window = nullptr;
-		HWND m_hwnd = nullptr;
-		std::unique_ptr<EngineContext> m_engine;
-	};
-
 	struct Phases
 	{
 		double app = 0, record = 0, flush = 0, process = 0, glFlush = 0, glCallsInFlush = 0;
@@ -292,7 +126,7 @@ namespace
 	template <class MakeDraw>
 	void RunFrames(benchmark::State& state, const float shapeSize, MakeDraw makeDraw, const int shapesPerMover = 1)
 	{
-		Scene scene;
+		BenchScene scene;
 		if (!scene.ready())
 		{
 			state.SkipWithError("no graphics device");
@@ -445,16 +279,5 @@ BENCHMARK(TintedSprites)->Arg(1000)->Arg(5000)->Iterations(30)->Unit(benchmark::
 
 int main(int argc, char** argv)
 {
-	// Headless defaults, as the GPU tests use; an explicit choice in the environment wins.
-	setenv("SDL_VIDEODRIVER", "offscreen", 0);
-	setenv("MESA_GL_VERSION_OVERRIDE", "3.3", 0);
-	setenv("MESA_GLSL_VERSION_OVERRIDE", "330", 0);
-	benchmark::Initialize(&argc, argv);
-	if (benchmark::ReportUnrecognizedArguments(argc, argv))
-	{
-		return 1;
-	}
-	benchmark::RunSpecifiedBenchmarks();
-	benchmark::Shutdown();
-	return 0;
+	return orb::bench::RunHeadless(argc, argv);
 }

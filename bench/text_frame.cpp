@@ -29,6 +29,7 @@
 #include <memory>
 #include <vector>
 #include "foundation/Resource.hpp"
+#include "FrameTiming.hpp"
 #include "foundation/Unicode.hpp"
 #include "graphics/CGraphics_D3D11.hpp"
 #include "graphics/D3D11RenderTarget.hpp"
@@ -55,44 +56,10 @@ namespace
 	}
 
 	// The engine with graphics and fonts on an 800 x 600 window, presenting immediately.
-	class Scene
+	class Scene : public bench::BenchScene
 	{
 	public:
-		Scene()
-		{
-			SDL_InitSubSystem(SDL_INIT_VIDEO);
-			SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-			SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-			SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-			m_window = SDL_CreateWindow("bench", 0, 0, Width, Height, SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN);
-			m_hwnd = platform::RegisterSdlWindow(m_window);
-			m_engine = std::make_unique<EngineContext>();
-			graphics = dynamic_cast<CGraphics_D3D11*>(detail::Engine<IOrbakGraphics>());
-			renderer = detail::Engine<IOrbakRenderer2D>();
-			detail::Engine<IOrbakImageFormat>()->init();
-			graphics->initWithWindow({m_hwnd, Point{Width, Height}, [] { return Rect{0, 0, Width, Height}; }});
-			graphics->setTargetFrameRateHz(0.0);
-			detail::Engine<IOrbakFont>()->init();
-		}
-		~Scene()
-		{
-			m_engine.reset();
-			platform::DestroyGLContext();
-			platform::UnregisterSdlWindow(m_hwnd);
-			SDL_DestroyWindow(m_window);
-		}
-		Scene(const Scene&) = delete;
-		Scene& operator=(const Scene&) = delete;
-
-		[[nodiscard]] bool ready() const { return graphics && renderer && graphics->getRenderTarget(); }
-
-		CGraphics_D3D11* graphics = nullptr;
-		IOrbakRenderer2D* renderer = nullptr;
-
-	private:
-		SDL_Window* m_window = nullptr;
-		HWND m_hwnd = nullptr;
-		std::unique_ptr<EngineContext> m_engine;
+		Scene() { detail::Engine<IOrbakFont>()->init(); }
 	};
 
 	// Latin, hiragana, katakana and common kanji in turn, a line feed every PerLine characters.
@@ -348,16 +315,5 @@ BENCHMARK(CacheMisses)->Iterations(10)->Unit(benchmark::kMillisecond)->UseRealTi
 
 int main(int argc, char** argv)
 {
-	// Headless defaults, as the GPU tests use; an explicit choice in the environment wins.
-	setenv("SDL_VIDEODRIVER", "offscreen", 0);
-	setenv("MESA_GL_VERSION_OVERRIDE", "3.3", 0);
-	setenv("MESA_GLSL_VERSION_OVERRIDE", "330", 0);
-	benchmark::Initialize(&argc, argv);
-	if (benchmark::ReportUnrecognizedArguments(argc, argv))
-	{
-		return 1;
-	}
-	benchmark::RunSpecifiedBenchmarks();
-	benchmark::Shutdown();
-	return 0;
+	return orb::bench::RunHeadless(argc, argv);
 }
