@@ -345,14 +345,18 @@ namespace
 			orbtest::MovePointer(m_window, p.x, p.y);
 		}
 
-		// The window's pixels once its square in the dark is centred on p; empty when the round ends first.
-		Image holeAt(const Point p)
+		// Moves the pointer to p, again while the game does not show it there; the window's pixels once the square
+		// in the dark is centred on p, empty when the round ends first.
+		Image pointTo(const Point p)
 		{
 			Image image;
-			EXPECT_TRUE(orbtest::WaitUntil("the square around " + std::to_string(p.x) + ", " + std::to_string(p.y), [&] {
-				image = orbtest::ReadWindowPixels(m_window);
-				return !image.isEmpty() && (HoleAt(image, p) || roundOver(image));
-			}));
+			EXPECT_TRUE(orbtest::RepeatUntil(
+			    "the square around " + std::to_string(p.x) + ", " + std::to_string(p.y), [&] { moveTo(p); },
+			    [&] {
+				    image = orbtest::ReadWindowPixels(m_window);
+				    return !image.isEmpty() && (HoleAt(image, p) || roundOver(image));
+			    },
+			    5s));
 			return roundOver(image) ? Image{} : image;
 		}
 
@@ -368,8 +372,7 @@ namespace
 		Image clickAt(const Point p)
 		{
 			orbtest::Xdotool({"mousedown", "--window", m_window, "1"});
-			moveTo({p.x + 1, p.y});
-			Image after = holeAt({p.x + 1, p.y});
+			Image after = pointTo({p.x + 1, p.y});
 			orbtest::Xdotool({"mouseup", "--window", m_window, "1"});
 			return after;
 		}
@@ -394,8 +397,7 @@ namespace
 				{
 					for (int tx = 50; tx < 800 && (round.hits < 2 || !round.darkClicked); tx += 100)
 					{
-						moveTo({tx, ty});
-						const Image view = holeAt({tx, ty});
+						const Image view = pointTo({tx, ty});
 						if (view.isEmpty())
 						{
 							return round;
@@ -456,8 +458,7 @@ namespace
 		// Clicks the cat at p: 1 when it moved away, 0 when it stayed; nothing when the round ended meanwhile.
 		std::optional<int> hitCat(const Point p)
 		{
-			moveTo(p);
-			const Image before = holeAt(p);
+			const Image before = pointTo(p);
 			if (before.isEmpty())
 			{
 				return std::nullopt;
@@ -563,9 +564,11 @@ TEST_F(PelmoraPlay, ARoundFromTheTitleToTheScoreAndBack)
 
 	bool peakSeen = false;
 	bool scoreChecked = false;
+	int rounds = 0;
 	for (int roundNumber = 1; roundNumber <= 4 && !(peakSeen && scoreChecked) && !HasFatalFailure(); ++roundNumber)
 	{
 		SCOPED_TRACE(testing::Message() << "round " << roundNumber);
+		rounds = roundNumber;
 		// 3. A press in a square corner of START's rectangle, outside its rounding, does nothing: the pointer is
 		// seen there (the label went black), the press is held through captures for a second, the title stays.
 		if (roundNumber == 1)
@@ -623,6 +626,7 @@ TEST_F(PelmoraPlay, ARoundFromTheTitleToTheScoreAndBack)
 		orbtest::Xdotool({"mouseup", "--window", m_window, "1"});
 		EXPECT_LE(SolidMismatch(again, title), 10) << "\"PELMORA!\" as at the start";
 	}
+	RecordProperty("rounds", rounds);
 	EXPECT_TRUE(peakSeen) << "no capture of a START fade showed its white peak";
 	EXPECT_TRUE(scoreChecked) << "no round ended with two hits and a click in the dark";
 
