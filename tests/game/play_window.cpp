@@ -296,15 +296,27 @@ namespace
 			return n;
 		}
 
+		// Presses the key and holds it until the condition holds. A press is only seen by a frame that finds the key
+		// up before it: while the condition does not come, the key is released and pressed again, each for a while.
+		bool holdKeyUntil(const std::string& key, const std::string& what, const std::function<bool()>& condition)
+		{
+			bool down = false;
+			const bool held = orbtest::RepeatUntil(
+			    what,
+			    [&] {
+				    orbtest::Xdotool({down ? "keyup" : "keydown", "--window", m_window, key});
+				    down = !down;
+			    },
+			    condition, 1500ms);
+			orbtest::Xdotool({"keyup", "--window", m_window, key});
+			return held;
+		}
+
 		// PrintScreen, held until the game says it saved a capture; the capture it names, decoded.
 		Image capture()
 		{
 			const int before = captureLines();
-			const bool taken = orbtest::RepeatUntil(
-			    "a \"" + CaptureLine + "\" line",
-			    [&] { orbtest::Xdotool({"keyup", "--window", m_window, "Print", "keydown", "--window", m_window, "Print"}); },
-			    [&] { return captureLines() > before; }, 10s);
-			orbtest::Xdotool({"keyup", "--window", m_window, "Print"});
+			const bool taken = holdKeyUntil("Print", "a \"" + CaptureLine + "\" line", [&] { return captureLines() > before; });
 			EXPECT_TRUE(taken) << m_program->err();
 			if (!taken)
 			{
@@ -603,6 +615,9 @@ TEST_F(PelmoraPlay, ARoundFromTheTitleToTheScoreAndBack)
 		// 4. The cat found and hit, and a click in the dark.
 		const Round round = play();
 		ASSERT_FALSE(HasFatalFailure());
+		RecordProperty("round" + std::to_string(roundNumber),
+		               "peak " + std::to_string(peak) + ", hits " + std::to_string(round.hits) + ", dark click " +
+		                   std::to_string(round.darkClicked) + ", clean " + std::to_string(round.clean));
 
 		// 5. The score, once the round's time is up.
 		const Image result = captureUntil("the result", ResultSettled, 3min);
@@ -631,10 +646,7 @@ TEST_F(PelmoraPlay, ARoundFromTheTitleToTheScoreAndBack)
 	EXPECT_TRUE(scoreChecked) << "no round ended with two hits and a click in the dark";
 
 	// Escape ends the game cleanly.
-	EXPECT_TRUE(orbtest::RepeatUntil(
-	    "the game to end on Escape",
-	    [&] { orbtest::Xdotool({"keyup", "--window", m_window, "Escape", "keydown", "--window", m_window, "Escape"}); },
-	    [&] { return m_program->hasEnded(); }, 5s));
+	EXPECT_TRUE(holdKeyUntil("Escape", "the game to end on Escape", [&] { return m_program->hasEnded(); }));
 	EXPECT_EQ(m_program->wait(), 0) << m_program->err();
 	const std::string& err = m_program->err();
 	const std::size_t door = err.find("\xF0\x9F\x9A\xAA ");
