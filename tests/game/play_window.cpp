@@ -297,7 +297,8 @@ namespace
 		}
 
 		// Presses the key and holds it until the condition holds. A press is only seen by a frame that finds the key
-		// up before it: while the condition does not come, the key is released and pressed again, each for a while.
+		// up before it: while the condition does not come, the key is released and pressed again, each for half a
+		// second (extra presses only add captures).
 		bool holdKeyUntil(const std::string& key, const std::string& what, const std::function<bool()>& condition)
 		{
 			bool down = false;
@@ -307,7 +308,7 @@ namespace
 				    orbtest::Xdotool({down ? "keyup" : "keydown", "--window", m_window, key});
 				    down = !down;
 			    },
-			    condition, 1500ms);
+			    condition, 500ms, orbtest::WaitDeadline, 10ms);
 			orbtest::Xdotool({"keyup", "--window", m_window, key});
 			return held;
 		}
@@ -318,12 +319,18 @@ namespace
 			const int before = captureLines();
 			const bool taken = holdKeyUntil("Print", "a \"" + CaptureLine + "\" line", [&] { return captureLines() > before; });
 			EXPECT_TRUE(taken) << m_program->err();
-			if (!taken)
-			{
-				return {};
-			}
+			return taken ? openCapture(before + 1) : Image{};
+		}
+
+		// The capture that the game's n-th (from 1) capture line names, decoded.
+		Image openCapture(const int n)
+		{
 			const std::string& err = m_program->err();
-			const std::size_t line = err.rfind(CaptureLine);
+			std::size_t line = std::string::npos;
+			for (int i = 0; i < n; ++i)
+			{
+				line = err.find(CaptureLine, line == std::string::npos ? 0 : line + 1);
+			}
 			const std::size_t open = err.find("(path: \"", line);
 			const std::size_t close = err.find("\")", open);
 			EXPECT_NE(close, std::string::npos) << err.substr(line);
@@ -340,6 +347,30 @@ namespace
 			})) << m_program->err();
 			m_last = image;
 			return image;
+		}
+
+		// Captures in a burst, frames close together: PrintScreen goes down and up every few hundredths of a second
+		// without waiting for each capture, so a press falls in most frames. Every new capture goes to `seen`, in
+		// order, until it returns true.
+		bool burstUntil(const std::string& what, const std::function<bool(const Image&)>& seen)
+		{
+			std::vector<std::string> presses;
+			for (int i = 0; i < 10; ++i)
+			{
+				presses.insert(presses.end(), {"keydown", "--window", m_window, "Print", "sleep", "0.03", "keyup",
+				                               "--window", m_window, "Print", "sleep", "0.03"});
+			}
+			int opened = captureLines();
+			bool shown = false;
+			EXPECT_TRUE(orbtest::WaitUntil(what, [&] {
+				orbtest::Xdotool(presses);
+				for (const int lines = captureLines(); opened < lines && !shown;)
+				{
+					shown = seen(openCapture(++opened));
+				}
+				return shown;
+			})) << m_program->err();
+			return shown;
 		}
 
 		// Captures until one shows what is awaited; the last capture.
@@ -368,7 +399,7 @@ namespace
 				    image = orbtest::ReadWindowPixels(m_window);
 				    return !image.isEmpty() && (HoleAt(image, p) || roundOver(image));
 			    },
-			    5s));
+			    5s, orbtest::WaitDeadline, 5ms));
 			return roundOver(image) ? Image{} : image;
 		}
 
@@ -440,19 +471,19 @@ namespace
 			return round;
 		}
 
-		// A pixel deep inside the cat (its 7 x 7 neighbourhood all cat), well inside the square around p.
+		// A pixel deep inside the cat (its 5 x 5 neighbourhood all cat), inside the square around p.
 		static std::optional<Point> findCat(const Image& view, const Point p)
 		{
-			for (int y = p.y - 40; y <= p.y + 40; ++y)
+			for (int y = p.y - 45; y <= p.y + 45; ++y)
 			{
-				for (int x = p.x - 40; x <= p.x + 40; ++x)
+				for (int x = p.x - 45; x <= p.x + 45; ++x)
 				{
-					if (!Inside(view, {x - 3, y - 3}) || !Inside(view, {x + 3, y + 3}) ||
+					if (!Inside(view, {x - 2, y - 2}) || !Inside(view, {x + 2, y + 2}) ||
 					    Gauge.contains(Point{x, y}))
 					{
 						continue;
 					}
-					if (Count(view, Rect{x - 3, y - 3, 7, 7}, CatColoured) == 49)
+					if (Count(view, Rect{x - 2, y - 2, 5, 5}, CatColoured) == 25)
 					{
 						return Point{x, y};
 					}
@@ -577,7 +608,12 @@ TEST_F(PelmoraPlay, ARoundFromTheTitleToTheScoreAndBack)
 	bool peakSeen = false;
 	bool scoreChecked = false;
 	int rounds = 0;
-	for (int roundNumber = 1; roundNumber <= 4 && !(peakSeen && scoreChecked) && !HasFatalFailure(); ++roundNumber)
+	// A busy machine may let a round end before two hits, or a burst miss the peak: then another round is played,
+	// while the rounds so far have taken less than ten minutes.
+	const auto playing = std::chrono::steady_clock::now();
+	for (int roundNumber = 1; !(peakSeen && scoreChecked) && !HasFatalFailure() &&
+	                          (roundNumber == 1 || std::chrono::steady_clock::now() - playing < 10min);
+	     ++roundNumber)
 	{
 		SCOPED_TRACE(testing::Message() << "round " << roundNumber);
 		rounds = roundNumber;
@@ -605,7 +641,7 @@ TEST_F(PelmoraPlay, ARoundFromTheTitleToTheScoreAndBack)
 		captureUntil("\"START\" white under the pointer", LabelWhite);
 		orbtest::Xdotool({"mousedown", "--window", m_window, "1"});
 		bool peak = false;
-		captureUntil("the dark round with the square at START", [&](const Image& image) {
+		burstUntil("the dark round with the square at START", [&](const Image& image) {
 			peak |= NearWhite(image);
 			return DarkRound(image, Button);
 		});

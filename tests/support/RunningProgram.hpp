@@ -15,11 +15,13 @@ namespace orbtest
 	::testing::AssertionResult WaitUntil(const std::string& what, const std::function<bool()>& condition,
 	                                     std::chrono::milliseconds timeout = WaitDeadline);
 	// Does the action and waits up to `retryAfter` for the condition, again and again until it holds: for input
-	// that a busy program can miss (a press and release between two of its frames).
+	// that a busy program can miss (a press and release between two of its frames). The condition is polled every
+	// `poll`.
 	::testing::AssertionResult RepeatUntil(const std::string& what, const std::function<void()>& action,
 	                                       const std::function<bool()>& condition,
 	                                       std::chrono::milliseconds retryAfter,
-	                                       std::chrono::milliseconds timeout = WaitDeadline);
+	                                       std::chrono::milliseconds timeout = WaitDeadline,
+	                                       std::chrono::milliseconds poll = std::chrono::milliseconds{50});
 
 	class RunningProgram
 	{

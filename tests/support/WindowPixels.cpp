@@ -1,6 +1,7 @@
 #include "support/WindowPixels.hpp"
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <cstddef>
 #include <cstdlib>
 #include <memory>
 
@@ -32,7 +33,8 @@ namespace orbtest
 		{
 			return {};
 		}
-		const std::unique_ptr<Display, int (*)(Display*)> display{XOpenDisplay(nullptr), &XCloseDisplay};
+		// One connection for the whole test program: tests read many frames in a row.
+		static const std::unique_ptr<Display, int (*)(Display*)> display{XOpenDisplay(nullptr), &XCloseDisplay};
 		if (!display)
 		{
 			return {};
@@ -47,10 +49,21 @@ namespace orbtest
 			                              static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap))
 			{
 				result = orb::Image{static_cast<size_t>(image->width), static_cast<size_t>(image->height)};
+				// The usual 24-bit visual, read straight from the rows; any other through XGetPixel.
+				const bool direct = image->bits_per_pixel == 32 && image->byte_order == LSBFirst &&
+				                    image->red_mask == 0xFF0000 && image->green_mask == 0xFF00 && image->blue_mask == 0xFF;
 				for (int y = 0; y < image->height; ++y)
 				{
+					const auto* row = reinterpret_cast<const unsigned char*>(image->data) +
+					                  static_cast<std::ptrdiff_t>(y) * image->bytes_per_line;
 					for (int x = 0; x < image->width; ++x)
 					{
+						if (direct)
+						{
+							const unsigned char* p = row + 4 * x;
+							result(x, y) = orb::Color{p[2], p[1], p[0], 255};
+							continue;
+						}
 						const unsigned long p = XGetPixel(image, x, y);
 						result(x, y) = orb::Color{Channel(p, image->red_mask), Channel(p, image->green_mask),
 						                          Channel(p, image->blue_mask), 255};
