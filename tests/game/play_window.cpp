@@ -130,11 +130,11 @@ namespace
 		return MenuSettled(image) && HeadlineWidth(image) >= 190;
 	}
 
-	// The backdrop cat: what is neither the grey background nor the menu.
+	// The backdrop cat, however faint: what is neither the grey background nor the menu.
 	std::optional<Rect> BackdropCat(const Image& image)
 	{
 		return Bounds(image, Rect{0, 0, 800, 600},
-		              [&](Point p) { return !Menu.contains(p) && !Near(image(p.x, p.y), Grey, 6); });
+		              [&](Point p) { return !Menu.contains(p) && !Near(image(p.x, p.y), Grey, 2); });
 	}
 
 	bool LabelWhite(const Image& image)
@@ -345,7 +345,6 @@ namespace
 				image = Decode(path);
 				return image.width() == 800 && image.height() == 600;
 			})) << m_program->err();
-			m_last = image;
 			return image;
 		}
 
@@ -554,7 +553,6 @@ namespace
 		std::unique_ptr<orb::EngineContext> m_engine;
 		std::unique_ptr<orbtest::RunningProgram> m_program;
 		std::string m_window;
-		Image m_last;
 	};
 } // namespace
 
@@ -571,23 +569,13 @@ TEST_F(PelmoraPlay, ARoundFromTheTitleToTheScoreAndBack)
 	});
 	ASSERT_FALSE(HasFailure());
 	{
-		const auto cat = BackdropCat(title);
-		int grey = 0, looked = 0;
-		for (int y = 10; y < 600; y += 40)
+		// Outside the menu, everything but one cat's box is the (77, 77, 77) background.
+		if (const auto cat = BackdropCat(title))
 		{
-			for (int x = 10; x < 800; x += 40)
-			{
-				const Point p{x, y};
-				if (Menu.contains(p) || (cat && Rect{cat->x - 4, cat->y - 4, cat->w + 8, cat->h + 8}.contains(p)))
-				{
-					continue;
-				}
-				++looked;
-				grey += Near(title(x, y), Grey, 2);
-			}
+			EXPECT_LE(cat->w, 138) << "more than the cat differs from the background";
+			EXPECT_LE(cat->h, 130) << "more than the cat differs from the background";
 		}
-		EXPECT_EQ(grey, looked) << "the background is (77, 77, 77) wherever the cat is not";
-		EXPECT_GT(looked, 200);
+		EXPECT_GT(Count(title, Rect{0, 0, 800, 600}, [](const Color& c) { return Near(c, Grey, 2); }), 800 * 600 * 8 / 10);
 		// White glyphs over a black shadow two pixels down and right.
 		const auto white = Bounds(title, Headline, [&](Point p) { return SolidWhite(title(p.x, p.y)); });
 		const auto black = Bounds(title, Headline, [&](Point p) { return SolidBlack(title(p.x, p.y)); });
