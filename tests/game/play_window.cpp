@@ -282,7 +282,13 @@ namespace
 			m_program = std::make_unique<orbtest::RunningProgram>(ORB_PELMORA, std::vector<std::string>{},
 			                                                      m_dir.string());
 			m_window = orbtest::FindWindow("PELMORA!", true);
-			ASSERT_FALSE(m_window.empty()) << "no visible window titled \"PELMORA!\"\n" << m_program->err();
+			if (m_window.empty())
+			{
+				const bool ended = m_program->hasEnded();
+				m_program->readOutput(1s);
+				FAIL() << "no visible window titled \"PELMORA!\"" << (ended ? " (the game ended)" : "") << "\n"
+				       << m_program->err();
+			}
 		}
 
 		[[nodiscard]] int captureLines()
