@@ -1,7 +1,9 @@
 #pragma once
-// The engine with graphics, image files and fonts on an 800 x 600 SDL window, presenting immediately, for the
-// whole-frame text benchmarks; and the clocks they read.
+// The engine with graphics, image files and (optionally) fonts on an 800 x 600 SDL window, presenting immediately,
+// for the whole-frame benchmarks; the clocks they read; and their headless main.
+#include <benchmark/benchmark.h>
 #include <SDL.h>
+#include <cstdlib>
 #include <ctime>
 #include <memory>
 #include "graphics/CGraphics_D3D11.hpp"
@@ -23,11 +25,23 @@ namespace orb::bench
 		clock_gettime(clock, &t);
 		return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 	}
+	inline double WallNow()
+	{
+		return Now(CLOCK_MONOTONIC);
+	}
+	inline double ThreadNow()
+	{
+		return Now(CLOCK_THREAD_CPUTIME_ID);
+	}
+	inline double ProcessNow()
+	{
+		return Now(CLOCK_PROCESS_CPUTIME_ID);
+	}
 
 	class EngineScene
 	{
 	public:
-		EngineScene()
+		explicit EngineScene(const bool withFonts = true)
 		{
 			SDL_InitSubSystem(SDL_INIT_VIDEO);
 			SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
@@ -40,8 +54,11 @@ namespace orb::bench
 			renderer = detail::Engine<IOrbakRenderer2D>();
 			detail::Engine<IOrbakImageFormat>()->init();
 			graphics->initWithWindow({m_hwnd, Point{Width, Height}, [] { return Rect{0, 0, Width, Height}; }});
-			graphics->setTargetFrameRateHz(0.0);
-			detail::Engine<IOrbakFont>()->init();
+			graphics->setTargetFrameRateHz(0.0); // present at once, no vsync and no pacing
+			if (withFonts)
+			{
+				detail::Engine<IOrbakFont>()->init();
+			}
 		}
 		~EngineScene()
 		{
@@ -63,4 +80,28 @@ namespace orb::bench
 		HWND m_hwnd = nullptr;
 		std::unique_ptr<EngineContext> m_engine;
 	};
+
+	// Headless by default, as the GPU tests are (SDL's offscreen driver, Mesa's GL 3.3 overrides, no audio
+	// device); an explicit choice in the environment wins.
+	inline void UseHeadlessDefaults()
+	{
+		setenv("SDL_VIDEODRIVER", "offscreen", 0);
+		setenv("MESA_GL_VERSION_OVERRIDE", "3.3", 0);
+		setenv("MESA_GLSL_VERSION_OVERRIDE", "330", 0);
+		setenv("SDL_AUDIODRIVER", "dummy", 0);
+	}
+
+	// Runs the registered benchmarks headless.
+	inline int RunHeadless(int argc, char** argv)
+	{
+		UseHeadlessDefaults();
+		benchmark::Initialize(&argc, argv);
+		if (benchmark::ReportUnrecognizedArguments(argc, argv))
+		{
+			return 1;
+		}
+		benchmark::RunSpecifiedBenchmarks();
+		benchmark::Shutdown();
+		return 0;
+	}
 } // namespace orb::bench

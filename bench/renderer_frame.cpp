@@ -47,6 +47,7 @@
 #include <type_traits>
 #include <vector>
 #include "BareGL.hpp"
+#include "FrameTiming.hpp"
 #include "graphics/CGraphics_D3D11.hpp"
 #include "graphics/CRenderer2D_D3D11.hpp"
 #include "graphics/D3D11RenderTarget.hpp"
@@ -61,210 +62,13 @@ using namespace orb;
 
 namespace
 {
-	double Now(const clockid_t clock)
-	{
-		timespec t{};
-		clock_gettime(clock, &t);
-		return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-	}
-	double WallNow()
-	{
-		return Now(CLOCK_MONOTONIC);
-	}
-	double ThreadNow()
-	{
-		return Now(CLOCK_THREAD_CPUTIME_ID);
-	}
-	double ProcessNow()
-	{
-		return Now(CLOCK_PROCESS_CPUTIME_ID);
-	}
+	using bench::Height;
+	using bench::ProcessNow;
+	using bench::ThreadNow;
+	using bench::WallNow;
+	using bench::Width;
+	using namespace bench; // the GL timing wrappers and the frame accounting
 
-	// Wall-clock seconds inside wrapped GL calls and their number, since the last reset. The monotonic clock
-	// reads in tens of nanoseconds (the thread CPU clock would cost microseconds per call).
-	struct GLTime
-	{
-		double wall = 0;
-		uint64 calls = 0;
-	} g_glTime;
-
-	// Frame accounting: when on, every wrapped call runs between two glFinish calls, so that its time is the
-	// whole of its work (a draw's rasterisation included), and is added to its row: the entry point and, for
-	// clears, draws and blits, the framebuffers it reads and writes.
-	struct AccountRow
-	{
-		double seconds = 0;
-		uint64 calls = 0;
-	};
-	bool g_accounting = false;
-	std::map<std::string, AccountRow> g_account;
-	void (*g_realFinish)() = nullptr;
-
-	std::string FramebufferName(const GLenum binding)
-	{
-		GLint fbo = 0;
-		glGetIntegerv(binding, &fbo);
-		if (fbo == 0)
-		{
-			return "window";
-		}
-		GLint draw = 0, samples = 0;
-		glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &draw);
-		glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(fbo));
-		glGetIntegerv(GL_SAMPLES, &samples);
-		glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(draw));
-		return (samples > 1) ? "4x texture" : "1x texture";
-	}
-
-	std::string AccountLabel(const char* name)
-	{
-		const std::string n{name};
-		if (n == "glBlitFramebuffer")
-		{
-			return n + " " + FramebufferName(GL_READ_FRAMEBUFFER_BINDING) + " -> " +
-			       FramebufferName(GL_DRAW_FRAMEBUFFER_BINDING);
-		}
-		if (n == "glClearBufferfv" || n.starts_with("glDraw"))
-		{
-			return n + " -> " + FramebufferName(GL_DRAW_FRAMEBUFFER_BINDING);
-		}
-		return n;
-	}
-
-	template <auto& Pointer, class Function = std::remove_reference_t<decltype(Pointer)>> struct TimedGL;
-
-	template <auto& Pointer, class R, class... Args> struct TimedGL<Pointer, R (*)(Args...)>
-	{
-		static inline R (*real)(Args...) = nullptr;
-		static inline const char* name = "";
-
-		static R call(Args... args)
-		{
-			if (g_accounting)
-			{
-				return accounted(args...);
-			}
-			++g_glTime.calls;
-			const double wall = WallNow();
-			if constexpr (std::is_void_v<R>)
-			{
-				real(args...);
-				g_glTime.wall += WallNow() - wall;
-			}
-			else
-			{
-				R result = real(args...);
-				g_glTime.wall += WallNow() - wall;
-				return result;
-			}
-		}
-
-		static R accounted(Args... args)
-		{
-			AccountRow& row = g_account[AccountLabel(name)];
-			g_realFinish();
-			const double wall = WallNow();
-			++row.calls;
-			++g_glTime.calls;
-			if constexpr (std::is_void_v<R>)
-			{
-				real(args...);
-				g_realFinish();
-				row.seconds += WallNow() - wall;
-				g_glTime.wall += WallNow() - wall;
-			}
-			else
-			{
-				R result = real(args...);
-				g_realFinish();
-				row.seconds += WallNow() - wall;
-				g_glTime.wall += WallNow() - wall;
-				return result;
-			}
-		}
-
-		static void install(const char* entryName)
-		{
-			if (Pointer != &call)
-			{
-				real = Pointer;
-				name = entryName;
-				Pointer = &call;
-			}
-		}
-		static void remove()
-		{
-			if (Pointer == &call)
-			{
-				Pointer = real;
-			}
-		}
-	};
-
-	// The wrappers' own cost per call, inside the timed span and outside it, measured on a function that does
-	// nothing; the frame's figures are corrected by it.
-	struct WrapperCost
-	{
-		double inside = 0, outside = 0;
-	};
-	void Nothing() {}
-	void (*g_probe)() = &Nothing;
-	// The cheapest of several short runs: a run that lost the CPU to another process says nothing of the cost.
-	WrapperCost MeasureWrapperCost()
-	{
-		constexpr int Runs = 50, Calls = 10000;
-		TimedGL<g_probe>::install("probe");
-		WrapperCost best{1, 1};
-		for (int run = 0; run < Runs; ++run)
-		{
-			g_glTime = {};
-			const double start = WallNow();
-			for (int i = 0; i < Calls; ++i)
-			{
-				g_probe();
-				benchmark::ClobberMemory();
-			}
-			const double total = WallNow() - start;
-			if (total / Calls < best.inside + best.outside)
-			{
-				best = {g_glTime.wall / Calls, (total - g_glTime.wall) / Calls};
-			}
-		}
-		TimedGL<g_probe>::remove();
-		g_glTime = {};
-		return best;
-	}
-
-	// Every GL entry point the layer calls while clearing, drawing, flushing and presenting a frame. Installed
-	// after a warm-up frame, when libepoxy has resolved them; one still unresolved would drop its wrapper on
-	// first use (its time then counting as engine time), never misbehave.
-#define ORB_FRAME_GL(X)                                                                                               \
-	X(glActiveTexture) X(glBindBuffer) X(glBindBufferBase) X(glBindFramebuffer) X(glBindSampler) X(glBindTexture)     \
-	X(glBindVertexArray) X(glBlendColor) X(glBlendEquationSeparate) X(glBlendFuncSeparate) X(glBlitFramebuffer)       \
-	X(glBufferData) X(glBufferSubData) X(glClearBufferfv) X(glColorMask) X(glCopyBufferSubData) X(glCullFace)         \
-	X(glDepthFunc) X(glDepthMask) X(glDepthRange) X(glDisable) X(glDisableVertexAttribArray) X(glDrawArrays)          \
-	X(glDrawElementsBaseVertex) X(glEnable) X(glEnableVertexAttribArray) X(glFinish) X(glFlush) X(glFrontFace)        \
-	X(glGetError) X(glMapBufferRange) X(glPolygonMode) X(glSamplerParameterf) X(glSamplerParameterfv)                 \
-	X(glSamplerParameteri) X(glScissor) X(glTexParameteri) X(glTexSubImage2D) X(glUnmapBuffer) X(glUseProgram)        \
-	X(glVertexAttribPointer) X(glViewport) X(glClear) X(glClearColor)
-	struct FrameGL
-	{
-		static void install()
-		{
-			g_realFinish = epoxy_glFinish;
-#define ORB_INSTALL(f) TimedGL<epoxy_##f>::install(#f);
-			ORB_FRAME_GL(ORB_INSTALL)
-#undef ORB_INSTALL
-		}
-		static void remove()
-		{
-#define ORB_REMOVE(f) TimedGL<epoxy_##f>::remove();
-			ORB_FRAME_GL(ORB_REMOVE)
-#undef ORB_REMOVE
-		}
-	};
-
-	constexpr int Width = 800, Height = 600;
 
 	// A 32 x 32 round sprite with transparent corners, so blending does real work.
 	Image SpriteImage()
@@ -339,45 +143,13 @@ namespace
 		}
 	};
 
-	// The engine with its graphics component on an 800 x 600 window, presenting immediately.
-	class Scene
+	// The frame-accounting wrappers come off before the engine goes (a derived destructor runs first).
+	struct Scene : bench::EngineScene
 	{
-	public:
-		Scene()
-		{
-			SDL_InitSubSystem(SDL_INIT_VIDEO);
-			SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-			SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-			SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-			m_window = SDL_CreateWindow("bench", 0, 0, Width, Height, SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN);
-			m_hwnd = platform::RegisterSdlWindow(m_window);
-			m_engine = std::make_unique<EngineContext>();
-			graphics = dynamic_cast<CGraphics_D3D11*>(detail::Engine<IOrbakGraphics>());
-			renderer = detail::Engine<IOrbakRenderer2D>();
-			detail::Engine<IOrbakImageFormat>()->init();
-			graphics->initWithWindow({m_hwnd, Point{Width, Height}, [] { return Rect{0, 0, Width, Height}; }});
-			graphics->setTargetFrameRateHz(0.0); // present at once, no vsync and no pacing
-		}
-		~Scene()
-		{
-			FrameGL::remove();
-			m_engine.reset();
-			platform::DestroyGLContext();
-			platform::UnregisterSdlWindow(m_hwnd);
-			SDL_DestroyWindow(m_window);
-		}
+		Scene() : EngineScene(false) {}
+		~Scene() { FrameGL::remove(); }
 		Scene(const Scene&) = delete;
 		Scene& operator=(const Scene&) = delete;
-
-		[[nodiscard]] bool ready() const { return graphics && renderer && graphics->getRenderTarget(); }
-
-		CGraphics_D3D11* graphics = nullptr;
-		IOrbakRenderer2D* renderer = nullptr;
-
-	private:
-		SDL_Window* m_window = nullptr;
-		HWND m_hwnd = nullptr;
-		std::unique_ptr<EngineContext> m_engine;
 	};
 
 	struct Phases
@@ -693,10 +465,7 @@ BENCHMARK(FrameAccount)->Arg(0)->Arg(10000)->Iterations(20)->Unit(benchmark::kMi
 
 int main(int argc, char** argv)
 {
-	// Headless defaults, as the GPU tests use; an explicit choice in the environment wins.
-	setenv("SDL_VIDEODRIVER", "offscreen", 0);
-	setenv("MESA_GL_VERSION_OVERRIDE", "3.3", 0);
-	setenv("MESA_GLSL_VERSION_OVERRIDE", "330", 0);
+	bench::UseHeadlessDefaults();
 	return bench::RunWithFloorRatios(argc, argv,
 	                                 {{"Sprites/0", "FloorSprites/0/4"}, {"Sprites/10000", "FloorSprites/10000/4"}});
 }

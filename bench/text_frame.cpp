@@ -296,16 +296,5 @@ BENCHMARK(CacheMisses)->Iterations(10)->Unit(benchmark::kMillisecond)->UseRealTi
 
 int main(int argc, char** argv)
 {
-	// Headless defaults, as the GPU tests use; an explicit choice in the environment wins.
-	setenv("SDL_VIDEODRIVER", "offscreen", 0);
-	setenv("MESA_GL_VERSION_OVERRIDE", "3.3", 0);
-	setenv("MESA_GLSL_VERSION_OVERRIDE", "330", 0);
-	benchmark::Initialize(&argc, argv);
-	if (benchmark::ReportUnrecognizedArguments(argc, argv))
-	{
-		return 1;
-	}
-	benchmark::RunSpecifiedBenchmarks();
-	benchmark::Shutdown();
-	return 0;
+	return bench::RunHeadless(argc, argv);
 }

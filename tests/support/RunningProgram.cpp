@@ -71,7 +71,8 @@ namespace orbtest
 	::testing::AssertionResult RepeatUntil(const std::string& what, const std::function<void()>& action,
 	                                       const std::function<bool()>& condition,
 	                                       const std::chrono::milliseconds retryAfter,
-	                                       const std::chrono::milliseconds timeout)
+	                                       const std::chrono::milliseconds timeout,
+	                                       const std::chrono::milliseconds poll)
 	{
 		const auto deadline = std::chrono::steady_clock::now() + timeout;
 		int attempts = 0;
@@ -86,7 +87,7 @@ namespace orbtest
 				{
 					return ::testing::AssertionSuccess();
 				}
-				std::this_thread::sleep_for(std::chrono::milliseconds{50});
+				std::this_thread::sleep_for(poll);
 			}
 			if (condition())
 			{
@@ -156,6 +157,11 @@ namespace orbtest
 			drain(static_cast<int>(poll.count()));
 		}
 		return m_outText.find(text) != std::string::npos;
+	}
+
+	void RunningProgram::readOutput(const std::chrono::milliseconds poll)
+	{
+		drain(static_cast<int>(poll.count()));
 	}
 
 	bool RunningProgram::reap()
@@ -242,8 +248,8 @@ namespace orbtest
 
 	void MovePointer(const std::string& window, const int x, const int y)
 	{
-		Xdotool({"mousemove", "--window", window, std::to_string(x - 1), std::to_string(y - 1)});
-		Xdotool({"mousemove_relative", "1", "1"});
+		Xdotool({"mousemove", "--window", window, std::to_string(x - 1), std::to_string(y - 1), "mousemove_relative",
+		         "1", "1"});
 	}
 
 	std::string FindWindow(const std::string& titlePrefix, const bool visibleOnly,

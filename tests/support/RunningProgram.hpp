@@ -15,11 +15,13 @@ namespace orbtest
 	::testing::AssertionResult WaitUntil(const std::string& what, const std::function<bool()>& condition,
 	                                     std::chrono::milliseconds timeout = WaitDeadline);
 	// Does the action and waits up to `retryAfter` for the condition, again and again until it holds: for input
-	// that a busy program can miss (a press and release between two of its frames).
+	// that a busy program can miss (a press and release between two of its frames). The condition is polled every
+	// `poll`.
 	::testing::AssertionResult RepeatUntil(const std::string& what, const std::function<void()>& action,
 	                                       const std::function<bool()>& condition,
 	                                       std::chrono::milliseconds retryAfter,
-	                                       std::chrono::milliseconds timeout = WaitDeadline);
+	                                       std::chrono::milliseconds timeout = WaitDeadline,
+	                                       std::chrono::milliseconds poll = std::chrono::milliseconds{50});
 
 	class RunningProgram
 	{
@@ -37,6 +39,8 @@ namespace orbtest
 		                                         std::size_t from = 0);
 		// Whether stdout holds the text, after reading what the program wrote within `poll`.
 		bool hasOutput(const std::string& text, std::chrono::milliseconds poll = std::chrono::milliseconds{50});
+		// Reads what the program wrote to either stream within `poll`, for tests that watch err().
+		void readOutput(std::chrono::milliseconds poll = std::chrono::milliseconds{50});
 		// Whether the program has ended (it is not waited for).
 		bool hasEnded();
 		// Waits for the end; the exit code, or -1000 after a timeout (the program is then killed and err() says so).
