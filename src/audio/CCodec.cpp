@@ -13,4 +13,6 @@ namespace orb
 	{
 		LOG_TRACE(U"CCodec::init()");
 	}
+
+	Wave CCodec::decode(IReader&) { return Wave{}; }
 }

@@ -9,5 +9,6 @@ namespace orb
 		CCodec();
 		~CCodec() override;
 		void init() override;
+		[[nodiscard]] Wave decode(IReader& reader) override;
 	};
 }
