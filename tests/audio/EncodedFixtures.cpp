@@ -1,6 +1,7 @@
 #include "EncodedFixtures.hpp"
 #include <cmath>
 #include <cstring>
+#include <vorbis/vorbisenc.h>
 extern "C"
 {
 #include <libavcodec/avcodec.h>
@@ -162,6 +163,73 @@ namespace orb::test
 		avcodec_free_context(&codec);
 		avformat_free_context(format);
 		return ok ? file.bytes : std::string{};
+	}
+
+	// Any channel count, straight from libvorbis.
+	std::string EncodeVorbis(const int channels, const int frames, const long rate, const std::function<float(int, double)>& signal)
+	{
+		vorbis_info info;
+		vorbis_info_init(&info);
+		if (vorbis_encode_init_vbr(&info, channels, rate, 0.4f) != 0)
+		{
+			vorbis_info_clear(&info);
+			return {};
+		}
+		vorbis_comment comment;
+		vorbis_comment_init(&comment);
+		vorbis_dsp_state dsp;
+		vorbis_block block;
+		vorbis_analysis_init(&dsp, &info);
+		vorbis_block_init(&dsp, &block);
+		ogg_stream_state stream;
+		ogg_stream_init(&stream, 7);
+		ogg_packet h[3];
+		vorbis_analysis_headerout(&dsp, &comment, &h[0], &h[1], &h[2]);
+		for (auto& p : h)
+		{
+			ogg_stream_packetin(&stream, &p);
+		}
+		std::string out;
+		ogg_page page;
+		const auto put = [&] { out.append(reinterpret_cast<char*>(page.header), page.header_len).append(reinterpret_cast<char*>(page.body), page.body_len); };
+		while (ogg_stream_flush(&stream, &page))
+		{
+			put();
+		}
+		float** buffer = vorbis_analysis_buffer(&dsp, frames);
+		for (int c = 0; c < channels; ++c)
+		{
+			for (int i = 0; i < frames; ++i)
+			{
+				buffer[c][i] = signal(c, static_cast<double>(i) / rate);
+			}
+		}
+		vorbis_analysis_wrote(&dsp, frames);
+		vorbis_analysis_wrote(&dsp, 0);
+		while (vorbis_analysis_blockout(&dsp, &block) == 1)
+		{
+			vorbis_analysis(&block, nullptr);
+			vorbis_bitrate_addblock(&block);
+			ogg_packet packet;
+			while (vorbis_bitrate_flushpacket(&dsp, &packet))
+			{
+				ogg_stream_packetin(&stream, &packet);
+				while (ogg_stream_pageout(&stream, &page))
+				{
+					put();
+				}
+			}
+		}
+		while (ogg_stream_flush(&stream, &page))
+		{
+			put();
+		}
+		ogg_stream_clear(&stream);
+		vorbis_block_clear(&block);
+		vorbis_dsp_clear(&dsp);
+		vorbis_comment_clear(&comment);
+		vorbis_info_clear(&info);
+		return out;
 	}
 
 	std::function<float(int, double)> Sine(const double hz)

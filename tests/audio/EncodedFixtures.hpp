@@ -1,5 +1,6 @@
 #pragma once
-// MP3 and M4A files made in memory with the FFmpeg encoders linked into this test executable only.
+// MP3 and M4A files made in memory with the FFmpeg encoders linked into the test executables only, and Ogg
+// Vorbis streams of any channel count.
 #include <functional>
 #include <string>
 #include <vector>
@@ -21,6 +22,9 @@ namespace orb::test
 
 	// The file's bytes; empty when FFmpeg refused something (the test then fails on it).
 	std::string Encode(const EncodedSpec& spec);
+
+	// An Ogg Vorbis stream of any channel count made by libvorbis itself, at quality 0.4.
+	std::string EncodeVorbis(int channels, int frames, long rate, const std::function<float(int, double)>& signal);
 
 	// A sine wave of the frequency at half scale on every channel.
 	std::function<float(int, double)> Sine(double hz);

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 #include <vorbis/vorbisenc.h>
+#include "EncodedFixtures.hpp"
 #include <vorbis/vorbisfile.h>
 #include "AudioFileSupport.hpp"
 #include "foundation/FilesTestSupport.hpp"
@@ -23,69 +24,6 @@ namespace
 			wave[i] = {v, -v};
 		}
 		return wave;
-	}
-
-	// A stream of any channel count made by libvorbis itself; channel c holds a tone of (c + 1) * 300 Hz.
-	std::string EncodeDirect(const int channels, const int frames, const long rate)
-	{
-		vorbis_info info;
-		vorbis_info_init(&info);
-		EXPECT_EQ(vorbis_encode_init_vbr(&info, channels, rate, 0.4f), 0);
-		vorbis_comment comment;
-		vorbis_comment_init(&comment);
-		vorbis_dsp_state dsp;
-		vorbis_block block;
-		vorbis_analysis_init(&dsp, &info);
-		vorbis_block_init(&dsp, &block);
-		ogg_stream_state stream;
-		ogg_stream_init(&stream, 7);
-		ogg_packet h[3];
-		vorbis_analysis_headerout(&dsp, &comment, &h[0], &h[1], &h[2]);
-		for (auto& p : h)
-		{
-			ogg_stream_packetin(&stream, &p);
-		}
-		std::string out;
-		ogg_page page;
-		const auto put = [&] { out.append(reinterpret_cast<char*>(page.header), page.header_len).append(reinterpret_cast<char*>(page.body), page.body_len); };
-		while (ogg_stream_flush(&stream, &page))
-		{
-			put();
-		}
-		float** buffer = vorbis_analysis_buffer(&dsp, frames);
-		for (int c = 0; c < channels; ++c)
-		{
-			for (int i = 0; i < frames; ++i)
-			{
-				buffer[c][i] = static_cast<float>(0.5 * std::sin(2.0 * 3.14159265358979 * 300.0 * (c + 1) * i / rate));
-			}
-		}
-		vorbis_analysis_wrote(&dsp, frames);
-		vorbis_analysis_wrote(&dsp, 0);
-		while (vorbis_analysis_blockout(&dsp, &block) == 1)
-		{
-			vorbis_analysis(&block, nullptr);
-			vorbis_bitrate_addblock(&block);
-			ogg_packet packet;
-			while (vorbis_bitrate_flushpacket(&dsp, &packet))
-			{
-				ogg_stream_packetin(&stream, &packet);
-				while (ogg_stream_pageout(&stream, &page))
-				{
-					put();
-				}
-			}
-		}
-		while (ogg_stream_flush(&stream, &page))
-		{
-			put();
-		}
-		ogg_stream_clear(&stream);
-		vorbis_block_clear(&block);
-		vorbis_dsp_clear(&dsp);
-		vorbis_comment_clear(&comment);
-		vorbis_info_clear(&info);
-		return out;
 	}
 
 	double Correlation(const Wave& a, const Wave& b)
@@ -164,7 +102,9 @@ TEST_F(OggVorbis, EncoderNamesItselfAndTakesItsQuality)
 
 TEST_F(OggVorbis, MonoIsDuplicatedAndMoreThanTwoChannelsRefused)
 {
-	const Wave mono = decode(EncodeDirect(1, 8000, 16000));
+	// Channel c holds a tone of (c + 1) * 300 Hz.
+	const auto tones = [](const int c, const double t) { return Sine(300.0 * (c + 1))(c, t); };
+	const Wave mono = decode(EncodeVorbis(1, 8000, 16000, tones));
 	ASSERT_EQ(mono.size(), 8000u);
 	EXPECT_EQ(mono.samplingRate(), 16000u);
 	for (const WaveSample& s : mono)
@@ -173,11 +113,11 @@ TEST_F(OggVorbis, MonoIsDuplicatedAndMoreThanTwoChannelsRefused)
 	}
 	EXPECT_GT(std::fabs(mono[1000].left), 0.0f);
 
-	const Wave stereo = decode(EncodeDirect(2, 8000, 16000));
+	const Wave stereo = decode(EncodeVorbis(2, 8000, 16000, tones));
 	ASSERT_EQ(stereo.size(), 8000u);
 	EXPECT_NE(stereo[1000].left, stereo[1000].right);
 
-	const std::string three = EncodeDirect(3, 8000, 16000);
+	const std::string three = EncodeVorbis(3, 8000, 16000, tones);
 	EXPECT_EQ(formatOf(three), AudioFormat::OggVorbis);
 	EXPECT_TRUE(decode(three).isEmpty());
 }
