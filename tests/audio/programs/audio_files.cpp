@@ -6,10 +6,13 @@
 #include "platform/mediafoundation/MediaFoundation.hpp"
 #include "platform/sharedlib/SharedLibrary.hpp"
 #include "support/ProgramIO.hpp"
+#include "support/ProgramLoop.hpp"
 
 using namespace orb;
 using orbtest::Env;
 using orbtest::Say;
+using orbtest::Hold;
+using orbtest::UpdateUntil;
 
 namespace
 {
@@ -23,30 +26,6 @@ namespace
 		}
 		return true;
 	}();
-
-	// Runs frames until the condition holds; false when the loop ends or after a minute.
-	template <class Condition> bool UpdateUntil(Condition condition)
-	{
-		const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes{1};
-		while (std::chrono::steady_clock::now() < deadline)
-		{
-			if (!System::Update())
-			{
-				return false;
-			}
-			if (condition())
-			{
-				return true;
-			}
-		}
-		return false;
-	}
-
-	bool Hold(const double seconds)
-	{
-		const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>{seconds};
-		return UpdateUntil([&] { return std::chrono::steady_clock::now() >= end; });
-	}
 } // namespace
 
 void Main()
