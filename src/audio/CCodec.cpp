@@ -1,4 +1,5 @@
 #include "CCodec.hpp"
+#include <algorithm>
 #include "MFReaderStream.hpp"
 #include "foundation/Error.hpp"
 #include "foundation/IReader.hpp"
@@ -156,6 +157,8 @@ namespace orb
 			return Wave{};
 		}
 		Wave wave(0, rate);
+		// Doubling, ahead of the samples: each step of growth re-touches every page of the wave.
+		uint64 reserved = 0;
 		for (;;)
 		{
 			DWORD flags = 0;
@@ -181,7 +184,11 @@ namespace orb
 			}
 			const auto* floats = reinterpret_cast<const float*>(data);
 			const DWORD frames = length / (4 * channels);
-			wave.reserve(wave.size() + frames);
+			if (wave.size() + frames > reserved)
+			{
+				reserved = std::max<uint64>(reserved * 2, wave.size() + frames);
+				wave.reserve(reserved);
+			}
 			for (DWORD i = 0; i < frames; ++i)
 			{
 				const float left = floats[i * channels];
