@@ -173,6 +173,20 @@ TEST(MediaFoundationSetup, AMissingModuleOrFunctionStopsTheSetUp)
 			EXPECT_EQ(e.what(), String{c.error});
 		}
 	}
+	// A start-up that fails.
+	platform::ResetModuleTable();
+	platform::RegisterModuleFunction("mfplat.dll", "MFStartup",
+	                                 reinterpret_cast<FARPROC>(+[](ULONG, DWORD) -> HRESULT { return E_FAIL; }));
+	try
+	{
+		CCodec codec;
+		codec.init();
+		ADD_FAILURE() << "MFStartup failing";
+	}
+	catch (const EngineError& e)
+	{
+		EXPECT_EQ(e.what(), String{U"MFStartup() failed"});
+	}
 	platform::ResetModuleTable();
 	CCodec codec;
 	EXPECT_NO_THROW(codec.init());
