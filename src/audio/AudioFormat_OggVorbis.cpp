@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <vorbis/vorbisenc.h>
 #include <vorbis/vorbisfile.h>
 #include "audio/AudioFormatCodecs.hpp"
@@ -120,9 +121,16 @@ namespace orb
 		}
 		Wave wave(0, (info->rate > 0) ? static_cast<uint32>(info->rate) : Wave::DefaultSamplingRate);
 		// Room ahead for the stated total, but only as much as the stream's bytes could carry (no Vorbis stream
-		// comes near 32 frames a byte but silence): a damaged total reserves nothing the data cannot back, and
-		// growing a large wave step by step costs a page fault per page each time.
-		wave.reserve(std::min<uint64>(frames, static_cast<uint64>(std::max<int64>(reader.size(), 0)) * 32));
+		// comes near 32 frames a byte but silence): a damaged total reserves nothing the data cannot back. Growing
+		// a long wave step by step instead costs several times the decode. Without that much memory the wave
+		// grows as it goes.
+		try
+		{
+			wave.reserve(std::min<uint64>(frames, static_cast<uint64>(std::max<int64>(reader.size(), 0)) * 32));
+		}
+		catch (const std::bad_alloc&)
+		{
+		}
 		char buffer[4096];
 		for (;;)
 		{
