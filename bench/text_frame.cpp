@@ -24,19 +24,11 @@
 #include FT_FREETYPE_H
 #include <hb-ft.h>
 #include <hb.h>
-#include <ctime>
 #include <cstdlib>
-#include <memory>
 #include <vector>
+#include "EngineScene.hpp"
 #include "foundation/Resource.hpp"
 #include "foundation/Unicode.hpp"
-#include "graphics/CGraphics_D3D11.hpp"
-#include "graphics/D3D11RenderTarget.hpp"
-#include "graphics/IOrbakRenderer2D.hpp"
-#include "image/IOrbakImageFormat.hpp"
-#include "platform/gl/GLContext.hpp"
-#include "platform/user32/WindowHandle.hpp"
-#include "runtime/EngineContext.hpp"
 #include "text/DrawableText.hpp"
 #include "text/IOrbakFont.hpp"
 
@@ -44,56 +36,12 @@ using namespace orb;
 
 namespace
 {
-	constexpr int Width = 800, Height = 600, FontSize = 20;
+	using bench::Height;
+	using bench::Now;
+	using bench::Width;
+	using Scene = bench::EngineScene;
+	constexpr int FontSize = 20;
 	constexpr size_t Characters = 10'000, PerLine = 50, LinesPerBlock = 20;
-
-	double Now(const clockid_t clock)
-	{
-		timespec t{};
-		clock_gettime(clock, &t);
-		return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-	}
-
-	// The engine with graphics and fonts on an 800 x 600 window, presenting immediately.
-	class Scene
-	{
-	public:
-		Scene()
-		{
-			SDL_InitSubSystem(SDL_INIT_VIDEO);
-			SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-			SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-			SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-			m_window = SDL_CreateWindow("bench", 0, 0, Width, Height, SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN);
-			m_hwnd = platform::RegisterSdlWindow(m_window);
-			m_engine = std::make_unique<EngineContext>();
-			graphics = dynamic_cast<CGraphics_D3D11*>(detail::Engine<IOrbakGraphics>());
-			renderer = detail::Engine<IOrbakRenderer2D>();
-			detail::Engine<IOrbakImageFormat>()->init();
-			graphics->initWithWindow({m_hwnd, Point{Width, Height}, [] { return Rect{0, 0, Width, Height}; }});
-			graphics->setTargetFrameRateHz(0.0);
-			detail::Engine<IOrbakFont>()->init();
-		}
-		~Scene()
-		{
-			m_engine.reset();
-			platform::DestroyGLContext();
-			platform::UnregisterSdlWindow(m_hwnd);
-			SDL_DestroyWindow(m_window);
-		}
-		Scene(const Scene&) = delete;
-		Scene& operator=(const Scene&) = delete;
-
-		[[nodiscard]] bool ready() const { return graphics && renderer && graphics->getRenderTarget(); }
-
-		CGraphics_D3D11* graphics = nullptr;
-		IOrbakRenderer2D* renderer = nullptr;
-
-	private:
-		SDL_Window* m_window = nullptr;
-		HWND m_hwnd = nullptr;
-		std::unique_ptr<EngineContext> m_engine;
-	};
 
 	// Latin, hiragana, katakana and common kanji in turn, a line feed every PerLine characters.
 	Array<String> MixedBlocks()

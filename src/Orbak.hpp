@@ -67,6 +67,7 @@
 #include "text/Font.hpp"
 #include "text/Glyph.hpp"
 #include "text/Icon.hpp"
+#include "text/IOrbakSDFFont.hpp"
 #include "runtime/LogLevel.hpp"
 #include "runtime/Logger.hpp"
 #include "runtime/MessageBox.hpp"

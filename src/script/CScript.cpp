@@ -1,6 +1,8 @@
 #include "CScript.hpp"
 #include <angelscript.h>
+#include "ScriptBinding.hpp"
 #include "ScriptRegistration.hpp"
+#include "runtime/EngineContext.hpp"
 #include "foundation/FileSystem.hpp"
 #include "foundation/Format.hpp"
 #include "foundation/Unicode.hpp"
@@ -60,9 +62,15 @@ namespace orb
 		}
 		m_engine->SetUserData(this, HostUserDataKey);
 
-		RegisterStandInContainers(m_engine);
+		RegisterScriptArray(m_engine);
+		RegisterScriptGrid(m_engine);
 		RegisterTypes(m_engine);
+		RegisterNumericFunctions(m_engine);
+		RegisterArgSamplingRate(m_engine);
+		RegisterFormat(m_engine);
 		RegisterString(m_engine);
+		RegisterNone(m_engine);
+		RegisterOptional(m_engine);
 		RegisterStandInBehaviours(m_engine);
 
 		m_scripts.setNullData(std::make_unique<ScriptData>(m_engine));
@@ -156,6 +164,16 @@ namespace orb
 	}
 
 	asIScriptEngine* CScript::getEngine() { return m_engine; }
+
+	asIScriptEngine* script::CurrentScriptEngine()
+	{
+		if (asIScriptContext* context = asGetActiveContext())
+		{
+			return context->GetEngine();
+		}
+		IOrbakScript* host = orb::detail::Engine<IOrbakScript>();
+		return host ? host->getEngine() : nullptr;
+	}
 
 	CScript* CScript::FromEngine(asIScriptEngine* engine)
 	{

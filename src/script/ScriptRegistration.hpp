@@ -7,12 +7,15 @@ namespace AngelScript
 
 namespace orb
 {
+	void RegisterScriptArray(AngelScript::asIScriptEngine* engine);
+	void RegisterScriptGrid(AngelScript::asIScriptEngine* engine);
 	void RegisterTypes(AngelScript::asIScriptEngine* engine);
+	void RegisterNumericFunctions(AngelScript::asIScriptEngine* engine);
+	void RegisterArgSamplingRate(AngelScript::asIScriptEngine* engine);
+	void RegisterFormat(AngelScript::asIScriptEngine* engine);
 	void RegisterString(AngelScript::asIScriptEngine* engine);
-
-	// Until the script containers are built: declares Array<T> (with its funcdef less) and Grid<T> with
-	// behaviours that never run, so the type ids that follow are already the final ones.
-	void RegisterStandInContainers(AngelScript::asIScriptEngine* engine);
+	void RegisterNone(AngelScript::asIScriptEngine* engine);
+	void RegisterOptional(AngelScript::asIScriptEngine* engine);
 	// Until each declared type's own registration lands: the behaviours the script engine needs to accept the
 	// declaration (placeholder construction, no-op destruction and reference counting).
 	void RegisterStandInBehaviours(AngelScript::asIScriptEngine* engine);

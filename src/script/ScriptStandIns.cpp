@@ -2,6 +2,7 @@
 // type's registration arrives. Instances made here are zero-filled placeholders that own nothing.
 #include <angelscript.h>
 #include <cstring>
+#include "ScriptBinding.hpp"
 #include "ScriptRegistration.hpp"
 
 using namespace AngelScript;
@@ -18,17 +19,10 @@ namespace orb
 
 		void Nothing(asIScriptGeneric*) {}
 
-		// Reference types are never instantiated (no factory), so their counting never runs.
-		void RefCountOne(asIScriptGeneric* generic) { generic->SetReturnDWord(1); }
-
-		void NoGCFlag(asIScriptGeneric* generic) { generic->SetReturnByte(0); }
-
 		enum class StandIn
 		{
 			Value,         // non-POD value type: constructor and destructor
-			ValueTemplate, // non-POD value template: constructor taking the instance type, destructor
 			Ref,           // reference type: addref and release
-			GCTemplate,    // garbage-collected template: addref, release and every GC behaviour
 		};
 
 		struct StandInRow
@@ -38,7 +32,6 @@ namespace orb
 		};
 
 		constexpr StandInRow StandIns[] = {
-		    {"Optional<T>", StandIn::ValueTemplate},
 		    {"Stopwatch", StandIn::Value},
 		    {"CustomStopwatch", StandIn::Value},
 		    {"Timer", StandIn::Value},
@@ -71,23 +64,17 @@ namespace orb
 			auto behaviour = [&](const asEBehaviours b, const char* declaration, void (*f)(asIScriptGeneric*)) {
 				engine->RegisterObjectBehaviour(type, b, declaration, asFUNCTION(f), asCALL_GENERIC);
 			};
+			static int marker = 0;
+			if (asITypeInfo* info = engine->GetTypeInfoByName(type))
+			{
+				info->SetUserData(&marker, script::StandInUserDataKey);
+			}
 			switch (kind)
 			{
 			case StandIn::Value:
 				behaviour(asBEHAVE_CONSTRUCT, "void f()", ZeroFill);
 				behaviour(asBEHAVE_DESTRUCT, "void f()", Nothing);
 				break;
-			case StandIn::ValueTemplate:
-				behaviour(asBEHAVE_CONSTRUCT, "void f(int&in)", ZeroFill);
-				behaviour(asBEHAVE_DESTRUCT, "void f()", Nothing);
-				break;
-			case StandIn::GCTemplate:
-				behaviour(asBEHAVE_GETREFCOUNT, "int f()", RefCountOne);
-				behaviour(asBEHAVE_SETGCFLAG, "void f()", Nothing);
-				behaviour(asBEHAVE_GETGCFLAG, "bool f()", NoGCFlag);
-				behaviour(asBEHAVE_ENUMREFS, "void f(int&in)", Nothing);
-				behaviour(asBEHAVE_RELEASEREFS, "void f(int&in)", Nothing);
-				[[fallthrough]];
 			case StandIn::Ref:
 				behaviour(asBEHAVE_ADDREF, "void f()", Nothing);
 				behaviour(asBEHAVE_RELEASE, "void f()", Nothing);
@@ -95,15 +82,6 @@ namespace orb
 			}
 		}
 	} // namespace
-
-	void RegisterStandInContainers(asIScriptEngine* engine)
-	{
-		engine->RegisterObjectType("Array<class T>", 0, asOBJ_REF | asOBJ_GC | asOBJ_TEMPLATE);
-		RegisterStandIn(engine, "Array<T>", StandIn::GCTemplate);
-		engine->RegisterFuncdef("bool Array<T>::less(const T&in if_handle_then_const a, const T&in if_handle_then_const b)");
-		engine->RegisterObjectType("Grid<class T>", 0, asOBJ_REF | asOBJ_GC | asOBJ_TEMPLATE);
-		RegisterStandIn(engine, "Grid<T>", StandIn::GCTemplate);
-	}
 
 	void RegisterStandInBehaviours(asIScriptEngine* engine)
 	{

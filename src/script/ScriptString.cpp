@@ -4,6 +4,7 @@
 #include <new>
 #include <stdexcept>
 #include <unordered_map>
+#include "ScriptBinding.hpp"
 #include "ScriptRegistration.hpp"
 #include "foundation/Hash.hpp"
 #include "foundation/Unicode.hpp"
@@ -12,6 +13,8 @@ using namespace AngelScript;
 
 namespace orb
 {
+	using script::RaiseScriptException;
+
 	namespace
 	{
 		class CStdStringFactory final : public asIStringFactory
@@ -78,14 +81,6 @@ namespace orb
 		};
 
 		CStdStringFactory g_stringFactory;
-
-		void RaiseScriptException(const char* text)
-		{
-			if (asIScriptContext* context = asGetActiveContext())
-			{
-				context->SetException(text, true);
-			}
-		}
 
 		constexpr const char* ApplicationException = "Caught an exception from the application";
 

@@ -1,13 +1,15 @@
 // Declares every script type, enum and typedef by name, in one fixed order: the order fixes the script type
 // ids that the value formatter compares against, so rows are never inserted, removed or reordered.
 #include <angelscript.h>
+#include "ScriptBinding.hpp"
+#include "ScriptNumeric.hpp"
+#include "ScriptOptional.hpp"
 #include "ScriptRegistration.hpp"
 #include "foundation/Color.hpp"
 #include "foundation/Date.hpp"
 #include "foundation/DateTime.hpp"
 #include "foundation/Duration.hpp"
 #include "foundation/Mat3x2.hpp"
-#include "foundation/Optional.hpp"
 #include "foundation/PointVector.hpp"
 #include "foundation/Stopwatch.hpp"
 #include "foundation/String.hpp"
@@ -21,6 +23,8 @@
 #include "graphics/TexturedRoundRect.hpp"
 #include "graphics/Transformer2D.hpp"
 #include "image/Image.hpp"
+#include "shapes/Bezier2.hpp"
+#include "shapes/Bezier3.hpp"
 #include "shapes/Circle.hpp"
 #include "shapes/Ellipse.hpp"
 #include "shapes/FloatRect.hpp"
@@ -56,20 +60,19 @@ namespace orb
 		{
 			const char* name;
 			int size;
-			// Kind flags and, for types not built yet, the application flags as the engine type will have them.
+			// Kind flags plus the application flags: from the engine type as compiled here, or for types not
+			// built yet as the engine type will have them.
 			asQWORD flags;
-			// Application flags from the engine type as compiled here (0 for types not built yet).
-			asQWORD traits;
 		};
 
 		template <class T> TypeRow Built(const char* name, const asQWORD kind)
 		{
-			return {name, static_cast<int>(sizeof(T)), kind, asGetTypeTraits<T>()};
+			return {name, static_cast<int>(sizeof(T)), script::TypeFlags<T>(kind)};
 		}
 
 		TypeRow Pending(const char* name, const asQWORD flags, const int size = PlaceholderSize)
 		{
-			return {name, size, flags, 0};
+			return {name, size, flags};
 		}
 
 		// Natively returned structs are classified by their members; a mixed int/float struct of up to 16
@@ -82,14 +85,13 @@ namespace orb
 	{
 		engine->SetDefaultNamespace("Arg");
 		engine->RegisterObjectType("samplingRate_", 1, Pod);
-		engine->RegisterObjectType("samplingRate_v", PlaceholderSize,
-		                           Pod | asOBJ_APP_CLASS | asOBJ_APP_CLASS_CONSTRUCTOR | asOBJ_APP_CLASS_COPY_CONSTRUCTOR);
+		engine->RegisterObjectType("samplingRate_v", sizeof(ScriptSamplingRate), script::TypeFlags<ScriptSamplingRate>(Pod | Ints));
 		engine->SetDefaultNamespace("");
 
 		const TypeRow rows[] = {
 		    Built<String>("String", Value),
-		    Built<None_t>("None_t", Pod | Ints),
-		    Pending("Optional<class T>", Value | asOBJ_TEMPLATE | AppCDAK),
+		    Built<ScriptNone>("None_t", Pod | Ints),
+		    Built<ScriptOptional>("Optional<class T>", Value | asOBJ_TEMPLATE),
 		    Built<Duration>("Duration", Pod | Floats),
 		    Built<Date>("Date", Pod | Ints),
 		    Built<DateTime>("DateTime", Pod | Ints),
@@ -110,8 +112,8 @@ namespace orb
 		    Pending("Circular", Pod | AppC | Floats, 16),
 		    Pending("OffsetCircular", Pod | AppC | Floats, 32),
 		    Built<Mat3x2>("Mat3x2", Pod | Floats),
-		    Pending("Bezier2", Pod | AppC | Floats, 48),
-		    Pending("Bezier3", Pod | AppC | Floats, 64),
+		    Built<Bezier2>("Bezier2", Pod | Floats),
+		    Built<Bezier3>("Bezier3", Pod | Floats),
 		    Built<Line>("Line", Pod | Floats),
 		    Built<Rect>("Rect", Pod | Ints),
 		    Built<RectF>("RectF", Pod | Floats),
@@ -152,7 +154,7 @@ namespace orb
 		};
 		for (const TypeRow& row : rows)
 		{
-			engine->RegisterObjectType(row.name, row.size, row.flags | row.traits);
+			engine->RegisterObjectType(row.name, row.size, row.flags);
 		}
 
 		for (const char* name : {"UserAction", "WindowStyle", "WindowResizeOption", "ScaleMode", "CursorStyle",

@@ -6,9 +6,10 @@
 #include <vector>
 
 // Holes are joined to the outer ring by bridges (Eberly's visible-vertex search), which leaves one weakly simple
-// ring whose bridge ends appear twice with the same vertex index. Ears are then clipped around that ring; only
-// reflex and straight vertices can lie inside an ear, so only they sit in a uniform grid and only the grid cells
-// under an ear's bounds are searched.
+// ring whose bridge ends appear twice with the same vertex index. Where rings touch, the ring is then split into
+// loops that meet only at those points, and ears are clipped around each loop; only reflex and straight vertices
+// can lie inside an ear, so only they sit in a uniform grid and only the grid cells under an ear's bounds are
+// searched.
 
 namespace orb::detail
 {
@@ -16,27 +17,103 @@ namespace orb::detail
 	{
 		constexpr uint32 None = std::numeric_limits<uint32>::max();
 
+		// 32 bytes: the clipping reads nodes all over the ring, so two share a cache line.
 		struct Node
 		{
 			double x, y;
-			uint32 index;
-			uint32 prev = None, next = None;
-			uint32 cell = None; // grid cell while the node is reflex or straight
-			uint32 slot = 0;    // position inside that cell
+			uint16 index;
 			bool removed = false;
 			bool shared = false; // another node has the same place (bridge ends, touching rings)
-			uint32 ring = 0;     // 0 for the outer ring, 1 + k for hole k
+			uint32 prev = None, next = None;
+			uint32 slot = None; // position in its grid cell while the node is reflex or straight
 		};
+		static_assert(sizeof(Node) == 32);
 
 		[[nodiscard]] double Cross(const double ax, const double ay, const double bx, const double by) noexcept
 		{
 			return ax * by - ay * bx;
 		}
 
-		// Twice the signed area of (a, b, c); positive when clockwise on the screen.
+		// hi + lo is exactly a - b, or a * b.
+		struct Exact
+		{
+			double hi, lo;
+		};
+
+		[[nodiscard]] Exact TwoDiff(const double a, const double b) noexcept
+		{
+			const double x = a - b, bv = a - x, av = x + bv;
+			return {x, (a - av) + (bv - b)};
+		}
+
+		[[nodiscard]] Exact TwoProduct(const double a, const double b) noexcept
+		{
+			const double x = a * b;
+			return {x, std::fma(a, b, -x)};
+		}
+
+		// The sign of (bx - ax)(cy - ay) - (by - ay)(cx - ax) computed without rounding: the sixteen exact partial
+		// products are summed into a non-overlapping expansion, whose largest part carries the sign.
+		[[gnu::noinline]] double ExactOrientation(const double ax, const double ay, const double bx, const double by,
+		                                          const double cx, const double cy) noexcept
+		{
+			const Exact d[4] = {TwoDiff(bx, ax), TwoDiff(cy, ay), TwoDiff(by, ay), TwoDiff(cx, ax)};
+			double expansion[16];
+			int size = 0;
+			const auto add = [&](double b) {
+				// Grows the expansion by b; each step keeps the rounding error of the sum as a smaller part.
+				for (int i = 0; i < size; ++i)
+				{
+					const double sum = b + expansion[i], bv = sum - b, av = sum - bv;
+					const double error = (b - av) + (expansion[i] - bv);
+					expansion[i] = error;
+					b = sum;
+				}
+				expansion[size++] = b;
+			};
+			for (const int k : {0, 2})
+			{
+				const double sign = k == 0 ? 1.0 : -1.0;
+				for (const double u : {d[k].hi, d[k].lo})
+				{
+					for (const double v : {d[k + 1].hi, d[k + 1].lo})
+					{
+						const Exact p = TwoProduct(u, v);
+						add(sign * p.hi);
+						add(sign * p.lo);
+					}
+				}
+			}
+			for (int i = size - 1; i >= 0; --i)
+			{
+				if (expansion[i] != 0)
+				{
+					return expansion[i];
+				}
+			}
+			return 0;
+		}
+
+		// Twice the signed area of (a, b, c), positive when clockwise on the screen, with an exact sign: rounding
+		// must not tell two tests on nearly straight or touching corners different stories.
+		[[nodiscard]] inline double Orientation(const double ax, const double ay, const double bx, const double by,
+		                                        const double cx, const double cy) noexcept
+		{
+			const double left = (bx - ax) * (cy - ay), right = (by - ay) * (cx - ax);
+			const double det = left - right;
+			// The error bound of the rounded determinant (differences and products included).
+			constexpr double Epsilon = std::numeric_limits<double>::epsilon() / 2;
+			const double bound = (3 + 16 * Epsilon) * Epsilon * (std::abs(left) + std::abs(right));
+			if (det > bound || -det > bound || bound == 0)
+			{
+				return det;
+			}
+			return ExactOrientation(ax, ay, bx, by, cx, cy);
+		}
+
 		[[nodiscard]] double Area(const Node& a, const Node& b, const Node& c) noexcept
 		{
-			return Cross(b.x - a.x, b.y - a.y, c.x - a.x, c.y - a.y);
+			return Orientation(a.x, a.y, b.x, b.y, c.x, c.y);
 		}
 
 		[[nodiscard]] bool SamePlace(const Node& a, const Node& b) noexcept { return a.x == b.x && a.y == b.y; }
@@ -47,11 +124,10 @@ namespace orb::detail
 			return Area(a, b, p) >= 0 && Area(b, c, p) >= 0 && Area(c, a, p) >= 0;
 		}
 
-		// Direction (dx, dy) strictly between (ux, uy) and (vx, vy), turning positively from u.
-		[[nodiscard]] bool Between(const double ux, const double uy, const double dx, const double dy, const double vx,
-		                           const double vy) noexcept
+		// From corner, the direction to d lies strictly between those to u and v, turning positively from u.
+		[[nodiscard]] bool Between(const Node& corner, const Node& u, const Node& d, const Node& v) noexcept
 		{
-			return Cross(ux, uy, dx, dy) > 0 && Cross(dx, dy, vx, vy) > 0;
+			return Area(corner, u, d) > 0 && Area(corner, d, v) > 0;
 		}
 
 		class Triangulator
@@ -97,6 +173,7 @@ namespace orb::detail
 					return None;
 				}
 				m_nodes.reserve(static_cast<size_t>(total + 2 * ringCount));
+				m_ring.reserve(m_nodes.capacity());
 
 				const uint32 outer = makeRing(points, 0, ringSizes[0], true, 0);
 				if (outer == None)
@@ -117,9 +194,9 @@ namespace orb::detail
 					}
 					first += ringSizes[r];
 				}
+				markShared();
 				if (!holes.empty())
 				{
-					markShared();
 					buildEdgeBuckets(ringCount);
 				}
 				std::sort(holes.begin(), holes.end(), [&](uint32 a, uint32 b) {
@@ -131,17 +208,18 @@ namespace orb::detail
 					{
 						splice(p, h);
 						addEdge(p, h);
-						m_merged[m_nodes[h].ring] = true;
+						m_merged[m_ring[h]] = true;
 					}
 				}
 				return outer;
 			}
 
 			std::vector<Node> m_nodes;
+			std::vector<uint32> m_ring; // of each node: 0 for the outer ring, 1 + k for hole k
 			Array<uint16> m_out;
 			uint32 m_live = 0;
 
-			double m_minX = 0, m_minY = 0, m_cellW = 1, m_cellH = 1;
+			double m_minX = 0, m_minY = 0, m_cellW = 1, m_cellH = 1, m_perCellW = 1, m_perCellH = 1;
 			uint32 m_cols = 1, m_rows = 1;
 			// The place is kept beside the node so that most candidates are dismissed without touching the node.
 			struct Entry
@@ -171,8 +249,8 @@ namespace orb::detail
 				for (uint64 k = 0; k < count; ++k)
 				{
 					const uint64 i = first + (reverse ? count - 1 - k : k);
-					m_nodes.push_back(Node{points[i].x, points[i].y, static_cast<uint32>(i)});
-					m_nodes.back().ring = ringId;
+					m_nodes.push_back(Node{points[i].x, points[i].y, static_cast<uint16>(i)});
+					m_ring.push_back(ringId);
 				}
 				const uint32 end = static_cast<uint32>(m_nodes.size());
 				for (uint32 n = start; n < end; ++n)
@@ -287,7 +365,7 @@ namespace orb::detail
 				for (const Edge& e : m_bands[band(M.y)])
 				{
 					const Node &a = m_nodes[e.a], &b = m_nodes[e.b];
-					if (!m_merged[a.ring])
+					if (!m_merged[m_ring[e.a]])
 					{
 						continue;
 					}
@@ -330,7 +408,7 @@ namespace orb::detail
 						{
 							const uint32 n = e.a;
 							const Node& q = m_nodes[n];
-							if (!m_merged[q.ring])
+							if (!m_merged[m_ring[n]])
 							{
 								continue;
 							}
@@ -355,6 +433,7 @@ namespace orb::detail
 			{
 				Node copy = m_nodes[n];
 				m_nodes.push_back(copy);
+				m_ring.push_back(m_ring[n]);
 				return static_cast<uint32>(m_nodes.size() - 1);
 			}
 
@@ -413,33 +492,35 @@ namespace orb::detail
 					n = q.next;
 				} while (n != ring);
 				const double w = maxX - m_minX, h = maxY - m_minY;
-				const double target = std::clamp(m_live / 1.0, 1.0, 1048576.0);
+				const double target = std::clamp(m_live * 0.25, 1.0, 1048576.0);
 				const double aspect = w > 0 && h > 0 ? w / h : 1.0;
 				m_cols = static_cast<uint32>(std::clamp(std::sqrt(target * aspect), 1.0, 4096.0));
 				m_rows = static_cast<uint32>(std::clamp(target / m_cols, 1.0, 4096.0));
 				m_cellW = w > 0 ? w / m_cols : 1.0;
 				m_cellH = h > 0 ? h / m_rows : 1.0;
+				m_perCellW = 1 / m_cellW, m_perCellH = 1 / m_cellH;
 				m_cells.assign(static_cast<size_t>(m_cols) * m_rows, {});
 			}
 
 			uint32 column(const double x) const
 			{
-				const double c = (x - m_minX) / m_cellW;
+				const double c = (x - m_minX) * m_perCellW;
 				return c <= 0 ? 0 : c >= m_cols - 1 ? m_cols - 1 : static_cast<uint32>(c);
 			}
 			uint32 row(const double y) const
 			{
-				const double r = (y - m_minY) / m_cellH;
+				const double r = (y - m_minY) * m_perCellH;
 				return r <= 0 ? 0 : r >= m_rows - 1 ? m_rows - 1 : static_cast<uint32>(r);
 			}
+
+			size_t cellOf(const Node& q) const { return static_cast<size_t>(row(q.y)) * m_cols + column(q.x); }
 
 			void gridInsert(const uint32 n)
 			{
 				Node& q = m_nodes[n];
-				if (q.cell == None)
+				if (q.slot == None)
 				{
-					q.cell = row(q.y) * m_cols + column(q.x);
-					auto& cell = m_cells[q.cell];
+					auto& cell = m_cells[cellOf(q)];
 					q.slot = static_cast<uint32>(cell.size());
 					cell.push_back({q.x, q.y, n});
 				}
@@ -448,14 +529,14 @@ namespace orb::detail
 			void gridErase(const uint32 n)
 			{
 				Node& q = m_nodes[n];
-				if (q.cell != None)
+				if (q.slot != None)
 				{
-					auto& cell = m_cells[q.cell];
+					auto& cell = m_cells[cellOf(q)];
 					const Entry last = cell.back();
 					cell[q.slot] = last;
 					m_nodes[last.node].slot = q.slot;
 					cell.pop_back();
-					q.cell = None;
+					q.slot = None;
 				}
 			}
 
@@ -491,8 +572,23 @@ namespace orb::detail
 				q.removed = true;
 				m_nodes[q.prev].next = q.next;
 				m_nodes[q.next].prev = q.prev;
-				--m_live;
-				return m_live >= 3 ? q.prev : None;
+				if (--m_live >= 3)
+				{
+					return q.prev;
+				}
+				retire(q.prev);
+				m_live = 0;
+				return None;
+			}
+
+			// Removes what is left of a finished loop through n: it bounds nothing and must not block other ears.
+			void retire(const uint32 n)
+			{
+				for (uint32 k = n; !m_nodes[k].removed; k = m_nodes[k].next)
+				{
+					gridErase(k);
+					m_nodes[k].removed = true;
+				}
 			}
 
 			// Re-sorts a node after its neighbours changed; degenerate nodes leave, and their neighbours are re-sorted
@@ -536,10 +632,7 @@ namespace orb::detail
 
 			bool cornerEntered(const Node& corner, const Node& y, const Node& z, const Node& q) const
 			{
-				const Node &qp = m_nodes[q.prev], &qn = m_nodes[q.next];
-				const double ux = y.x - corner.x, uy = y.y - corner.y, vx = z.x - corner.x, vy = z.y - corner.y;
-				return Between(ux, uy, qp.x - corner.x, qp.y - corner.y, vx, vy) ||
-				       Between(ux, uy, qn.x - corner.x, qn.y - corner.y, vx, vy);
+				return Between(corner, y, m_nodes[q.prev], z) || Between(corner, y, m_nodes[q.next], z);
 			}
 
 			bool isEar(const uint32 n, const bool strict) const
@@ -551,39 +644,58 @@ namespace orb::detail
 				}
 				const double minX = std::min({a.x, b.x, c.x}), maxX = std::max({a.x, b.x, c.x});
 				const double minY = std::min({a.y, b.y, c.y}), maxY = std::max({a.y, b.y, c.y});
+				// Each edge as x = x0 + (y - y0) * slope over its y range; horizontal edges span their whole x range.
+				struct Side
+				{
+					double x0, y0, slope, lo, hi, xLo, xHi;
+				};
+				const auto side = [](const Node& p, const Node& q) {
+					const bool flat = p.y == q.y;
+					const double slope = flat ? 0.0 : (q.x - p.x) / (q.y - p.y);
+					return Side{p.x, p.y, slope, std::min(p.y, q.y), std::max(p.y, q.y),
+					            std::min(p.x, q.x), std::max(p.x, q.x)};
+				};
+				const Side sides[3] = {side(a, b), side(b, c), side(c, a)};
+				// Row bounds and spans are rounded; the margins keep every place on the closed triangle among the
+				// candidates, which the exact tests then sort out.
+				const double marginY = 1e-9 * m_cellH;
+				const double marginX = 1e-9 * (maxX - minX) + 1e-12 * (std::abs(minX) + std::abs(maxX));
 				const uint32 r0 = row(minY), r1 = row(maxY);
 				for (uint32 r = r0; r <= r1; ++r)
 				{
-					// Only the cells the triangle crosses in this row: a long thin ear has a large bounding box but
-					// crosses few cells.
-					const double y0 = r == r0 ? minY : m_minY + r * m_cellH;
-					const double y1 = r == r1 ? maxY : m_minY + (r + 1) * m_cellH;
+					// Only the cells the triangle crosses in this row, and in them only the places within its span
+					// there: a long thin ear has a large bounding box but crosses few cells.
+					const double y0 = r == r0 ? minY : std::max(minY, m_minY + r * m_cellH - marginY);
+					const double y1 = r == r1 ? maxY : std::min(maxY, m_minY + (r + 1) * m_cellH + marginY);
 					double spanMin = maxX, spanMax = minX;
-					const auto clipEdge = [&](const Node& p, const Node& q) {
-						const double lo = std::max(y0, std::min(p.y, q.y)), hi = std::min(y1, std::max(p.y, q.y));
+					for (const Side& e : sides)
+					{
+						const double lo = std::max(y0, e.lo), hi = std::min(y1, e.hi);
 						if (lo > hi)
 						{
-							return;
+							continue;
 						}
-						for (const double y : {lo, hi})
+						if (e.slope == 0)
 						{
-							const double x = p.y == q.y ? (y == lo ? p.x : q.x) : p.x + (y - p.y) * (q.x - p.x) / (q.y - p.y);
-							spanMin = std::min(spanMin, x), spanMax = std::max(spanMax, x);
+							spanMin = std::min(spanMin, e.lo == e.hi ? e.xLo : e.x0);
+							spanMax = std::max(spanMax, e.lo == e.hi ? e.xHi : e.x0);
+							continue;
 						}
-					};
-					clipEdge(a, b);
-					clipEdge(b, c);
-					clipEdge(c, a);
+						const double xa = e.x0 + (lo - e.y0) * e.slope, xb = e.x0 + (hi - e.y0) * e.slope;
+						spanMin = std::min({spanMin, xa, xb}), spanMax = std::max({spanMax, xa, xb});
+					}
 					if (spanMin > spanMax)
 					{
 						continue;
 					}
-					const uint32 c0 = column(std::max(spanMin, minX)), c1 = column(std::min(spanMax, maxX));
+					spanMin = std::max(minX, spanMin - marginX), spanMax = std::min(maxX, spanMax + marginX);
+					const uint32 c0 = column(spanMin), c1 = column(spanMax);
 					for (uint32 col = c0; col <= c1; ++col)
 					{
 						for (const Entry& e : m_cells[static_cast<size_t>(r) * m_cols + col])
 						{
-							if (e.x < minX || e.x > maxX || e.y < minY || e.y > maxY)
+							// The entry's own place decides most candidates without reading the node.
+							if (e.x < spanMin || e.x > spanMax || e.y < minY || e.y > maxY)
 							{
 								continue;
 							}
@@ -592,21 +704,33 @@ namespace orb::detail
 							{
 								continue;
 							}
-							const Node& q = m_nodes[k];
-							if (SamePlace(q, a) || SamePlace(q, b) || SamePlace(q, c))
+							const bool atA = e.x == a.x && e.y == a.y, atB = e.x == b.x && e.y == b.y,
+							           atC = e.x == c.x && e.y == c.y;
+							if (atA || atB || atC)
 							{
 								// A repeated point (bridge end, touching rings) blocks only when its edges
 								// lead into the ear.
-								if (!strict && ((SamePlace(q, a) && cornerEntered(a, b, c, q)) ||
-								                (SamePlace(q, b) && cornerEntered(b, c, a, q)) ||
-								                (SamePlace(q, c) && cornerEntered(c, a, b, q))))
+								const Node& q = m_nodes[k];
+								if (!strict && ((atA && cornerEntered(a, b, c, q)) ||
+								                (atB && cornerEntered(b, c, a, q)) ||
+								                (atC && cornerEntered(c, a, b, q))))
 								{
 									return false;
 								}
 								continue;
 							}
-							if (strict ? Area(a, b, q) > 0 && Area(b, c, q) > 0 && Area(c, a, q) > 0
-							           : InTriangle(a, b, c, q))
+							const double ab = Orientation(a.x, a.y, b.x, b.y, e.x, e.y);
+							if (strict ? ab <= 0 : ab < 0)
+							{
+								continue;
+							}
+							const double bc = Orientation(b.x, b.y, c.x, c.y, e.x, e.y);
+							if (strict ? bc <= 0 : bc < 0)
+							{
+								continue;
+							}
+							const double ca = Orientation(c.x, c.y, a.x, a.y, e.x, e.y);
+							if (strict ? ca > 0 : ca >= 0)
 							{
 								return false;
 							}
@@ -676,6 +800,103 @@ namespace orb::detail
 				return drop(start);
 			}
 
+			// One edge at a place the ring passes several times: towards the neighbour, leaving or arriving.
+			struct Spoke
+			{
+				double dx, dy;
+				uint32 node, neighbour;
+				bool leaving;
+			};
+			std::vector<Spoke> m_spokes;
+
+			// Turning positively from the direction (1, 0); an arriving edge before a leaving one of the same
+			// direction, so that a bridge's two edges keep the zero-width gap between them outside.
+			[[nodiscard]] bool spokeBefore(const Spoke& a, const Spoke& b) const noexcept
+			{
+				const bool lowerA = a.dy < 0 || (a.dy == 0 && a.dx < 0), lowerB = b.dy < 0 || (b.dy == 0 && b.dx < 0);
+				if (lowerA != lowerB)
+				{
+					return lowerB;
+				}
+				const double turn = Area(m_nodes[a.node], m_nodes[a.neighbour], m_nodes[b.neighbour]);
+				return turn != 0 ? turn > 0 : !a.leaving && b.leaving;
+			}
+
+			// The inside at a place lies between each leaving edge and the next edge turning positively, which arrives.
+			// Each corner there is relinked to bound one such sector alone: where holes touch each other or the outer
+			// ring, the ring's own corners span the pinch, and relinking splits the ring into loops that meet only at
+			// the pinch. Bridge ends already pair that way and stay as they are.
+			void pairAround(const uint32* group, const size_t count)
+			{
+				m_spokes.clear();
+				for (size_t k = 0; k < count; ++k)
+				{
+					const uint32 n = group[k];
+					const Node &q = m_nodes[n], &prev = m_nodes[q.prev], &next = m_nodes[q.next];
+					if (SamePlace(q, prev) || SamePlace(q, next))
+					{
+						return;
+					}
+					m_spokes.push_back({next.x - q.x, next.y - q.y, n, q.next, true});
+					m_spokes.push_back({prev.x - q.x, prev.y - q.y, n, q.prev, false});
+				}
+				// Merge sort: nearly parallel edges cannot lead it out of bounds.
+				std::stable_sort(m_spokes.begin(), m_spokes.end(),
+				                 [this](const Spoke& a, const Spoke& b) { return spokeBefore(a, b); });
+				const size_t size = m_spokes.size();
+				for (size_t t = 0; t < size; ++t)
+				{
+					if (m_spokes[t].leaving == m_spokes[(t + 1) % size].leaving)
+					{
+						return; // the ring crosses itself here: left as it is
+					}
+				}
+				for (size_t t = 0; t < size; ++t)
+				{
+					if (m_spokes[t].leaving)
+					{
+						const uint32 arriving = m_spokes[(t + 1) % size].node, to = m_spokes[t].neighbour;
+						m_nodes[arriving].next = to;
+						m_nodes[to].prev = arriving;
+					}
+				}
+			}
+
+			// Relinks the corners at every place the ring passes more than once; the nodes are re-sorted afterwards.
+			void separatePinches(const std::vector<uint32>& nodes)
+			{
+				std::vector<uint32> shared;
+				for (const uint32 n : nodes)
+				{
+					if (!m_nodes[n].removed && m_nodes[n].shared)
+					{
+						shared.push_back(n);
+					}
+				}
+				std::sort(shared.begin(), shared.end(), [&](const uint32 a, const uint32 b) {
+					const Node &p = m_nodes[a], &q = m_nodes[b];
+					return p.x != q.x ? p.x < q.x : p.y != q.y ? p.y < q.y : a < b;
+				});
+				for (size_t first = 0, last = 0; first < shared.size(); first = last)
+				{
+					while (last < shared.size() && SamePlace(m_nodes[shared[first]], m_nodes[shared[last]]))
+					{
+						++last;
+					}
+					if (last - first >= 2)
+					{
+						pairAround(shared.data() + first, last - first);
+					}
+				}
+				for (const uint32 n : shared)
+				{
+					if (!m_nodes[n].removed)
+					{
+						settle(n);
+					}
+				}
+			}
+
 			void clip(const uint32 ring)
 			{
 				buildGrid(ring);
@@ -691,19 +912,44 @@ namespace orb::detail
 						break;
 					}
 				}
-				uint32 alive = ring;
 				for (const uint32 n : all)
 				{
-					if (!m_nodes[n].removed)
+					if (!m_nodes[n].removed && settle(n) == None)
 					{
-						alive = settle(n);
-						if (alive == None)
-						{
-							return;
-						}
+						return;
 					}
 				}
-				uint32 cur = liveNear(alive);
+				separatePinches(all);
+				std::vector<bool> seen(m_nodes.size(), false);
+				for (const uint32 start : all)
+				{
+					if (m_nodes[start].removed || seen[start])
+					{
+						continue;
+					}
+					m_live = 0;
+					uint32 n = start;
+					do
+					{
+						seen[n] = true;
+						++m_live;
+						n = m_nodes[n].next;
+					} while (n != start);
+					if (m_live >= 3)
+					{
+						clipLoop(start);
+					}
+					else
+					{
+						retire(start);
+					}
+				}
+			}
+
+			// Clips one loop of m_live nodes down to nothing.
+			void clipLoop(const uint32 start)
+			{
+				uint32 cur = start;
 				uint32 misses = 0;
 				while (m_live >= 3)
 				{

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <map>
 #include <numbers>
 #include <random>
@@ -94,6 +95,20 @@ namespace
 		return inside;
 	}
 
+	bool OnBoundary(const Rings& p, const Vec2 q, const double tolerance)
+	{
+		for (const Ring& r : p.rings)
+			for (size_t i = 0, j = r.size() - 1; i < r.size(); j = i++)
+			{
+				const Vec2 a = r[j], d = r[i] - r[j];
+				const double along = ((q.x - a.x) * d.x + (q.y - a.y) * d.y) / (d.x * d.x + d.y * d.y);
+				const double t = std::clamp(along, 0.0, 1.0);
+				if (std::hypot(a.x + t * d.x - q.x, a.y + t * d.y - q.y) <= tolerance)
+					return true;
+			}
+		return false;
+	}
+
 	struct Case
 	{
 		std::string name;
@@ -161,15 +176,70 @@ namespace
 	{
 		return (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
 	}
-} // namespace
 
-TEST(Triangulator, CoversExactlyThePolygon)
-{
-	for (const Case& c : Cases())
+	enum class Touching
 	{
-		SCOPED_TRACE(c.name);
+		Squares,  // on the cells of one checkerboard colour, meeting corner to corner
+		Diamonds, // corners at the cells' side midpoints, meeting each other and the outer ring there
+		Mixed,    // squares with their side midpoints on one colour, diamonds on the other
+	};
+
+	// Holes on n × n cells that touch each other and the outer ring at vertices only, most cells taken; the grid
+	// turned or not, each hole started anywhere and in either orientation, the holes in any order.
+	Rings TouchingHoles(const Touching kind, const int n, const uint32 seed)
+	{
+		std::mt19937 rng{seed};
+		std::uniform_real_distribution<double> unit(0.0, 1.0);
+		const double angle = unit(rng) < 0.5 ? 0.0 : unit(rng) * 2 * std::numbers::pi;
+		const double size = 1 + 99 * unit(rng), density = 0.6 + 0.4 * unit(rng);
+		const Vec2 origin{1000 * unit(rng) - 500, 1000 * unit(rng) - 500};
+		// Every point comes from the half-cell lattice, so a shared point is the same double in every ring.
+		const auto at = [&](const int u, const int v) {
+			const double x = u * size / 2, y = v * size / 2;
+			return Vec2{origin.x + x * std::cos(angle) - y * std::sin(angle),
+			            origin.y + x * std::sin(angle) + y * std::cos(angle)};
+		};
+		const int m = 2 * n, step = kind == Touching::Squares ? m : 1;
+		Ring outer;
+		for (int side = 0; side < 4; ++side)
+			for (int k = 0; k < m; k += step)
+			{
+				const int corners[4][2] = {{k, 0}, {m, k}, {m - k, m}, {0, m - k}};
+				outer.push_back(at(corners[side][0], corners[side][1]));
+			}
+		std::vector<Ring> holes;
+		for (int j = 0; j < n; ++j)
+			for (int i = 0; i < n; ++i)
+			{
+				if (unit(rng) >= density)
+					continue;
+				const bool even = (i + j) % 2 == 0, interior = i > 0 && j > 0 && i < n - 1 && j < n - 1;
+				const int u = 2 * i, v = 2 * j;
+				Ring hole;
+				if (kind == Touching::Squares && even && interior)
+					hole = {at(u, v), at(u + 2, v), at(u + 2, v + 2), at(u, v + 2)};
+				else if (kind == Touching::Mixed && even && interior)
+					hole = {at(u, v), at(u + 1, v), at(u + 2, v), at(u + 2, v + 1),
+					        at(u + 2, v + 2), at(u + 1, v + 2), at(u, v + 2), at(u, v + 1)};
+				else if (kind == Touching::Diamonds || (kind == Touching::Mixed && !even))
+					hole = {at(u + 1, v), at(u + 2, v + 1), at(u + 1, v + 2), at(u, v + 1)};
+				else
+					continue;
+				std::rotate(hole.begin(), hole.begin() + rng() % hole.size(), hole.end());
+				holes.push_back(rng() % 2 ? Reversed(hole) : hole);
+			}
+		std::shuffle(holes.begin(), holes.end(), rng);
+		Rings r{{rng() % 2 ? Reversed(outer) : outer}};
+		r.rings.insert(r.rings.end(), holes.begin(), holes.end());
+		return r;
+	}
+
+	// The triangulation's properties: indices in range, clockwise triangles, the polygon's area, samples inside by
+	// an even-odd test in exactly one triangle and outside in none, internal diagonals inside.
+	void ExpectCovers(const Rings& input, const bool roundedInput = false)
+	{
 		std::vector<uint64> sizes;
-		const std::vector<Vec2> points = Flatten(c.input, sizes);
+		const std::vector<Vec2> points = Flatten(input, sizes);
 		const Array<uint16> indices = detail::Triangulate(points.data(), sizes.data(), sizes.size());
 		ASSERT_EQ(indices.size() % 3, 0u);
 		ASSERT_FALSE(indices.isEmpty());
@@ -184,8 +254,11 @@ TEST(Triangulator, CoversExactlyThePolygon)
 			for (int k = 0; k < 3; ++k)
 				ASSERT_LT(indices[t + k], points.size());
 			const Vec2 a = points[indices[t]], b = points[indices[t + 1]], d = points[indices[t + 2]];
+			// Clockwise; rounded input (turned lattices) may leave slivers whose corners are straight to rounding.
 			const double cross = Cross(a, b, d);
-			EXPECT_GT(cross, 0) << "triangle " << t / 3;
+			const double rounding = 8 * std::numeric_limits<double>::epsilon() * std::hypot(b.x - a.x, b.y - a.y) *
+			                        std::hypot(d.x - a.x, d.y - a.y);
+			EXPECT_GT(cross, roundedInput ? -rounding : 0) << "triangle " << t / 3;
 			area += cross * 0.5;
 			for (int k = 0; k < 3; ++k)
 			{
@@ -193,14 +266,14 @@ TEST(Triangulator, CoversExactlyThePolygon)
 				++edges[{std::min(u, v), std::max(u, v)}];
 			}
 		}
-		double expected = std::abs(SignedArea(c.input.rings[0]));
-		for (size_t h = 1; h < c.input.rings.size(); ++h)
-			expected -= std::abs(SignedArea(c.input.rings[h]));
+		double expected = std::abs(SignedArea(input.rings[0]));
+		for (size_t h = 1; h < input.rings.size(); ++h)
+			expected -= std::abs(SignedArea(input.rings[h]));
 		EXPECT_NEAR(area, expected, expected * 1e-9);
 
 		// Samples on a grid at irrational offsets: inside means in exactly one triangle.
 		constexpr int N = 100;
-		const double dx = (maxX - minX) / N, dy = (maxY - minY) / N;
+		const double dx = (maxX - minX) / N, dy = (maxY - minY) / N, scale = std::max(maxX - minX, maxY - minY);
 		const auto sampleX = [&](int i) { return minX + (i + std::numbers::sqrt2 / 3) * dx; };
 		const auto sampleY = [&](int j) { return minY + (j + std::numbers::pi / 7) * dy; };
 		std::vector<int> hits(N * N, 0);
@@ -225,7 +298,7 @@ TEST(Triangulator, CoversExactlyThePolygon)
 			// The crossings of the row's line with every ring edge, once per row.
 			const double y = sampleY(j);
 			std::vector<double> xs;
-			for (const Ring& r : c.input.rings)
+			for (const Ring& r : input.rings)
 				for (size_t i = 0, k = r.size() - 1; i < r.size(); k = i++)
 					if ((r[i].y > y) != (r[k].y > y))
 						xs.push_back(r[k].x + (y - r[k].y) * (r[i].x - r[k].x) / (r[i].y - r[k].y));
@@ -238,16 +311,28 @@ TEST(Triangulator, CoversExactlyThePolygon)
 		}
 		EXPECT_EQ(wrong, 0);
 
-		// Edges shared by two triangles are internal diagonals: their midpoints lie inside.
+		// Edges shared by two triangles are internal diagonals: they lie inside, or along the boundary where the
+		// input has straight runs. Tested at an irrational fraction of their length rather than at the midpoint,
+		// which on a lattice can be a vertex.
 		int outsideDiagonals = 0, checked = 0;
 		const size_t step = std::max<size_t>(1, edges.size() / 3000);
 		for (const auto& [e, count] : edges)
 			if (count == 2 && ++checked % step == 0)
 			{
-				const Vec2 m = (points[e.first] + points[e.second]) * 0.5;
-				outsideDiagonals += !InsideEvenOdd(c.input, m.x, m.y) && points[e.first] != points[e.second];
+				const Vec2 m = points[e.first] + (points[e.second] - points[e.first]) * (1 / std::numbers::phi);
+				outsideDiagonals += !InsideEvenOdd(input, m.x, m.y) && !OnBoundary(input, m, scale * 1e-12) &&
+				                    points[e.first] != points[e.second];
 			}
 		EXPECT_EQ(outsideDiagonals, 0);
+	}
+} // namespace
+
+TEST(Triangulator, CoversExactlyThePolygon)
+{
+	for (const Case& c : Cases())
+	{
+		SCOPED_TRACE(c.name);
+		ExpectCovers(c.input);
 	}
 }
 
@@ -291,4 +376,24 @@ TEST(Triangulator, DegenerateAndOversizedInput)
 		big.push_back({std::sin(i * 1e-4), -std::cos(i * 1e-4)});
 	const uint64 tooMany = big.size();
 	EXPECT_TRUE(detail::Triangulate(big.data(), &tooMany, 1).isEmpty());
+}
+
+// Pinch points where holes meet each other or the outer ring: no ear may be clipped across one.
+TEST(Triangulator, HolesTouchingAtVertices)
+{
+	const struct
+	{
+		const char* name;
+		Touching kind;
+	} kinds[] = {{"squares", Touching::Squares}, {"diamonds", Touching::Diamonds}, {"mixed", Touching::Mixed}};
+	for (const auto& k : kinds)
+		for (const int n : {2, 3, 4, 6, 9})
+			for (uint32 seed = 1; seed <= 120; ++seed)
+			{
+				SCOPED_TRACE(std::string(k.name) + ", " + std::to_string(n) + " cells a side, seed " +
+				             std::to_string(seed));
+				const Rings input = TouchingHoles(k.kind, n, seed);
+				if (input.rings.size() > 1)
+					ExpectCovers(input, true);
+			}
 }

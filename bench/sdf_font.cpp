@@ -1,0 +1,281 @@
+// Distance-field fonts at 800 x 600 on the machine's GL (llvmpipe in CI):
+//   Generation      glyphs rendered into a new font's atlas per second (Latin, kana, kanji at base 32 and 64),
+//                   beside FreeType's one-channel SDF renderer on the same glyphs at the same pixel size and a
+//                   spread equal to our range in pixels (2 shape units); counters engine_glyphs_s,
+//                   peer_glyphs_s, engine_over_peer (we make three channels, it makes one)
+//   TextFrame       2 000 characters a frame from one base-32 SDF font drawn at 16, 32, 64 or 128 px, and the
+//                   same text from a bitmap font of that size in the same run: fps and sdf_text_ms (main-thread
+//                   CPU of the draw calls: the engine's cost of the text), flush_cpu_ms and other_cpu_ms as in
+//                   bench_text_frame; sdf_ns_char, bitmap_ns_char, sdf_over_bitmap
+//   CacheOrGenerate a font made from a saved glyph cache and its text drawn, against a new font rendering the
+//                   same 300 glyphs and drawing them: cache_ms, generate_ms, generate_over_cache
+//
+// Run from the build directory with, when headless:
+//   SDL_VIDEODRIVER=offscreen MESA_GL_VERSION_OVERRIDE=3.3 MESA_GLSL_VERSION_OVERRIDE=330 bench/bench_sdf_font
+// (those three are set here when they are missing).
+#include <benchmark/benchmark.h>
+#include <epoxy/gl.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_MODULE_H
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include "EngineScene.hpp"
+#include "foundation/Resource.hpp"
+#include "foundation/Unicode.hpp"
+#include "text/CSDFFont.hpp"
+#include "text/DrawableText.hpp"
+#include "text/Font.hpp"
+
+using namespace orb;
+
+namespace
+{
+	using bench::Now;
+	constexpr size_t FrameCharacters = 2'000, PerLine = 50;
+
+	CSDFFont& SDF() { return static_cast<CSDFFont&>(*detail::Engine<IOrbakSDFFont>()); }
+
+	std::string RegularPath()
+	{
+		return Unicode::ToUTF8(EngineCacheDirectory() + U"font/mplus/mplus-1p-regular.ttf");
+	}
+
+	// The peer: FreeType's own signed-distance renderer on a face of its own.
+	class FreeTypeSDF
+	{
+	public:
+		FreeTypeSDF(const int pixelSize, const int spread)
+		{
+			FT_Init_FreeType(&m_library);
+			FT_Property_Set(m_library, "sdf", "spread", &spread);
+			FT_New_Face(m_library, RegularPath().c_str(), 0, &m_face);
+			FT_Set_Pixel_Sizes(m_face, 0, FT_UInt(pixelSize));
+		}
+		~FreeTypeSDF()
+		{
+			FT_Done_Face(m_face);
+			FT_Done_FreeType(m_library);
+		}
+		FreeTypeSDF(const FreeTypeSDF&) = delete;
+		FreeTypeSDF& operator=(const FreeTypeSDF&) = delete;
+
+		[[nodiscard]] bool has(const char32 c) const { return m_face && FT_Get_Char_Index(m_face, c) != 0; }
+
+		void render(const String& text)
+		{
+			for (const char32 c : text)
+			{
+				if (FT_Load_Glyph(m_face, FT_Get_Char_Index(m_face, c), FT_LOAD_NO_BITMAP | FT_LOAD_NO_HINTING) == 0 &&
+				    FT_Render_Glyph(m_face->glyph, FT_RENDER_MODE_SDF) == 0)
+				{
+					benchmark::DoNotOptimize(m_face->glyph->bitmap.buffer);
+				}
+			}
+		}
+
+	private:
+		FT_Library m_library = nullptr;
+		FT_Face m_face = nullptr;
+	};
+
+	// Distinct characters of one script that the face has.
+	String Script(const int64_t which, const FreeTypeSDF& face)
+	{
+		const char32 ranges[3][2] = {{U'!', U'~'}, {U'ぁ', U'ヺ'}, {U'\u4E00', U'\u9FA0'}};
+		const size_t counts[3] = {90, 170, 200};
+		String text;
+		for (char32 c = ranges[which][0]; c <= ranges[which][1] && text.size() < counts[which]; ++c)
+		{
+			if (face.has(c))
+			{
+				text.push_back(c);
+			}
+		}
+		return text;
+	}
+
+	void Generation(benchmark::State& state)
+	{
+		bench::EngineScene scene;
+		if (!scene.ready())
+		{
+			state.SkipWithError("no graphics device");
+			return;
+		}
+		detail::Engine<IOrbakSDFFont>()->init();
+		const int32 baseSize = int32(state.range(1));
+		FreeTypeSDF peer{baseSize, int(std::lround(2.0 * baseSize * 64.0 / 1000.0))};
+		const String text = Script(state.range(0), peer);
+		double engine = 0;
+		for (auto _ : state)
+		{
+			const AssetID id = SDF().create(Typeface::Regular, baseSize, FontStyle::Default);
+			const double t0 = Now(CLOCK_THREAD_CPUTIME_ID);
+			SDF().preload(id, text);
+			engine += Now(CLOCK_THREAD_CPUTIME_ID) - t0;
+			SDF().release(id);
+		}
+		const double p0 = Now(CLOCK_THREAD_CPUTIME_ID);
+		for (int64_t i = 0; i < state.iterations(); ++i)
+		{
+			peer.render(text);
+		}
+		const double plain = Now(CLOCK_THREAD_CPUTIME_ID) - p0;
+		const double glyphs = double(text.size()) * double(state.iterations());
+		state.counters["engine_glyphs_s"] = glyphs / engine;
+		state.counters["peer_glyphs_s"] = glyphs / plain;
+		state.counters["engine_over_peer"] = plain / engine;
+	}
+
+	// Latin, kana and kanji in turn, a line feed every PerLine characters.
+	String FrameText()
+	{
+		const String pool = U"The quick brown fox jumps over the lazy dog. あいうえおかきくけこさしすせそたちつてと"
+		                    U"アイウエオカキクケコサシスセソ日本語文字表示速度計測東京大阪春夏秋冬山川海空雨雪風";
+		String text;
+		for (size_t i = 0; i < FrameCharacters; ++i)
+		{
+			text.push_back(pool[(i * 7) % pool.size()]);
+			if ((i + 1) % PerLine == 0)
+			{
+				text.push_back(U'\n');
+			}
+		}
+		return text;
+	}
+
+	void TextFrame(benchmark::State& state)
+	{
+		bench::EngineScene scene;
+		if (!scene.ready())
+		{
+			state.SkipWithError("no graphics device");
+			return;
+		}
+		detail::Engine<IOrbakSDFFont>()->init();
+		const double size = double(state.range(0));
+		const AssetID sdf = SDF().create(Typeface::Regular, 32, FontStyle::Default);
+		const Font bitmap{int32(size), Typeface::Regular};
+		const String text = FrameText();
+		SDF().preload(sdf, text);
+		const Float4 range{float(2.0 * 32.0 * 64.0 / 1000.0), 0, 0, 0};
+
+		double record = 0, flush = 0, process = 0;
+		const auto frame = [&](const auto& draw) {
+			const double p0 = Now(CLOCK_PROCESS_CPUTIME_ID);
+			scene.graphics->clear();
+			const double t0 = Now(CLOCK_THREAD_CPUTIME_ID);
+			draw();
+			const double t1 = Now(CLOCK_THREAD_CPUTIME_ID);
+			scene.renderer->flush();
+			const double t2 = Now(CLOCK_THREAD_CPUTIME_ID);
+			scene.graphics->getRenderTarget()->resolve();
+			scene.graphics->present();
+			glFinish();
+			record += t1 - t0;
+			flush += t2 - t1;
+			process += Now(CLOCK_PROCESS_CPUTIME_ID) - p0;
+		};
+		const auto drawSDF = [&] {
+			scene.renderer->setSDFParameters(range);
+			SDF().draw(sdf, size, text, Vec2{4, 4}, ColorF{1.0}, 1.0);
+		};
+		const auto drawBitmap = [&] { bitmap(text).draw(Vec2{4, 4}, ColorF{1.0}); };
+		frame(drawSDF);
+		frame(drawBitmap);
+		record = flush = process = 0;
+		for (auto _ : state)
+		{
+			frame(drawSDF);
+		}
+		const double sdfRecord = record, sdfFlush = flush, sdfProcess = process;
+		record = 0;
+		for (int64_t i = 0; i < state.iterations(); ++i)
+		{
+			frame(drawBitmap);
+		}
+		const double frames = double(state.iterations()), chars = frames * FrameCharacters;
+		const auto perFrame = [&](const double seconds) { return benchmark::Counter(seconds * 1e3 / frames); };
+		state.counters["fps"] = benchmark::Counter(frames, benchmark::Counter::kIsRate);
+		state.counters["sdf_text_ms"] = perFrame(sdfRecord);
+		state.counters["flush_cpu_ms"] = perFrame(sdfFlush);
+		state.counters["other_cpu_ms"] = perFrame(sdfProcess - sdfRecord - sdfFlush);
+		state.counters["sdf_ns_char"] = sdfRecord * 1e9 / chars;
+		state.counters["bitmap_ns_char"] = record * 1e9 / chars;
+		state.counters["sdf_over_bitmap"] = sdfRecord / record;
+	}
+
+	void CacheOrGenerate(benchmark::State& state)
+	{
+		bench::EngineScene scene;
+		if (!scene.ready())
+		{
+			state.SkipWithError("no graphics device");
+			return;
+		}
+		detail::Engine<IOrbakSDFFont>()->init();
+		const std::filesystem::path folder =
+		    std::filesystem::temp_directory_path() / ("orb_bench_sdf_" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
+		std::filesystem::create_directories(folder);
+		const MSDFFontCache cache{Unicode::Widen((folder / "atlas.png").string()), Unicode::Widen((folder / "glyphs.json").string())};
+		String text;
+		for (char32 c = U'\u4E00'; text.size() < 300; ++c)
+		{
+			text.push_back(c);
+		}
+		{
+			const AssetID id = SDF().create(Typeface::Regular, 32, FontStyle::Default);
+			SDF().preload(id, text);
+			SDF().saveGlyphs(id, cache.imagePath, cache.jsonPath);
+			SDF().release(id);
+		}
+		double fromCache = 0, generated = 0;
+		const auto measure = [&](const auto& create) {
+			const double t0 = Now(CLOCK_THREAD_CPUTIME_ID);
+			const AssetID id = create();
+			SDF().draw(id, 32, text, Vec2{0, 0}, ColorF{1.0}, 1.0);
+			scene.renderer->flush();
+			const double seconds = Now(CLOCK_THREAD_CPUTIME_ID) - t0;
+			SDF().release(id);
+			return seconds;
+		};
+		for (auto _ : state)
+		{
+			fromCache += measure([&] { return SDF().create(cache, Typeface::Regular, 32, FontStyle::Default); });
+			generated += measure([&] { return SDF().create(Typeface::Regular, 32, FontStyle::Default); });
+		}
+		std::filesystem::remove_all(folder);
+		const double n = double(state.iterations());
+		state.counters["cache_ms"] = benchmark::Counter(fromCache * 1e3 / n);
+		state.counters["generate_ms"] = benchmark::Counter(generated * 1e3 / n);
+		state.counters["generate_over_cache"] = generated / fromCache;
+	}
+} // namespace
+
+BENCHMARK(Generation)
+    ->ArgsProduct({{0, 1, 2}, {32, 64}})
+    ->ArgNames({"script", "base"})
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(TextFrame)->Arg(16)->Arg(32)->Arg(64)->Arg(128)->ArgName("px")->Iterations(20)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(CacheOrGenerate)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+int main(int argc, char** argv)
+{
+	// Headless defaults, as the GPU tests use; an explicit choice in the environment wins.
+	setenv("SDL_VIDEODRIVER", "offscreen", 0);
+	setenv("MESA_GL_VERSION_OVERRIDE", "3.3", 0);
+	setenv("MESA_GLSL_VERSION_OVERRIDE", "330", 0);
+	benchmark::Initialize(&argc, argv);
+	if (benchmark::ReportUnrecognizedArguments(argc, argv))
+	{
+		return 1;
+	}
+	benchmark::RunSpecifiedBenchmarks();
+	benchmark::Shutdown();
+	return 0;
+}

@@ -1,0 +1,910 @@
+// Array<T>: elements in one block (capacity, count, slots). Growth is geometric so that appending is amortised
+// constant time; sorts of primitives are stable O(n log n), sorts that call script comparers stay insertion
+// sorts because their calls are visible to scripts.
+#include "ScriptArray.hpp"
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include "ScriptBinding.hpp"
+#include "ScriptElements.hpp"
+#include "foundation/Random.hpp"
+
+using namespace AngelScript;
+
+namespace orb
+{
+	using script::ElementType;
+	using script::NestedCall;
+	using script::RaiseScriptException;
+
+	namespace
+	{
+		constexpr asPWORD ComparerUserDataKey = 1000;
+		constexpr const char* OutOfBounds = "Array: Index out of bounds";
+		constexpr const char* TooLarge = "Array: Too large array size";
+		constexpr const char* OutOfMemory = "Array: Out of memory";
+
+		enum class Lookup
+		{
+			Found,
+			None,
+			Several,
+		};
+
+		// Reads a value of the slot's width from memory that may be unaligned (list buffers).
+		template <class T> T Load(const void* p)
+		{
+			T value;
+			std::memcpy(&value, p, sizeof(T));
+			return value;
+		}
+
+		template <class T> bool HasNaN(const T* p, const uint32 n)
+		{
+			if constexpr (std::is_floating_point_v<T>)
+			{
+				return std::any_of(p, p + n, [](const T v) { return std::isnan(v); });
+			}
+			else
+			{
+				return false;
+			}
+		}
+
+		template <class T> void SortPrimitives(void* data, const uint32 n, const bool ascending)
+		{
+			T* p = static_cast<T*>(data);
+			if (!HasNaN(p, n))
+			{
+				// Same result as the insertion sort: equal keys keep their order.
+				if (ascending)
+				{
+					std::stable_sort(p, p + n, [](const T a, const T b) { return a < b; });
+				}
+				else
+				{
+					std::stable_sort(p, p + n, [](const T a, const T b) { return b < a; });
+				}
+				return;
+			}
+			// A NaN is neither less nor greater, so where it ends up is defined only by the insertion sort.
+			for (uint32 i = 1; i < n; ++i)
+			{
+				const T aside = p[i];
+				uint32 j = i;
+				while ((j > 0) && (ascending ? (aside < p[j - 1]) : (p[j - 1] < aside)))
+				{
+					p[j] = p[j - 1];
+					--j;
+				}
+				p[j] = aside;
+			}
+		}
+
+		// Calls `f` with a typed null pointer of the primitive type that the id stores (enums as int32).
+		template <class F> decltype(auto) WithPrimitive(const int typeId, F&& f)
+		{
+			switch (typeId)
+			{
+			case asTYPEID_BOOL:
+			case asTYPEID_UINT8: return f(static_cast<uint8*>(nullptr));
+			case asTYPEID_INT8: return f(static_cast<int8*>(nullptr));
+			case asTYPEID_INT16: return f(static_cast<int16*>(nullptr));
+			case asTYPEID_UINT16: return f(static_cast<uint16*>(nullptr));
+			case asTYPEID_UINT32: return f(static_cast<uint32*>(nullptr));
+			case asTYPEID_INT64: return f(static_cast<int64*>(nullptr));
+			case asTYPEID_UINT64: return f(static_cast<uint64*>(nullptr));
+			case asTYPEID_FLOAT: return f(static_cast<float*>(nullptr));
+			case asTYPEID_DOUBLE: return f(static_cast<double*>(nullptr));
+			default: return f(static_cast<int32*>(nullptr));
+			}
+		}
+
+		std::string TypeText(const char* pattern, const asITypeInfo* sub)
+		{
+			std::string text = pattern;
+			text.replace(text.find("%s"), 2, sub ? sub->GetName() : "");
+			return text;
+		}
+	} // namespace
+
+	struct CScriptArray::Buffer
+	{
+		uint32 capacity;
+		uint32 count;
+		// The slots follow at offset 8.
+	};
+
+	struct CScriptArray::Comparers
+	{
+		asIScriptFunction* cmp = nullptr;
+		asIScriptFunction* eq = nullptr;
+		Lookup cmpResult = Lookup::None;
+		Lookup eqResult = Lookup::None;
+	};
+
+	namespace
+	{
+		void FreeComparers(asITypeInfo* type)
+		{
+			delete static_cast<CScriptArray::Comparers*>(type->GetUserData(ComparerUserDataKey));
+		}
+	} // namespace
+
+	CScriptArray::CScriptArray(asITypeInfo* type) : m_type{type}
+	{
+		m_type->AddRef();
+		const ElementType e{type};
+		m_subTypeId = e.typeId();
+		m_elementSize = e.size();
+		if (e.isPointer())
+		{
+			(void)comparers();
+		}
+	}
+
+	CScriptArray::~CScriptArray()
+	{
+		if (m_buffer)
+		{
+			element().destroy(slot(0), size());
+			asFreeMem(m_buffer);
+		}
+		m_type->Release();
+	}
+
+	ElementType CScriptArray::element() const { return ElementType{m_type}; }
+
+	unsigned char* CScriptArray::slot(const uint32 index) const noexcept
+	{
+		return reinterpret_cast<unsigned char*>(m_buffer) + sizeof(Buffer) +
+		       static_cast<uint64>(index) * static_cast<uint64>(m_elementSize);
+	}
+
+	uint32 CScriptArray::size() const noexcept { return m_buffer ? m_buffer->count : 0; }
+
+	uint32 CScriptArray::capacity() const noexcept { return m_buffer ? m_buffer->capacity : 0; }
+
+	CScriptArray* CScriptArray::Allocate(asITypeInfo* type)
+	{
+		void* memory = asAllocMem(sizeof(CScriptArray));
+		if (!memory)
+		{
+			RaiseScriptException(OutOfMemory);
+			return nullptr;
+		}
+		return new (memory) CScriptArray(type);
+	}
+
+	bool CScriptArray::allocate(const uint64 capacity, const uint32 count)
+	{
+		auto* block = static_cast<Buffer*>(asAllocMem(sizeof(Buffer) + capacity * static_cast<uint64>(m_elementSize)));
+		if (!block)
+		{
+			RaiseScriptException(OutOfMemory);
+			return false;
+		}
+		block->capacity = static_cast<uint32>(capacity);
+		block->count = count;
+		if (m_buffer)
+		{
+			std::memcpy(reinterpret_cast<unsigned char*>(block) + sizeof(Buffer), slot(0),
+			            static_cast<uint64>(std::min<uint32>(count, size())) * static_cast<uint64>(m_elementSize));
+			asFreeMem(m_buffer);
+		}
+		m_buffer = block;
+		return true;
+	}
+
+	CScriptArray* CScriptArray::Create(asITypeInfo* type) { return Create(type, 0u); }
+
+	CScriptArray* CScriptArray::Create(asITypeInfo* type, const uint32 length)
+	{
+		CScriptArray* array = Allocate(type);
+		if (!array)
+		{
+			return nullptr;
+		}
+		const ElementType e = array->element();
+		if (length > e.maxCount())
+		{
+			RaiseScriptException(TooLarge);
+		}
+		else if (array->allocate(length, length))
+		{
+			e.construct(array->slot(0), length);
+		}
+		if (type->GetFlags() & asOBJ_GC)
+		{
+			type->GetEngine()->NotifyGarbageCollectorOfNewObject(array, type);
+		}
+		return array;
+	}
+
+	CScriptArray* CScriptArray::Create(asITypeInfo* type, const uint32 length, const void* value)
+	{
+		CScriptArray* array = Create(type, length);
+		if (array)
+		{
+			const ElementType e = array->element();
+			for (uint32 i = 0; i < array->size(); ++i)
+			{
+				e.set(array->slot(i), value);
+			}
+		}
+		return array;
+	}
+
+	CScriptArray* CScriptArray::CreateFromList(asITypeInfo* type, void* list)
+	{
+		CScriptArray* array = Allocate(type);
+		if (!array)
+		{
+			return nullptr;
+		}
+		const ElementType e = array->element();
+		const uint32 count = Load<uint32>(list);
+		unsigned char* values = static_cast<unsigned char*>(list) + 4;
+		if (count > e.maxCount())
+		{
+			RaiseScriptException(TooLarge);
+		}
+		else if (array->allocate(count, count))
+		{
+			const bool takeOver = e.isHandle() || (e.isObject() && (e.subType()->GetFlags() & asOBJ_REF));
+			if (!e.isObject() || takeOver)
+			{
+				const uint64 bytes = static_cast<uint64>(count) * static_cast<uint64>(e.size());
+				std::memcpy(array->slot(0), values, bytes);
+				if (takeOver)
+				{
+					// The array now holds these references; the list must not release them.
+					std::memset(values, 0, bytes);
+				}
+			}
+			else
+			{
+				e.construct(array->slot(0), count);
+				const uint64 stride = static_cast<uint64>(e.subType()->GetSize());
+				for (uint32 i = 0; i < count; ++i)
+				{
+					e.set(array->slot(i), values + i * stride);
+				}
+			}
+		}
+		if (type->GetFlags() & asOBJ_GC)
+		{
+			type->GetEngine()->NotifyGarbageCollectorOfNewObject(array, type);
+		}
+		return array;
+	}
+
+	bool CScriptArray::resizeBy(int64 delta, uint32 at)
+	{
+		const uint32 count = size();
+		const ElementType e = element();
+		if (delta < 0)
+		{
+			delta = std::max<int64>(delta, -static_cast<int64>(count));
+			at = static_cast<uint32>(std::min<int64>(at, count + delta));
+		}
+		else if (delta > 0)
+		{
+			if (static_cast<uint64>(count) + static_cast<uint64>(delta) > e.maxCount())
+			{
+				RaiseScriptException(TooLarge);
+				return false;
+			}
+			at = std::min(at, count);
+		}
+		else
+		{
+			return true;
+		}
+		const uint64 newCount = static_cast<uint64>(static_cast<int64>(count) + delta);
+		const uint64 width = static_cast<uint64>(m_elementSize);
+		if (newCount > capacity())
+		{
+			const uint64 grown = std::min<uint64>(std::max<uint64>(newCount, capacity() + capacity() / 2), e.maxCount());
+			auto* block = static_cast<Buffer*>(asAllocMem(sizeof(Buffer) + grown * width));
+			if (!block)
+			{
+				RaiseScriptException(OutOfMemory);
+				return false;
+			}
+			block->capacity = static_cast<uint32>(grown);
+			block->count = static_cast<uint32>(newCount);
+			unsigned char* data = reinterpret_cast<unsigned char*>(block) + sizeof(Buffer);
+			if (m_buffer)
+			{
+				std::memcpy(data, slot(0), at * width);
+				std::memcpy(data + (at + delta) * width, slot(at), (count - at) * width);
+				asFreeMem(m_buffer);
+			}
+			m_buffer = block;
+			e.construct(slot(at), static_cast<uint64>(delta));
+			return true;
+		}
+		if (delta < 0)
+		{
+			const uint64 removed = static_cast<uint64>(-delta);
+			e.destroy(slot(at), removed);
+			std::memmove(slot(at), slot(at) + removed * width, (count - at - removed) * width);
+		}
+		else
+		{
+			std::memmove(slot(at) + delta * width, slot(at), (count - at) * width);
+			e.construct(slot(at), static_cast<uint64>(delta));
+		}
+		m_buffer->count = static_cast<uint32>(newCount);
+		return true;
+	}
+
+	CScriptArray& CScriptArray::assign(const CScriptArray& other)
+	{
+		if ((&other == this) || (other.m_type != m_type))
+		{
+			return *this;
+		}
+		if (!resizeBy(static_cast<int64>(other.size()) - static_cast<int64>(size()), size()))
+		{
+			return *this;
+		}
+		const ElementType e = element();
+		const uint32 n = std::min(size(), other.size());
+		for (uint32 i = 0; i < n; ++i)
+		{
+			e.set(slot(i), e.reference(other.slot(i)));
+		}
+		return *this;
+	}
+
+	void* CScriptArray::at(const uint32 index)
+	{
+		if (index >= size())
+		{
+			RaiseScriptException(OutOfBounds);
+			return nullptr;
+		}
+		return element().reference(slot(index));
+	}
+
+	const void* CScriptArray::at(const uint32 index) const { return const_cast<CScriptArray*>(this)->at(index); }
+
+	void* CScriptArray::choice()
+	{
+		const uint32 n = size();
+		return at((n < 2) ? 0 : static_cast<uint32>(detail::RandomBelow(GetDefaultRNG(), n)));
+	}
+
+	void* CScriptArray::front() { return at(0); }
+
+	void* CScriptArray::back() { return at(isEmpty() ? 0 : size() - 1); }
+
+	void CScriptArray::reserve(const uint32 length)
+	{
+		if (length <= capacity())
+		{
+			return;
+		}
+		if (length > element().maxCount())
+		{
+			RaiseScriptException(TooLarge);
+			return;
+		}
+		allocate(length, size());
+	}
+
+	void CScriptArray::resize(const uint32 length)
+	{
+		resizeBy(static_cast<int64>(length) - static_cast<int64>(size()), size());
+	}
+
+	void CScriptArray::insertAt(const uint32 index, const void* value)
+	{
+		if (index > size())
+		{
+			RaiseScriptException(OutOfBounds);
+			return;
+		}
+		const ElementType e = element();
+		// The value may live in this array's block, which growing moves: primitives and handles are taken aside
+		// first (objects are separate allocations and do not move).
+		unsigned char aside[8];
+		if (!e.isObject())
+		{
+			std::memcpy(aside, value, static_cast<std::size_t>(m_elementSize));
+			value = aside;
+		}
+		if (resizeBy(1, index))
+		{
+			e.set(slot(index), value);
+		}
+	}
+
+	void CScriptArray::insertAt(const uint32 index, const CScriptArray& other)
+	{
+		if (index > size())
+		{
+			RaiseScriptException(OutOfBounds);
+			return;
+		}
+		if (other.m_type != m_type)
+		{
+			RaiseScriptException("Array: Mismatching array types");
+			return;
+		}
+		const uint32 n = other.size();
+		if (!resizeBy(n, index))
+		{
+			return;
+		}
+		const ElementType e = element();
+		for (uint32 i = 0; i < n; ++i)
+		{
+			// Into itself: the old contents now lie before the gap and after it.
+			const uint32 from = (&other != this) ? i : ((i < index) ? i : i + n);
+			e.set(slot(index + i), e.reference(other.slot(from)));
+		}
+	}
+
+	void CScriptArray::pushBack(const void* value)
+	{
+		// The common case, a primitive appended with room to spare, copies it in place.
+		if (m_buffer && (m_buffer->count < m_buffer->capacity) && !(m_subTypeId & asTYPEID_MASK_OBJECT))
+		{
+			std::memcpy(slot(m_buffer->count), value, static_cast<std::size_t>(m_elementSize));
+			++m_buffer->count;
+			return;
+		}
+		insertAt(size(), value);
+	}
+
+	void CScriptArray::removeAt(const uint32 index)
+	{
+		if (index >= size())
+		{
+			RaiseScriptException(OutOfBounds);
+			return;
+		}
+		resizeBy(-1, index);
+	}
+
+	void CScriptArray::popBack() { removeAt(isEmpty() ? 0 : size() - 1); }
+
+	void CScriptArray::popFront() { removeAt(0); }
+
+	void CScriptArray::clear()
+	{
+		if (m_buffer)
+		{
+			element().destroy(slot(0), size());
+			m_buffer->count = 0;
+		}
+	}
+
+	void CScriptArray::reverse()
+	{
+		const uint32 n = size();
+		const auto width = static_cast<std::size_t>(m_elementSize);
+		unsigned char aside[8];
+		for (uint32 i = 0; i < n / 2; ++i)
+		{
+			std::memcpy(aside, slot(i), width);
+			std::memcpy(slot(i), slot(n - 1 - i), width);
+			std::memcpy(slot(n - 1 - i), aside, width);
+		}
+	}
+
+	const CScriptArray::Comparers* CScriptArray::comparers() const
+	{
+		if (auto* cached = static_cast<Comparers*>(m_type->GetUserData(ComparerUserDataKey)))
+		{
+			return cached;
+		}
+		asAcquireExclusiveLock();
+		auto* cache = static_cast<Comparers*>(m_type->GetUserData(ComparerUserDataKey));
+		if (!cache)
+		{
+			cache = new (std::nothrow) Comparers{};
+			if (!cache)
+			{
+				asReleaseExclusiveLock();
+				RaiseScriptException(OutOfMemory);
+				return nullptr;
+			}
+			constexpr int HandleBits = asTYPEID_OBJHANDLE | asTYPEID_HANDLETOCONST;
+			const bool mustBeConst = (m_subTypeId & asTYPEID_HANDLETOCONST) != 0;
+			const asITypeInfo* sub = m_type->GetSubType();
+			for (asUINT i = 0; sub && (i < sub->GetMethodCount()); ++i)
+			{
+				asIScriptFunction* f = sub->GetMethodByIndex(i);
+				asDWORD returnFlags = 0;
+				const int returnType = f->GetReturnTypeId(&returnFlags);
+				if ((f->GetParamCount() != 1) || (mustBeConst && !f->IsReadOnly()) || (returnFlags != asTM_NONE))
+				{
+					continue;
+				}
+				const bool isCmp = (std::string{f->GetName()} == "opCmp") && (returnType == asTYPEID_INT32);
+				const bool isEq = (std::string{f->GetName()} == "opEquals") && (returnType == asTYPEID_BOOL);
+				if (!isCmp && !isEq)
+				{
+					continue;
+				}
+				int paramType = 0;
+				asDWORD paramFlags = 0;
+				f->GetParam(0, &paramType, &paramFlags);
+				if ((paramType & ~HandleBits) != (m_subTypeId & ~HandleBits))
+				{
+					continue;
+				}
+				const bool byRef = (paramFlags & asTM_INREF) && !(paramType & asTYPEID_OBJHANDLE) &&
+				                   (!mustBeConst || (paramFlags & asTM_CONST));
+				const bool byHandle =
+				    (paramType & asTYPEID_OBJHANDLE) && (!mustBeConst || (paramType & asTYPEID_HANDLETOCONST));
+				if (!byRef && !byHandle)
+				{
+					continue;
+				}
+				asIScriptFunction*& slotFunction = isCmp ? cache->cmp : cache->eq;
+				Lookup& result = isCmp ? cache->cmpResult : cache->eqResult;
+				if (result == Lookup::None)
+				{
+					slotFunction = f;
+					result = Lookup::Found;
+				}
+				else
+				{
+					slotFunction = nullptr;
+					result = Lookup::Several;
+				}
+			}
+			m_type->SetUserData(cache, ComparerUserDataKey);
+		}
+		asReleaseExclusiveLock();
+		return cache;
+	}
+
+	namespace
+	{
+		// Calls the one-parameter comparer on `object` with `argument` (an object pointer); false when the call
+		// did not finish.
+		bool CallComparer(NestedCall& call, asIScriptFunction* f, void* object, void* argument, asQWORD& result)
+		{
+			asIScriptContext* context = call.prepare(f);
+			if (!context)
+			{
+				return false;
+			}
+			context->SetObject(object);
+			int paramType = 0;
+			f->GetParam(0, &paramType);
+			if (paramType & asTYPEID_OBJHANDLE)
+			{
+				context->SetArgObject(0, argument);
+			}
+			else
+			{
+				context->SetArgAddress(0, argument);
+			}
+			if (!call.execute())
+			{
+				return false;
+			}
+			result = context->GetReturnQWord();
+			return true;
+		}
+	} // namespace
+
+	bool CScriptArray::less(const void* a, const void* b, void* callState) const
+	{
+		if (!(m_subTypeId & asTYPEID_MASK_OBJECT))
+		{
+			return WithPrimitive(m_subTypeId, [&](auto* typed) {
+				using T = std::remove_pointer_t<decltype(typed)>;
+				return Load<T>(a) < Load<T>(b);
+			});
+		}
+		// Null handles (and objects whose creation failed) come first.
+		void* const first = Load<void*>(a);
+		void* const second = Load<void*>(b);
+		if (!first)
+		{
+			return true;
+		}
+		if (!second)
+		{
+			return false;
+		}
+		const Comparers* c = comparers();
+		asQWORD result = 0;
+		return c && c->cmp && CallComparer(*static_cast<NestedCall*>(callState), c->cmp, first, second, result) &&
+		       (static_cast<int32>(result) < 0);
+	}
+
+	bool CScriptArray::equal(const void* a, const void* b, void* callState) const
+	{
+		if (!(m_subTypeId & asTYPEID_MASK_OBJECT))
+		{
+			return WithPrimitive(m_subTypeId, [&](auto* typed) {
+				using T = std::remove_pointer_t<decltype(typed)>;
+				return Load<T>(a) == Load<T>(b);
+			});
+		}
+		void* const first = Load<void*>(a);
+		void* const second = Load<void*>(b);
+		if (first == second)
+		{
+			return true;
+		}
+		const Comparers* c = comparers();
+		if (!first || !second || !c)
+		{
+			return false;
+		}
+		auto& call = *static_cast<NestedCall*>(callState);
+		asQWORD result = 0;
+		if (c->eq)
+		{
+			return CallComparer(call, c->eq, first, second, result) && ((result & 0xFF) != 0);
+		}
+		return c->cmp && CallComparer(call, c->cmp, first, second, result) && (static_cast<int32>(result) == 0);
+	}
+
+	void CScriptArray::sort(const uint32 start, const uint32 count, const bool ascending)
+	{
+		if (m_subTypeId & asTYPEID_MASK_OBJECT)
+		{
+			const Comparers* c = comparers();
+			if (!c || !c->cmp)
+			{
+				const bool several = c && (c->cmpResult == Lookup::Several);
+				RaiseScriptException(TypeText(several ? "Type '%s' has multiple matching opCmp methods"
+				                                      : "Type '%s' does not have a matching opCmp method",
+				                              m_type->GetSubType())
+				                         .c_str());
+				return;
+			}
+		}
+		if (count < 2)
+		{
+			return;
+		}
+		if ((start >= size()) || (static_cast<uint64>(start) + count > size()))
+		{
+			RaiseScriptException(OutOfBounds);
+			return;
+		}
+		if (!(m_subTypeId & asTYPEID_MASK_OBJECT))
+		{
+			WithPrimitive(m_subTypeId, [&](auto* typed) {
+				using T = std::remove_pointer_t<decltype(typed)>;
+				SortPrimitives<T>(slot(start), count, ascending);
+			});
+			return;
+		}
+		NestedCall call{m_type->GetEngine()};
+		void** p = reinterpret_cast<void**>(slot(start));
+		for (uint32 i = 1; (i < count) && !call.aborted(); ++i)
+		{
+			void* const aside = p[i];
+			uint32 j = i;
+			while ((j > 0) && (ascending ? less(&aside, &p[j - 1], &call) : less(&p[j - 1], &aside, &call)))
+			{
+				p[j] = p[j - 1];
+				--j;
+			}
+			p[j] = aside;
+		}
+	}
+
+	void CScriptArray::sort(asIScriptFunction* lessFunction, const uint32 start, const uint32 count)
+	{
+		// An empty array has nothing to sort whatever the range says.
+		if ((count < 2) || isEmpty())
+		{
+			return;
+		}
+		if (start >= size())
+		{
+			RaiseScriptException(OutOfBounds);
+			return;
+		}
+		const uint32 end = static_cast<uint32>(std::min<uint64>(static_cast<uint64>(start) + count, size()));
+		const ElementType e = element();
+		const auto width = static_cast<std::size_t>(m_elementSize);
+		NestedCall call{m_type->GetEngine()};
+		auto predicate = [&](void* a, void* b) {
+			asIScriptContext* context = call.prepare(lessFunction);
+			if (!context)
+			{
+				return false;
+			}
+			context->SetArgAddress(0, e.reference(a));
+			context->SetArgAddress(1, e.reference(b));
+			return call.execute() && (context->GetReturnByte() != 0);
+		};
+		alignas(8) unsigned char aside[8];
+		for (uint32 i = start + 1; (i < end) && !call.aborted(); ++i)
+		{
+			std::memcpy(aside, slot(i), width);
+			uint32 j = i;
+			while ((j > start) && predicate(aside, slot(j - 1)))
+			{
+				std::memcpy(slot(j), slot(j - 1), width);
+				--j;
+			}
+			std::memcpy(slot(j), aside, width);
+		}
+	}
+
+	int32 CScriptArray::find(const uint32 start, const void* value) const
+	{
+		if (m_subTypeId & asTYPEID_MASK_OBJECT)
+		{
+			const Comparers* c = comparers();
+			if (!c || (!c->eq && !c->cmp))
+			{
+				const bool several = c && (c->eqResult == Lookup::Several);
+				RaiseScriptException(TypeText(several ? "Array: Type '%s' has multiple matching opEquals or opCmp methods"
+				                                      : "Array: Type '%s' does not have a matching opEquals or opCmp method",
+				                              m_type->GetSubType())
+				                         .c_str());
+				return -1;
+			}
+		}
+		// Objects come as the object itself; compare them in the slot form (a pointer).
+		const void* object = value;
+		const void* wanted = (m_subTypeId & asTYPEID_MASK_OBJECT) && !(m_subTypeId & asTYPEID_OBJHANDLE) ? &object : value;
+		NestedCall call{m_type->GetEngine()};
+		for (uint32 i = start; (i < size()) && !call.aborted(); ++i)
+		{
+			if (equal(slot(i), wanted, &call))
+			{
+				return static_cast<int32>(i);
+			}
+		}
+		return -1;
+	}
+
+	int32 CScriptArray::findByRef(const uint32 start, const void* value) const
+	{
+		const ElementType e = element();
+		const void* wanted = e.isHandle() ? Load<void*>(value) : value;
+		for (uint32 i = start; i < size(); ++i)
+		{
+			const void* held = e.isHandle() ? Load<void*>(slot(i)) : e.reference(slot(i));
+			if (held == wanted)
+			{
+				return static_cast<int32>(i);
+			}
+		}
+		return -1;
+	}
+
+	bool CScriptArray::operator==(const CScriptArray& other) const
+	{
+		if ((other.m_type != m_type) || (other.size() != size()))
+		{
+			return false;
+		}
+		NestedCall call{m_type->GetEngine()};
+		for (uint32 i = 0; i < size(); ++i)
+		{
+			if (!equal(slot(i), other.slot(i), &call))
+			{
+				return false;
+			}
+		}
+		return true;
+	}
+
+	void CScriptArray::enumReferences(asIScriptEngine* engine)
+	{
+		if (m_buffer)
+		{
+			element().enumerateReferences(engine, slot(0), size());
+		}
+	}
+
+	void CScriptArray::releaseAllHandles(asIScriptEngine*) { resizeBy(-static_cast<int64>(size()), 0); }
+
+	CScriptArray* CreateScriptArray(asITypeInfo* arrayType, void* listBuffer)
+	{
+		return CScriptArray::CreateFromList(arrayType, listBuffer);
+	}
+
+	namespace
+	{
+		bool ArrayTemplateCallback(asITypeInfo* type, bool& dontGarbageCollect)
+		{
+			return script::CheckContainerSubtype(type, dontGarbageCollect, "Array");
+		}
+
+		CScriptArray* Shl(const void* value, CScriptArray* self)
+		{
+			self->pushBack(value);
+			return self;
+		}
+	} // namespace
+
+	void RegisterScriptArray(asIScriptEngine* engine)
+	{
+		using script::Binding;
+		using A = CScriptArray;
+		engine->SetTypeInfoUserDataCleanupCallback(FreeComparers, ComparerUserDataKey);
+		engine->RegisterObjectType("Array<class T>", 0, asOBJ_REF | asOBJ_GC | asOBJ_TEMPLATE);
+
+		engine->RegisterObjectBehaviour("Array<T>", asBEHAVE_TEMPLATE_CALLBACK, "bool f(int&in, bool&out)",
+		                                asFUNCTION(ArrayTemplateCallback), asCALL_CDECL);
+		const Binding factories[] = {
+		    {"Array<T>@ f(int&in)", asFUNCTIONPR(A::Create, (asITypeInfo*), A*)},
+		    {"Array<T>@ f(int&in, uint length) explicit", asFUNCTIONPR(A::Create, (asITypeInfo*, uint32), A*)},
+		    {"Array<T>@ f(int&in, uint length, const T &in value)",
+		     asFUNCTIONPR(A::Create, (asITypeInfo*, uint32, const void*), A*)},
+		};
+		for (const Binding& row : factories)
+		{
+			engine->RegisterObjectBehaviour("Array<T>", asBEHAVE_FACTORY, row.declaration, row.function, asCALL_CDECL);
+		}
+		engine->RegisterObjectBehaviour("Array<T>", asBEHAVE_LIST_FACTORY, "Array<T>@ f(int&in type, int&in list) {repeat T}",
+		                                asFUNCTION(A::CreateFromList), asCALL_CDECL);
+		script::RegisterReferenceCounting(engine, "Array<T>");
+
+		const Binding methods[] = {
+		    {"Array<T> &opAssign(const Array<T>&in)", asMETHOD(A, assign)},
+		    {"T &opIndex(uint index)", asMETHODPR(A, at, (uint32), void*)},
+		    {"const T &opIndex(uint index) const", asMETHODPR(A, at, (uint32) const, const void*)},
+		    {"T& choice()", asMETHOD(A, choice)},
+		    {"const T& choice() const", asMETHOD(A, choice)},
+		    {"T &front()", asMETHOD(A, front)},
+		    {"const T &front() const", asMETHOD(A, front)},
+		    {"T &back()", asMETHOD(A, back)},
+		    {"const T &back() const", asMETHOD(A, back)},
+		    {"uint size() const", asMETHOD(A, size)},
+		    {"uint count() const", asMETHOD(A, size)},
+		    {"bool empty() const", asMETHOD(A, isEmpty)},
+		    {"bool isEmpty() const", asMETHOD(A, isEmpty)},
+		    {"void reserve(uint length)", asMETHOD(A, reserve)},
+		    {"void resize(uint length)", asMETHOD(A, resize)},
+		    {"void push_front(const T&in)", asMETHOD(A, pushFront)},
+		    {"void push_back(const T&in)", asMETHOD(A, pushBack)},
+		    {"void pop_front()", asMETHOD(A, popFront)},
+		    {"void pop_back()", asMETHOD(A, popBack)},
+		    {"void clear()", asMETHOD(A, clear)},
+		    {"void insert(uint index, const T&in value)", asMETHODPR(A, insertAt, (uint32, const void*), void)},
+		    {"void insertAt(uint index, const T&in value)", asMETHODPR(A, insertAt, (uint32, const void*), void)},
+		    {"void insert(uint index, const Array<T>& arr)", asMETHODPR(A, insertAt, (uint32, const A&), void)},
+		    {"void insertAt(uint index, const Array<T>& arr)", asMETHODPR(A, insertAt, (uint32, const A&), void)},
+		    {"void remove_at(uint index)", asMETHOD(A, removeAt)},
+		    {"void sort()", asMETHODPR(A, sortAsc, (), void)},
+		    {"void sortAsc()", asMETHODPR(A, sortAsc, (), void)},
+		    {"void sortAsc(uint startAt, uint count)", asMETHODPR(A, sortAsc, (uint32, uint32), void)},
+		    {"void sortDesc()", asMETHODPR(A, sortDesc, (), void)},
+		    {"void sortDesc(uint startAt, uint count)", asMETHODPR(A, sortDesc, (uint32, uint32), void)},
+		    {"void reverse()", asMETHOD(A, reverse)},
+		    {"int find(const T&in if_handle_then_const value) const", asMETHODPR(A, find, (const void*) const, int32)},
+		    {"int find(uint startAt, const T&in if_handle_then_const value) const",
+		     asMETHODPR(A, find, (uint32, const void*) const, int32)},
+		    {"int findByRef(const T&in if_handle_then_const value) const",
+		     asMETHODPR(A, findByRef, (const void*) const, int32)},
+		    {"int findByRef(uint startAt, const T&in if_handle_then_const value) const",
+		     asMETHODPR(A, findByRef, (uint32, const void*) const, int32)},
+		    {"bool opEquals(const Array<T>&in) const", asMETHOD(A, operator==)},
+		};
+		for (const Binding& row : methods)
+		{
+			engine->RegisterObjectMethod("Array<T>", row.declaration, row.function, asCALL_THISCALL);
+		}
+		engine->RegisterObjectMethod("Array<T>", "Array<T> &opShl(const T&in)", asFUNCTION(Shl), asCALL_CDECL_OBJLAST);
+		engine->RegisterFuncdef("bool Array<T>::less(const T&in if_handle_then_const a, const T&in if_handle_then_const b)");
+		engine->RegisterObjectMethod("Array<T>", "void sort(const less &in, uint startAt = 0, uint count = uint(-1))",
+		                             asMETHODPR(A, sort, (asIScriptFunction*, uint32, uint32), void), asCALL_THISCALL);
+
+		script::RegisterGCFlags(engine, "Array<T>");
+		engine->RegisterObjectBehaviour("Array<T>", asBEHAVE_ENUMREFS, "void f(int&in)", asMETHOD(A, enumReferences),
+		                                asCALL_THISCALL);
+		engine->RegisterObjectBehaviour("Array<T>", asBEHAVE_RELEASEREFS, "void f(int&in)", asMETHOD(A, releaseAllHandles),
+		                                asCALL_THISCALL);
+	}
+} // namespace orb

@@ -1,0 +1,104 @@
+#pragma once
+// The engine class behind the script template Array<T>: a reference-counted, garbage-collected array of any
+// script type. Bindings that return arrays build them with CreateScriptArray.
+#include "ScriptGCObject.hpp"
+
+namespace AngelScript
+{
+	class asITypeInfo;
+	class asIScriptFunction;
+	class asIScriptEngine;
+}
+
+namespace orb
+{
+	namespace script
+	{
+		class ElementType;
+	}
+
+	class CScriptArray final : public ScriptGCObject
+	{
+	public:
+		static CScriptArray* Create(AngelScript::asITypeInfo* type);
+		static CScriptArray* Create(AngelScript::asITypeInfo* type, uint32 length);
+		static CScriptArray* Create(AngelScript::asITypeInfo* type, uint32 length, const void* value);
+		// From a `repeat T` list: a uint32 count, then the elements packed from byte offset 4. Handles and
+		// objects of reference types are taken over and cleared in the list.
+		static CScriptArray* CreateFromList(AngelScript::asITypeInfo* type, void* list);
+
+		CScriptArray& assign(const CScriptArray& other);
+
+		[[nodiscard]] uint32 size() const noexcept;
+		[[nodiscard]] uint32 capacity() const noexcept;
+		[[nodiscard]] bool isEmpty() const noexcept { return size() == 0; }
+		[[nodiscard]] AngelScript::asITypeInfo* arrayType() const noexcept { return m_type; }
+		[[nodiscard]] int32 elementTypeId() const noexcept { return m_subTypeId; }
+
+		// What `T&` of the element refers to; null after raising "Array: Index out of bounds".
+		[[nodiscard]] void* at(uint32 index);
+		[[nodiscard]] const void* at(uint32 index) const;
+		[[nodiscard]] void* choice();
+		[[nodiscard]] void* front();
+		[[nodiscard]] void* back();
+
+		void reserve(uint32 length);
+		void resize(uint32 length);
+		void insertAt(uint32 index, const void* value);
+		void insertAt(uint32 index, const CScriptArray& other);
+		void pushBack(const void* value);
+		void pushFront(const void* value) { insertAt(0, value); }
+		void removeAt(uint32 index);
+		void popBack();
+		void popFront();
+		void clear();
+
+		void sortAsc() { sort(0, size(), true); }
+		void sortDesc() { sort(0, size(), false); }
+		void sortAsc(uint32 start, uint32 count) { sort(start, count, true); }
+		void sortDesc(uint32 start, uint32 count) { sort(start, count, false); }
+		void sort(AngelScript::asIScriptFunction* less, uint32 start, uint32 count);
+		void reverse();
+
+		[[nodiscard]] int32 find(uint32 start, const void* value) const;
+		[[nodiscard]] int32 find(const void* value) const { return find(0, value); }
+		[[nodiscard]] int32 findByRef(uint32 start, const void* value) const;
+		[[nodiscard]] int32 findByRef(const void* value) const { return findByRef(0, value); }
+		[[nodiscard]] bool operator==(const CScriptArray& other) const;
+
+		// Garbage collector.
+		void enumReferences(AngelScript::asIScriptEngine* engine);
+		void releaseAllHandles(AngelScript::asIScriptEngine* engine);
+
+		// The element block and the per-instance-type comparer cache (opaque).
+		struct Buffer;
+		struct Comparers;
+
+	private:
+
+		explicit CScriptArray(AngelScript::asITypeInfo* type);
+		~CScriptArray() override;
+		static CScriptArray* Allocate(AngelScript::asITypeInfo* type);
+
+		[[nodiscard]] script::ElementType element() const;
+		[[nodiscard]] unsigned char* slot(uint32 index) const noexcept;
+		// The core of every insertion and removal: delta slots at `at`; new slots default-made.
+		bool resizeBy(int64 delta, uint32 at);
+		bool allocate(uint64 capacity, uint32 count);
+		void sort(uint32 start, uint32 count, bool ascending);
+		[[nodiscard]] bool less(const void* a, const void* b, void* call) const;
+		[[nodiscard]] bool equal(const void* a, const void* b, void* call) const;
+		[[nodiscard]] const Comparers* comparers() const;
+
+		AngelScript::asITypeInfo* m_type = nullptr;
+		Buffer* m_buffer = nullptr;
+		int32 m_elementSize = 0;
+		int32 m_subTypeId = 0;
+	};
+
+	// A new array (reference count 1) of the instance type (found by declaration, "Array<Vec2>") holding copies of
+	// a `repeat T` list. The caller frees its buffer afterwards.
+	[[nodiscard]] CScriptArray* CreateScriptArray(AngelScript::asITypeInfo* arrayType, void* listBuffer);
+
+	void RegisterScriptArray(AngelScript::asIScriptEngine* engine);
+} // namespace orb

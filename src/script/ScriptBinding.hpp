@@ -1,0 +1,153 @@
+#pragma once
+// Helpers every registration file shares: script exceptions, the one place that derives a type's flags, and
+// wrappers that derive the native or generic call of an engine function from its C++ signature. Private to
+// src/script/*.cpp, the files that include the script engine anyway.
+#include <angelscript.h>
+#include <new>
+#include <tuple>
+#include <type_traits>
+#include <utility>
+
+namespace orb::script
+{
+	// Raises a catchable script exception in the calling script; without one (a native caller) nothing happens,
+	// and the caller still returns its neutral result.
+	inline void RaiseScriptException(const char* text)
+	{
+		if (AngelScript::asIScriptContext* context = AngelScript::asGetActiveContext())
+		{
+			context->SetException(text, true);
+		}
+	}
+
+	// The script engine of the running script, else the script host's (a native caller), else null.
+	[[nodiscard]] AngelScript::asIScriptEngine* CurrentScriptEngine();
+
+	// Declared types whose own registration has not landed carry this user-data key: their script values are
+	// placeholders, not engine values.
+	inline constexpr AngelScript::asPWORD StandInUserDataKey = 1001;
+	[[nodiscard]] inline bool IsStandIn(const AngelScript::asITypeInfo* type)
+	{
+		return type->GetUserData(StandInUserDataKey) != nullptr;
+	}
+
+	// Kind flags (VALUE, POD, ALLINTS, ...) plus the application flags of T as this compiler lays T out: the
+	// native calling convention passes T by what these say, so they are never written by hand.
+	template <class T> [[nodiscard]] constexpr AngelScript::asQWORD TypeFlags(const AngelScript::asQWORD kind)
+	{
+		return kind | AngelScript::asGetTypeTraits<T>();
+	}
+
+	namespace detail
+	{
+		template <class F> struct Signature;
+		template <class R, class... A> struct Signature<R (*)(A...)>
+		{
+			using Result = R;
+			using Args = std::tuple<A...>;
+			using Self = void;
+		};
+		template <class R, class C, class... A> struct Signature<R (C::*)(A...)>
+		{
+			using Result = R;
+			using Args = std::tuple<A...>;
+			using Self = C;
+		};
+		template <class R, class C, class... A> struct Signature<R (C::*)(A...) const>
+		{
+			using Result = R;
+			using Args = std::tuple<A...>;
+			using Self = const C;
+		};
+
+		// A parameter as the generic interface holds it: references and handles by address, objects by value
+		// as a pointer to the object, primitives in place.
+		template <class A> decltype(auto) GenericArgument(AngelScript::asIScriptGeneric* generic, const unsigned i)
+		{
+			using V = std::remove_cvref_t<A>;
+			if constexpr (std::is_reference_v<A>)
+			{
+				return static_cast<A>(*static_cast<V*>(generic->GetArgAddress(i)));
+			}
+			else if constexpr (std::is_class_v<V>)
+			{
+				return static_cast<const V&>(*static_cast<V*>(generic->GetArgObject(i)));
+			}
+			else
+			{
+				return static_cast<V>(*static_cast<V*>(generic->GetAddressOfArg(i)));
+			}
+		}
+
+		template <auto F, std::size_t... I> void CallGeneric(AngelScript::asIScriptGeneric* generic, std::index_sequence<I...>)
+		{
+			using Sig = Signature<decltype(F)>;
+			using Args = typename Sig::Args;
+			using R = typename Sig::Result;
+			auto call = [&]() -> decltype(auto) {
+				if constexpr (std::is_void_v<typename Sig::Self>)
+				{
+					return F(GenericArgument<std::tuple_element_t<I, Args>>(generic, I)...);
+				}
+				else
+				{
+					auto* self = static_cast<typename Sig::Self*>(generic->GetObject());
+					return (self->*F)(GenericArgument<std::tuple_element_t<I, Args>>(generic, I)...);
+				}
+			};
+			if constexpr (std::is_void_v<R>)
+			{
+				call();
+			}
+			else if constexpr (std::is_reference_v<R>)
+			{
+				generic->SetReturnAddress(const_cast<std::remove_cvref_t<R>*>(&call()));
+			}
+			else
+			{
+				// The return location is the script's memory for the value, uninitialised.
+				new (generic->GetAddressOfReturnLocation()) R(call());
+			}
+		}
+
+		template <auto F> void GenericWrapper(AngelScript::asIScriptGeneric* generic)
+		{
+			using Args = typename Signature<decltype(F)>::Args;
+			CallGeneric<F>(generic, std::make_index_sequence<std::tuple_size_v<Args>>{});
+		}
+
+		template <auto Method, class Sig = Signature<decltype(Method)>, class Args = typename Sig::Args>
+		struct ObjectLastWrapper;
+		template <auto Method, class Sig, class... A> struct ObjectLastWrapper<Method, Sig, std::tuple<A...>>
+		{
+			static typename Sig::Result Call(A... args, typename Sig::Self* self)
+			{
+				return (self->*Method)(std::forward<A>(args)...);
+			}
+		};
+	} // namespace detail
+
+	// For asCALL_GENERIC: the engine function F (free or member) called through the generic interface. For
+	// results the native convention cannot return by value on this platform (structs mixing integer and floating
+	// members), and for arguments it cannot pass.
+	template <auto F> [[nodiscard]] AngelScript::asSFuncPtr Generic()
+	{
+		using AngelScript::asFunctionPtr;
+		return asFUNCTION(detail::GenericWrapper<F>);
+	}
+
+	// For asCALL_CDECL_OBJLAST: the engine member function Method as a free function taking the object last,
+	// where one script declaration must serve a member of another class with the same layout.
+	template <auto Method> [[nodiscard]] AngelScript::asSFuncPtr ObjectLast()
+	{
+		using AngelScript::asFunctionPtr;
+		return asFUNCTION(detail::ObjectLastWrapper<Method>::Call);
+	}
+
+	// One registration row for a table of methods or functions bound the same way.
+	struct Binding
+	{
+		const char* declaration;
+		AngelScript::asSFuncPtr function;
+	};
+} // namespace orb::script

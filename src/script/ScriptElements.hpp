@@ -1,0 +1,77 @@
+#pragma once
+// How the script containers (Array, Grid, Optional) keep elements of any script type in their slots: primitives
+// inline, handles and objects as pointers, objects owned by the container. Private to src/script/*.cpp.
+#include <angelscript.h>
+#include <cstring>
+#include "foundation/Types.hpp"
+
+namespace orb::script
+{
+	class ElementType
+	{
+	public:
+		ElementType() = default;
+		// The instance type's first subtype.
+		explicit ElementType(AngelScript::asITypeInfo* instanceType);
+
+		[[nodiscard]] AngelScript::asIScriptEngine* engine() const noexcept { return m_engine; }
+		[[nodiscard]] AngelScript::asITypeInfo* subType() const noexcept { return m_subType; }
+		[[nodiscard]] int32 typeId() const noexcept { return m_typeId; }
+		// Bytes per slot: 8 for objects and handles.
+		[[nodiscard]] int32 size() const noexcept { return m_size; }
+		[[nodiscard]] bool isHandle() const noexcept { return (m_typeId & AngelScript::asTYPEID_OBJHANDLE) != 0; }
+		// Objects and handles are stored as pointers.
+		[[nodiscard]] bool isPointer() const noexcept { return (m_typeId & AngelScript::asTYPEID_MASK_OBJECT) != 0; }
+		[[nodiscard]] bool isObject() const noexcept { return isPointer() && !isHandle(); }
+		// Largest slot count whose block stays below 2^32 bytes.
+		[[nodiscard]] uint64 maxCount() const noexcept { return 4294967284ull / static_cast<uint64>(m_size); }
+
+		// New elements: primitives zero, handles null, objects default-made (after a failed creation, it and
+		// every later slot stay null). False when a creation failed.
+		bool construct(void* slots, uint64 count) const;
+		// Releases the objects and handles of the slots.
+		void destroy(void* slots, uint64 count) const;
+		// Sets a slot from a value as the script passes `const T&in`: the object for objects, the address of the
+		// handle for handles, the address of the primitive otherwise.
+		void set(void* slot, const void* value) const;
+		// Tells the garbage collector of the referenced objects: reference types directly, garbage-collected
+		// value types by forwarding into them.
+		void enumerateReferences(AngelScript::asIScriptEngine* collector, const void* slots, uint64 count) const;
+		// What `T&` of the slot refers to, in the form `set` takes.
+		[[nodiscard]] void* reference(void* slot) const noexcept { return isObject() ? *static_cast<void**>(slot) : slot; }
+
+	private:
+		AngelScript::asIScriptEngine* m_engine = nullptr;
+		AngelScript::asITypeInfo* m_subType = nullptr;
+		int32 m_typeId = 0;
+		int32 m_size = 0;
+	};
+
+	// The subtype check of the script containers' template callbacks; messages name the section.
+	bool CheckContainerSubtype(AngelScript::asITypeInfo* instanceType, bool& dontGarbageCollect, const char* section);
+
+	// Calls of script functions (comparers, predicates) from inside a native call: on the calling script's
+	// context when it can nest a call, else on a pooled context of the engine.
+	class NestedCall
+	{
+	public:
+		explicit NestedCall(AngelScript::asIScriptEngine* engine);
+		~NestedCall();
+		NestedCall(const NestedCall&) = delete;
+		NestedCall& operator=(const NestedCall&) = delete;
+
+		// Prepared for the function; null when no context could be had.
+		[[nodiscard]] AngelScript::asIScriptContext* prepare(AngelScript::asIScriptFunction* function);
+		// Runs the prepared call; true when it finished.
+		bool execute();
+		// Set when a call was aborted: the calling script is aborted too once the nested state is gone.
+		[[nodiscard]] bool aborted() const noexcept { return m_aborted; }
+
+	private:
+		AngelScript::asIScriptEngine* m_engine;
+		AngelScript::asIScriptContext* m_context = nullptr;
+		AngelScript::asIScriptContext* m_caller = nullptr;
+		bool m_pooled = false;
+		bool m_aborted = false;
+	};
+} // namespace orb::script

@@ -1,0 +1,160 @@
+// Selects a value's text form by its script type id. Object ids are fixed by the declaration order of the
+// script types (2^26 + sequence number); a type whose registration has not landed (a stand-in) has no engine
+// value behind it yet and falls back to the bracketed text.
+#include "ScriptFormat.hpp"
+#include <algorithm>
+#include <array>
+#include <new>
+#include <utility>
+#include "ScriptBinding.hpp"
+#include "ScriptOptional.hpp"
+#include "foundation/Color.hpp"
+#include "foundation/Date.hpp"
+#include "foundation/DateTime.hpp"
+#include "foundation/Format.hpp"
+#include "foundation/Mat3x2.hpp"
+#include "foundation/PointVector.hpp"
+#include "foundation/Stopwatch.hpp"
+#include "foundation/Unicode.hpp"
+#include "shapes/Bezier2.hpp"
+#include "shapes/Bezier3.hpp"
+#include "shapes/Circle.hpp"
+#include "shapes/Ellipse.hpp"
+#include "shapes/Line.hpp"
+#include "shapes/LineString.hpp"
+#include "shapes/Polygon.hpp"
+#include "shapes/Quad.hpp"
+#include "shapes/Rect.hpp"
+#include "shapes/RectF.hpp"
+#include "shapes/RoundRect.hpp"
+#include "shapes/Triangle.hpp"
+
+using namespace AngelScript;
+
+namespace orb
+{
+	namespace
+	{
+		using Appender = void (*)(FormatBuffer&, const void*);
+
+		void AppendFormatted(FormatBuffer& buffer, const ScriptNone&) { orb::AppendFormatted(buffer, none); }
+
+		struct ObjectForm
+		{
+			int32 sequence;
+			Appender append;
+		};
+
+		template <class T> constexpr ObjectForm Form(const int32 sequence)
+		{
+			return {sequence, [](FormatBuffer& buffer, const void* p) { AppendFormatted(buffer, *static_cast<const T*>(p)); }};
+		}
+
+		constexpr ObjectForm ObjectForms[] = {
+		    Form<String>(15),    Form<ScriptNone>(16), Form<Date>(18),     Form<DateTime>(19),  Form<Stopwatch>(20),
+		    Form<Color>(26),     Form<ColorF>(27),     Form<HSV>(28),      Form<Point>(29),     Form<Float2>(30),
+		    Form<Vec2>(31),      Form<Vec3>(32),       Form<Vec4>(33),     Form<Mat3x2>(36),    Form<Bezier2>(37),
+		    Form<Bezier3>(38),   Form<Line>(39),       Form<Rect>(40),     Form<RectF>(41),     Form<Circle>(42),
+		    Form<Ellipse>(43),   Form<Triangle>(44),   Form<Quad>(45),     Form<RoundRect>(46), Form<Polygon>(47),
+		    Form<LineString>(49),
+		};
+
+		void AppendFallback(FormatBuffer& buffer, const int32 typeId, asIScriptEngine* engine)
+		{
+			buffer.string.push_back(U'[');
+			const asITypeInfo* type = engine ? engine->GetTypeInfoById(typeId) : nullptr;
+			if (type)
+			{
+				buffer.string += Unicode::FromUTF8(type->GetName());
+				if (type->GetSubTypeCount() > 0)
+				{
+					buffer.string += U"<>";
+				}
+			}
+			buffer.string += U" value (Format not implemented)]";
+		}
+
+		template <class T> void AppendNumber(FormatBuffer& buffer, const void* p)
+		{
+			AppendFormatted(buffer, *static_cast<const T*>(p));
+		}
+
+		void AppendScriptValue(FormatBuffer& buffer, const void* p, const int32 typeId)
+		{
+			switch (typeId)
+			{
+			case asTYPEID_VOID: return;
+			case asTYPEID_BOOL: return AppendFormatted(buffer, *static_cast<const bool*>(p));
+			case asTYPEID_INT8: return AppendNumber<int8>(buffer, p);
+			case asTYPEID_INT16: return AppendNumber<int16>(buffer, p);
+			case asTYPEID_INT32: return AppendNumber<int32>(buffer, p);
+			case asTYPEID_INT64: return AppendNumber<int64>(buffer, p);
+			case asTYPEID_UINT8: return AppendNumber<uint8>(buffer, p);
+			case asTYPEID_UINT16: return AppendNumber<uint16>(buffer, p);
+			case asTYPEID_UINT32: return AppendNumber<uint32>(buffer, p);
+			case asTYPEID_UINT64: return AppendNumber<uint64>(buffer, p);
+			case asTYPEID_FLOAT: return AppendNumber<float>(buffer, p);
+			case asTYPEID_DOUBLE: return AppendNumber<double>(buffer, p);
+			default: break;
+			}
+			asIScriptEngine* engine = script::CurrentScriptEngine();
+			for (const ObjectForm& form : ObjectForms)
+			{
+				if (typeId != asTYPEID_APPOBJECT + form.sequence)
+				{
+					continue;
+				}
+				const asITypeInfo* type = engine ? engine->GetTypeInfoById(typeId) : nullptr;
+				// Without an engine the caller is native and holds a real engine value.
+				if (!type || !script::IsStandIn(type))
+				{
+					form.append(buffer, p);
+					return;
+				}
+				break;
+			}
+			AppendFallback(buffer, typeId, engine);
+		}
+
+		// `Format(const ?&in, ...)` for every count of values, through the generic interface: the native
+		// convention here mislays arguments once ten variable-type values (twenty native arguments) are passed.
+		void FormatValues(asIScriptGeneric* generic)
+		{
+			constexpr int MaxValues = 10;
+			const int n = std::min(generic->GetArgCount(), MaxValues);
+			std::array<const void*, MaxValues> addresses{};
+			std::array<int32, MaxValues> typeIds{};
+			for (int i = 0; i < n; ++i)
+			{
+				addresses[static_cast<std::size_t>(i)] = generic->GetArgAddress(static_cast<asUINT>(i));
+				typeIds[static_cast<std::size_t>(i)] = generic->GetArgTypeId(static_cast<asUINT>(i));
+			}
+			new (generic->GetAddressOfReturnLocation()) String(FormatScriptValue(addresses.data(), typeIds.data(), static_cast<std::size_t>(n)));
+		}
+
+		String FormatNothing() { return String{}; }
+		String FormatString(const String& text) { return text; }
+	} // namespace
+
+	String FormatScriptValue(const void* const* addresses, const int32* typeIds, const std::size_t count)
+	{
+		FormatBuffer buffer;
+		for (std::size_t i = 0; i < count; ++i)
+		{
+			AppendScriptValue(buffer, addresses[i], typeIds[i]);
+		}
+		return std::move(buffer.string);
+	}
+
+	void RegisterFormat(asIScriptEngine* engine)
+	{
+		engine->RegisterGlobalFunction("String Format()", asFUNCTION(FormatNothing), asCALL_CDECL);
+		engine->RegisterGlobalFunction("String Format(const String& in)", asFUNCTION(FormatString), asCALL_CDECL);
+		std::string declaration = "String Format(";
+		for (int i = 0; i < 10; ++i)
+		{
+			declaration += (i ? ", const ?&in" : "const ?&in");
+			engine->RegisterGlobalFunction((declaration + ")").c_str(), asFUNCTION(FormatValues), asCALL_GENERIC);
+		}
+	}
+} // namespace orb

@@ -1,0 +1,299 @@
+// Grid<T>: one block (width, height, cells row after row). New cells of every kind start defined: primitives
+// zero, handles null, objects default-made.
+#include "ScriptGrid.hpp"
+#include <algorithm>
+#include "ScriptBinding.hpp"
+#include "ScriptElements.hpp"
+
+using namespace AngelScript;
+
+namespace orb
+{
+	using script::ElementType;
+	using script::RaiseScriptException;
+
+	namespace
+	{
+		constexpr const char* OutOfBounds = "Grid: Index out of bounds";
+		constexpr const char* TooLarge = "Grid: Too large grid size";
+		constexpr const char* OutOfMemory = "Grid: Out of memory";
+	} // namespace
+
+	struct CScriptGrid::Buffer
+	{
+		uint32 width;
+		uint32 height;
+		// The cells follow at offset 8.
+	};
+
+	CScriptGrid::CScriptGrid(asITypeInfo* type) : m_type{type}
+	{
+		m_type->AddRef();
+		const ElementType e{type};
+		m_subTypeId = e.typeId();
+		m_elementSize = e.size();
+	}
+
+	CScriptGrid::~CScriptGrid()
+	{
+		freeBuffer(m_buffer);
+		m_type->Release();
+	}
+
+	ElementType CScriptGrid::element() const { return ElementType{m_type}; }
+
+	unsigned char* CScriptGrid::cell(const Buffer* buffer, const uint64 index) const noexcept
+	{
+		return reinterpret_cast<unsigned char*>(const_cast<Buffer*>(buffer)) + sizeof(Buffer) +
+		       index * static_cast<uint64>(m_elementSize);
+	}
+
+	CScriptGrid::Buffer* CScriptGrid::createBuffer(const uint32 width, const uint32 height) const
+	{
+		const ElementType e = element();
+		// The product in 64 bits: two 32-bit sides can overflow 32.
+		const uint64 cells = static_cast<uint64>(width) * static_cast<uint64>(height);
+		if (cells > e.maxCount())
+		{
+			RaiseScriptException(TooLarge);
+			return nullptr;
+		}
+		auto* buffer = static_cast<Buffer*>(asAllocMem(sizeof(Buffer) + cells * static_cast<uint64>(m_elementSize)));
+		if (!buffer)
+		{
+			RaiseScriptException(OutOfMemory);
+			return nullptr;
+		}
+		buffer->width = width;
+		buffer->height = height;
+		e.construct(cell(buffer, 0), cells);
+		return buffer;
+	}
+
+	void CScriptGrid::freeBuffer(Buffer* buffer) const
+	{
+		if (buffer)
+		{
+			element().destroy(cell(buffer, 0), static_cast<uint64>(buffer->width) * buffer->height);
+			asFreeMem(buffer);
+		}
+	}
+
+	CScriptGrid* CScriptGrid::Allocate(asITypeInfo* type)
+	{
+		void* memory = asAllocMem(sizeof(CScriptGrid));
+		if (!memory)
+		{
+			RaiseScriptException(OutOfMemory);
+			return nullptr;
+		}
+		return new (memory) CScriptGrid(type);
+	}
+
+	CScriptGrid* CScriptGrid::Create(asITypeInfo* type) { return Create(type, 0, 0); }
+
+	CScriptGrid* CScriptGrid::Create(asITypeInfo* type, const uint32 width, const uint32 height)
+	{
+		CScriptGrid* grid = Allocate(type);
+		if (!grid)
+		{
+			return nullptr;
+		}
+		grid->m_buffer = grid->createBuffer(width, height);
+		if (grid->m_buffer && (type->GetFlags() & asOBJ_GC))
+		{
+			type->GetEngine()->NotifyGarbageCollectorOfNewObject(grid, type);
+		}
+		return grid;
+	}
+
+	CScriptGrid* CScriptGrid::Create(asITypeInfo* type, const uint32 width, const uint32 height, const void* value)
+	{
+		CScriptGrid* grid = Create(type, width, height);
+		if (grid)
+		{
+			grid->fill(value);
+		}
+		return grid;
+	}
+
+	CScriptGrid* CScriptGrid::CreateFromList(asITypeInfo* type, void* list)
+	{
+		CScriptGrid* grid = Allocate(type);
+		if (!grid)
+		{
+			return nullptr;
+		}
+		const ElementType e = grid->element();
+		auto* bytes = static_cast<unsigned char*>(list);
+		uint32 height = 0;
+		uint32 width = 0;
+		std::memcpy(&height, bytes, 4);
+		if (height > 0)
+		{
+			std::memcpy(&width, bytes + 4, 4);
+		}
+		const bool takeOver = e.isHandle() || (e.isObject() && (e.subType()->GetFlags() & asOBJ_REF));
+		const uint64 stride = (e.isObject() && !takeOver) ? static_cast<uint64>(e.subType()->GetSize())
+		                                                  : static_cast<uint64>(e.size());
+		if (!takeOver)
+		{
+			grid->m_buffer = grid->createBuffer(width, height);
+		}
+		else if (static_cast<uint64>(width) * height > e.maxCount())
+		{
+			RaiseScriptException(TooLarge);
+		}
+		else if ((grid->m_buffer = static_cast<Buffer*>(asAllocMem(sizeof(Buffer) + static_cast<uint64>(width) * height * 8))))
+		{
+			// Taken-over objects and handles fill every cell: no defaults are made first.
+			grid->m_buffer->width = width;
+			grid->m_buffer->height = height;
+		}
+		else
+		{
+			RaiseScriptException(OutOfMemory);
+		}
+		if (grid->m_buffer)
+		{
+			uint64 offset = 4;
+			for (uint32 y = 0; y < height; ++y)
+			{
+				offset += 4; // the row's own count, equal to the first row's
+				unsigned char* row = bytes + offset;
+				for (uint32 x = 0; x < width; ++x)
+				{
+					unsigned char* target = grid->cell(grid->m_buffer, static_cast<uint64>(y) * width + x);
+					unsigned char* source = row + x * stride;
+					if (takeOver)
+					{
+						std::memcpy(target, source, 8);
+						std::memset(source, 0, 8);
+					}
+					else
+					{
+						e.set(target, e.isObject() ? source : static_cast<const void*>(source));
+					}
+				}
+				offset = (offset + width * stride + 3) & ~uint64{3};
+			}
+		}
+		if (type->GetFlags() & asOBJ_GC)
+		{
+			type->GetEngine()->NotifyGarbageCollectorOfNewObject(grid, type);
+		}
+		return grid;
+	}
+
+	uint32 CScriptGrid::width() const noexcept { return m_buffer ? m_buffer->width : 0; }
+
+	uint32 CScriptGrid::height() const noexcept { return m_buffer ? m_buffer->height : 0; }
+
+	void* CScriptGrid::at(const uint32 x, const uint32 y)
+	{
+		if ((x >= width()) || (y >= height()))
+		{
+			RaiseScriptException(OutOfBounds);
+			return nullptr;
+		}
+		return element().reference(cell(m_buffer, static_cast<uint64>(y) * width() + x));
+	}
+
+	const void* CScriptGrid::at(const uint32 x, const uint32 y) const { return const_cast<CScriptGrid*>(this)->at(x, y); }
+
+	void CScriptGrid::resize(const uint32 newWidth, const uint32 newHeight)
+	{
+		Buffer* fresh = createBuffer(newWidth, newHeight);
+		if (!fresh)
+		{
+			return;
+		}
+		const ElementType e = element();
+		const uint32 w = std::min(newWidth, width());
+		const uint32 h = std::min(newHeight, height());
+		for (uint32 y = 0; y < h; ++y)
+		{
+			for (uint32 x = 0; x < w; ++x)
+			{
+				e.set(cell(fresh, static_cast<uint64>(y) * newWidth + x),
+				      e.reference(cell(m_buffer, static_cast<uint64>(y) * width() + x)));
+			}
+		}
+		freeBuffer(m_buffer);
+		m_buffer = fresh;
+	}
+
+	void CScriptGrid::fill(const void* value)
+	{
+		const ElementType e = element();
+		const uint64 cells = static_cast<uint64>(width()) * height();
+		for (uint64 i = 0; i < cells; ++i)
+		{
+			e.set(cell(m_buffer, i), value);
+		}
+	}
+
+	void CScriptGrid::enumReferences(asIScriptEngine* engine)
+	{
+		if (m_buffer)
+		{
+			element().enumerateReferences(engine, cell(m_buffer, 0), static_cast<uint64>(width()) * height());
+		}
+	}
+
+	void CScriptGrid::releaseAllHandles(asIScriptEngine*)
+	{
+		freeBuffer(m_buffer);
+		m_buffer = nullptr;
+	}
+
+	namespace
+	{
+		bool GridTemplateCallback(asITypeInfo* type, bool& dontGarbageCollect)
+		{
+			return script::CheckContainerSubtype(type, dontGarbageCollect, "Grid");
+		}
+	} // namespace
+
+	void RegisterScriptGrid(asIScriptEngine* engine)
+	{
+		using script::Binding;
+		using G = CScriptGrid;
+		engine->RegisterObjectType("Grid<class T>", 0, asOBJ_REF | asOBJ_GC | asOBJ_TEMPLATE);
+		engine->RegisterObjectBehaviour("Grid<T>", asBEHAVE_TEMPLATE_CALLBACK, "bool f(int32& in, bool& out)",
+		                                asFUNCTION(GridTemplateCallback), asCALL_CDECL);
+		const Binding factories[] = {
+		    {"Grid<T>@ f(int32& in)", asFUNCTIONPR(G::Create, (asITypeInfo*), G*)},
+		    {"Grid<T>@ f(int32& in, uint32, uint32)", asFUNCTIONPR(G::Create, (asITypeInfo*, uint32, uint32), G*)},
+		    {"Grid<T>@ f(int32& in, uint32, uint32, const T& in)",
+		     asFUNCTIONPR(G::Create, (asITypeInfo*, uint32, uint32, const void*), G*)},
+		};
+		for (const Binding& row : factories)
+		{
+			engine->RegisterObjectBehaviour("Grid<T>", asBEHAVE_FACTORY, row.declaration, row.function, asCALL_CDECL);
+		}
+		engine->RegisterObjectBehaviour("Grid<T>", asBEHAVE_LIST_FACTORY,
+		                                "Grid<T>@ f(int32& in type, int32& in list) {repeat {repeat_same T}}",
+		                                asFUNCTION(G::CreateFromList), asCALL_CDECL);
+		script::RegisterReferenceCounting(engine, "Grid<T>");
+
+		const Binding methods[] = {
+		    {"T &opIndex(uint, uint)", asMETHODPR(G, at, (uint32, uint32), void*)},
+		    {"const T &opIndex(uint, uint) const", asMETHODPR(G, at, (uint32, uint32) const, const void*)},
+		    {"void resize(uint width, uint height)", asMETHOD(G, resize)},
+		    {"uint32 width() const", asMETHOD(G, width)},
+		    {"uint32 height() const", asMETHOD(G, height)},
+		    {"void fill(const T& in)", asMETHOD(G, fill)},
+		};
+		for (const Binding& row : methods)
+		{
+			engine->RegisterObjectMethod("Grid<T>", row.declaration, row.function, asCALL_THISCALL);
+		}
+
+		script::RegisterGCFlags(engine, "Grid<T>");
+		engine->RegisterObjectBehaviour("Grid<T>", asBEHAVE_ENUMREFS, "void f(int& in)", asMETHOD(G, enumReferences),
+		                                asCALL_THISCALL);
+		engine->RegisterObjectBehaviour("Grid<T>", asBEHAVE_RELEASEREFS, "void f(int& in)", asMETHOD(G, releaseAllHandles),
+		                                asCALL_THISCALL);
+	}
+} // namespace orb

@@ -1,0 +1,281 @@
+#include <cmath>
+#include <limits>
+#include "ScriptTestSupport.hpp"
+#include "foundation/Random.hpp"
+#include "script/ScriptArray.hpp"
+
+namespace orb::test
+{
+	namespace
+	{
+		// Script helpers every case may use: the elements joined by commas, and keyed records.
+		const char* const Helpers = R"(
+String J(const Array<int>&in a) { String s; for (uint i = 0; i < a.size(); ++i) { s += (i > 0 ? "," : "") + Format(a[i]); } return s; }
+String J(const Array<int64>&in a) { String s; for (uint i = 0; i < a.size(); ++i) { s += (i > 0 ? "," : "") + Format(a[i]); } return s; }
+String J(const Array<uint64>&in a) { String s; for (uint i = 0; i < a.size(); ++i) { s += (i > 0 ? "," : "") + Format(a[i]); } return s; }
+String J(const Array<double>&in a) { String s; for (uint i = 0; i < a.size(); ++i) { s += (i > 0 ? "," : "") + Format(a[i]); } return s; }
+String J(const Array<String>&in a) { String s; for (uint i = 0; i < a.size(); ++i) { s += (i > 0 ? "," : "") + a[i]; } return s; }
+String J(const Array<K>&in a) { String s; for (uint i = 0; i < a.size(); ++i) { s += a[i].tag; } return s; }
+String J(const Array<K@>&in a) { String s; for (uint i = 0; i < a.size(); ++i) { s += (a[i] is null) ? "-" : a[i].tag; } return s; }
+String J(const Grid<int>&in g) { String s; for (uint y = 0; y < g.height(); ++y) { for (uint x = 0; x < g.width(); ++x) { s += ((x + y) > 0 ? "," : "") + Format(g[x, y]); } } return s; }
+class K { int key; String tag; K() {} K(int k, String t) { key = k; tag = t; } int opCmp(const K&in o) const { return key - o.key; } }
+class N { int v; }
+class E { int v; E() {} E(int x) { v = x; } bool opEquals(const E&in o) const { return v == o.v; } }
+bool ByKey(const K&in a, const K&in b) { return a.key < b.key; }
+bool Desc(const int&in a, const int&in b) { return a > b; }
+)";
+	} // namespace
+
+	TEST_F(ScriptHostTest, ArrayOperations)
+	{
+		expectScripts(
+		    {
+		        {"String Main() { Array<int> a = {3, 1, 2}; a.sort(); return J(a); }", "1,2,3"},
+		        {"String Main() { Array<int> a = {3, 1, 2}; a.sortDesc(); return J(a); }", "3,2,1"},
+		        {"String Main() { Array<int> a = {3, 1, 2}; a.reverse(); return J(a); }", "2,1,3"},
+		        {"String Main() { Array<int> a = {5, 4, 3, 2, 1}; a.sortAsc(1, 3); return J(a); }", "5,2,3,4,1"},
+		        {"String Main() { Array<int> a = {1, 2, 3, 4, 5}; a.sortDesc(2, 3); return J(a); }", "1,2,5,4,3"},
+		        {"String Main() { Array<int64> a = {int64(1) << 32, 1}; a.sort(); return J(a); }", "1,4294967296"},
+		        {"String Main() { Array<int64> a = {-1, 1}; a.sort(); return J(a); }", "-1,1"},
+		        {"String Main() { Array<uint64> a = {uint64(1) << 63, 1}; a.sort(); return J(a); }", "1,9223372036854775808"},
+		        {"String Main() { Array<double> a = {2.5, -1, 0.5}; a.sort(); return J(a); }", "-1,0.5,2.5"},
+		        {"String Main() { Array<String> a = {'b', 'c', 'a'}; a.sort(); return J(a); }", "a,b,c"},
+		        // A count below 2 is tested before the range.
+		        {"String Main() { Array<int> a = {3, 1, 2}; a.sortAsc(5, 1); return J(a); }", "3,1,2"},
+		        {"String Main() { Array<int> a = {3, 1, 2}; a.sortAsc(1, 5); return J(a); }", "Array: Index out of bounds"},
+		        {"String Main() { Array<int> a = {3, 1, 2}; a.sortDesc(3, 2); return J(a); }", "Array: Index out of bounds"},
+		        {"String Main() { Array<int> a = {1, 2, 3}; a.insert(a.size(), 4); return J(a); }", "1,2,3,4"},
+		        {"String Main() { Array<int> a = {1, 2, 3}; a.insert(a.size() + 1, 4); return J(a); }",
+		         "Array: Index out of bounds"},
+		        {"String Main() { Array<int> a = {1, 2, 3}; a.insert(1, a); return J(a); }", "1,1,2,3,2,3"},
+		        {"String Main() { Array<int> a = {1, 2, 3}; a.insertAt(0, a); a.insertAt(6, a); return J(a); }",
+		         "1,2,3,1,2,3,1,2,3,1,2,3"},
+		        {"String Main() { Array<int> a = {1}; Array<int> b = {7, 8}; a.insertAt(1, b); a.insert(0, b); return J(a); }",
+		         "7,8,1,7,8"},
+		        {"String Main() { Array<int> a = {1, 2}; a.insertAt(0, a[1]); a.insert(3, a[0]); return J(a); }", "2,1,2,2"},
+		        {"String Main() { Array<String> a = {'x'}; a.insertAt(0, a[0]); a.push_back(a[1]); return J(a); }", "x,x,x"},
+		        {"int Main() { Array<int> a; a.pop_back(); return 0; }", "Array: Index out of bounds"},
+		        {"int Main() { Array<int> a; a.pop_front(); return 0; }", "Array: Index out of bounds"},
+		        {"int Main() { Array<int> a; return a.front(); }", "Array: Index out of bounds"},
+		        {"int Main() { Array<int> a; return a.back(); }", "Array: Index out of bounds"},
+		        {"int Main() { Array<int> a; return a.choice(); }", "Array: Index out of bounds"},
+		        {"int Main() { Array<int> a = {1}; return a[1]; }", "Array: Index out of bounds"},
+		        {"int Main() { const Array<int> a = {1}; return a[5]; }", "Array: Index out of bounds"},
+		        {"int Main() { Array<int> a = {1, 2}; a.remove_at(2); return 0; }", "Array: Index out of bounds"},
+		        {"String Main() { Array<int> a = {1, 2, 3}; a.remove_at(1); a.pop_front(); a.push_front(9); a.push_back(8); a.pop_back(); return J(a); }",
+		         "9,3"},
+		        {"String Main() { Array<int> a = {4, 5}; return Format(a.front(), a.back(), a.size(), a.count(), a.empty(), Array<int>().isEmpty()); }",
+		         "4522falsetrue"},
+		        {"String Main() { Array<int> a(3); return J(a); }", "0,0,0"},
+		        {"String Main() { Array<String> a(2, 'ab'); return J(a); }", "ab,ab"},
+		        {"String Main() { Array<int> a = {1}; a << 2 << 3; return J(a); }", "1,2,3"},
+		        {"String Main() { Array<int> a = {1, 2}; a.resize(4); String s = J(a); a.resize(1); return s + ' ' + J(a); }",
+		         "1,2,0,0 1"},
+		        {"String Main() { Array<int> a = {1, 2}; a.clear(); a.push_back(5); return J(a); }", "5"},
+		        {"String Main() { Array<int> a = {1, 2}; Array<int> b = {3}; b = a; a[0] = 9; return J(a) + ' ' + J(b); }",
+		         "9,2 1,2"},
+		        {"String Main() { Array<int> a = {1, 2}; Array<int> b = {1, 2}; Array<int> c = {1}; return Format(a == b, a == c); }",
+		         "truefalse"},
+		        {"String Main() { Array<int> a = {1, 2, 3, 2}; return Format(a.find(2), a.find(2, 2), a.find(9), a.find(5, 2)); }",
+		         "13-1-1"},
+		        {"String Main() { Array<String> a = {'x', 'y'}; return Format(a.find('y'), a.find(1, 'x'), a.findByRef('y')); }",
+		         "1-1-1"},
+		        {"int Main() { Array<int> a(1073741822); return 0; }", "Array: Too large array size"},
+		        {"int Main() { Array<double> a; a.resize(uint(-1)); return 0; }", "Array: Too large array size"},
+		        {"int Main() { Array<double> a; a.reserve(uint(-1)); return 0; }", "Array: Too large array size"},
+		        {"int Main() { Array<int> a = {1}; Array<int> b; b.insert(0, a); a.reserve(10); return b[0]; }", "1"},
+		    },
+		    Helpers);
+	}
+
+	TEST_F(ScriptHostTest, ArraySortsOfObjectsAndPredicates)
+	{
+		const std::string records = "Array<K> a = {K(2, 'a'), K(1, 'b'), K(2, 'c'), K(1, 'd'), K(0, 'e')}; ";
+		const std::string handles = "Array<K@> a = {K(2, 'a'), null, K(1, 'b'), K(2, 'c'), null, K(1, 'd')}; ";
+		expectScripts(
+		    {
+		        // Equal keys keep their order through every sort.
+		        {"String Main() { " + records + "a.sort(); return J(a); }", "ebdac"},
+		        {"String Main() { " + records + "a.sortDesc(); return J(a); }", "acbde"},
+		        {"String Main() { " + records + "a.sort(ByKey); return J(a); }", "ebdac"},
+		        {"String Main() { " + records + "a.sort(ByKey, 1, 3); return J(a); }", "abdce"},
+		        {"String Main() { " + records + "a.sort(ByKey, 3); return J(a); }", "abced"},
+		        {"String Main() { " + handles + "a.sort(); return J(a); }", "--bdac"},
+		        {"String Main() { " + handles + "a.sortDesc(); return J(a); }", "acbd--"},
+		        {"String Main() { Array<int> a = {1, 3, 2}; a.sort(Desc); return J(a); }", "3,2,1"},
+		        {"String Main() { Array<int> a = {1, 3, 2}; a.sort(Desc, 1); return J(a); }", "1,3,2"},
+		        {"String Main() { Array<int> a = {1, 3, 2}; a.sort(Desc, 0, 1); return J(a); }", "1,3,2"},
+		        {"String Main() { Array<int> a = {1, 3, 2}; a.sort(Desc, 3); return J(a); }", "Array: Index out of bounds"},
+		        // Nothing to sort: no range error.
+		        {"String Main() { Array<int> a; a.sort(Desc); return 'done' + J(a); }", "done"},
+		        {"String Main() { Array<int> a; a.sort(function(a, b) { return a < b; }, 5); return 'done'; }", "done"},
+		        {"String Main() { Array<N> a(2); a.sort(); return 'sorted'; }", "Type 'N' does not have a matching opCmp method"},
+		        {"String Main() { Array<N@> a(2); a.sortDesc(); return 'sorted'; }",
+		         "Type 'N' does not have a matching opCmp method"},
+		        {"String Main() { Array<N> a; a.sort(); return 'sorted'; }", "Type 'N' does not have a matching opCmp method"},
+		        {"int Main() { Array<N> a(2); return a.find(a[0]); }",
+		         "Array: Type 'N' does not have a matching opEquals or opCmp method"},
+		        {"String Main() { Array<E@> a = {E(1), E(2)}; E@ same = a[1]; E@ other = E(2); "
+		         "return Format(a.findByRef(same), a.findByRef(other), a.find(other), a.find(1, E(1))); }",
+		         "1-11-1"},
+		        {"String Main() { Array<E> a(2); a[1].v = 5; E e(5); return Format(a.find(e), a.findByRef(e), a.findByRef(a[1])); }",
+		         "1-11"},
+		        {"String Main() { Array<K> a = {K(1, 'x'), K(2, 'y')}; Array<K> b = {K(1, 'p'), K(2, 'q')}; return Format(a == b); }",
+		         "true"},
+		        {"String Main() { Array<N> a(1); Array<N> b(1); return Format(a == b); }", "false"},
+		    },
+		    Helpers);
+	}
+
+	TEST_F(ScriptHostTest, ArraySortWithNaNKeepsTheInsertionOrder)
+	{
+		// Where a NaN ends up is what the element-by-element insertion gives.
+		expectScripts({{"String Main(double n) { Array<double> a = {3, n, 1, 2}; a.sort(); return J(a); }", "3,nan,1,2"},
+		               {"String Main(double n) { Array<double> a = {1, 2, n, 0}; a.sortDesc(); return J(a); }", "2,1,nan,0"},
+		               {"int Main(double n) { Array<double> a = {n, 1}; return a.find(n); }", "-1"}},
+		              Helpers, {std::numeric_limits<double>::quiet_NaN()});
+	}
+
+	TEST_F(ScriptHostTest, ArrayChoiceDrawsOnlyWhenThereIsAChoice)
+	{
+		GetDefaultRNG().seed(std::array<uint32, 1>{7}.data(), 1);
+		DefaultRNG before = GetDefaultRNG();
+		EXPECT_EQ(evaluate("int Main() { Array<int> a = {42}; return a.choice(); }"), "42");
+		EXPECT_EQ(GetDefaultRNG()(), before());
+
+		const std::string drawn = evaluate("int Main() { Array<int> a = {4, 5, 6}; return a.choice(); }");
+		EXPECT_TRUE(drawn == "4" || drawn == "5" || drawn == "6") << drawn;
+		EXPECT_NE(GetDefaultRNG()(), before());
+	}
+
+	TEST_F(ScriptHostTest, ArrayGrowthIsGeometricAndReserveExact)
+	{
+		AngelScript::asITypeInfo* type = host.getEngine()->GetTypeInfoByDecl("Array<int>");
+		ASSERT_NE(type, nullptr);
+		CScriptArray* a = CScriptArray::Create(type);
+		a->reserve(100);
+		EXPECT_EQ(a->capacity(), 100u);
+		int reallocations = 0;
+		uint32 capacity = a->capacity();
+		for (int32 i = 0; i < 100000; ++i)
+		{
+			a->pushBack(&i);
+			if (a->capacity() != capacity)
+			{
+				++reallocations;
+				capacity = a->capacity();
+			}
+			if (i == 99)
+			{
+				EXPECT_EQ(reallocations, 0) << "100 appends after reserve(100)";
+			}
+		}
+		EXPECT_EQ(a->size(), 100000u);
+		EXPECT_LT(reallocations, 40);
+		EXPECT_EQ(*static_cast<const int32*>(a->at(99999)), 99999);
+		a->clear();
+		EXPECT_EQ(a->capacity(), capacity);
+		a->reserve(10);
+		EXPECT_EQ(a->capacity(), capacity) << "reserve never shrinks";
+		// Out of range from native code raises nothing and gives a null pointer.
+		EXPECT_EQ(a->at(0), nullptr);
+		EXPECT_EQ(a->find(&capacity), -1);
+		a->release();
+
+		const int32 list[] = {3, 9, 8};
+		unsigned char buffer[4 + sizeof(list)];
+		const uint32 count = 3;
+		std::memcpy(buffer, &count, 4);
+		std::memcpy(buffer + 4, list, sizeof(list));
+		CScriptArray* made = CreateScriptArray(type, buffer);
+		ASSERT_EQ(made->size(), 3u);
+		EXPECT_EQ(*static_cast<const int32*>(made->at(1)), 9);
+		made->release();
+	}
+
+	TEST_F(ScriptHostTest, GridOperations)
+	{
+		expectScripts(
+		    {
+		        {"String Main() { Grid<int> g = {{1, 2, 3}, {4, 5, 6}}; return Format(g.width(), g.height(), g[2, 1]); }", "326"},
+		        {"int Main() { Grid<int> g = {{1, 2, 3}, {4, 5, 6}}; return g[3, 0]; }", "Grid: Index out of bounds"},
+		        {"int Main() { const Grid<int> g = {{1, 2, 3}, {4, 5, 6}}; return g[0, 2]; }", "Grid: Index out of bounds"},
+		        {"String Main() { Grid<int> g(2, 2, 7); String s = J(g); g.resize(3, 1); return s + ' ' + J(g); }", "7,7,7,7 7,7,0"},
+		        {"String Main() { Grid<int> g(2, 2); return J(g); }", "0,0,0,0"},
+		        {"String Main() { Grid<int> g = {{1, 2}, {3, 4}}; g.resize(3, 3); return J(g); }", "1,2,0,3,4,0,0,0,0"},
+		        {"String Main() { Grid<String> g(2, 3); String s = Format(g[1, 2].length(), g.width() * g.height()); g.fill('a'); "
+		         "for (uint y = 0; y < 3; ++y) { for (uint x = 0; x < 2; ++x) { s += g[x, y]; } } return s; }",
+		         "06aaaaaa"},
+		        {"String Main() { Grid<String> g = {{'a', 'b'}, {'c', 'd'}}; return g[1, 1] + g[0, 1]; }", "dc"},
+		        {"String Main() { Grid<double> g = {{0.5, 1.5}, {2.5, 3.5}}; return Format(g[1, 0], ' ', g[0, 1]); }", "1.5 2.5"},
+		        {"String Main() { Grid<int8> g = {{1, 2, 3}, {4, 5, 6}}; return Format(g[2, 1], g[0, 1]); }", "64"},
+		        {"String Main() { Grid<K@> g = {{K(1, 'p'), null}, {null, K(2, 'q')}}; return g[0, 0].tag + g[1, 1].tag + Format(g[1, 0] is null); }",
+		         "pqtrue"},
+		        {"String Main() { Grid<int> g; return Format(g.width(), g.height()); }", "00"},
+		        {"int Main() { Grid<int> g; return g[0, 0]; }", "Grid: Index out of bounds"},
+		        {"int Main() { Grid<int> g(65536, 65537); return 0; }", "Grid: Too large grid size"},
+		        {"int Main() { Grid<uint8> g(4294967295, 2); return 0; }", "Grid: Too large grid size"},
+		        {"String Main() { Grid<int> g(2, 2, 5); g.resize(65536, 65536); return J(g); }", "Grid: Too large grid size"},
+		        {"String Main() { Grid<int> g(2, 1, 5); try { g.resize(65536, 65536); } catch {} return J(g); }", "5,5"},
+		    },
+		    Helpers);
+	}
+
+	TEST_F(ScriptHostTest, ContainersReleaseEveryObject)
+	{
+		const std::string code = R"(
+int live = 0;
+class C { int v; Array<C@> friends; C() { ++live; } ~C() { --live; } }
+int Live() { return live; }
+int Main()
+{
+	Array<C> byValue(3); byValue.resize(5); Array<C> copy = byValue; copy.insert(1, byValue); copy.insertAt(0, C());
+	copy.remove_at(2); copy.resize(2); copy.clear(); byValue.sort(function(a, b) { return a.v < b.v; });
+	Array<C@> byHandle = {C(), C(), null}; byHandle.insertAt(0, byHandle); byHandle.push_back(C()); byHandle.reverse();
+	byHandle.pop_front(); byHandle.resize(9); byHandle.insert(1, C());
+	Grid<C> g(2, 2); g.resize(3, 3); g.fill(C()); g.resize(1, 2);
+	Grid<C@> gh = {{C(), null}, {C(), C()}}; gh.resize(1, 1); gh.fill(null);
+	Optional<C> oc; oc = C(); oc.reset(C()); Optional<C@> oh = C(); oh = C(); oh.reset();
+	C a; C b; a.friends.push_back(b); b.friends.push_back(a);
+	C@ self = C(); self.friends.push_back(self);
+	return live;
+}
+)";
+		const AssetID id = compile(code);
+		ASSERT_NE(id, 0u) << compileErrors;
+		EXPECT_NE(call(id, "Main"), "0");
+		host.getEngine()->GarbageCollect(AngelScript::asGC_FULL_CYCLE);
+		EXPECT_EQ(call(id, "Live"), "0");
+	}
+} // namespace orb::test
+
+namespace orb::test
+{
+	namespace
+	{
+		void AbortScript()
+		{
+			if (AngelScript::asIScriptContext* context = AngelScript::asGetActiveContext())
+			{
+				context->Abort();
+			}
+		}
+	} // namespace
+
+	TEST_F(ScriptHostTest, AnAbortedComparerAbortsTheCallingScript)
+	{
+		using namespace AngelScript;
+		host.getEngine()->RegisterGlobalFunction("void AbortScript()", asFUNCTION(AbortScript), asCALL_CDECL);
+		const AssetID id = compile(R"(
+int calls = 0;
+int after = 0;
+bool Stop(const int&in a, const int&in b) { ++calls; AbortScript(); return a < b; }
+int Main() { Array<int> a = {5, 4, 3, 2, 1}; a.sort(Stop); after = 1; return 0; }
+int Calls() { return calls * 10 + after; }
+)");
+		ASSERT_NE(id, 0u) << compileErrors;
+		EXPECT_EQ(call(id, "Main"), "STATE " + std::to_string(AngelScript::asEXECUTION_ABORTED));
+		// One comparer call, then nothing more of the sort nor of the script after it.
+		EXPECT_EQ(call(id, "Calls"), "10");
+	}
+} // namespace orb::test

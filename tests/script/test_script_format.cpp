@@ -1,0 +1,143 @@
+#include <cmath>
+#include <limits>
+#include "ScriptTestSupport.hpp"
+#include "foundation/Color.hpp"
+#include "foundation/Date.hpp"
+#include "foundation/DateTime.hpp"
+#include "foundation/Mat3x2.hpp"
+#include "foundation/Stopwatch.hpp"
+#include "shapes/Bezier2.hpp"
+#include "shapes/Bezier3.hpp"
+#include "shapes/Circle.hpp"
+#include "shapes/Ellipse.hpp"
+#include "shapes/Line.hpp"
+#include "shapes/LineString.hpp"
+#include "shapes/Polygon.hpp"
+#include "shapes/Quad.hpp"
+#include "shapes/Rect.hpp"
+#include "shapes/RectF.hpp"
+#include "shapes/RoundRect.hpp"
+#include "shapes/Triangle.hpp"
+
+namespace orb::test
+{
+	TEST_F(ScriptHostTest, FormatOfScriptValues)
+	{
+		expectExpressions({
+		    {"", ""},
+		    {"\"abc\"", "abc"},
+		    {"1, 2, 3", "123"},
+		    {"\"x = \", 3", "x = 3"},
+		    {"1.5", "1.5"},
+		    {"2.0", "2"},
+		    {"1.0 / 3.0", "0.33333"},
+		    {"-0.0", "0"},
+		    {"float(0.25)", "0.25"},
+		    {"true", "true"},
+		    {"false", "false"},
+		    {"uint8(200)", "200"},
+		    {"int8(-5)", "-5"},
+		    {"uint16(65535), int16(-32768)", "65535-32768"},
+		    {"uint64(1) << 63", "9223372036854775808"},
+		    {"int64(-1) << 62", "-4611686018427387904"},
+		    {"1, 2, 3, 4, 5, 6, 7, 8, 9, 0", "1234567890"},
+		    {"none", "none"},
+		    {"unspecified, 1", "none1"},
+		    {"null", ""},
+		});
+	}
+
+	TEST_F(ScriptHostTest, FormatFallsBackForTypesWithoutText)
+	{
+		expectScripts({
+		    {"String Main() { Duration d; return Format(d); }", "[Duration value (Format not implemented)]"},
+		    {"String Main() { Array<int> a = {1}; return Format(a); }", "[Array<> value (Format not implemented)]"},
+		    {"String Main() { Grid<float> g; return Format(g); }", "[Grid<> value (Format not implemented)]"},
+		    {"String Main() { Optional<int> o = 3; return Format(o); }", "[Optional<> value (Format not implemented)]"},
+		    {"class C {} String Main() { C@ c = C(); return Format(c); }", "[C value (Format not implemented)]"},
+		    {"String Main() { MillisecClock m; return Format(m); }", "[MillisecClock value (Format not implemented)]"},
+		    // Declared but without an engine value behind it yet.
+		    {"String Main() { Polygon p; return Format(p); }", "[Polygon value (Format not implemented)]"},
+		    {"String Main() { return Format(WindowStyle(0)); }", "[WindowStyle value (Format not implemented)]"},
+		});
+	}
+
+	TEST_F(ScriptHostTest, FormatOfInfinitiesAndNaN)
+	{
+		expectScripts({{"String Main(double x) { return Format(x, ' ', -x, ' ', float(x)); }", "inf -inf inf"}}, {},
+		              {std::numeric_limits<double>::infinity()});
+		expectScripts({{"String Main(double x) { return Format(x); }", "nan"}}, {},
+		              {std::numeric_limits<double>::quiet_NaN()});
+	}
+
+	TEST_F(ScriptHostTest, FormatScriptValueOfEngineValues)
+	{
+		Stopwatch paused;
+		paused.set(Duration{61.5});
+		const Polygon polygon{Array<Vec2>{Vec2{0, 0}, Vec2{4, 0}, Vec2{0, 3}}};
+		const LineString lineString{Vec2{1, 2}, Vec2{3.5, 4}};
+		const Color color{1, 2, 3};
+		const Point point{3, 4};
+		const Vec2 vec2{0.5, 1};
+		const Float2 float2{0.25f, -2};
+		const Vec3 vec3{1, 2, 3.5};
+		const Vec4 vec4{1, 2, 3, 4};
+		const ColorF colorF{0.5, 0.25, 1, 1};
+		const HSV hsv{120, 0.5, 1, 1};
+		const Mat3x2 identity = Mat3x2::Identity();
+		const Date date{2024, 1, 2};
+		const DateTime dateTime{2024, 1, 2, 3, 4, 5};
+		const Line line{1, 2, 3, 4};
+		const Rect rect{1, 2, 3, 4};
+		const RectF rectF{0.5, 1, 2, 3};
+		const Circle circle{1, 2, 3};
+		const Ellipse ellipse{1, 2, 3, 4};
+		const Triangle triangle{0, 0, 1, 0, 0, 1};
+		const Quad quad{0, 0, 1, 0, 1, 1, 0, 1};
+		const RoundRect roundRect{1, 2, 3, 4, 0.5};
+		const Bezier2 bezier2{Vec2{0, 0}, Vec2{1, 1}, Vec2{2, 0}};
+		const Bezier3 bezier3{Vec2{0, 0}, Vec2{1, 1}, Vec2{2, 1}, Vec2{3, 0}};
+		struct Row
+		{
+			const void* address;
+			int sequence;
+			const char* text;
+		} rows[] = {
+		    {&color, 26, "(1, 2, 3, 255)"},
+		    {&point, 29, "(3, 4)"},
+		    {&vec2, 31, "(0.5, 1)"},
+		    {&float2, 30, "(0.25, -2)"},
+		    {&vec3, 32, "(1, 2, 3.5)"},
+		    {&vec4, 33, "(1, 2, 3, 4)"},
+		    {&colorF, 27, "(0.5, 0.25, 1, 1)"},
+		    {&hsv, 28, "(120, 0.5, 1, 1)"},
+		    {&identity, 36, "((1, 0),(0, 1),(0, 0))"},
+		    {&date, 18, "2024/1/2"},
+		    {&dateTime, 19, "2024/1/2 03:04:05"},
+		    {&paused, 20, "0:01:01.50"},
+		    {&bezier2, 37, "((0, 0), (1, 1), (2, 0))"},
+		    {&bezier3, 38, "((0, 0), (1, 1), (2, 1), (3, 0))"},
+		    {&line, 39, "((1, 2), (3, 4))"},
+		    {&rect, 40, "(1, 2, 3, 4)"},
+		    {&rectF, 41, "(0.5, 1, 2, 3)"},
+		    {&circle, 42, "(1, 2, 3)"},
+		    {&ellipse, 43, "(1, 2, 3, 4)"},
+		    {&triangle, 44, "((0, 0), (1, 0), (0, 1))"},
+		    {&quad, 45, "((0, 0), (1, 0), (1, 1), (0, 1))"},
+		    {&roundRect, 46, "(1, 2, 3, 4, 0.5)"},
+		    {&polygon, 47, "(((0, 0),(4, 0),(0, 3)))"},
+		    {&lineString, 49, "((1, 2), (3.5, 4))"},
+		};
+		for (const Row& row : rows)
+		{
+			const int32 id = AngelScript::asTYPEID_APPOBJECT + row.sequence;
+			EXPECT_EQ(FormatScriptValue(&row.address, &id, 1).toUTF8(), row.text) << row.sequence;
+		}
+		// Several values at once, primitives among them, without separators.
+		const int32 number = 42;
+		const double half = 0.5;
+		const void* addresses[] = {&number, &point, &half};
+		const int32 ids[] = {AngelScript::asTYPEID_INT32, AngelScript::asTYPEID_APPOBJECT + 29, AngelScript::asTYPEID_DOUBLE};
+		EXPECT_EQ(FormatScriptValue(addresses, ids, 3).toUTF8(), "42(3, 4)0.5");
+	}
+} // namespace orb::test
