@@ -21,6 +21,8 @@ PACKAGES=(
   libfreetype-dev libharfbuzz-dev
   # audio
   libogg-dev libvorbis-dev libkissfft-dev
+  # FFmpeg headers: the media layer's declarations (never linked into the engine) and the audio tests' encoders
+  libavformat-dev libavcodec-dev libavutil-dev libswresample-dev
   # scripting
   angelscript-dev
   # optional run-time services (opened with dlopen)

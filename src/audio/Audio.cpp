@@ -54,6 +54,8 @@ namespace orb
 		m_handle = Create(Wave{wave});
 	}
 
+	Audio::Audio(const String& path) : Audio(Wave{path}) {}
+
 	void Audio::release()
 	{
 		detail::CheckEngineForHandle(BoxText);

@@ -18,6 +18,8 @@ namespace orb
 		Audio();
 		explicit Audio(Wave&& wave);
 		explicit Audio(const Wave& wave);
+		// The decoded file; an undecodable one gives the null sound.
+		explicit Audio(const String& path);
 		virtual ~Audio() = default;
 
 		[[nodiscard]] AssetID id() const noexcept { return m_handle->id(); }

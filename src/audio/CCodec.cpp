@@ -1,16 +1,204 @@
 #include "CCodec.hpp"
+#include <algorithm>
+#include "MFReaderStream.hpp"
+#include "foundation/Error.hpp"
+#include "foundation/IReader.hpp"
+#include "platform/kernel32/Modules.hpp"
+#include "runtime/DLL.hpp"
 #include "runtime/Logger.hpp"
 
 namespace orb
 {
+	namespace
+	{
+		HMODULE Load(const char16_t* name, const StringView text)
+		{
+			HMODULE module = DLL::LoadSystemLibrary(name);
+			if (!module)
+			{
+				throw EngineError{U"Failed to load `" + String{text} + U"`"};
+			}
+			return module;
+		}
+
+		template <class T> struct Released
+		{
+			T* p = nullptr;
+			~Released()
+			{
+				if (p)
+				{
+					p->Release();
+				}
+			}
+		};
+	} // namespace
+
 	IOrbakCodec* IOrbakCodec::Create() { return new CCodec(); }
 
 	CCodec::CCodec() = default;
 
-	CCodec::~CCodec() { LOG_TRACE(U"CCodec::~CCodec()"); }
+	CCodec::~CCodec()
+	{
+		LOG_TRACE(U"CCodec::~CCodec()");
+		if (p_MFShutdown)
+		{
+			p_MFShutdown();
+		}
+		for (HMODULE module : {m_mfplat, m_mfreadwrite, m_mf})
+		{
+			if (module)
+			{
+				::FreeLibrary(module);
+			}
+		}
+	}
 
 	void CCodec::init()
 	{
 		LOG_TRACE(U"CCodec::init()");
+		m_mfplat = Load(u"Mfplat.dll", U"Mfplat.dll");
+		m_mf = Load(u"Mf.dll", U"Mf.dll");
+		m_mfreadwrite = Load(u"Mfreadwrite.dll", U"Mfreadwrite.dll");
+
+		p_MFStartup = DLL::GetFunction(m_mfplat, "MFStartup");
+		p_MFShutdown = DLL::GetFunction(m_mfplat, "MFShutdown");
+		p_MFCreateTranscodeTopology = DLL::GetFunction(m_mf, "MFCreateTranscodeTopology");
+		p_MFCreateSourceResolver = DLL::GetFunction(m_mfplat, "MFCreateSourceResolver");
+		p_MFCreateAttributes = DLL::GetFunction(m_mfplat, "MFCreateAttributes");
+		p_MFCreateMediaType = DLL::GetFunction(m_mfplat, "MFCreateMediaType");
+		p_MFCreateAsyncResult = DLL::GetFunction(m_mfplat, "MFCreateAsyncResult");
+		p_MFInvokeCallback = DLL::GetFunction(m_mfplat, "MFInvokeCallback");
+		p_MFCreateMemoryBuffer = DLL::GetFunction(m_mfplat, "MFCreateMemoryBuffer");
+		p_MFCreateSample = DLL::GetFunction(m_mfplat, "MFCreateSample");
+		p_MFFrameRateToAverageTimePerFrame = DLL::GetFunction(m_mfplat, "MFFrameRateToAverageTimePerFrame");
+		p_MFCreateMediaSession = DLL::GetFunction(m_mf, "MFCreateMediaSession");
+		p_MFCreateTranscodeProfile = DLL::GetFunction(m_mf, "MFCreateTranscodeProfile");
+		p_MFTranscodeGetAudioOutputAvailableTypes = DLL::GetFunction(m_mf, "MFTranscodeGetAudioOutputAvailableTypes");
+		p_MFGetService = DLL::GetFunction(m_mf, "MFGetService");
+		p_MFCreateTopology = DLL::GetFunction(m_mf, "MFCreateTopology");
+		p_MFCreateTopologyNode = DLL::GetFunction(m_mf, "MFCreateTopologyNode");
+		p_MFCreateAudioRendererActivate = DLL::GetFunction(m_mf, "MFCreateAudioRendererActivate");
+		p_MFCreateVideoRendererActivate = DLL::GetFunction(m_mf, "MFCreateVideoRendererActivate");
+		p_MFCreateSourceReaderFromURL = DLL::GetFunction(m_mfreadwrite, "MFCreateSourceReaderFromURL");
+		p_MFCreateSourceReaderFromByteStream = DLL::GetFunction(m_mfreadwrite, "MFCreateSourceReaderFromByteStream");
+		p_MFCreateSinkWriterFromURL = DLL::GetFunction(m_mfreadwrite, "MFCreateSinkWriterFromURL");
+
+		if (FAILED(p_MFStartup(MF_VERSION, MFSTARTUP_FULL)))
+		{
+			throw EngineError{U"MFStartup() failed"};
+		}
+		m_initialized = true;
+		LOG_INFO(U"ℹ️ Codec_MF initialized");
 	}
-}
+
+	Wave CCodec::decode(IReader& reader)
+	{
+		if (!m_initialized || !reader.isOpen())
+		{
+			return Wave{};
+		}
+		detail::g_MFCreateAsyncResult = p_MFCreateAsyncResult;
+		detail::g_MFInvokeCallback = p_MFInvokeCallback;
+
+		auto* stream = new MFReaderStream(reader);
+		if (!stream->start())
+		{
+			stream->Release();
+			return Wave{};
+		}
+		Released<IMFByteStream> byteStream;
+		const HRESULT queried = stream->QueryInterface(__uuidof(IMFByteStream), reinterpret_cast<void**>(&byteStream.p));
+		stream->Release();
+		if (FAILED(queried))
+		{
+			return Wave{};
+		}
+		Released<IMFSourceReader> sourceReader;
+		if (FAILED(p_MFCreateSourceReaderFromByteStream(byteStream.p, nullptr, &sourceReader.p)))
+		{
+			return Wave{};
+		}
+		Released<IMFMediaType> outputType;
+		if (!configureAudioOutput(sourceReader.p, &outputType.p))
+		{
+			return Wave{};
+		}
+		return readAllSamples(sourceReader.p, outputType.p);
+	}
+
+	bool CCodec::configureAudioOutput(IMFSourceReader* reader, IMFMediaType** outputType) const
+	{
+		Released<IMFMediaType> requested;
+		return SUCCEEDED(reader->SetStreamSelection(MF_SOURCE_READER_ALL_STREAMS, FALSE)) &&
+		       SUCCEEDED(reader->SetStreamSelection(MF_SOURCE_READER_FIRST_AUDIO_STREAM, TRUE)) &&
+		       SUCCEEDED(p_MFCreateMediaType(&requested.p)) &&
+		       SUCCEEDED(requested.p->SetGUID(MF_MT_MAJOR_TYPE, MFMediaType_Audio)) &&
+		       SUCCEEDED(requested.p->SetGUID(MF_MT_SUBTYPE, MFAudioFormat_Float)) &&
+		       SUCCEEDED(reader->SetCurrentMediaType(MF_SOURCE_READER_FIRST_AUDIO_STREAM, nullptr, requested.p)) &&
+		       SUCCEEDED(reader->GetCurrentMediaType(MF_SOURCE_READER_FIRST_AUDIO_STREAM, outputType)) &&
+		       SUCCEEDED(reader->SetStreamSelection(MF_SOURCE_READER_FIRST_AUDIO_STREAM, TRUE));
+	}
+
+	Wave CCodec::readAllSamples(IMFSourceReader* reader, IMFMediaType* outputType)
+	{
+		UINT32 channels = 0, rate = 0;
+		if (FAILED(outputType->GetUINT32(MF_MT_AUDIO_NUM_CHANNELS, &channels)))
+		{
+			channels = 0;
+		}
+		if (FAILED(outputType->GetUINT32(MF_MT_AUDIO_SAMPLES_PER_SECOND, &rate)))
+		{
+			rate = 0;
+		}
+		// Floats of any other count could not be paired into frames.
+		if (channels != 1 && channels != 2)
+		{
+			return Wave{};
+		}
+		Wave wave(0, rate);
+		// Doubling, ahead of the samples: each step of growth re-touches every page of the wave.
+		uint64 reserved = 0;
+		for (;;)
+		{
+			DWORD flags = 0;
+			Released<IMFSample> sample;
+			if (FAILED(reader->ReadSample(MF_SOURCE_READER_FIRST_AUDIO_STREAM, 0, nullptr, &flags, nullptr, &sample.p)))
+			{
+				return Wave{};
+			}
+			if (flags & (MF_SOURCE_READERF_ENDOFSTREAM | MF_SOURCE_READERF_CURRENTMEDIATYPECHANGED))
+			{
+				break;
+			}
+			if (!sample.p)
+			{
+				continue;
+			}
+			Released<IMFMediaBuffer> buffer;
+			BYTE* data = nullptr;
+			DWORD length = 0;
+			if (FAILED(sample.p->ConvertToContiguousBuffer(&buffer.p)) || FAILED(buffer.p->Lock(&data, nullptr, &length)))
+			{
+				return Wave{};
+			}
+			const auto* floats = reinterpret_cast<const float*>(data);
+			const DWORD frames = length / (4 * channels);
+			if (wave.size() + frames > reserved)
+			{
+				reserved = std::max<uint64>(reserved * 2, wave.size() + frames);
+				wave.reserve(reserved);
+			}
+			for (DWORD i = 0; i < frames; ++i)
+			{
+				const float left = floats[i * channels];
+				wave.push_back({left, (channels == 2) ? floats[i * channels + 1] : left});
+			}
+			if (FAILED(buffer.p->Unlock()))
+			{
+				return Wave{};
+			}
+		}
+		return wave;
+	}
+} // namespace orb

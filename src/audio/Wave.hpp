@@ -4,6 +4,7 @@
 #include <functional>
 #include "foundation/Array.hpp"
 #include "foundation/Duration.hpp"
+#include "foundation/String.hpp"
 
 namespace orb
 {
@@ -18,7 +19,9 @@ namespace orb
 	class Wave
 	{
 	public:
+		static constexpr uint32 MinSamplingRate = 4000;
 		static constexpr uint32 DefaultSamplingRate = 44100;
+		static constexpr uint32 MaxSamplingRate = 192000;
 
 		using value_type = WaveSample;
 		using iterator = WaveSample*;
@@ -33,6 +36,9 @@ namespace orb
 		// Sample i holds the generator's value at i / rate seconds on both channels.
 		Wave(const Duration& duration, const std::function<double(double)>& generator,
 		     uint32 samplingRate = DefaultSamplingRate);
+
+		// Decoded by the audio-format component; the empty Wave when the file cannot be decoded.
+		explicit Wave(const String& path);
 
 		Wave(const Wave&) = default;
 		Wave(Wave&&) noexcept = default;
@@ -51,6 +57,9 @@ namespace orb
 		[[nodiscard]] uint64 size() const noexcept { return m_data.size(); }
 		[[nodiscard]] bool isEmpty() const noexcept { return m_data.empty(); }
 		explicit operator bool() const noexcept { return !isEmpty(); }
+
+		void push_back(const WaveSample& sample) { m_data.push_back(sample); }
+		void reserve(uint64 count) { m_data.reserve(count); }
 
 		[[nodiscard]] WaveSample* data() noexcept { return m_data.data(); }
 		[[nodiscard]] const WaveSample* data() const noexcept { return m_data.data(); }

@@ -117,4 +117,16 @@ namespace orb::Dialog
 	{
 		return SaveFile(detail::ImageSaveFileFilters(), defaultPath, title);
 	}
+
+	Wave OpenWave(const StringView defaultPath, const StringView title)
+	{
+		const auto path = OpenFile(detail::AudioFileFilters(), defaultPath, title);
+		return path ? Wave{*path} : Wave{};
+	}
+
+	Audio OpenAudio(const StringView defaultPath, const StringView title)
+	{
+		const auto path = OpenFile(detail::AudioFileFilters(), defaultPath, title);
+		return path ? Audio{*path} : Audio{};
+	}
 } // namespace orb::Dialog

@@ -3,6 +3,8 @@
 // (or the empty media object), without a log line.
 #include "FileFilter.hpp"
 #include "Optional.hpp"
+#include "audio/Audio.hpp"
+#include "audio/Wave.hpp"
 #include "graphics/Texture.hpp"
 #include "image/Image.hpp"
 
@@ -16,4 +18,6 @@ namespace orb::Dialog
 	[[nodiscard]] Texture OpenTexture(StringView defaultPath = {}, StringView title = {});
 	[[nodiscard]] Texture OpenTexture(TextureDesc desc, StringView defaultPath = {}, StringView title = {});
 	[[nodiscard]] Optional<String> SaveImage(StringView defaultPath = {}, StringView title = {});
+	[[nodiscard]] Wave OpenWave(StringView defaultPath = {}, StringView title = {});
+	[[nodiscard]] Audio OpenAudio(StringView defaultPath = {}, StringView title = {});
 } // namespace orb::Dialog

@@ -7,6 +7,8 @@
 #include <string>
 #include <unistd.h>
 #include <vector>
+#include <csignal>
+#include "support/RunningProgram.hpp"
 #include "support/Subprocess.hpp"
 
 namespace
@@ -159,15 +161,72 @@ TEST_F(PlaybackCapture, NullSoundLastsHalfASecond)
 	EXPECT_NEAR(static_cast<double>(g.end - g.begin) / 48000.0, 0.5, 0.005);
 }
 
-TEST(PlaybackWithoutDevice, RunsSilentlyWithoutABoxOrFailure)
+// Every line on stderr is a log line ("<ms>: ..."): a box that could not be shown lands there as "caption: text".
+bool OnlyLogLines(const std::string& err)
 {
-	const orbtest::ProcessResult result = orbtest::RunProgram(Program, ProgramEnv("SDL_AUDIODRIVER=bogus"), 300);
-	EXPECT_EQ(result.exitCode, 0) << result.err;
-	EXPECT_NE(result.out.find("backend silent"), std::string::npos) << result.out;
-	EXPECT_NE(result.out.find("played"), std::string::npos) << result.out;
-	for (const char* bad : {"[Application Error]", "Fail", "Error"})
+	size_t start = 0;
+	while (start < err.size())
 	{
-		EXPECT_EQ(result.out.find(bad), std::string::npos) << bad;
-		EXPECT_EQ(result.err.find(bad), std::string::npos) << bad;
+		const size_t end = std::min(err.find('\n', start), err.size());
+		const std::string line = err.substr(start, end - start);
+		const size_t digits = line.find_first_not_of("0123456789");
+		if (!line.empty() && (digits == 0 || digits == std::string::npos || line.compare(digits, 2, ": ") != 0))
+		{
+			ADD_FAILURE() << "not a log line: " << line;
+			return false;
+		}
+		start = end + 1;
 	}
+	return true;
+}
+
+TEST(PlaybackWithoutDevice, GameAndPlaybackRunSilentlyWithoutABoxOrFailure)
+{
+	struct Case
+	{
+		const char* name;
+		std::string path;
+		// Said on stdout once the program runs; empty: the program runs until the desktop asks it to quit.
+		const char* said;
+	};
+	const Case cases[] = {{"playback", Program, "played"}, {"game", ORB_GAME_PATH, ""}};
+	for (const Case& c : cases)
+	{
+		SCOPED_TRACE(c.name);
+		// No display: a box cannot appear on screen and its text falls through to stderr instead.
+		auto env = ProgramEnv("SDL_AUDIODRIVER=bogus");
+		env.push_back("DISPLAY=");
+		orbtest::RunningProgram program{c.path, env};
+		if (*c.said == '\0')
+		{
+			ASSERT_TRUE(orbtest::WaitUntil("the engine's set-up to complete", [&] {
+				return program.hasEnded() || program.err().find("✅ Orbak engine setup completed") != std::string::npos;
+			})) << program.err();
+			// The desktop's quit request: the game's loop ends as on its close button.
+			program.signal(SIGTERM);
+		}
+		EXPECT_EQ(program.wait(), 0) << program.err();
+		EXPECT_NE(program.out().find(c.said), std::string::npos) << program.out();
+		EXPECT_NE(program.err().find("✅ Orbak engine has terminated"), std::string::npos) << program.err();
+		// The silent back-end writes no line of its own; the device's back-end would.
+		EXPECT_EQ(program.err().find("CAudio_X28 initialized"), std::string::npos) << program.err();
+		EXPECT_TRUE(OnlyLogLines(program.err()));
+		for (const char* bad : {"[Application Error]", "Application Error", "Fail", "Error", "[error]", "[fail]"})
+		{
+			EXPECT_EQ(program.out().find(bad), std::string::npos) << bad;
+			EXPECT_EQ(program.err().find(bad), std::string::npos) << bad;
+		}
+	}
+}
+
+TEST(PlaybackBeforeTheEngine, AudioMadeBeforeTheEngineShowsTheNoticeAndEndsWithMinusOne)
+{
+	const orbtest::ProcessResult result =
+	    orbtest::RunProgram(std::string{ORB_PROGRAM_DIR} + "/prog_audio_before_engine",
+	                         ProgramEnv("SDL_AUDIODRIVER=dummy"), 120);
+	EXPECT_EQ(result.exitCode, -1) << result.err;
+	EXPECT_NE(result.out.find("BOX[Application Error|`Audio` must be initialized after engine setup.|64]"),
+	          std::string::npos)
+	    << result.out;
+	EXPECT_EQ(result.out.find("MAIN"), std::string::npos) << result.out;
 }

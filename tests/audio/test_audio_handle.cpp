@@ -194,16 +194,3 @@ TEST_F(AudioHandleTest, SpeedsLoopsAndPositionsReachTheBackEnd)
 	EXPECT_CALL(*g_audio, playOneShot(5, 1.0, 1.0));
 	audio.playOneShot();
 }
-
-TEST(AudioHandleDeathTest, AudioBeforeTheEngineShowsTheBoxAndExits)
-{
-	EXPECT_EXIT(
-	    {
-		    platform::SetMessageBoxHook([](const std::string& caption, const std::string& text, UINT) {
-			    std::fprintf(stderr, "[%s] %s\n", caption.c_str(), text.c_str());
-			    return IDOK;
-		    });
-		    const Audio audio{Wave{Duration{0.1}}};
-	    },
-	    ::testing::ExitedWithCode(255), "`Audio` must be initialized after engine setup\\.");
-}

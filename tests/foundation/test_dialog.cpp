@@ -3,6 +3,8 @@
 #include <optional>
 #include "FilesTestSupport.hpp"
 #include "foundation/Dialog.hpp"
+#include "audio/IOrbakAudioFormat.hpp"
+#include "audio/IOrbakCodec.hpp"
 #include "image/IOrbakImageFormat.hpp"
 #include "platform/comdlg32/FileDialog.hpp"
 #include "runtime/EngineContext.hpp"
@@ -195,4 +197,37 @@ TEST_F(DialogTest, ImageSavedAndOpenedThroughTheDialog)
 	fake.answer("", 1);
 	EXPECT_FALSE(image.saveWithDialog());
 	EXPECT_FALSE(Image{}.saveWithDialog());
+}
+
+TEST_F(DialogTest, WaveAndAudioOpenedThroughTheDialog)
+{
+	EngineContext context;
+	detail::Engine<IOrbakCodec>()->init();
+	detail::Engine<IOrbakAudioFormat>()->init();
+	// One 16-bit mono frame of 16384 at 8000 Hz.
+	folder.write("sound.wav", std::string("RIFF\x26\0\0\0WAVEfmt \x10\0\0\0\x01\0\x01\0\x40\x1F\0\0\x80\x3E\0\0\x02\0\x10\0"
+	                                      "data\x02\0\0\0\0\x40",
+	                                      46));
+
+	fake.answer(folder.native("sound.wav"), 0);
+	const Wave wave = Dialog::OpenWave(folder.path(""), U"Pick a sound");
+	ASSERT_EQ(wave.size(), 1u);
+	EXPECT_EQ(wave.samplingRate(), 8000u);
+	EXPECT_EQ(wave[0], (WaveSample{0.5f, 0.5f}));
+	EXPECT_EQ(fake.arguments(),
+	          (Args{"--file-selection", "--title=Pick a sound", "--filename=" + folder.native(""),
+	                "--file-filter=All Audio Files | *.wav *.mp3 *.m4a *.ogg", "--file-filter=WAVE | *.wav",
+	                "--file-filter=MP3 | *.mp3", "--file-filter=AAC | *.m4a"}));
+
+	fake.answer(folder.native("sound.wav"), 0);
+	const Audio audio = Dialog::OpenAudio();
+	EXPECT_FALSE(audio.isEmpty());
+	EXPECT_EQ(audio.samples(), 1u);
+
+	fake.answer("", 1);
+	const Wave cancelled = Dialog::OpenWave();
+	EXPECT_TRUE(cancelled.isEmpty());
+	EXPECT_EQ(cancelled.samplingRate(), 44100u);
+	fake.answer("", 1);
+	EXPECT_TRUE(Dialog::OpenAudio().isEmpty());
 }

@@ -8,6 +8,7 @@
 #include "platform/user32/User32.hpp"
 #include "platform/d3d11/D3D11.hpp"
 #include "platform/WideText.hpp"
+#include "platform/mediafoundation/MediaFoundation.hpp"
 #include "platform/xaudio2/XAudio2.hpp"
 
 namespace
@@ -28,7 +29,7 @@ namespace
 	// its module's row, so the linker keeps it.
 	std::vector<BuiltinModule> BuiltinModules()
 	{
-		return {
+		std::vector<BuiltinModule> modules{
 			{"d3d11.dll", {{"D3D11CreateDevice", reinterpret_cast<FARPROC>(&D3D11CreateDevice)}}},
 			{"dxgi.dll", {{"CreateDXGIFactory1", reinterpret_cast<FARPROC>(&CreateDXGIFactory1)}}},
 			{"xaudio2_8.dll", {{"XAudio2Create", reinterpret_cast<FARPROC>(&XAudio2Create)}}},
@@ -38,6 +39,19 @@ namespace
 			{"mf.dll", {}},
 			{"mfreadwrite.dll", {}},
 		};
+		std::size_t count = 0;
+		const auto* exports = orb::platform::MediaFoundationExports(count);
+		for (std::size_t i = 0; i < count; ++i)
+		{
+			for (auto& m : modules)
+			{
+				if (m.name == exports[i].module)
+				{
+					m.exports.push_back({exports[i].name, exports[i].address});
+				}
+			}
+		}
+		return modules;
 	}
 
 	struct Module

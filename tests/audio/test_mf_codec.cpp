@@ -1,0 +1,305 @@
+// MP3 and M4A through the Media Foundation layer over FFmpeg, the byte stream it reads through, and set-up.
+#include <gtest/gtest.h>
+#include <cmath>
+#include "AudioFileSupport.hpp"
+#include "EncodedFixtures.hpp"
+#include "audio/CCodec.hpp"
+#include "audio/MFReaderStream.hpp"
+#include "foundation/Error.hpp"
+#include "platform/kernel32/Modules.hpp"
+#include "platform/sharedlib/SharedLibrary.hpp"
+#include "support/WaitFor.hpp"
+
+using namespace orb;
+using namespace orb::test;
+
+namespace
+{
+	using MediaFoundationCodec = AudioFilesEngine;
+
+	const std::string& StereoMp3()
+	{
+		// Left 440 Hz, right 880 Hz, 0.5 s; the muxer puts an ID3 tag first.
+		static const std::string file = Encode({"mp3", "libmp3lame", 44100, 2, 0.5,
+		                                        [](const int c, const double t) { return Sine(c ? 880.0 : 440.0)(c, t); },
+		                                        {{"write_xing", "0"}}});
+		return file;
+	}
+
+	void ExpectLength(const Wave& wave, const double frames)
+	{
+		EXPECT_NEAR(static_cast<double>(wave.size()), frames, 2048.0);
+	}
+
+	double ChannelPitch(const Wave& wave, const int channel)
+	{
+		return Pitch(&wave.data()->left + channel, wave.size(), 2, wave.samplingRate());
+	}
+} // namespace
+
+TEST_F(MediaFoundationCodec, StereoMp3WithId3DecodesAtItsRateAndPitch)
+{
+	const std::string& file = StereoMp3();
+	ASSERT_FALSE(file.empty());
+	ASSERT_EQ(file.substr(0, 3), "ID3");
+	EXPECT_EQ(formatOf(file, U"sound.wav"), AudioFormat::MP3);
+	const Wave wave = decode(file);
+	EXPECT_EQ(wave.samplingRate(), 44100u);
+	ExpectLength(wave, 24192);
+	EXPECT_NEAR(ChannelPitch(wave, 0), 440.0, 5.0);
+	EXPECT_NEAR(ChannelPitch(wave, 1), 880.0, 10.0);
+}
+
+TEST_F(MediaFoundationCodec, M4aDecodesMonoAsEqualChannelsAndSurroundDownmixed)
+{
+	const std::string mono = Encode({"ipod", "aac", 44100, 1, 1.0, Sine(500.0), {}});
+	ASSERT_FALSE(mono.empty());
+	ASSERT_EQ(mono.substr(4, 8), "ftypM4A ");
+	const Wave monoWave = decode(mono);
+	EXPECT_EQ(monoWave.samplingRate(), 44100u);
+	ExpectLength(monoWave, 45056);
+	for (const WaveSample& s : monoWave)
+	{
+		ASSERT_EQ(s.left, s.right);
+	}
+	EXPECT_NEAR(ChannelPitch(monoWave, 0), 500.0, 6.0);
+
+	// Six channels: front left and right carry the tone, the others silence.
+	const std::string surround = Encode({"ipod", "aac", 48000, 6, 1.0,
+	                                     [](const int c, const double t) { return (c < 2) ? Sine(600.0)(c, t) : 0.0f; },
+	                                     {}});
+	ASSERT_FALSE(surround.empty());
+	const Wave stereo = decode(surround);
+	EXPECT_EQ(stereo.samplingRate(), 48000u);
+	ExpectLength(stereo, 48000 + 1024);
+	EXPECT_NEAR(ChannelPitch(stereo, 0), 600.0, 8.0);
+	EXPECT_NEAR(ChannelPitch(stereo, 1), 600.0, 8.0);
+}
+
+TEST_F(MediaFoundationCodec, ARateChangeMidStreamDecodesWhole)
+{
+	const std::string first = Encode({"mp3", "libmp3lame", 44100, 2, 0.5, Sine(440.0), {{"write_xing", "0"}}});
+	const std::string second = Encode({"mp3", "libmp3lame", 22050, 2, 0.5, Sine(440.0),
+	                                   {{"write_xing", "0"}, {"id3v2_version", "0"}}});
+	ASSERT_FALSE(first.empty());
+	ASSERT_FALSE(second.empty());
+	const Wave wave = decode(first + second);
+	ASSERT_GT(wave.samplingRate(), 0u);
+	EXPECT_NEAR(wave.lengthSec(), 1.0, 0.15) << wave.size() << " frames at " << wave.samplingRate();
+	// Both halves keep their pitch at the reported rate.
+	const uint64 half = wave.size() / 2;
+	EXPECT_NEAR(Pitch(&wave.data()->left, half - 2000, 2, wave.samplingRate()), 440.0, 10.0);
+	EXPECT_NEAR(Pitch(&wave[half + 2000].left, half - 4000, 2, wave.samplingRate()), 440.0, 10.0);
+}
+
+TEST_F(MediaFoundationCodec, ManyDecodesInARowEachGetTheirWorker)
+{
+	// A stuck worker would leave a read unanswered and the decode waiting; the CTest timeout catches that.
+	const std::string mono = Encode({"ipod", "aac", 22050, 1, 0.1, Sine(300.0), {}});
+	ASSERT_FALSE(mono.empty());
+	const uint64 expected = decode(mono).size();
+	ASSERT_GT(expected, 2000u);
+	for (int i = 0; i < 200; ++i)
+	{
+		ASSERT_EQ(decode(mono).size(), expected) << "decode " << i;
+	}
+}
+
+TEST_F(MediaFoundationCodec, WithoutFFmpegCompressedFilesAreEmptyAndTheRestWorks)
+{
+	for (const char* soname : platform::FFmpegLibraries)
+	{
+		platform::SetSharedLibraryAbsent(soname, true);
+	}
+	const Wave mp3 = decode(StereoMp3());
+	for (const char* soname : platform::FFmpegLibraries)
+	{
+		platform::SetSharedLibraryAbsent(soname, false);
+	}
+	EXPECT_TRUE(mp3.isEmpty());
+	EXPECT_EQ(mp3.samplingRate(), 44100u);
+	const std::string wave = Riff(Fmt(1, 1, 8000, 16) + Chunk("data", Le(16384, 2)));
+	EXPECT_EQ(decode(wave).size(), 1u);
+	EXPECT_FALSE(decode(StereoMp3()).isEmpty());
+}
+
+TEST_F(MediaFoundationCodec, NotAudioOrDamagedFromTheStartIsEmpty)
+{
+	const std::string cases[] = {"ID3" + std::string(200, '\0'), std::string(16, '\xFF') + std::string(300, 'x'),
+	                             std::string("\0\0\0\x20", 4) + "ftypM4A " + std::string(100, '\x7F')};
+	for (const std::string& bytes : cases)
+	{
+		const Wave wave = decode(bytes);
+		EXPECT_TRUE(wave.isEmpty());
+		EXPECT_EQ(wave.samplingRate(), 44100u);
+	}
+	EXPECT_TRUE(detail::Engine<IOrbakCodec>()->decode(*std::make_unique<ReaderView>()).isEmpty());
+}
+
+TEST(MediaFoundationSetup, AMissingModuleOrFunctionStopsTheSetUp)
+{
+	struct Case
+	{
+		const char* module;
+		const char* function; // null: the whole module
+		const char32_t* error;
+	};
+	const Case cases[] = {
+	    {"mfplat.dll", nullptr, U"Failed to load `Mfplat.dll`"},
+	    {"mf.dll", nullptr, U"Failed to load `Mf.dll`"},
+	    {"mfreadwrite.dll", nullptr, U"Failed to load `Mfreadwrite.dll`"},
+	    {"mf.dll", "MFGetService", U"Failed to get function: `MFGetService`"},
+	    {"mfreadwrite.dll", "MFCreateSinkWriterFromURL", U"Failed to get function: `MFCreateSinkWriterFromURL`"},
+	};
+	for (const Case& c : cases)
+	{
+		platform::ResetModuleTable();
+		if (c.function)
+		{
+			platform::SetModuleFunctionAbsent(c.module, c.function, true);
+		}
+		else
+		{
+			platform::SetModuleAbsent(c.module, true);
+		}
+		CCodec codec;
+		try
+		{
+			codec.init();
+			ADD_FAILURE() << c.module << " " << (c.function ? c.function : "");
+		}
+		catch (const EngineError& e)
+		{
+			EXPECT_EQ(e.what(), String{c.error});
+		}
+	}
+	// A start-up that fails.
+	platform::ResetModuleTable();
+	platform::RegisterModuleFunction("mfplat.dll", "MFStartup",
+	                                 reinterpret_cast<FARPROC>(+[](ULONG, DWORD) -> HRESULT { return E_FAIL; }));
+	try
+	{
+		CCodec codec;
+		codec.init();
+		ADD_FAILURE() << "MFStartup failing";
+	}
+	catch (const EngineError& e)
+	{
+		EXPECT_EQ(e.what(), String{U"MFStartup() failed"});
+	}
+	platform::ResetModuleTable();
+	CCodec codec;
+	EXPECT_NO_THROW(codec.init());
+}
+
+TEST(MFReaderStreamTest, AnswersAsAByteStreamOverTheReader)
+{
+	detail::g_MFCreateAsyncResult = &MFCreateAsyncResult;
+	detail::g_MFInvokeCallback = &MFInvokeCallback;
+	const std::string bytes = "0123456789";
+	ReaderView reader{bytes.data(), 10};
+	auto* stream = new MFReaderStream(reader);
+	ASSERT_TRUE(stream->start());
+
+	struct SeekCase
+	{
+		MFBYTESTREAM_SEEK_ORIGIN origin;
+		LONGLONG offset;
+		HRESULT hr;
+		QWORD position;
+	};
+	const SeekCase seeks[] = {{msoBegin, 4, S_OK, 4},          {msoCurrent, 3, S_OK, 7},
+	                          {msoCurrent, -100, S_OK, 0},     {msoCurrent, 100, S_OK, 10},
+	                          {msoBegin, -1, S_OK, 0},         {msoBegin, INT64_MAX, S_OK, 10},
+	                          {msoCurrent, INT64_MIN, S_OK, 0}, {static_cast<MFBYTESTREAM_SEEK_ORIGIN>(2), 1, E_INVALIDARG, 0}};
+	for (const SeekCase& c : seeks)
+	{
+		QWORD position = 999;
+		EXPECT_EQ(stream->Seek(c.origin, c.offset, 0, &position), c.hr) << c.offset;
+		QWORD current = 999;
+		stream->GetCurrentPosition(&current);
+		EXPECT_EQ(current, c.position) << c.offset;
+	}
+	EXPECT_EQ(stream->SetCurrentPosition(50), S_OK);
+	BOOL end = FALSE;
+	EXPECT_EQ(stream->IsEndOfStream(&end), S_OK);
+	EXPECT_TRUE(end);
+	stream->SetCurrentPosition(8);
+	BYTE buffer[8] = {};
+	ULONG read = 0;
+	EXPECT_EQ(stream->Read(buffer, 8, &read), S_OK);
+	EXPECT_EQ(read, 2u);
+	EXPECT_EQ(std::string(reinterpret_cast<char*>(buffer), 2), "89");
+
+	DWORD capabilities = 0;
+	EXPECT_EQ(stream->GetCapabilities(&capabilities), S_OK);
+	EXPECT_EQ(capabilities, 5u);
+	EXPECT_EQ(stream->GetCapabilities(nullptr), E_POINTER);
+	QWORD length = 0;
+	EXPECT_EQ(stream->GetLength(&length), S_OK);
+	EXPECT_EQ(length, 10u);
+	EXPECT_EQ(stream->SetLength(3), E_NOTIMPL);
+	EXPECT_EQ(stream->Write(buffer, 1, &read), E_NOTIMPL);
+	EXPECT_EQ(stream->Flush(), E_NOTIMPL);
+
+	ComPtr<IMFAsyncResult> foreign;
+	ASSERT_EQ(MFCreateAsyncResult(nullptr, stream, nullptr, foreign.GetAddressOf()), S_OK);
+	EXPECT_EQ(stream->EndRead(foreign.Get(), &read), E_FAIL);
+	EXPECT_EQ(stream->BeginRead(nullptr, 1, stream, nullptr), E_POINTER);
+
+	EXPECT_EQ(stream->Close(), S_OK);
+	QWORD position = 1;
+	stream->GetCurrentPosition(&position);
+	EXPECT_EQ(position, 0u);
+	foreign.Reset();
+	stream->Release();
+
+	ReaderView closed;
+	auto* closedStream = new MFReaderStream(closed);
+	EXPECT_EQ(closedStream->GetCapabilities(&capabilities), E_HANDLE);
+	EXPECT_EQ(closedStream->Read(buffer, 1, &read), E_HANDLE);
+	closedStream->Release();
+}
+
+TEST(MFReaderStreamTest, AsyncReadsComeBackThroughTheCallbackAgainAndAgain)
+{
+	detail::g_MFCreateAsyncResult = &MFCreateAsyncResult;
+	detail::g_MFInvokeCallback = &MFInvokeCallback;
+	const std::string bytes = "abcdefghijklmnopqrstuvwxyz";
+	ReaderView reader{bytes.data(), static_cast<int64>(bytes.size())};
+	auto* stream = new MFReaderStream(reader);
+	ASSERT_TRUE(stream->start());
+
+	struct Completion final : platform::ComObject<IMFAsyncCallback>
+	{
+		explicit Completion(IMFByteStream* s) : stream{s} {}
+		HRESULT QueryInterface(REFIID riid, void** object) override { return queryAs<IMFAsyncCallback>(riid, object); }
+		HRESULT GetParameters(DWORD*, DWORD*) override { return E_NOTIMPL; }
+		HRESULT Invoke(IMFAsyncResult* result) override
+		{
+			ULONG n = 0;
+			hr = stream->EndRead(result, &n);
+			count = static_cast<int>(n);
+			done = true;
+			return S_OK;
+		}
+		IMFByteStream* stream;
+		std::atomic<bool> done{false};
+		std::atomic<int> count{-1};
+		std::atomic<HRESULT> hr{E_FAIL};
+	};
+	// Every read is its own wake of the worker: each must be served, with the position moving on.
+	std::string got;
+	for (int i = 0; i < 9; ++i)
+	{
+		ComPtr<Completion> completion;
+		completion.Attach(new Completion(stream));
+		char chunk[3] = {};
+		ASSERT_EQ(stream->BeginRead(reinterpret_cast<BYTE*>(chunk), 3, completion.Get(), nullptr), S_OK);
+		ASSERT_TRUE(orbtest::WaitFor([&] { return completion->done.load(); })) << "read " << i;
+		EXPECT_EQ(completion->hr.load(), S_OK);
+		got.append(chunk, static_cast<size_t>(completion->count.load()));
+	}
+	EXPECT_EQ(got, bytes);
+	stream->Release();
+}
