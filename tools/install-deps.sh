@@ -21,6 +21,8 @@ PACKAGES=(
   libfreetype-dev libharfbuzz-dev
   # audio
   libogg-dev libvorbis-dev libkissfft-dev
+  # header only: espeak-ng is opened at run time, never linked
+  libespeak-ng-dev
   # scripting
   angelscript-dev
   # optional run-time services (opened with dlopen)

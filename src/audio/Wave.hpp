@@ -15,6 +15,13 @@ namespace orb
 		friend bool operator==(const WaveSample&, const WaveSample&) = default;
 	};
 
+	// One frame of 16-bit stereo, as audio capture rings hold it.
+	struct WaveSampleS16
+	{
+		int16 left = 0;
+		int16 right = 0;
+	};
+
 	class Wave
 	{
 	public:
