@@ -6,9 +6,12 @@
 #include <chrono>
 #include "runtime/EngineContext.hpp"
 #include "support/ProgramIO.hpp"
+#include "support/ProgramLoop.hpp"
 
 using namespace orb;
+using orbtest::Hold;
 using orbtest::Say;
+using orbtest::UpdateUntil;
 
 namespace
 {
@@ -21,31 +24,6 @@ namespace
 			wave[i] = {v, -v};
 		}
 		return wave;
-	}
-
-	// Runs frames until the condition holds; false when the loop ends or after a minute.
-	template <class Condition> bool UpdateUntil(Condition condition)
-	{
-		const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes{1};
-		while (std::chrono::steady_clock::now() < deadline)
-		{
-			if (!System::Update())
-			{
-				return false;
-			}
-			if (condition())
-			{
-				return true;
-			}
-		}
-		return false;
-	}
-
-	// Part of what is played: a stretch of silence, or of a looping sound, measured on the wall clock.
-	bool Hold(const double seconds)
-	{
-		const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>{seconds};
-		return UpdateUntil([&] { return std::chrono::steady_clock::now() >= end; });
 	}
 
 	bool PlayToTheEnd(const Audio& audio, const Duration& fade = Duration{0})

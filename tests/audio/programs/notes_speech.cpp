@@ -9,37 +9,17 @@
 #include "audio/IOrbakFFT.hpp"
 #include "runtime/EngineContext.hpp"
 #include "support/ProgramIO.hpp"
+#include "support/ProgramLoop.hpp"
 
 using namespace orb;
+using orbtest::Hold;
 using orbtest::Say;
+using orbtest::UpdateUntil;
 
 namespace
 {
 	constexpr uint8 Flute = 73;
 	constexpr uint8 Keys[] = {60, 64, 67, 72};
-
-	template <class Condition> bool UpdateUntil(Condition condition)
-	{
-		const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes{1};
-		while (std::chrono::steady_clock::now() < deadline)
-		{
-			if (!System::Update())
-			{
-				return false;
-			}
-			if (condition())
-			{
-				return true;
-			}
-		}
-		return false;
-	}
-
-	bool Hold(const double seconds)
-	{
-		const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>{seconds};
-		return UpdateUntil([&] { return std::chrono::steady_clock::now() >= end; });
-	}
 
 	// The strongest bin within 3 % of the key's fundamental, in decibels over the median bin.
 	bool HasFundamental(const Wave& wave, const uint8 key)

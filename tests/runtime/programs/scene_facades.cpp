@@ -10,9 +10,11 @@
 #include "graphics/IOrbakGraphics.hpp"
 #include "runtime/EngineContext.hpp"
 #include "support/ProgramIO.hpp"
+#include "support/ProgramLoop.hpp"
 
 using namespace orb;
 using orbtest::Say;
+using orbtest::UpdateUntil;
 
 namespace
 {
@@ -27,24 +29,6 @@ namespace
 	std::string Text(const Color& c)
 	{
 		return std::to_string(c.r) + " " + std::to_string(c.g) + " " + std::to_string(c.b) + " " + std::to_string(c.a);
-	}
-
-	// Frames until the condition holds; false when the loop ends or after a minute.
-	template <class Condition> bool UpdateUntil(Condition condition)
-	{
-		const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes{1};
-		while (std::chrono::steady_clock::now() < deadline)
-		{
-			if (!System::Update())
-			{
-				return false;
-			}
-			if (condition())
-			{
-				return true;
-			}
-		}
-		return false;
 	}
 
 	// The centre pixel of the next presented scene, as the engine's capture copies it.
