@@ -2,7 +2,9 @@
 // its own with a float stereo source voice on the shared output device; speech blocks are queued on it as they
 // are synthesised, and their memory is freed once the voice has played everything queued.
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <memory>
 #include <vector>
 #include "Sapi.hpp"
@@ -290,8 +292,19 @@ namespace orb::platform
 
 			void finished() override
 			{
-				std::lock_guard lock{m_mutex};
-				--m_pending;
+				{
+					std::lock_guard lock{m_mutex};
+					--m_pending;
+				}
+				m_idle.notify_all();
+			}
+
+			// Waits (a bounded time) for the synthesis thread to be done with this output's utterances, so that
+			// no job outlives the voice.
+			void waitUntilIdle()
+			{
+				std::unique_lock lock{m_mutex};
+				m_idle.wait_for(lock, std::chrono::seconds{10}, [&] { return m_pending == 0; });
 			}
 
 			bool speaking()
@@ -318,6 +331,7 @@ namespace orb::platform
 			IXAudio2MasteringVoice* m_master = nullptr;
 			IXAudio2SourceVoice* m_source = nullptr;
 			std::mutex m_mutex;
+			std::condition_variable m_idle;
 			std::uint64_t m_generation = 0;
 			int m_pending = 0;
 			std::vector<std::unique_ptr<float[]>> m_buffers;
@@ -339,6 +353,7 @@ namespace orb::platform
 				if (m_output)
 				{
 					m_output->purge();
+					m_output->waitUntilIdle();
 				}
 			}
 
