@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 #include "audio/SoundFontSynth.hpp"
+#include "foundation/FilesTestSupport.hpp"
+#include "foundation/Resource.hpp"
 
 namespace orb::test
 {
@@ -175,6 +177,17 @@ namespace orb::test
 		std::string m_bytes;
 		size_t m_at = 0;
 	};
+
+	// The engine's built-in bank, decompressed from its resource.
+	inline std::string BuiltInBankBytes()
+	{
+		const TempFolder folder;
+		if (!DecompressFile(Resource(U"engine/soundfont/GMGSx.sf2.zstdcmp"), folder.path("GMGSx.sf2")))
+		{
+			return {};
+		}
+		return folder.read("GMGSx.sf2");
+	}
 
 	inline std::unique_ptr<detail::SoundFontSynth> LoadBank(const std::string& bytes)
 	{

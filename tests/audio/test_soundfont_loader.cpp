@@ -2,13 +2,9 @@
 #include <atomic>
 #include <cmath>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <functional>
 #include <new>
 #include "SoundFontTestSupport.hpp"
-#include "foundation/Resource.hpp"
-#include "foundation/Unicode.hpp"
 
 using namespace orb;
 using orb::test::Sf2Bank;
@@ -300,13 +296,7 @@ TEST(SoundFontLoader, DamagedIndicesAreSkippedAndNotesStayInThePool)
 
 TEST(SoundFontLoader, BuiltInBankStartsWithBankZeroProgramZero)
 {
-	const auto dir = std::filesystem::temp_directory_path() / ("orbak_sf2_" + std::to_string(::getpid()));
-	const String target = Unicode::FromUTF8((dir / "GMGSx.sf2").string());
-	ASSERT_TRUE(DecompressFile(Resource(U"engine/soundfont/GMGSx.sf2.zstdcmp"), target));
-	std::ifstream in{dir / "GMGSx.sf2", std::ios::binary};
-	const std::string bytes{std::istreambuf_iterator<char>{in}, {}};
-	std::filesystem::remove_all(dir);
-	const auto bank = test::LoadBank(bytes);
+	const auto bank = test::LoadBank(test::BuiltInBankBytes());
 	ASSERT_NE(bank, nullptr);
 	ASSERT_GE(bank->presets.size(), 128u);
 	for (uint16 program = 0; program < 128; ++program)

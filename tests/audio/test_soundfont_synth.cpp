@@ -1,10 +1,6 @@
 #include <gtest/gtest.h>
 #include <cmath>
-#include <filesystem>
-#include <fstream>
 #include "SoundFontTestSupport.hpp"
-#include "foundation/Resource.hpp"
-#include "foundation/Unicode.hpp"
 
 using namespace orb;
 using detail::SoundFontEnvelope;
@@ -218,13 +214,7 @@ TEST(SoundFontSynth, TheFilterStaysStableAtEveryRate)
 
 TEST(SoundFontSynth, EveryTenthProgramOfTheBuiltInBankStaysFinite)
 {
-	const auto dir = std::filesystem::temp_directory_path() / ("orbak_sf2_synth_" + std::to_string(::getpid()));
-	ASSERT_TRUE(DecompressFile(Resource(U"engine/soundfont/GMGSx.sf2.zstdcmp"),
-	                           Unicode::FromUTF8((dir / "GMGSx.sf2").string())));
-	std::ifstream in{dir / "GMGSx.sf2", std::ios::binary};
-	const std::string bytes{std::istreambuf_iterator<char>{in}, {}};
-	std::filesystem::remove_all(dir);
-	const auto bank = test::LoadBank(bytes);
+	const auto bank = test::LoadBank(test::BuiltInBankBytes());
 	ASSERT_NE(bank, nullptr);
 	for (const float rate : {8000.0f, 11025.0f, 22050.0f, 32000.0f, 44100.0f, 48000.0f, 96000.0f})
 	{
