@@ -11,6 +11,7 @@ pkg_check_modules(PNG REQUIRED IMPORTED_TARGET libpng)
 pkg_check_modules(TURBOJPEG REQUIRED IMPORTED_TARGET libturbojpeg)
 pkg_check_modules(WEBP REQUIRED IMPORTED_TARGET libwebp)
 pkg_check_modules(VORBIS REQUIRED IMPORTED_TARGET ogg vorbis vorbisfile vorbisenc)
+pkg_check_modules(KISSFFT REQUIRED IMPORTED_TARGET kissfft-float)
 find_library(GIF_LIBRARY gif REQUIRED)
 find_library(ANGELSCRIPT_LIBRARY angelscript REQUIRED)
 find_package(fmt REQUIRED)
@@ -20,7 +21,7 @@ find_package(OpenCV REQUIRED COMPONENTS core imgproc objdetect)
 add_library(orbak_deps INTERFACE)
 target_link_libraries(orbak_deps INTERFACE
 	PkgConfig::SDL2 PkgConfig::EPOXY PkgConfig::FREETYPE PkgConfig::HARFBUZZ PkgConfig::ZSTD
-	PkgConfig::PNG PkgConfig::TURBOJPEG PkgConfig::WEBP PkgConfig::VORBIS
+	PkgConfig::PNG PkgConfig::TURBOJPEG PkgConfig::WEBP PkgConfig::VORBIS PkgConfig::KISSFFT
 	${GIF_LIBRARY} ${ANGELSCRIPT_LIBRARY}
 	fmt::fmt double-conversion::double-conversion
 	opencv_core opencv_imgproc opencv_objdetect

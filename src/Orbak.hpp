@@ -58,6 +58,7 @@
 #include "graphics/TextureFormat.hpp"
 #include "graphics/Vertex2D.hpp"
 #include "audio/Audio.hpp"
+#include "audio/TextToSpeech.hpp"
 #include "audio/Wave.hpp"
 #include "image/Image.hpp"
 #include "image/ImageFormat.hpp"

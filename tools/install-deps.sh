@@ -23,6 +23,8 @@ PACKAGES=(
   libogg-dev libvorbis-dev libkissfft-dev
   # FFmpeg headers: the media layer's declarations (never linked into the engine) and the audio tests' encoders
   libavformat-dev libavcodec-dev libavutil-dev libswresample-dev
+  # header only: espeak-ng is opened at run time, never linked
+  libespeak-ng-dev
   # scripting
   angelscript-dev
   # optional run-time services (opened with dlopen)

@@ -1,5 +1,7 @@
 #include "Wave.hpp"
 #include <cmath>
+#include "IOrbakSoundFont.hpp"
+#include "runtime/EngineContext.hpp"
 
 namespace orb
 {
@@ -43,6 +45,18 @@ namespace orb
 			const auto v = static_cast<float>(generator(static_cast<double>(i) * dt));
 			m_data[i] = {v, v};
 		}
+	}
+
+	Wave::Wave(const uint8 instrument, const uint8 key, const Duration& duration, const double velocity,
+	           const uint32 samplingRate, const float silenceThreshold)
+	    : Wave(duration + Duration{1.0}, samplingRate)
+	{
+		if (IOrbakSoundFont* soundFont = detail::Engine<IOrbakSoundFont>())
+		{
+			soundFont->render(*this, detail::SampleCount(duration, samplingRate), samplingRate, instrument, key,
+			                  velocity);
+		}
+		trimTrailingSilence(silenceThreshold);
 	}
 
 	Wave& Wave::operator=(const Wave& other)

@@ -16,6 +16,13 @@ namespace orb
 		friend bool operator==(const WaveSample&, const WaveSample&) = default;
 	};
 
+	// One frame of 16-bit stereo, as audio capture rings hold it.
+	struct WaveSampleS16
+	{
+		int16 left = 0;
+		int16 right = 0;
+	};
+
 	class Wave
 	{
 	public:
@@ -36,6 +43,10 @@ namespace orb
 		// Sample i holds the generator's value at i / rate seconds on both channels.
 		Wave(const Duration& duration, const std::function<double(double)>& generator,
 		     uint32 samplingRate = DefaultSamplingRate);
+		// A General MIDI program of the built-in bank playing a MIDI key: held for the duration, released in one
+		// more second, then trimmed of its quiet tail. Silent (three samples) when the bank cannot be loaded.
+		Wave(uint8 instrument, uint8 key, const Duration& duration, double velocity = 1.0,
+		     uint32 samplingRate = DefaultSamplingRate, float silenceThreshold = 0.01f);
 
 		// Decoded by the audio-format component; the empty Wave when the file cannot be decoded.
 		explicit Wave(const String& path);

@@ -2,72 +2,31 @@
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
-#include <fstream>
 #include <string>
-#include <unistd.h>
 #include <vector>
 #include <csignal>
 #include "support/RunningProgram.hpp"
 #include "support/Subprocess.hpp"
+#include "DiskCapture.hpp"
 
 namespace
 {
 	const std::string Program = std::string{ORB_PROGRAM_DIR} + "/prog_audio_playback";
 
-	struct Frame
-	{
-		float left, right;
-	};
-
-	// A run of output that is not silence: [begin, end) in frames.
-	struct Group
-	{
-		size_t begin, end;
-	};
-
-	std::vector<std::string> ProgramEnv(const std::string& audio)
-	{
-		return {"SDL_VIDEODRIVER=offscreen", "MESA_GL_VERSION_OVERRIDE=3.3", "MESA_GLSL_VERSION_OVERRIDE=330",
-		        "LIBGL_ALWAYS_SOFTWARE=1", audio};
-	}
+	using orbtest::Frame;
+	using orbtest::Group;
+	using orbtest::ProgramEnv;
 
 	class PlaybackCapture : public ::testing::Test
 	{
 	protected:
 		static void SetUpTestSuite()
 		{
-			const auto path = std::filesystem::temp_directory_path() /
-			                  ("orbak_audio_" + std::to_string(::getpid()) + ".raw");
-			auto env = ProgramEnv("SDL_AUDIODRIVER=disk");
-			env.push_back("SDL_DISKAUDIOFILE=" + path.string());
-			s_result = orbtest::RunProgram(Program, env, 300);
-			std::ifstream in{path, std::ios::binary};
-			const std::string bytes{std::istreambuf_iterator<char>{in}, {}};
-			std::filesystem::remove(path);
-			s_frames.resize(bytes.size() / sizeof(Frame));
-			std::copy_n(bytes.data(), s_frames.size() * sizeof(Frame), reinterpret_cast<char*>(s_frames.data()));
+			orbtest::DiskCapture capture = orbtest::RunCapturingAudio(Program);
+			s_result = std::move(capture.result);
+			s_frames = std::move(capture.frames);
 			// Sounds are apart by at least 0.2 s; the null tone crosses zero only for single frames.
-			for (size_t i = 0; i < s_frames.size();)
-			{
-				if (s_frames[i].left == 0.0f && s_frames[i].right == 0.0f)
-				{
-					++i;
-					continue;
-				}
-				size_t end = i + 1, quiet = 0;
-				for (size_t j = i + 1; j < s_frames.size() && quiet < 2400; ++j)
-				{
-					const bool silent = s_frames[j].left == 0.0f && s_frames[j].right == 0.0f;
-					quiet = silent ? quiet + 1 : 0;
-					if (!silent)
-					{
-						end = j + 1;
-					}
-				}
-				s_groups.push_back({i, end});
-				i = end;
-			}
+			s_groups = orbtest::SoundingGroups(s_frames, 2400);
 		}
 
 		static int64_t RampIndex(const float v) { return std::llround(static_cast<double>(v) * 1048576.0) - 1; }

@@ -1,6 +1,7 @@
 #include "ComClasses.hpp"
 #include <cstdlib>
 #include "platform/comdlg32/FileDialog.hpp"
+#include "platform/sapi/Sapi.hpp"
 
 namespace
 {
@@ -14,6 +15,8 @@ namespace
 	constexpr ComClass Classes[] = {
 	    {&CLSID_FileOpenDialog, &orb::platform::CreateFileOpenDialog},
 	    {&CLSID_FileSaveDialog, &orb::platform::CreateFileSaveDialog},
+	    {&CLSID_SpVoice, &orb::platform::CreateSpVoice},
+	    {&CLSID_SpObjectTokenCategory, &orb::platform::CreateSpObjectTokenCategory},
 	};
 } // namespace
 

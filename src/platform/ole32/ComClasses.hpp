@@ -1,7 +1,7 @@
 #pragma once
 // ole32 object creation and task memory. CoCreateInstance knows the classes the layer implements (the
-// common file dialogs); any other class (XAudio2 2.7 among them) is not registered, and callers take their own
-// fallbacks.
+// common file dialogs, the speech voice and its token categories); any other class (XAudio2 2.7 among them) is not
+// registered, and callers take their own fallbacks.
 #include <cstddef>
 #include "platform/ComBase.hpp"
 

@@ -9,8 +9,8 @@
 #include "support/ProgramLoop.hpp"
 
 using namespace orb;
-using orbtest::Say;
 using orbtest::Hold;
+using orbtest::Say;
 using orbtest::UpdateUntil;
 
 namespace

@@ -15,6 +15,7 @@
 using namespace orb;
 using orbtest::UpdateUntil;
 using orbtest::Say;
+using orbtest::UpdateUntil;
 
 namespace
 {
