@@ -9,6 +9,7 @@
 #include "platform/d3d11/D3D11.hpp"
 #include "platform/WideText.hpp"
 #include "platform/xaudio2/XAudio2.hpp"
+#include "platform/xinput/XInput.hpp"
 
 namespace
 {
@@ -32,7 +33,9 @@ namespace
 			{"d3d11.dll", {{"D3D11CreateDevice", reinterpret_cast<FARPROC>(&D3D11CreateDevice)}}},
 			{"dxgi.dll", {{"CreateDXGIFactory1", reinterpret_cast<FARPROC>(&CreateDXGIFactory1)}}},
 			{"xaudio2_8.dll", {{"XAudio2Create", reinterpret_cast<FARPROC>(&XAudio2Create)}}},
-			{"xinput1_4.dll", {}},
+			{"xinput1_4.dll",
+			 {{"XInputGetState", reinterpret_cast<FARPROC>(&XInputGetState)},
+			  {"XInputSetState", reinterpret_cast<FARPROC>(&XInputSetState)}}},
 			{"user32.dll", {{"SetThreadDpiAwarenessContext", reinterpret_cast<FARPROC>(&::SetThreadDpiAwarenessContext)}}},
 			{"mfplat.dll", {}},
 			{"mf.dll", {}},

@@ -5,6 +5,7 @@
 #include "platform/user32/Keys.hpp"
 #include "platform/user32/WindowHandle.hpp"
 #include "platform/user32/WindowThread.hpp"
+#include "platform/winmm/PadDevices.hpp"
 
 using orb::platform::user32::Queue;
 
@@ -285,6 +286,8 @@ namespace
 	{
 		orb::platform::RunWindowCommands();
 		SDL_PumpEvents();
+		// Pads first: the device-change messages of this pass must find their devices published.
+		orb::platform::pads::Poll();
 		orb::platform::PublishSnapshot();
 		SDL_Event event;
 		std::vector<MSG> messages;
