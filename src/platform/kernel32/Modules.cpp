@@ -10,6 +10,7 @@
 #include "platform/WideText.hpp"
 #include "platform/xaudio2/XAudio2.hpp"
 #include "platform/xinput/XInput.hpp"
+#include "platform/imm32/Imm.hpp"
 
 namespace
 {
@@ -36,6 +37,10 @@ namespace
 			{"xinput1_4.dll",
 			 {{"XInputGetState", reinterpret_cast<FARPROC>(&XInputGetState)},
 			  {"XInputSetState", reinterpret_cast<FARPROC>(&XInputSetState)}}},
+			{"imm32.dll",
+			 {{"ImmGetContext", reinterpret_cast<FARPROC>(&ImmGetContext)},
+			  {"ImmAssociateContext", reinterpret_cast<FARPROC>(&ImmAssociateContext)},
+			  {"ImmGetCompositionStringW", reinterpret_cast<FARPROC>(&ImmGetCompositionStringW)}}},
 			{"user32.dll", {{"SetThreadDpiAwarenessContext", reinterpret_cast<FARPROC>(&::SetThreadDpiAwarenessContext)}}},
 			{"mfplat.dll", {}},
 			{"mf.dll", {}},
