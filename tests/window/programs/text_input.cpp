@@ -10,6 +10,7 @@
 #include "foundation/Unicode.hpp"
 #include "platform/user32/WindowHandle.hpp"
 #include "runtime/EngineContext.hpp"
+#include "support/ProgramFrames.hpp"
 #include "support/ProgramIO.hpp"
 #include "text/IOrbakPrint.hpp"
 #include "window/IOrbakTextInput.hpp"
@@ -18,6 +19,9 @@
 using namespace orb;
 using orbtest::Env;
 using orbtest::Say;
+using orbtest::EngineWindowId;
+using orbtest::PushKey;
+using orbtest::UpdateUntil;
 
 namespace
 {
@@ -52,13 +56,11 @@ namespace
 		return out;
 	}
 
-	Uint32 WindowId() { return SDL_GetWindowID(platform::GetSdlWindow(detail::Engine<IOrbakWindow>()->getHWND())); }
-
 	void PushEditing(const char* utf8, const int start, const int length)
 	{
 		SDL_Event e{};
 		e.type = e.edit.type = SDL_TEXTEDITING;
-		e.edit.windowID = WindowId();
+		e.edit.windowID = EngineWindowId();
 		SDL_strlcpy(e.edit.text, utf8, sizeof(e.edit.text));
 		e.edit.start = start;
 		e.edit.length = length;
@@ -69,38 +71,9 @@ namespace
 	{
 		SDL_Event e{};
 		e.type = e.text.type = SDL_TEXTINPUT;
-		e.text.windowID = WindowId();
+		e.text.windowID = EngineWindowId();
 		SDL_strlcpy(e.text.text, utf8, sizeof(e.text.text));
 		SDL_PushEvent(&e);
-	}
-
-	void PushKey(const Uint32 type, const SDL_Scancode scancode)
-	{
-		SDL_Event e{};
-		e.type = e.key.type = type;
-		e.key.windowID = WindowId();
-		e.key.state = (type == SDL_KEYDOWN) ? SDL_PRESSED : SDL_RELEASED;
-		e.key.keysym.scancode = scancode;
-		SDL_PushEvent(&e);
-	}
-
-	// Runs frames until the condition holds after one (false when the loop ends or a minute passes).
-	template <class Condition> bool UpdateUntil(Condition condition)
-	{
-		const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes{1};
-		while (std::chrono::steady_clock::now() < deadline)
-		{
-			if (!System::Update())
-			{
-				return false;
-			}
-			if (condition())
-			{
-				return true;
-			}
-			std::this_thread::sleep_for(std::chrono::milliseconds{2});
-		}
-		return false;
 	}
 
 	void Typing()
