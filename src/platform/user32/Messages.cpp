@@ -2,6 +2,7 @@
 #include <SDL.h>
 #include <map>
 #include <mutex>
+#include "platform/clipboard/Clipboard.hpp"
 #include "platform/imm32/Imm.hpp"
 #include "platform/user32/Keys.hpp"
 #include "platform/user32/WindowHandle.hpp"
@@ -293,6 +294,7 @@ namespace
 		SDL_PumpEvents();
 		// Pads first: the device-change messages of this pass must find their devices published.
 		orb::platform::pads::Poll();
+		orb::platform::clipboard::PumpSelectionEvents();
 		orb::platform::PublishSnapshot();
 		SDL_Event event;
 		std::vector<MSG> messages;
