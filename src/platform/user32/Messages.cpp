@@ -324,6 +324,10 @@ namespace
 			{
 				SDL_free(event.editExt.text);
 			}
+			else if (event.type == SDL_DROPFILE || event.type == SDL_DROPTEXT)
+			{
+				SDL_free(event.drop.file);
+			}
 		}
 	}
 
