@@ -6,6 +6,8 @@
 #include "foundation/Unicode.hpp"
 #include "image/Image.hpp"
 #include "platform/clipboard/Clipboard.hpp"
+#include "platform/gdi32/Gdi.hpp"
+#include "platform/shell32/DragQuery.hpp"
 #include "runtime/EngineContext.hpp"
 #include "runtime/Logger.hpp"
 
@@ -118,8 +120,28 @@ namespace orb
 	bool CClipboard::getFilePaths(Array<String>& paths)
 	{
 		paths.clear();
-		// File lists are not offered on this platform yet.
-		return ::IsClipboardFormatAvailable(CF_HDROP) && !paths.empty();
+		if (!::IsClipboardFormatAvailable(CF_HDROP))
+		{
+			return false;
+		}
+		OpenedClipboard open{m_hWnd};
+		if (!open)
+		{
+			return false;
+		}
+		if (const HANDLE data = ::GetClipboardData(CF_HDROP))
+		{
+			const auto drop = static_cast<HDROP>(data);
+			const UINT count = ::DragQueryFileW(drop, 0xFFFFFFFFu, nullptr, 0);
+			paths.reserve(count);
+			for (UINT i = 0; i < count; ++i)
+			{
+				WCHAR name[260]{};
+				const UINT length = ::DragQueryFileW(drop, i, name, 260);
+				paths.push_back(FileSystem::FullPath(Unicode::FromWstring(std::u16string_view{name, length})));
+			}
+		}
+		return !paths.empty();
 	}
 
 	void CClipboard::setText(const String& text)
@@ -148,9 +170,68 @@ namespace orb
 		m_sequenceNumber = ::GetClipboardSequenceNumber();
 	}
 
-	void CClipboard::setImage(const Image&)
+	void CClipboard::setImage(const Image& image)
 	{
-		// Writing bitmaps is not available on this platform yet: the clipboard stays as it was.
+		const int width = static_cast<int>(image.width());
+		const int height = static_cast<int>(image.height());
+		const HDC screen = ::GetDC(nullptr);
+		BITMAPINFO info{};
+		info.bmiHeader = BITMAPINFOHEADER{sizeof(BITMAPINFOHEADER), width, -height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+		void* bits = nullptr;
+		const HBITMAP section = ::CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+		if (!section)
+		{
+			::ReleaseDC(nullptr, screen);
+			return;
+		}
+		// Opaque pixels as they are, the others premultiplied (truncating), as the blend expects.
+		auto* out = static_cast<uint8*>(bits);
+		for (const Color& c : image.pixels())
+		{
+			if (c.a == 255)
+			{
+				*out++ = c.b, *out++ = c.g, *out++ = c.r, *out++ = 255;
+			}
+			else
+			{
+				const float k = c.a / 255.0f;
+				*out++ = static_cast<uint8>(c.b * k), *out++ = static_cast<uint8>(c.g * k),
+				*out++ = static_cast<uint8>(c.r * k), *out++ = c.a;
+			}
+		}
+		const HDC sourceDC = ::CreateCompatibleDC(screen);
+		const HDC targetDC = ::CreateCompatibleDC(screen);
+		const HBITMAP bitmap = ::CreateCompatibleBitmap(screen, width, height);
+		if (bitmap)
+		{
+			const HGDIOBJ oldTarget = ::SelectObject(targetDC, bitmap);
+			const HGDIOBJ oldSource = ::SelectObject(sourceDC, section);
+			::GdiAlphaBlend(targetDC, 0, 0, width, height, sourceDC, 0, 0, width, height,
+			                BLENDFUNCTION{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA});
+			::SelectObject(targetDC, oldTarget);
+			::SelectObject(sourceDC, oldSource);
+		}
+		::DeleteDC(sourceDC);
+		::DeleteDC(targetDC);
+		if (bitmap)
+		{
+			bool taken = false;
+			{
+				OpenedClipboard open{m_hWnd};
+				if (open)
+				{
+					::EmptyClipboard();
+					taken = ::SetClipboardData(CF_BITMAP, bitmap) != nullptr;
+				}
+			}
+			if (!taken)
+			{
+				::DeleteObject(bitmap);
+			}
+		}
+		m_sequenceNumber = ::GetClipboardSequenceNumber();
+		::DeleteObject(section);
+		::ReleaseDC(nullptr, screen);
 	}
 
 	void CClipboard::clear()

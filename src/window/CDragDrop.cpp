@@ -34,6 +34,18 @@ namespace orb
 				const Vec2 scene = Scene::ClientToScene(Vec2{static_cast<double>(client.x), static_cast<double>(client.y)});
 				return Point{static_cast<int32>(scene.x), static_cast<int32>(scene.y)};
 			}
+
+			// Hands the whole queue over, positions in scene coordinates.
+			template <class Item> Array<Item> TakeInScene(Array<Item>& queue)
+			{
+				Array<Item> out = std::move(queue);
+				queue.clear();
+				for (auto& item : out)
+				{
+					item.position = ToScene(item.position);
+				}
+				return out;
+			}
 		} // namespace
 
 		HRESULT DropTarget::QueryInterface(REFIID riid, void** object)
@@ -249,27 +261,9 @@ namespace orb
 		m_droppedTexts.clear();
 	}
 
-	Array<DroppedFilePath> CDragDrop::getDroppedFilePaths()
-	{
-		Array<DroppedFilePath> out = std::move(m_droppedFilePaths);
-		m_droppedFilePaths.clear();
-		for (auto& item : out)
-		{
-			item.position = detail::ToScene(item.position);
-		}
-		return out;
-	}
+	Array<DroppedFilePath> CDragDrop::getDroppedFilePaths() { return detail::TakeInScene(m_droppedFilePaths); }
 
-	Array<DroppedText> CDragDrop::getDroppedText()
-	{
-		Array<DroppedText> out = std::move(m_droppedTexts);
-		m_droppedTexts.clear();
-		for (auto& item : out)
-		{
-			item.position = detail::ToScene(item.position);
-		}
-		return out;
-	}
+	Array<DroppedText> CDragDrop::getDroppedText() { return detail::TakeInScene(m_droppedTexts); }
 
 	Optional<DWORD> CDragDrop::makeDragDrop(const String&)
 	{

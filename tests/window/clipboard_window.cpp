@@ -18,11 +18,17 @@ namespace
 	class XclipCopy
 	{
 	public:
-		explicit XclipCopy(const std::string& text)
+		// An empty type copies text.
+		explicit XclipCopy(const std::string& bytes, const std::string& type = {})
 		{
 			m_file = ::testing::TempDir() + "orbak-clip-" + std::to_string(getpid()) + "-" + std::to_string(++s_count);
-			std::ofstream{m_file, std::ios::binary} << text;
-			m_pid = orbtest::SpawnProgram("xclip", {"-selection", "clipboard", "-quiet", "-i", m_file}, {}, {}, m_out, m_err);
+			std::ofstream{m_file, std::ios::binary} << bytes;
+			std::vector<std::string> args{"-selection", "clipboard", "-quiet", "-i", m_file};
+			if (!type.empty())
+			{
+				args.insert(args.end(), {"-t", type});
+			}
+			m_pid = orbtest::SpawnProgram("xclip", args, {}, {}, m_out, m_err);
 		}
 		~XclipCopy()
 		{
@@ -52,6 +58,29 @@ namespace
 		int m_err = -1;
 	};
 
+	// An image file made by ImageMagick, read back as bytes.
+	std::string ImageFile(const std::string& spec, const std::string& size, const std::string& colour)
+	{
+		const std::string path = ::testing::TempDir() + "orbak-clip-image-" + std::to_string(getpid());
+		orbtest::RunTool("convert", {"-size", size, "xc:" + colour, spec + ":" + path});
+		std::ifstream in{path, std::ios::binary};
+		std::string bytes{std::istreambuf_iterator<char>{in}, {}};
+		std::remove(path.c_str());
+		return bytes;
+	}
+
+	class ClipboardOnDisplay : public ::testing::Test
+	{
+	protected:
+		void SetUp() override
+		{
+			if (!std::getenv("DISPLAY"))
+			{
+				GTEST_SKIP() << "no X display";
+			}
+		}
+	};
+
 	std::size_t Count(const std::string& text, const std::string& part)
 	{
 		std::size_t n = 0;
@@ -63,12 +92,8 @@ namespace
 	}
 } // namespace
 
-TEST(ClipboardOnDisplay, TextGoesBothWaysAndOnlyForeignCopiesCountAsChanges)
+TEST_F(ClipboardOnDisplay, TextGoesBothWaysAndOnlyForeignCopiesCountAsChanges)
 {
-	if (!std::getenv("DISPLAY"))
-	{
-		GTEST_SKIP() << "no X display";
-	}
 	orbtest::RunningProgram program{Program, {"ORB_TEST_TITLE=Orbak clipboard test " + std::to_string(getpid())}};
 	ASSERT_TRUE(program.waitForOutput("SET")) << program.err();
 	EXPECT_TRUE(program.hasOutput("OWN_WRITE_UNCHANGED")) << program.out();
@@ -91,6 +116,60 @@ TEST(ClipboardOnDisplay, TextGoesBothWaysAndOnlyForeignCopiesCountAsChanges)
 	// Each foreign copy counted once.
 	EXPECT_EQ(Count(program.out(), "CHANGED a\\nb"), 1u) << program.out();
 	EXPECT_EQ(Count(program.out(), "CHANGED "), 2u) << program.out();
+	program.signal(SIGTERM);
+	EXPECT_EQ(program.wait(), 0) << program.err();
+}
+
+TEST_F(ClipboardOnDisplay, ImagesAndFileListsOfOtherProgramsAreRead)
+{
+	orbtest::RunningProgram program{Program, {"ORB_TEST_TITLE=Orbak clipboard test " + std::to_string(getpid())}};
+	ASSERT_TRUE(program.waitForOutput("SET")) << program.err();
+	const struct
+	{
+		const char* what;
+		std::string bytes;
+		const char* type;
+		const char* line;
+	} cases[] = {
+	    {"PNG", ImageFile("png", "3x2", "#00FF00"), "image/png", "CHANGED  IMAGE 3 2 0 255 0 255"},
+	    // Over 256 KiB: xclip sends it in pieces.
+	    {"large 24-bit BMP", ImageFile("bmp3", "600x400", "#0000FF"), "image/bmp", "CHANGED  IMAGE 600 400 0 0 255 255"},
+	    {"URI list", "# a comment\r\nfile:///tmp/a%20b.txt\r\nhttp://example.com/x\r\nfile://localhost/etc/hosts\r\n",
+	     "text/uri-list", "CHANGED  FILES [/tmp/a b.txt] [/etc/hosts]"},
+	};
+	for (const auto& c : cases)
+	{
+		SCOPED_TRACE(c.what);
+		ASSERT_FALSE(c.bytes.empty());
+		XclipCopy copy{c.bytes, c.type};
+		EXPECT_TRUE(program.waitForOutput(c.line)) << program.out();
+	}
+	program.signal(SIGTERM);
+	EXPECT_EQ(program.wait(), 0) << program.err();
+}
+
+TEST_F(ClipboardOnDisplay, AnImageCopiedByTheProgramReachesOtherProgramsBlended)
+{
+	orbtest::RunningProgram program{Program, {"ORB_TEST_TITLE=Orbak clipboard test " + std::to_string(getpid())}};
+	ASSERT_TRUE(program.waitForOutput("SET")) << program.err();
+	{
+		XclipCopy copy{"COPY_IMAGE"};
+		ASSERT_TRUE(program.waitForOutput("IMAGE_SET UNCHANGED")) << program.out();
+	}
+	std::string targets;
+	EXPECT_TRUE(orbtest::WaitUntil("the image's targets", [&] {
+		targets = orbtest::RunTool("xclip", {"-selection", "clipboard", "-t", "TARGETS", "-o"});
+		return targets.find("image/png") != std::string::npos && targets.find("image/bmp") != std::string::npos;
+	})) << targets;
+	const std::string png = orbtest::RunTool("xclip", {"-selection", "clipboard", "-t", "image/png", "-o"});
+	EXPECT_EQ(png.substr(0, 8), "\x89PNG\r\n\x1a\n");
+	// A top-down 32-bit BMP, over 256 KiB, so it came in pieces: the half-transparent red was premultiplied and
+	// blended onto black, the rest is opaque blue.
+	const std::string bmp = orbtest::RunTool("xclip", {"-selection", "clipboard", "-t", "image/bmp", "-o"});
+	ASSERT_EQ(bmp.size(), 14u + 40u + 300u * 300u * 4u);
+	const std::size_t pixels = 14 + 40;
+	EXPECT_EQ(bmp.substr(pixels, 4), std::string("\x00\x00\x80\xff", 4));
+	EXPECT_EQ(bmp.substr(pixels + 4, 4), std::string("\xff\x00\x00\xff", 4));
 	program.signal(SIGTERM);
 	EXPECT_EQ(program.wait(), 0) << program.err();
 }
