@@ -1,6 +1,9 @@
 #include "CDragDrop.hpp"
 #include <cmath>
+#include <cstring>
+#include "DragSource.hpp"
 #include "IOrbakWindow.hpp"
+#include "platform/kernel32/Kernel.hpp"
 #include "foundation/Error.hpp"
 #include "foundation/FileSystem.hpp"
 #include "foundation/Time.hpp"
@@ -265,14 +268,30 @@ namespace orb
 
 	Array<DroppedText> CDragDrop::getDroppedText() { return detail::TakeInScene(m_droppedTexts); }
 
-	Optional<DWORD> CDragDrop::makeDragDrop(const String&)
+	Optional<DWORD> CDragDrop::makeDragDrop(const String& path)
 	{
-		// Dragging out of the window is not available here: the system refuses every drag.
-		DWORD effect = DROPEFFECT_NONE;
-		if (::DoDragDrop(nullptr, nullptr, DROPEFFECT_MOVE | DROPEFFECT_COPY, &effect) == DRAGDROP_S_DROP)
+		::OleInitialize(nullptr);
+		// DROPFILES, then the path and two terminators.
+		const std::u16string wide = Unicode::ToWstring(FileSystem::FullPath(path));
+		const std::size_t bytes = sizeof(DROPFILES) + (wide.size() + 2) * sizeof(char16_t);
+		const HGLOBAL block = ::GlobalAlloc(GMEM_MOVEABLE, bytes);
+		if (!block)
 		{
-			return effect;
+			::OleUninitialize();
+			return none;
 		}
-		return none;
+		auto* p = static_cast<uint8*>(::GlobalLock(block));
+		const DROPFILES header{sizeof(DROPFILES), {0, 0}, FALSE, TRUE};
+		std::memcpy(p, &header, sizeof(header));
+		std::memcpy(p + sizeof(header), wide.c_str(), (wide.size() + 1) * sizeof(char16_t));
+		::GlobalUnlock(block);
+		auto* data = new detail::DataObject{detail::FormatOf(CF_HDROP), block};
+		auto* source = new detail::DropSource{};
+		DWORD effect = DROPEFFECT_NONE;
+		const HRESULT result = ::DoDragDrop(data, source, DROPEFFECT_MOVE | DROPEFFECT_COPY, &effect);
+		::OleUninitialize();
+		data->Release();
+		source->Release();
+		return (result == DRAGDROP_S_DROP) ? Optional<DWORD>{effect} : Optional<DWORD>{none};
 	}
 }

@@ -132,8 +132,8 @@ TEST_F(ClipboardOnDisplay, ImagesAndFileListsOfOtherProgramsAreRead)
 		const char* line;
 	} cases[] = {
 	    {"PNG", ImageFile("png", "3x2", "#00FF00"), "image/png", "CHANGED  IMAGE 3 2 0 255 0 255"},
-	    // Over 256 KiB: xclip sends it in pieces.
-	    {"large 24-bit BMP", ImageFile("bmp3", "600x400", "#0000FF"), "image/bmp", "CHANGED  IMAGE 600 400 0 0 255 255"},
+	    // Over a megabyte: xclip sends it in pieces.
+	    {"large 24-bit BMP", ImageFile("bmp3", "1200x900", "#0000FF"), "image/bmp", "CHANGED  IMAGE 1200 900 0 0 255 255"},
 	    {"URI list", "# a comment\r\nfile:///tmp/a%20b.txt\r\nhttp://example.com/x\r\nfile://localhost/etc/hosts\r\n",
 	     "text/uri-list", "CHANGED  FILES [/tmp/a b.txt] [/etc/hosts]"},
 	};

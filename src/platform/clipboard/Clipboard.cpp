@@ -347,7 +347,8 @@ namespace
 			{
 				break;
 			}
-			offset += static_cast<long>(count * unit / 4);
+			// The offset counts 32-bit units of the property's bytes on the wire.
+			offset += static_cast<long>((format == 32) ? count : count * unit / 4);
 		}
 		XDeleteProperty(s.display, s.window, s.property);
 		XFlush(s.display);
@@ -420,6 +421,25 @@ namespace
 		return std::find(atoms.begin(), atoms.end(), a) != atoms.end();
 	}
 
+	enum class Owner
+	{
+		Nobody,
+		// The layer's own window, holding an image.
+		Layer,
+		// Another window of this process: SDL's, holding text.
+		Process,
+		Foreign,
+	};
+
+	Owner OwnerOf(Selection& s)
+	{
+		const Window owner = XGetSelectionOwner(s.display, s.clipboard);
+		return (owner == None)                 ? Owner::Nobody
+		       : (owner == s.window)            ? Owner::Layer
+		       : s.ownWindows.contains(owner) ? Owner::Process
+		                                      : Owner::Foreign;
+	}
+
 	// Window thread: the clipboard's image as a CF_DIB block, from this process or from the owner.
 	Bytes ReadDib()
 	{
@@ -428,9 +448,14 @@ namespace
 		{
 			return {};
 		}
-		if (s->owning)
+		const Owner owner = OwnerOf(*s);
+		if (owner == Owner::Layer)
 		{
 			return s->ownDib;
+		}
+		if (owner != Owner::Foreign)
+		{
+			return {};
 		}
 		const auto targets = ForeignTargets(*s);
 		if (Offers(targets, s->bmp))
@@ -453,7 +478,7 @@ namespace
 	Bytes ReadHdrop()
 	{
 		Selection* s = Connected();
-		if (!s || s->owning)
+		if (!s || OwnerOf(*s) != Owner::Foreign)
 		{
 			return {};
 		}
@@ -461,19 +486,46 @@ namespace
 		return list ? orb::platform::clipboard::HdropFromUriList(std::string{list->begin(), list->end()}) : Bytes{};
 	}
 
-	bool ForeignOffers(const UINT format)
+	// Whether the clipboard has the format. Foreign owners are asked for their targets first: an owner may
+	// answer a text request with anything it holds (xclip sends its image), which SDL cannot read in pieces.
+	bool Available(const UINT format)
 	{
 		Selection* s = Connected();
 		if (!s)
 		{
+			return format == CF_UNICODETEXT && SDL_HasClipboardText();
+		}
+		switch (OwnerOf(*s))
+		{
+		case Owner::Layer:
+			return format == CF_DIB;
+		case Owner::Process:
+			return format == CF_UNICODETEXT && SDL_HasClipboardText();
+		case Owner::Foreign:
+		{
+			const auto targets = ForeignTargets(*s);
+			switch (format)
+			{
+			case CF_DIB:
+				return Offers(targets, s->png) || Offers(targets, s->bmp);
+			case CF_HDROP:
+				return Offers(targets, s->uriList);
+			case CF_UNICODETEXT:
+				for (const char* name : {"UTF8_STRING", "STRING", "TEXT", "text/plain", "text/plain;charset=utf-8"})
+				{
+					if (Offers(targets, XInternAtom(s->display, name, False)))
+					{
+						return SDL_HasClipboardText();
+					}
+				}
+				return false;
+			default:
+				return false;
+			}
+		}
+		default:
 			return false;
 		}
-		if (s->owning)
-		{
-			return format == CF_DIB;
-		}
-		const auto targets = ForeignTargets(*s);
-		return (format == CF_DIB) ? (Offers(targets, s->png) || Offers(targets, s->bmp)) : Offers(targets, s->uriList);
 	}
 
 	// Window thread: the bitmap's pixels become the clipboard's image, owned by the layer's window.
@@ -560,15 +612,7 @@ BOOL EmptyClipboard()
 
 BOOL IsClipboardFormatAvailable(const UINT format)
 {
-	return orb::platform::user32::OnWindowThread([format] {
-		if (format == CF_UNICODETEXT)
-		{
-			// While the layer's own window holds an image there is no text.
-			const Selection* s = Connected();
-			return (!(s && s->owning) && SDL_HasClipboardText()) ? TRUE : FALSE;
-		}
-		return (format == CF_DIB || format == CF_HDROP) && ForeignOffers(format) ? TRUE : FALSE;
-	});
+	return orb::platform::user32::OnWindowThread([format] { return Available(format) ? TRUE : FALSE; });
 }
 
 HANDLE GetClipboardData(const UINT format)
