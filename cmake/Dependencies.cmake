@@ -3,6 +3,8 @@ find_package(PkgConfig REQUIRED)
 find_package(Threads REQUIRED)
 
 pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
+# The clipboard's own X connection (selection-owner events, images and file lists); libxfixes comes with SDL's.
+pkg_check_modules(X11 REQUIRED IMPORTED_TARGET x11 xfixes)
 pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)
 pkg_check_modules(FREETYPE REQUIRED IMPORTED_TARGET freetype2)
 pkg_check_modules(HARFBUZZ REQUIRED IMPORTED_TARGET harfbuzz)
@@ -20,7 +22,7 @@ find_package(OpenCV REQUIRED COMPONENTS core imgproc objdetect)
 
 add_library(orbak_deps INTERFACE)
 target_link_libraries(orbak_deps INTERFACE
-	PkgConfig::SDL2 PkgConfig::EPOXY PkgConfig::FREETYPE PkgConfig::HARFBUZZ PkgConfig::ZSTD
+	PkgConfig::SDL2 PkgConfig::X11 PkgConfig::EPOXY PkgConfig::FREETYPE PkgConfig::HARFBUZZ PkgConfig::ZSTD
 	PkgConfig::PNG PkgConfig::TURBOJPEG PkgConfig::WEBP PkgConfig::VORBIS PkgConfig::KISSFFT
 	${GIF_LIBRARY} ${ANGELSCRIPT_LIBRARY}
 	fmt::fmt double-conversion::double-conversion

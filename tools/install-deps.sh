@@ -32,7 +32,7 @@ PACKAGES=(
   # data the embedded resources are made from
   fonts-mplus fonts-noto-color-emoji opencv-data csound-soundfont
   # tests and benchmarks
-  libgtest-dev libgmock-dev libbenchmark-dev dbus-daemon libglib2.0-dev xvfb xauth x11-utils xdotool imagemagick nodejs npm
+  libgtest-dev libgmock-dev libbenchmark-dev dbus-daemon libglib2.0-dev xvfb xauth x11-utils xdotool xclip imagemagick nodejs npm
   # reading a window's pixels from the X server
   libx11-dev
   # a CPU burner for running the window and gpu tests under load

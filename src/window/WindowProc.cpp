@@ -1,6 +1,7 @@
 #include "WindowProc.hpp"
 #include <vector>
 #include "CMouse.hpp"
+#include "CTextInput.hpp"
 #include "IOrbakCursor.hpp"
 #include "IOrbakWindow.hpp"
 #include "platform/user32/Messages.hpp"
@@ -65,8 +66,14 @@ namespace orb::detail
 		}
 	} // namespace
 
-	LRESULT WindowProc(const HWND hWnd, const UINT message, const WPARAM wParam, const LPARAM lParam)
+	LRESULT WindowProc(const HWND hWnd, const UINT message, const WPARAM wParam, LPARAM lParam)
 	{
+		auto* textInput = dynamic_cast<CTextInput*>(Engine<IOrbakTextInput>());
+		// The input method sees every message first, and may change its LPARAM.
+		if (textInput && textInput->handleMessage(message, wParam, &lParam))
+		{
+			return 0;
+		}
 		switch (message)
 		{
 		case WM_DESTROY:
@@ -125,6 +132,10 @@ namespace orb::detail
 			break;
 		case WM_CHAR:
 			LOG_TRACE(U"WM_CHAR");
+			if (textInput)
+			{
+				textInput->pushChar(static_cast<uint32>(wParam));
+			}
 			return 0;
 		case WM_SYSKEYDOWN:
 			if (wParam == VK_RETURN && (lParam & (LPARAM{1} << 29)))
@@ -141,6 +152,10 @@ namespace orb::detail
 			if (wParam == UNICODE_NOCHAR)
 			{
 				return 1;
+			}
+			if (textInput)
+			{
+				textInput->pushChar(static_cast<uint32>(wParam));
 			}
 			return 0;
 		case WM_SYSCOMMAND:

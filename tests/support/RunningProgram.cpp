@@ -231,8 +231,13 @@ namespace orbtest
 
 	std::string Xdotool(const std::vector<std::string>& args)
 	{
+		return RunTool("xdotool", args);
+	}
+
+	std::string RunTool(const std::string& tool, const std::vector<std::string>& args)
+	{
 		int out = -1, err = -1;
-		const pid_t pid = Spawn("xdotool", args, {}, out, err);
+		const pid_t pid = Spawn(tool, args, {}, out, err);
 		if (pid < 0)
 		{
 			return {};

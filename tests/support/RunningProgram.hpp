@@ -63,6 +63,8 @@ namespace orbtest
 		bool m_ended = false;
 	};
 
+	// Runs a tool found on PATH with the arguments (no shell) to its end; its standard output.
+	std::string RunTool(const std::string& tool, const std::vector<std::string>& args);
 	// Runs xdotool with the arguments (no shell); its standard output.
 	std::string Xdotool(const std::vector<std::string>& args);
 	// Puts the pointer at the window's client position. An absolute xdotool move warps the pointer, which SDL's

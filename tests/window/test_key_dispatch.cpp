@@ -25,10 +25,11 @@ namespace
 		void onScroll(double, double) override {}
 	};
 
-	template <class Interface> struct HeldPad final : Interface
+	template <class Interface> struct HeldPadBase : Interface
 	{
 		void init() override {}
 		void update(bool) override {}
+		bool isConnected(std::size_t) const override { return true; }
 		bool down(std::size_t u, uint32 code) const override { return g_asked.emplace_back(u, code), true; }
 		bool pressed(std::size_t u, uint32 code) const override { return g_asked.emplace_back(u, code), true; }
 		bool up(std::size_t u, uint32 code) const override { return g_asked.emplace_back(u, code), true; }
@@ -36,6 +37,28 @@ namespace
 		{
 			return g_asked.emplace_back(u, code), Duration{1.0};
 		}
+	};
+
+	template <class Interface> struct HeldPad;
+
+	template <> struct HeldPad<IOrbakGamepad> final : HeldPadBase<IOrbakGamepad>
+	{
+		const GamepadInfo& getInfo(std::size_t) const override { return info; }
+		Optional<int32> getPOV(std::size_t) const override { return none; }
+		const GamepadInput& getInput(std::size_t) const override { return input; }
+		GamepadInfo info;
+		GamepadInput input;
+	};
+
+	template <> struct HeldPad<IOrbakXInput> final : HeldPadBase<IOrbakXInput>
+	{
+		void setDeadZone(std::size_t, uint32, const DeadZone&) override {}
+		void setVibration(std::size_t, double, double) override {}
+		std::pair<double, double> getVibration(std::size_t) const override { return {}; }
+		void pauseVibration(std::size_t) override {}
+		void resumeVibration(std::size_t) override {}
+		const XInputState& getState(std::size_t) const override { return state; }
+		XInputState state;
 	};
 
 	class KeyDispatch : public ::testing::Test

@@ -10,6 +10,8 @@
 #include "platform/WideText.hpp"
 #include "platform/mediafoundation/MediaFoundation.hpp"
 #include "platform/xaudio2/XAudio2.hpp"
+#include "platform/xinput/XInput.hpp"
+#include "platform/imm32/Imm.hpp"
 
 namespace
 {
@@ -33,7 +35,13 @@ namespace
 			{"d3d11.dll", {{"D3D11CreateDevice", reinterpret_cast<FARPROC>(&D3D11CreateDevice)}}},
 			{"dxgi.dll", {{"CreateDXGIFactory1", reinterpret_cast<FARPROC>(&CreateDXGIFactory1)}}},
 			{"xaudio2_8.dll", {{"XAudio2Create", reinterpret_cast<FARPROC>(&XAudio2Create)}}},
-			{"xinput1_4.dll", {}},
+			{"xinput1_4.dll",
+			 {{"XInputGetState", reinterpret_cast<FARPROC>(&XInputGetState)},
+			  {"XInputSetState", reinterpret_cast<FARPROC>(&XInputSetState)}}},
+			{"imm32.dll",
+			 {{"ImmGetContext", reinterpret_cast<FARPROC>(&ImmGetContext)},
+			  {"ImmAssociateContext", reinterpret_cast<FARPROC>(&ImmAssociateContext)},
+			  {"ImmGetCompositionStringW", reinterpret_cast<FARPROC>(&ImmGetCompositionStringW)}}},
 			{"user32.dll", {{"SetThreadDpiAwarenessContext", reinterpret_cast<FARPROC>(&::SetThreadDpiAwarenessContext)}}},
 			{"mfplat.dll", {}},
 			{"mf.dll", {}},

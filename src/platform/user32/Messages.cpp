@@ -2,9 +2,12 @@
 #include <SDL.h>
 #include <map>
 #include <mutex>
+#include "platform/clipboard/Clipboard.hpp"
+#include "platform/imm32/Imm.hpp"
 #include "platform/user32/Keys.hpp"
 #include "platform/user32/WindowHandle.hpp"
 #include "platform/user32/WindowThread.hpp"
+#include "platform/winmm/PadDevices.hpp"
 
 using orb::platform::user32::Queue;
 
@@ -218,6 +221,10 @@ namespace
 			return e.key.windowID;
 		case SDL_TEXTINPUT:
 			return e.text.windowID;
+		case SDL_TEXTEDITING:
+			return e.edit.windowID;
+		case SDL_TEXTEDITING_EXT:
+			return e.editExt.windowID;
 		case SDL_MOUSEMOTION:
 			return e.motion.windowID;
 		case SDL_MOUSEBUTTONDOWN:
@@ -285,6 +292,9 @@ namespace
 	{
 		orb::platform::RunWindowCommands();
 		SDL_PumpEvents();
+		// Pads first: the device-change messages of this pass must find their devices published.
+		orb::platform::pads::Poll();
+		orb::platform::clipboard::PumpSelectionEvents();
 		orb::platform::PublishSnapshot();
 		SDL_Event event;
 		std::vector<MSG> messages;
@@ -310,6 +320,14 @@ namespace
 				}
 			}
 			NotifyObservers(event);
+			if (event.type == SDL_TEXTEDITING_EXT)
+			{
+				SDL_free(event.editExt.text);
+			}
+			else if (event.type == SDL_DROPFILE || event.type == SDL_DROPTEXT)
+			{
+				SDL_free(event.drop.file);
+			}
 		}
 	}
 
@@ -447,7 +465,15 @@ namespace orb::platform
 		case SDL_KEYUP:
 			TranslateKeyEvent(event.key, target, out);
 			break;
+		case SDL_TEXTEDITING:
+			orb::platform::imm32::TranslateEditing(target.hwnd, event.edit.text, event.edit.start, event.edit.length, out);
+			break;
+		case SDL_TEXTEDITING_EXT:
+			orb::platform::imm32::TranslateEditing(target.hwnd, event.editExt.text, event.editExt.start,
+			                                       event.editExt.length, out);
+			break;
 		case SDL_TEXTINPUT:
+			orb::platform::imm32::EndCompositionBeforeText(target.hwnd, out);
 			for (const char32_t cp : DecodeUtf8(event.text.text))
 			{
 				out.push_back(MSG{target.hwnd, WM_UNICHAR, cp, 0, event.text.timestamp, {}});

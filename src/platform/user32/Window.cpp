@@ -81,6 +81,9 @@ ATOM RegisterClassExW(const WNDCLASSEXW* wc)
 		// Touch stays touch and the mouse stays the mouse: the engine reads both itself.
 		SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
 		SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+		// Compositions of any length, and the input method's own candidate window (there are no candidate lists).
+		SDL_SetHint(SDL_HINT_IME_SUPPORT_EXTENDED_TEXT, "1");
+		SDL_SetHint(SDL_HINT_IME_SHOW_UI, "1");
 		if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
 		{
 			return 0;

@@ -8,6 +8,7 @@
 #include <string>
 #include <thread>
 #include "foundation/Unicode.hpp"
+#include "support/ProgramFrames.hpp"
 #include "support/ProgramIO.hpp"
 #include "platform/user32/MessageBox.hpp"
 #include "platform/user32/WindowHandle.hpp"
@@ -17,30 +18,18 @@
 using namespace orb;
 using orbtest::Env;
 using orbtest::Say;
+using orbtest::EngineWindowId;
+using orbtest::PushKey;
+using orbtest::UpdateUntil;
 
 namespace
 {
-
-	Uint32 WindowId()
-	{
-		return SDL_GetWindowID(platform::GetSdlWindow(detail::Engine<IOrbakWindow>()->getHWND()));
-	}
-
-	void PushKey(const Uint32 type, const SDL_Scancode scancode)
-	{
-		SDL_Event e{};
-		e.type = e.key.type = type;
-		e.key.windowID = WindowId();
-		e.key.state = (type == SDL_KEYDOWN) ? SDL_PRESSED : SDL_RELEASED;
-		e.key.keysym.scancode = scancode;
-		SDL_PushEvent(&e);
-	}
 
 	void PushButton(const Uint32 type, const Uint8 button)
 	{
 		SDL_Event e{};
 		e.type = e.button.type = type;
-		e.button.windowID = WindowId();
+		e.button.windowID = EngineWindowId();
 		e.button.button = button;
 		e.button.state = (type == SDL_MOUSEBUTTONDOWN) ? SDL_PRESSED : SDL_RELEASED;
 		SDL_PushEvent(&e);
@@ -50,7 +39,7 @@ namespace
 	{
 		SDL_Event e{};
 		e.type = e.wheel.type = SDL_MOUSEWHEEL;
-		e.wheel.windowID = WindowId();
+		e.wheel.windowID = EngineWindowId();
 		e.wheel.x = static_cast<Sint32>(x);
 		e.wheel.y = static_cast<Sint32>(y);
 		e.wheel.preciseX = x;
@@ -58,25 +47,6 @@ namespace
 		SDL_PushEvent(&e);
 	}
 
-	// Frames until the window thread has taken the pushed events; false when the loop ends or after a minute.
-	template <class Condition> bool UpdateUntil(Condition condition,
-	                                            const std::chrono::milliseconds timeout = std::chrono::minutes{1})
-	{
-		const auto deadline = std::chrono::steady_clock::now() + timeout;
-		while (std::chrono::steady_clock::now() < deadline)
-		{
-			if (!System::Update())
-			{
-				return false;
-			}
-			if (condition())
-			{
-				return true;
-			}
-			std::this_thread::sleep_for(std::chrono::milliseconds{2});
-		}
-		return false;
-	}
 
 	// Injected input through SDL's own queue: keyboard and mouse states of the frames that follow.
 	void PushedInput()
@@ -163,7 +133,7 @@ void Main()
 			SDL_Event e{};
 			e.type = SDL_WINDOWEVENT;
 			e.window.event = SDL_WINDOWEVENT_CLOSE;
-			e.window.windowID = WindowId();
+			e.window.windowID = EngineWindowId();
 			SDL_PushEvent(&e);
 		}
 		if (c == "exit" && frames == 3)

@@ -1,0 +1,28 @@
+#pragma once
+// A drag source on the X display for drop tests: it sends the XDND messages a file manager sends while dragging
+// over a window (enter with the offered types, positions in root coordinates, leave), without dropping.
+#include <string>
+#include <vector>
+
+namespace orbtest
+{
+	class XdndSource
+	{
+	public:
+		XdndSource();
+		~XdndSource();
+		XdndSource(const XdndSource&) = delete;
+		XdndSource& operator=(const XdndSource&) = delete;
+
+		[[nodiscard]] bool connected() const { return m_display != nullptr; }
+		// target: the X window id (as xdotool prints it).
+		void enter(unsigned long target, const std::vector<std::string>& types);
+		void position(unsigned long target, int rootX, int rootY);
+		void leave(unsigned long target);
+
+	private:
+		void send(unsigned long target, const char* message, const long (&data)[5]);
+		void* m_display = nullptr;
+		unsigned long m_window = 0;
+	};
+} // namespace orbtest

@@ -1,0 +1,175 @@
+// The clipboard on the X display, against xclip: text both ways, line ends, and which changes count.
+#include <gtest/gtest.h>
+#include <csignal>
+#include <cstdlib>
+#include <fstream>
+#include <sys/wait.h>
+#include <unistd.h>
+#include "support/RunningProgram.hpp"
+#include "support/Subprocess.hpp"
+
+using namespace std::chrono_literals;
+
+namespace
+{
+	const std::string Program = std::string{ORB_PROGRAM_DIR} + "/prog_clipboard";
+
+	// xclip owning the clipboard with a file's bytes until it is dropped.
+	class XclipCopy
+	{
+	public:
+		// An empty type copies text.
+		explicit XclipCopy(const std::string& bytes, const std::string& type = {})
+		{
+			m_file = ::testing::TempDir() + "orbak-clip-" + std::to_string(getpid()) + "-" + std::to_string(++s_count);
+			std::ofstream{m_file, std::ios::binary} << bytes;
+			std::vector<std::string> args{"-selection", "clipboard", "-quiet", "-i", m_file};
+			if (!type.empty())
+			{
+				args.insert(args.end(), {"-t", type});
+			}
+			m_pid = orbtest::SpawnProgram("xclip", args, {}, {}, m_out, m_err);
+		}
+		~XclipCopy()
+		{
+			if (m_pid > 0)
+			{
+				kill(m_pid, SIGTERM);
+				waitpid(m_pid, nullptr, 0);
+			}
+			for (const int fd : {m_out, m_err})
+			{
+				if (fd >= 0)
+				{
+					close(fd);
+				}
+			}
+			std::remove(m_file.c_str());
+		}
+		XclipCopy(const XclipCopy&) = delete;
+		XclipCopy& operator=(const XclipCopy&) = delete;
+		[[nodiscard]] bool started() const { return m_pid > 0; }
+
+	private:
+		static inline int s_count = 0;
+		std::string m_file;
+		int m_pid = -1;
+		int m_out = -1;
+		int m_err = -1;
+	};
+
+	// An image file made by ImageMagick, read back as bytes.
+	std::string ImageFile(const std::string& spec, const std::string& size, const std::string& colour)
+	{
+		const std::string path = ::testing::TempDir() + "orbak-clip-image-" + std::to_string(getpid());
+		orbtest::RunTool("convert", {"-size", size, "xc:" + colour, spec + ":" + path});
+		std::ifstream in{path, std::ios::binary};
+		std::string bytes{std::istreambuf_iterator<char>{in}, {}};
+		std::remove(path.c_str());
+		return bytes;
+	}
+
+	class ClipboardOnDisplay : public ::testing::Test
+	{
+	protected:
+		void SetUp() override
+		{
+			if (!std::getenv("DISPLAY"))
+			{
+				GTEST_SKIP() << "no X display";
+			}
+		}
+	};
+
+	std::size_t Count(const std::string& text, const std::string& part)
+	{
+		std::size_t n = 0;
+		for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+		{
+			++n;
+		}
+		return n;
+	}
+} // namespace
+
+TEST_F(ClipboardOnDisplay, TextGoesBothWaysAndOnlyForeignCopiesCountAsChanges)
+{
+	orbtest::RunningProgram program{Program, {"ORB_TEST_TITLE=Orbak clipboard test " + std::to_string(getpid())}};
+	ASSERT_TRUE(program.waitForOutput("SET")) << program.err();
+	EXPECT_TRUE(program.hasOutput("OWN_WRITE_UNCHANGED")) << program.out();
+	// Read back by the component itself, the carriage return is gone.
+	EXPECT_TRUE(program.hasOutput("OWN_TEXT Orbak ✓ copy\\nline")) << program.out();
+	// Other programs get it as it was written.
+	EXPECT_TRUE(orbtest::WaitUntil("xclip to read the program's text", [] {
+		return orbtest::RunTool("xclip", {"-selection", "clipboard", "-o"}) == "Orbak ✓ copy\r\nline";
+	}));
+
+	{
+		XclipCopy copy{"a\r\nb"};
+		ASSERT_TRUE(copy.started());
+		EXPECT_TRUE(program.waitForOutput("CHANGED a\\nb")) << program.out();
+	}
+	{
+		XclipCopy copy{"second"};
+		EXPECT_TRUE(program.waitForOutput("CHANGED second")) << program.out();
+	}
+	// Each foreign copy counted once.
+	EXPECT_EQ(Count(program.out(), "CHANGED a\\nb"), 1u) << program.out();
+	EXPECT_EQ(Count(program.out(), "CHANGED "), 2u) << program.out();
+	program.signal(SIGTERM);
+	EXPECT_EQ(program.wait(), 0) << program.err();
+}
+
+TEST_F(ClipboardOnDisplay, ImagesAndFileListsOfOtherProgramsAreRead)
+{
+	orbtest::RunningProgram program{Program, {"ORB_TEST_TITLE=Orbak clipboard test " + std::to_string(getpid())}};
+	ASSERT_TRUE(program.waitForOutput("SET")) << program.err();
+	const struct
+	{
+		const char* what;
+		std::string bytes;
+		const char* type;
+		const char* line;
+	} cases[] = {
+	    {"PNG", ImageFile("png", "3x2", "#00FF00"), "image/png", "CHANGED  IMAGE 3 2 0 255 0 255"},
+	    // Over a megabyte: xclip sends it in pieces.
+	    {"large 24-bit BMP", ImageFile("bmp3", "1200x900", "#0000FF"), "image/bmp", "CHANGED  IMAGE 1200 900 0 0 255 255"},
+	    {"URI list", "# a comment\r\nfile:///tmp/a%20b.txt\r\nhttp://example.com/x\r\nfile://localhost/etc/hosts\r\n",
+	     "text/uri-list", "CHANGED  FILES [/tmp/a b.txt] [/etc/hosts]"},
+	};
+	for (const auto& c : cases)
+	{
+		SCOPED_TRACE(c.what);
+		ASSERT_FALSE(c.bytes.empty());
+		XclipCopy copy{c.bytes, c.type};
+		EXPECT_TRUE(program.waitForOutput(c.line)) << program.out();
+	}
+	program.signal(SIGTERM);
+	EXPECT_EQ(program.wait(), 0) << program.err();
+}
+
+TEST_F(ClipboardOnDisplay, AnImageCopiedByTheProgramReachesOtherProgramsBlended)
+{
+	orbtest::RunningProgram program{Program, {"ORB_TEST_TITLE=Orbak clipboard test " + std::to_string(getpid())}};
+	ASSERT_TRUE(program.waitForOutput("SET")) << program.err();
+	{
+		XclipCopy copy{"COPY_IMAGE"};
+		ASSERT_TRUE(program.waitForOutput("IMAGE_SET UNCHANGED")) << program.out();
+	}
+	std::string targets;
+	EXPECT_TRUE(orbtest::WaitUntil("the image's targets", [&] {
+		targets = orbtest::RunTool("xclip", {"-selection", "clipboard", "-t", "TARGETS", "-o"});
+		return targets.find("image/png") != std::string::npos && targets.find("image/bmp") != std::string::npos;
+	})) << targets;
+	const std::string png = orbtest::RunTool("xclip", {"-selection", "clipboard", "-t", "image/png", "-o"});
+	EXPECT_EQ(png.substr(0, 8), "\x89PNG\r\n\x1a\n");
+	// A top-down 32-bit BMP, over 256 KiB, so it came in pieces: the half-transparent red was premultiplied and
+	// blended onto black, the rest is opaque blue.
+	const std::string bmp = orbtest::RunTool("xclip", {"-selection", "clipboard", "-t", "image/bmp", "-o"});
+	ASSERT_EQ(bmp.size(), 14u + 40u + 300u * 300u * 4u);
+	const std::size_t pixels = 14 + 40;
+	EXPECT_EQ(bmp.substr(pixels, 4), std::string("\x00\x00\x80\xff", 4));
+	EXPECT_EQ(bmp.substr(pixels + 4, 4), std::string("\xff\x00\x00\xff", 4));
+	program.signal(SIGTERM);
+	EXPECT_EQ(program.wait(), 0) << program.err();
+}

@@ -1,0 +1,68 @@
+// Drag and drop on the X display: drops the program pushes through SDL, and a drag that an X source moves
+// over the window and away again.
+#include <gtest/gtest.h>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+#include <unistd.h>
+#include "support/RunningProgram.hpp"
+#include "support/XdndSource.hpp"
+
+using namespace std::chrono_literals;
+
+TEST(DropOnDisplay, DroppedFilesAndTextArriveAtTheSceneAndDragsOverAreSeen)
+{
+	if (!std::getenv("DISPLAY"))
+	{
+		GTEST_SKIP() << "no X display";
+	}
+	const std::string title = "Orbak drop test " + std::to_string(getpid());
+	const std::string dir = std::filesystem::canonical(::testing::TempDir()).string();
+	orbtest::RunningProgram program{std::string{ORB_PROGRAM_DIR} + "/prog_drop", {"ORB_TEST_TITLE=" + title}, dir};
+	// Client (600, 300) is scene (500, 300) behind the 100-pixel letterbox bar; three files, one drop, one time.
+	const std::vector<std::string> lines{"FILE " + dir + "/a.txt AT 500 300 SAME_TIME",
+	                                     "FILE /tmp/b.txt AT 500 300 SAME_TIME",
+	                                     "FILE " + dir + "/c d.png AT 500 300 SAME_TIME",
+	                                     "AGAIN 0",
+	                                     "TEXT_REFUSED",
+	                                     "TEXT hello\\nworld AT 500 300",
+	                                     "NO_DRAG_OUT",
+	                                     "DRAG_READY"};
+	for (const std::string& line : lines)
+	{
+		ASSERT_TRUE(program.waitForOutput(line)) << program.out() << program.err();
+	}
+
+	const std::string window = orbtest::FindWindow(title, true);
+	ASSERT_FALSE(window.empty());
+	std::istringstream geometry{orbtest::RunTool("xdotool", {"getwindowgeometry", "--shell", window})};
+	int x = 0, y = 0;
+	for (std::string line; std::getline(geometry, line);)
+	{
+		if (line.rfind("X=", 0) == 0)
+		{
+			x = std::stoi(line.substr(2));
+		}
+		else if (line.rfind("Y=", 0) == 0)
+		{
+			y = std::stoi(line.substr(2));
+		}
+	}
+	orbtest::XdndSource source;
+	ASSERT_TRUE(source.connected());
+	const unsigned long target = std::stoul(window);
+	// Client (300, 150) is scene (200, 150).
+	EXPECT_TRUE(orbtest::RepeatUntil(
+	    "a file dragged over the window", [&] {
+		    source.enter(target, {"text/uri-list"});
+		    source.position(target, x + 300, y + 150);
+	    },
+	    [&] { return program.hasOutput("DRAG_OVER FILE 200 150"); }, 5s))
+	    << program.out();
+	EXPECT_TRUE(orbtest::RepeatUntil(
+	    "the drag to leave", [&] { source.leave(target); }, [&] { return program.hasOutput("DRAG_LEFT"); }, 5s))
+	    << program.out();
+	program.signal(SIGTERM);
+	EXPECT_EQ(program.wait(), 0) << program.err();
+}
