@@ -29,6 +29,8 @@ PACKAGES=(
   fonts-mplus fonts-noto-color-emoji opencv-data csound-soundfont
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev dbus-daemon libglib2.0-dev xvfb xauth x11-utils xdotool imagemagick nodejs npm
+  # reference values of the CSS colour keywords (Palette test)
+  node-color-name
   # a CPU burner for running the window and gpu tests under load
   stress-ng
 )
