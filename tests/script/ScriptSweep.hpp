@@ -93,6 +93,21 @@ namespace orb::test
 			return plan;
 		}
 
+		// Scripts for the global functions (no namespace) of the given names.
+		SweepPlan planFunctions(const std::set<std::string>& names) const
+		{
+			SweepPlan plan;
+			for (AngelScript::asUINT i = 0; i < m_engine->GetGlobalFunctionCount(); ++i)
+			{
+				const AngelScript::asIScriptFunction* f = m_engine->GetGlobalFunctionByIndex(i);
+				if (std::string{f->GetNamespace()}.empty() && names.contains(f->GetName()))
+				{
+					add(plan, f, Kind::Function, "");
+				}
+			}
+			return plan;
+		}
+
 	private:
 		enum class Kind
 		{
@@ -172,8 +187,11 @@ namespace orb::test
 					body += type + (arguments.empty() ? " made;\n" : " made(" + arguments + ");\n");
 					break;
 				case Kind::Function:
-					body += type + "::" + f->GetName() + "(" + arguments + ");\n";
+				{
+					const std::string space = f->GetNamespace();
+					body += (space.empty() ? "" : space + "::") + f->GetName() + "(" + arguments + ");\n";
 					break;
+				}
 				}
 				code += "try {\n" + body + "} catch {}\n";
 			}

@@ -51,6 +51,14 @@ namespace orb::test
 				EXPECT_THAT(left, ::testing::ContainsRegex("Line|Rect|Circle|Ellipse|Triangle|Quad|Polygon")) << type;
 			}
 		}
+		const SweepPlan globals =
+		    sweep.planFunctions({"Alpha", "AlphaF", "Transparency", "ToColor", "HueToColor", "HueToColorF"});
+		EXPECT_EQ(globals.scripts.size(), 7u);
+		for (const SweepScript& script : globals.scripts)
+		{
+			EXPECT_EQ(evaluate(script.code), "done") << script.function << "\n" << script.code;
+			++swept;
+		}
 		EXPECT_GT(swept, 400u);
 	}
 } // namespace orb::test
