@@ -35,6 +35,8 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev dbus-daemon libglib2.0-dev xvfb xauth x11-utils xdotool xclip imagemagick nodejs npm
   # reading a window's pixels from the X server
   libx11-dev
+  # reference values of the CSS colour keywords (Palette test)
+  node-color-name
   # a CPU burner for running the window and gpu tests under load
   stress-ng
 )

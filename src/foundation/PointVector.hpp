@@ -1,5 +1,6 @@
 #pragma once
 #include <cmath>
+#include <functional>
 #include <limits>
 #include "Types.hpp"
 
@@ -34,7 +35,29 @@ namespace orb
 		[[nodiscard]] bool PointIn(const Polygon& shape, const Vector2D<double>& p) noexcept;
 	} // namespace detail
 
-	// Integer position or size (x = width, y = height when used as a size).
+	namespace detail
+	{
+		// int32 arithmetic that wraps round in two's complement, as script integers do, instead of overflowing:
+		// done in uint32, whose conversion back to int32 is defined.
+		template <class Op> [[nodiscard]] constexpr int32 Wrapped(const int32 a, const int32 b, const Op op) noexcept
+		{
+			return static_cast<int32>(static_cast<uint32>(op(static_cast<uint32>(a), static_cast<uint32>(b))));
+		}
+		[[nodiscard]] constexpr int32 WrapAdd(const int32 a, const int32 b) noexcept { return Wrapped(a, b, std::plus<>{}); }
+		[[nodiscard]] constexpr int32 WrapSub(const int32 a, const int32 b) noexcept { return Wrapped(a, b, std::minus<>{}); }
+		[[nodiscard]] constexpr int32 WrapMul(const int32 a, const int32 b) noexcept
+		{
+			return Wrapped(a, b, std::multiplies<>{});
+		}
+		[[nodiscard]] constexpr int32 WrapNeg(const int32 a) noexcept { return WrapSub(0, a); }
+	} // namespace detail
+
+	using Float2 = Vector2D<float>;
+	using Vec2 = Vector2D<double>;
+
+	// Integer position or size (x = width, y = height when used as a size). Sums, differences, products and
+	// negation wrap round in 32 bits; a division by 0, or of the most negative value by -1, is the caller's to
+	// refuse.
 	struct Point
 	{
 		int32 x, y;
@@ -42,22 +65,84 @@ namespace orb
 		Point() = default;
 		constexpr Point(int32 _x, int32 _y) noexcept : x{_x}, y{_y} {}
 
-		[[nodiscard]] constexpr Point operator-() const noexcept { return {-x, -y}; }
-		[[nodiscard]] constexpr Point operator+(Point p) const noexcept { return {x + p.x, y + p.y}; }
-		[[nodiscard]] constexpr Point operator-(Point p) const noexcept { return {x - p.x, y - p.y}; }
-		constexpr Point& operator+=(Point p) noexcept
+		[[nodiscard]] constexpr Point operator-() const noexcept { return {detail::WrapNeg(x), detail::WrapNeg(y)}; }
+		[[nodiscard]] constexpr Point operator+(Point p) const noexcept
 		{
-			x += p.x, y += p.y;
-			return *this;
+			return {detail::WrapAdd(x, p.x), detail::WrapAdd(y, p.y)};
 		}
-		constexpr Point& operator-=(Point p) noexcept
+		[[nodiscard]] constexpr Point operator-(Point p) const noexcept
 		{
-			x -= p.x, y -= p.y;
-			return *this;
+			return {detail::WrapSub(x, p.x), detail::WrapSub(y, p.y)};
 		}
+		[[nodiscard]] constexpr Point operator*(int32 s) const noexcept
+		{
+			return {detail::WrapMul(x, s), detail::WrapMul(y, s)};
+		}
+		[[nodiscard]] constexpr Point operator*(Point p) const noexcept
+		{
+			return {detail::WrapMul(x, p.x), detail::WrapMul(y, p.y)};
+		}
+		[[nodiscard]] constexpr Point operator/(int32 s) const noexcept { return {x / s, y / s}; }
+		[[nodiscard]] constexpr Point operator/(Point p) const noexcept { return {x / p.x, y / p.y}; }
+		constexpr Point& operator+=(Point p) noexcept { return *this = *this + p; }
+		constexpr Point& operator-=(Point p) noexcept { return *this = *this - p; }
+		constexpr Point& operator*=(int32 s) noexcept { return *this = *this * s; }
+		constexpr Point& operator/=(int32 s) noexcept { return *this = *this / s; }
 		[[nodiscard]] friend constexpr bool operator==(Point a, Point b) noexcept { return a.x == b.x && a.y == b.y; }
 
+		// Mixed arithmetic takes the other operand's type; scalar division divides, it does not multiply by the
+		// reciprocal.
+		[[nodiscard]] constexpr Float2 operator+(Float2 v) const noexcept;
+		[[nodiscard]] constexpr Float2 operator-(Float2 v) const noexcept;
+		[[nodiscard]] constexpr Float2 operator*(float s) const noexcept;
+		[[nodiscard]] constexpr Float2 operator*(Float2 v) const noexcept;
+		[[nodiscard]] constexpr Float2 operator/(float s) const noexcept;
+		[[nodiscard]] constexpr Float2 operator/(Float2 v) const noexcept;
+		[[nodiscard]] constexpr Vec2 operator+(Vec2 v) const noexcept;
+		[[nodiscard]] constexpr Vec2 operator-(Vec2 v) const noexcept;
+		[[nodiscard]] constexpr Vec2 operator*(double s) const noexcept;
+		[[nodiscard]] constexpr Vec2 operator*(Vec2 v) const noexcept;
+		[[nodiscard]] constexpr Vec2 operator/(double s) const noexcept;
+		[[nodiscard]] constexpr Vec2 operator/(Vec2 v) const noexcept;
+
+		constexpr Point& set(int32 _x, int32 _y) noexcept
+		{
+			x = _x, y = _y;
+			return *this;
+		}
+		constexpr Point& set(Point p) noexcept { return *this = p; }
+		constexpr Point& moveBy(int32 dx, int32 dy) noexcept { return *this += Point{dx, dy}; }
+		constexpr Point& moveBy(Point p) noexcept { return *this += p; }
+		[[nodiscard]] constexpr Point movedBy(int32 dx, int32 dy) const noexcept { return *this + Point{dx, dy}; }
+		[[nodiscard]] constexpr Point movedBy(Point p) const noexcept { return *this + p; }
+		[[nodiscard]] constexpr Float2 movedBy(Float2 v) const noexcept;
+		[[nodiscard]] constexpr Vec2 movedBy(Vec2 v) const noexcept;
+
 		[[nodiscard]] constexpr bool isZero() const noexcept { return x == 0 && y == 0; }
+
+		// x x + y y summed in (wrapping) int32, then widened.
+		[[nodiscard]] constexpr double lengthSq() const noexcept
+		{
+			return detail::WrapAdd(detail::WrapMul(x, x), detail::WrapMul(y, y));
+		}
+		[[nodiscard]] double length() const noexcept { return std::sqrt(lengthSq()); }
+		// Distances in double, except from a Float2: in single precision, widened.
+		[[nodiscard]] constexpr double distanceFromSq(double _x, double _y) const noexcept
+		{
+			const double dx = _x - x, dy = _y - y;
+			return dx * dx + dy * dy;
+		}
+		[[nodiscard]] constexpr double distanceFromSq(Point p) const noexcept { return distanceFromSq(p.x, p.y); }
+		[[nodiscard]] constexpr double distanceFromSq(Float2 v) const noexcept;
+		[[nodiscard]] constexpr double distanceFromSq(const Vec2& v) const noexcept;
+		[[nodiscard]] double distanceFrom(double _x, double _y) const noexcept { return std::sqrt(distanceFromSq(_x, _y)); }
+		[[nodiscard]] double distanceFrom(Point p) const noexcept { return std::sqrt(distanceFromSq(p)); }
+		[[nodiscard]] double distanceFrom(Float2 v) const noexcept;
+		[[nodiscard]] double distanceFrom(const Vec2& v) const noexcept;
+
+		// Not clamped: t outside [0, 1] extrapolates.
+		[[nodiscard]] constexpr Float2 lerp(Float2 v, double t) const noexcept;
+		[[nodiscard]] constexpr Vec2 lerp(Vec2 v, double t) const noexcept;
 
 		// Hit tests. Rectangles are half-open, [x, x + w) x [y, y + h); circles and ellipses closed; another Point
 		// meets only when equal, a Vec2 when closer than 1.
@@ -72,7 +157,6 @@ namespace orb
 		[[nodiscard]] bool intersects(const Quad& shape) const noexcept;
 		[[nodiscard]] bool intersects(const RoundRect& shape) const noexcept;
 		[[nodiscard]] bool intersects(const Polygon& shape) const noexcept;
-		[[nodiscard]] double distanceFrom(const Vector2D<double>& p) const noexcept;
 
 		// Mouse tests: the button's state this frame, and the cursor within 1 of the point.
 		[[nodiscard]] bool leftClicked() const;
@@ -83,7 +167,21 @@ namespace orb
 		[[nodiscard]] bool rightReleased() const;
 		[[nodiscard]] bool mouseOver() const;
 
+		[[nodiscard]] constexpr Point xx() const noexcept { return {x, x}; }
+		[[nodiscard]] constexpr Point xy() const noexcept { return {x, y}; }
+		[[nodiscard]] constexpr Point yx() const noexcept { return {y, x}; }
+		[[nodiscard]] constexpr Point yy() const noexcept { return {y, y}; }
+
 		[[nodiscard]] static constexpr Point Zero() noexcept { return {0, 0}; }
+		[[nodiscard]] static constexpr Point One() noexcept { return {1, 1}; }
+		[[nodiscard]] static constexpr Point All(int32 v) noexcept { return {v, v}; }
+		[[nodiscard]] static constexpr Point UnitX() noexcept { return {1, 0}; }
+		[[nodiscard]] static constexpr Point UnitY() noexcept { return {0, 1}; }
+		// Screen directions: y grows downwards, so Up is negative y.
+		[[nodiscard]] static constexpr Point Left(int32 len = 1) noexcept { return {detail::WrapNeg(len), 0}; }
+		[[nodiscard]] static constexpr Point Right(int32 len = 1) noexcept { return {len, 0}; }
+		[[nodiscard]] static constexpr Point Up(int32 len = 1) noexcept { return {0, detail::WrapNeg(len)}; }
+		[[nodiscard]] static constexpr Point Down(int32 len = 1) noexcept { return {0, len}; }
 
 		// Painting into an image: paint blends by the colour's alpha and keeps the image's alpha, overwrite
 		// replaces all four channels.
@@ -113,6 +211,7 @@ namespace orb
 		[[nodiscard]] constexpr Vector2D operator/(Vector2D v) const noexcept { return {x / v.x, y / v.y}; }
 		[[nodiscard]] constexpr Vector2D operator*(T s) const noexcept { return {x * s, y * s}; }
 		[[nodiscard]] constexpr Vector2D operator/(T s) const noexcept { return *this * (T{1} / s); }
+		[[nodiscard]] friend constexpr Vector2D operator*(T s, Vector2D v) noexcept { return {s * v.x, s * v.y}; }
 		constexpr Vector2D& operator+=(Vector2D v) noexcept { return *this = *this + v; }
 		constexpr Vector2D& operator-=(Vector2D v) noexcept { return *this = *this - v; }
 		constexpr Vector2D& operator*=(Vector2D v) noexcept { return *this = *this * v; }
@@ -258,6 +357,7 @@ namespace orb
 		[[nodiscard]] constexpr Vector3D operator/(Vector3D v) const noexcept { return {x / v.x, y / v.y, z / v.z}; }
 		[[nodiscard]] constexpr Vector3D operator*(T s) const noexcept { return {x * s, y * s, z * s}; }
 		[[nodiscard]] constexpr Vector3D operator/(T s) const noexcept { return *this * (T{1} / s); }
+		[[nodiscard]] friend constexpr Vector3D operator*(T s, Vector3D v) noexcept { return {s * v.x, s * v.y, s * v.z}; }
 		constexpr Vector3D& operator+=(Vector3D v) noexcept { return *this = *this + v; }
 		constexpr Vector3D& operator-=(Vector3D v) noexcept { return *this = *this - v; }
 		constexpr Vector3D& operator*=(Vector3D v) noexcept { return *this = *this * v; }
@@ -340,6 +440,7 @@ namespace orb
 		[[nodiscard]] constexpr Vector3D yxz() const noexcept { return {y, x, z}; }
 		[[nodiscard]] constexpr Vector3D yzx() const noexcept { return {y, z, x}; }
 		[[nodiscard]] constexpr Vector3D zxy() const noexcept { return {z, x, y}; }
+		[[nodiscard]] constexpr Vector3D zyx() const noexcept { return {z, y, x}; }
 
 		[[nodiscard]] static constexpr Vector3D Zero() noexcept { return {0, 0, 0}; }
 		[[nodiscard]] static constexpr Vector3D One() noexcept { return {1, 1, 1}; }
@@ -398,6 +499,10 @@ namespace orb
 		}
 		[[nodiscard]] constexpr Vector4D operator*(T s) const noexcept { return {x * s, y * s, z * s, w * s}; }
 		[[nodiscard]] constexpr Vector4D operator/(T s) const noexcept { return *this * (T{1} / s); }
+		[[nodiscard]] friend constexpr Vector4D operator*(T s, Vector4D v) noexcept
+		{
+			return {s * v.x, s * v.y, s * v.z, s * v.w};
+		}
 		constexpr Vector4D& operator+=(Vector4D v) noexcept { return *this = *this + v; }
 		constexpr Vector4D& operator-=(Vector4D v) noexcept { return *this = *this - v; }
 		constexpr Vector4D& operator*=(Vector4D v) noexcept { return *this = *this * v; }
@@ -479,12 +584,14 @@ namespace orb
 		[[nodiscard]] constexpr Vector2D<T> wx() const noexcept { return {w, x}; }
 		[[nodiscard]] constexpr Vector2D<T> wy() const noexcept { return {w, y}; }
 		[[nodiscard]] constexpr Vector2D<T> wz() const noexcept { return {w, z}; }
+		[[nodiscard]] constexpr Vector2D<T> zw() const noexcept { return {z, w}; }
 		[[nodiscard]] constexpr Vector2D<T> ww() const noexcept { return {w, w}; }
 		[[nodiscard]] constexpr Vector3D<T> xxx() const noexcept { return {x, x, x}; }
 		[[nodiscard]] constexpr Vector3D<T> yyy() const noexcept { return {y, y, y}; }
 		[[nodiscard]] constexpr Vector3D<T> zzz() const noexcept { return {z, z, z}; }
 		[[nodiscard]] constexpr Vector3D<T> www() const noexcept { return {w, w, w}; }
 		[[nodiscard]] constexpr Vector3D<T> xyz() const noexcept { return {x, y, z}; }
+		[[nodiscard]] constexpr Vector3D<T> zyx() const noexcept { return {z, y, x}; }
 		[[nodiscard]] constexpr Vector3D<T> yzw() const noexcept { return {y, z, w}; }
 		[[nodiscard]] constexpr Vector3D<T> wzy() const noexcept { return {w, z, y}; }
 		[[nodiscard]] constexpr Vector4D xxxx() const noexcept { return {x, x, x, x}; }
@@ -494,6 +601,8 @@ namespace orb
 		[[nodiscard]] constexpr Vector4D xyzw() const noexcept { return {x, y, z, w}; }
 		[[nodiscard]] constexpr Vector4D yzwx() const noexcept { return {y, z, w, x}; }
 		[[nodiscard]] constexpr Vector4D zwxy() const noexcept { return {z, w, x, y}; }
+		[[nodiscard]] constexpr Vector4D wxyz() const noexcept { return {w, x, y, z}; }
+		[[nodiscard]] constexpr Vector4D wzyx() const noexcept { return {w, z, y, x}; }
 
 		[[nodiscard]] static constexpr Vector4D Zero() noexcept { return {0, 0, 0, 0}; }
 		[[nodiscard]] static constexpr Vector4D One() noexcept { return {1, 1, 1, 1}; }
@@ -504,11 +613,50 @@ namespace orb
 		[[nodiscard]] static constexpr Vector4D UnitW() noexcept { return {0, 0, 0, 1}; }
 	};
 
-	using Float2 = Vector2D<float>;
-	using Vec2 = Vector2D<double>;
 	using Vec3 = Vector3D<double>;
 	using Vec4 = Vector4D<double>;
 	using Float4 = Vector4D<float>;
+
+	constexpr Float2 Point::operator+(Float2 v) const noexcept { return Float2{*this} + v; }
+	constexpr Float2 Point::operator-(Float2 v) const noexcept { return Float2{*this} - v; }
+	constexpr Float2 Point::operator*(float s) const noexcept { return Float2{*this} * s; }
+	constexpr Float2 Point::operator*(Float2 v) const noexcept { return Float2{*this} * v; }
+	constexpr Float2 Point::operator/(float s) const noexcept { return {static_cast<float>(x) / s, static_cast<float>(y) / s}; }
+	constexpr Float2 Point::operator/(Float2 v) const noexcept { return Float2{*this} / v; }
+	constexpr Vec2 Point::operator+(Vec2 v) const noexcept { return Vec2{*this} + v; }
+	constexpr Vec2 Point::operator-(Vec2 v) const noexcept { return Vec2{*this} - v; }
+	constexpr Vec2 Point::operator*(double s) const noexcept { return Vec2{*this} * s; }
+	constexpr Vec2 Point::operator*(Vec2 v) const noexcept { return Vec2{*this} * v; }
+	constexpr Vec2 Point::operator/(double s) const noexcept { return {static_cast<double>(x) / s, static_cast<double>(y) / s}; }
+	constexpr Vec2 Point::operator/(Vec2 v) const noexcept { return Vec2{*this} / v; }
+	// The scalar on the left: the result takes the scalar's type.
+	[[nodiscard]] constexpr Point operator*(int32 s, Point p) noexcept { return p * s; }
+	[[nodiscard]] constexpr Float2 operator*(float s, Point p) noexcept { return s * Float2{p}; }
+	[[nodiscard]] constexpr Vec2 operator*(double s, Point p) noexcept { return s * Vec2{p}; }
+	constexpr Float2 Point::movedBy(Float2 v) const noexcept { return *this + v; }
+	constexpr Vec2 Point::movedBy(Vec2 v) const noexcept { return *this + v; }
+	constexpr double Point::distanceFromSq(Float2 v) const noexcept
+	{
+		const float dx = v.x - static_cast<float>(x), dy = v.y - static_cast<float>(y);
+		return dx * dx + dy * dy;
+	}
+	constexpr double Point::distanceFromSq(const Vec2& v) const noexcept { return distanceFromSq(v.x, v.y); }
+	inline double Point::distanceFrom(Float2 v) const noexcept
+	{
+		const float dx = v.x - static_cast<float>(x), dy = v.y - static_cast<float>(y);
+		return std::sqrt(dx * dx + dy * dy);
+	}
+	inline double Point::distanceFrom(const Vec2& v) const noexcept { return std::sqrt(distanceFromSq(v)); }
+	constexpr Float2 Point::lerp(Float2 v, double t) const noexcept
+	{
+		const auto one = [t](const int32 p, const float other)
+		{ return static_cast<float>(static_cast<double>(other - static_cast<float>(p)) * t + static_cast<double>(p)); };
+		return {one(x, v.x), one(y, v.y)};
+	}
+	constexpr Vec2 Point::lerp(Vec2 v, double t) const noexcept
+	{
+		return {x + (v.x - x) * t, y + (v.y - y) * t};
+	}
 
 	extern template struct Vector2D<float>;
 	extern template struct Vector2D<double>;

@@ -71,6 +71,18 @@ namespace orb
 		RegisterString(m_engine);
 		RegisterNone(m_engine);
 		RegisterOptional(m_engine);
+		RegisterColor(m_engine);
+		RegisterColorF(m_engine);
+		RegisterPalette(m_engine);
+		RegisterHSV(m_engine);
+		RegisterPoint(m_engine);
+		RegisterFloat2(m_engine);
+		RegisterVec2(m_engine);
+		RegisterVec3(m_engine);
+		RegisterVec4(m_engine);
+		RegisterCircular(m_engine);
+		RegisterOffsetCircular(m_engine);
+		RegisterMat3x2(m_engine);
 		RegisterStandInBehaviours(m_engine);
 
 		m_scripts.setNullData(std::make_unique<ScriptData>(m_engine));

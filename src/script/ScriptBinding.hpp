@@ -3,7 +3,10 @@
 // wrappers that derive the native or generic call of an engine function from its C++ signature. Private to
 // src/script/*.cpp, the files that include the script engine anyway.
 #include <angelscript.h>
+#include <cstring>
+#include <initializer_list>
 #include <new>
+#include <string>
 #include <tuple>
 #include <type_traits>
 #include <utility>
@@ -59,6 +62,29 @@ namespace orb::script
 			using Args = std::tuple<A...>;
 			using Self = const C;
 		};
+		template <class R, class... A> struct Signature<R (*)(A...) noexcept> : Signature<R (*)(A...)>
+		{
+		};
+		template <class R, class C, class... A> struct Signature<R (C::*)(A...) noexcept> : Signature<R (C::*)(A...)>
+		{
+		};
+		template <class R, class C, class... A>
+		struct Signature<R (C::*)(A...) const noexcept> : Signature<R (C::*)(A...) const>
+		{
+		};
+
+		// A free function whose first parameter is the script object: the rest are the script's arguments.
+		template <class F> struct ObjectFirstSignature;
+		template <class R, class S, class... A> struct ObjectFirstSignature<R (*)(S, A...)>
+		{
+			using Result = R;
+			using Args = std::tuple<A...>;
+			using Self = std::remove_reference_t<S>;
+		};
+		template <class R, class S, class... A>
+		struct ObjectFirstSignature<R (*)(S, A...) noexcept> : ObjectFirstSignature<R (*)(S, A...)>
+		{
+		};
 
 		// A parameter as the generic interface holds it: references and handles by address, objects by value
 		// as a pointer to the object, primitives in place.
@@ -79,22 +105,15 @@ namespace orb::script
 			}
 		}
 
-		template <auto F, std::size_t... I> void CallGeneric(AngelScript::asIScriptGeneric* generic, std::index_sequence<I...>)
+		enum class Receiver
 		{
-			using Sig = Signature<decltype(F)>;
-			using Args = typename Sig::Args;
-			using R = typename Sig::Result;
-			auto call = [&]() -> decltype(auto) {
-				if constexpr (std::is_void_v<typename Sig::Self>)
-				{
-					return F(GenericArgument<std::tuple_element_t<I, Args>>(generic, I)...);
-				}
-				else
-				{
-					auto* self = static_cast<typename Sig::Self*>(generic->GetObject());
-					return (self->*F)(GenericArgument<std::tuple_element_t<I, Args>>(generic, I)...);
-				}
-			};
+			None,        // a free function
+			Member,      // a member function of the script object
+			FirstArgument, // a free function taking the script object first
+		};
+
+		template <class R, class Call> void SetGenericResult(AngelScript::asIScriptGeneric* generic, Call&& call)
+		{
 			if constexpr (std::is_void_v<R>)
 			{
 				call();
@@ -105,15 +124,90 @@ namespace orb::script
 			}
 			else
 			{
+				void* location = generic->GetAddressOfReturnLocation();
+				if constexpr (std::is_arithmetic_v<R> && (sizeof(R) < sizeof(AngelScript::asQWORD)))
+				{
+					// A narrow primitive lands in the value register; its other bytes must not hold garbage.
+					std::memset(location, 0, sizeof(AngelScript::asQWORD));
+				}
 				// The return location is the script's memory for the value, uninitialised.
-				new (generic->GetAddressOfReturnLocation()) R(call());
+				new (location) R(call());
 			}
+		}
+
+		template <auto F, Receiver How, class Sig, std::size_t... I>
+		void CallGeneric(AngelScript::asIScriptGeneric* generic, std::index_sequence<I...>)
+		{
+			using Args = typename Sig::Args;
+			auto call = [&]() -> decltype(auto) {
+				if constexpr (How == Receiver::None)
+				{
+					return F(GenericArgument<std::tuple_element_t<I, Args>>(generic, I)...);
+				}
+				else if constexpr (How == Receiver::Member)
+				{
+					auto* self = static_cast<typename Sig::Self*>(generic->GetObject());
+					return (self->*F)(GenericArgument<std::tuple_element_t<I, Args>>(generic, I)...);
+				}
+				else
+				{
+					auto* self = static_cast<typename Sig::Self*>(generic->GetObject());
+					return F(*self, GenericArgument<std::tuple_element_t<I, Args>>(generic, I)...);
+				}
+			};
+			SetGenericResult<typename Sig::Result>(generic, call);
 		}
 
 		template <auto F> void GenericWrapper(AngelScript::asIScriptGeneric* generic)
 		{
+			using Sig = Signature<decltype(F)>;
+			constexpr Receiver How = std::is_void_v<typename Sig::Self> ? Receiver::None : Receiver::Member;
+			CallGeneric<F, How, Sig>(generic, std::make_index_sequence<std::tuple_size_v<typename Sig::Args>>{});
+		}
+
+		template <auto F> void GenericObjectFirstWrapper(AngelScript::asIScriptGeneric* generic)
+		{
+			using Sig = ObjectFirstSignature<decltype(F)>;
+			CallGeneric<F, Receiver::FirstArgument, Sig>(
+			    generic, std::make_index_sequence<std::tuple_size_v<typename Sig::Args>>{});
+		}
+
+		template <auto F, std::size_t... I>
+		void ConstructFromGeneric(AngelScript::asIScriptGeneric* generic, std::index_sequence<I...>)
+		{
+			using Sig = Signature<decltype(F)>;
+			using R = typename Sig::Result;
+			new (generic->GetObject()) R(F(GenericArgument<std::tuple_element_t<I, typename Sig::Args>>(generic, I)...));
+		}
+
+		template <auto F> void GenericConstructFromWrapper(AngelScript::asIScriptGeneric* generic)
+		{
 			using Args = typename Signature<decltype(F)>::Args;
-			CallGeneric<F>(generic, std::make_index_sequence<std::tuple_size_v<Args>>{});
+			ConstructFromGeneric<F>(generic, std::make_index_sequence<std::tuple_size_v<Args>>{});
+		}
+
+		template <class T, class... A, std::size_t... I>
+		void ConstructGeneric(AngelScript::asIScriptGeneric* generic, std::index_sequence<I...>)
+		{
+			new (generic->GetObject()) T(GenericArgument<A>(generic, static_cast<unsigned>(I))...);
+		}
+
+		template <class T, class... A> void GenericConstructorWrapper(AngelScript::asIScriptGeneric* generic)
+		{
+			ConstructGeneric<T, A...>(generic, std::index_sequence_for<A...>{});
+		}
+
+		template <class T, class E, std::size_t... I> void ListConstructorWrapper(AngelScript::asIScriptGeneric* generic, std::index_sequence<I...>)
+		{
+			// List buffers are only 4-byte aligned.
+			E values[sizeof...(I)];
+			std::memcpy(values, generic->GetArgAddress(0), sizeof(values));
+			new (generic->GetObject()) T(values[I]...);
+		}
+
+		template <class T, class E, std::size_t N> void GenericListConstructorWrapper(AngelScript::asIScriptGeneric* generic)
+		{
+			ListConstructorWrapper<T, E>(generic, std::make_index_sequence<N>{});
 		}
 
 		template <auto Method, class Sig = Signature<decltype(Method)>, class Args = typename Sig::Args>
@@ -136,6 +230,41 @@ namespace orb::script
 		return asFUNCTION(detail::GenericWrapper<F>);
 	}
 
+	// For asCALL_GENERIC: a free function F(object, arguments...) serving as a method of the script object.
+	template <auto F> [[nodiscard]] AngelScript::asSFuncPtr GenericObjectFirst()
+	{
+		using AngelScript::asFunctionPtr;
+		return asFUNCTION(detail::GenericObjectFirstWrapper<F>);
+	}
+
+	// For asCALL_GENERIC asBEHAVE_CONSTRUCT: T constructed in the script's memory from arguments of types A.
+	template <class T, class... A> [[nodiscard]] AngelScript::asSFuncPtr GenericConstructor()
+	{
+		using AngelScript::asFunctionPtr;
+		return asFUNCTION((detail::GenericConstructorWrapper<T, A...>));
+	}
+
+	// For asCALL_GENERIC asBEHAVE_CONSTRUCT: the value the free function F makes of the arguments.
+	template <auto F> [[nodiscard]] AngelScript::asSFuncPtr GenericConstructFrom()
+	{
+		using AngelScript::asFunctionPtr;
+		return asFUNCTION(detail::GenericConstructFromWrapper<F>);
+	}
+
+	// For asCALL_GENERIC asBEHAVE_LIST_CONSTRUCT: T from a fixed list of N values of type E.
+	template <class T, class E, std::size_t N> [[nodiscard]] AngelScript::asSFuncPtr GenericListConstructor()
+	{
+		using AngelScript::asFunctionPtr;
+		return asFUNCTION((detail::GenericListConstructorWrapper<T, E, N>));
+	}
+
+	// One overload of a member or free function, chosen by its signature (noexcept or not):
+	// Pick<Vec2(Vec2) const>(&Vec2::movedBy).
+	template <class Sig, class C> [[nodiscard]] consteval auto Pick(Sig C::*member) { return member; }
+	template <class Sig>
+	requires std::is_function_v<Sig>
+	[[nodiscard]] consteval auto Pick(Sig* function) { return function; }
+
 	// For asCALL_CDECL_OBJLAST: the engine member function Method as a free function taking the object last,
 	// where one script declaration must serve a member of another class with the same layout.
 	template <auto Method> [[nodiscard]] AngelScript::asSFuncPtr ObjectLast()
@@ -149,5 +278,102 @@ namespace orb::script
 	{
 		const char* declaration;
 		AngelScript::asSFuncPtr function;
+	};
+
+	// A declaration with each placeholder character replaced by its text (one template of declarations serving
+	// several types).
+	struct Substitution
+	{
+		char placeholder;
+		const char* text;
+	};
+	[[nodiscard]] inline std::string Substitute(const char* pattern, std::initializer_list<Substitution> substitutions)
+	{
+		std::string out;
+		for (const char* c = pattern; *c; ++c)
+		{
+			const Substitution* found = nullptr;
+			for (const Substitution& s : substitutions)
+			{
+				if (s.placeholder == *c)
+				{
+					found = &s;
+				}
+			}
+			if (found)
+			{
+				out += found->text;
+			}
+			else
+			{
+				out += *c;
+			}
+		}
+		return out;
+	}
+
+	// Registration of one type's members through the generic convention, in the order the calls are made.
+	class TypeRegistration
+	{
+	public:
+		TypeRegistration(AngelScript::asIScriptEngine* engine, std::string type) : m_engine{engine}, m_type{std::move(type)} {}
+
+		struct Property
+		{
+			std::string declaration;
+			std::size_t offset;
+		};
+
+		void property(const std::string& declaration, const std::size_t offset) const
+		{
+			m_engine->RegisterObjectProperty(m_type.c_str(), declaration.c_str(), static_cast<int>(offset));
+		}
+		void properties(std::initializer_list<Property> rows) const
+		{
+			for (const Property& row : rows)
+			{
+				property(row.declaration, row.offset);
+			}
+		}
+		void constructor(const std::string& declaration, const AngelScript::asSFuncPtr& function) const
+		{
+			m_engine->RegisterObjectBehaviour(m_type.c_str(), AngelScript::asBEHAVE_CONSTRUCT, declaration.c_str(),
+			                                  function, AngelScript::asCALL_GENERIC);
+		}
+		void listConstructor(const std::string& declaration, const AngelScript::asSFuncPtr& function) const
+		{
+			m_engine->RegisterObjectBehaviour(m_type.c_str(), AngelScript::asBEHAVE_LIST_CONSTRUCT,
+			                                  declaration.c_str(), function, AngelScript::asCALL_GENERIC);
+		}
+		void method(const std::string& declaration, const AngelScript::asSFuncPtr& function) const
+		{
+			m_engine->RegisterObjectMethod(m_type.c_str(), declaration.c_str(), function, AngelScript::asCALL_GENERIC);
+		}
+		void methods(std::initializer_list<Binding> rows, std::initializer_list<Substitution> substitutions = {}) const
+		{
+			for (const Binding& row : rows)
+			{
+				method(Substitute(row.declaration, substitutions), row.function);
+			}
+		}
+		// Functions of the script namespace named after the type (Vec2::Zero()).
+		void namespaceFunctions(std::initializer_list<Binding> rows,
+		                        std::initializer_list<Substitution> substitutions = {}) const
+		{
+			m_engine->SetDefaultNamespace(m_type.c_str());
+			for (const Binding& row : rows)
+			{
+				m_engine->RegisterGlobalFunction(Substitute(row.declaration, substitutions).c_str(), row.function,
+				                                 AngelScript::asCALL_GENERIC);
+			}
+			m_engine->SetDefaultNamespace("");
+		}
+
+		[[nodiscard]] AngelScript::asIScriptEngine* engine() const { return m_engine; }
+		[[nodiscard]] const std::string& type() const { return m_type; }
+
+	private:
+		AngelScript::asIScriptEngine* m_engine;
+		std::string m_type;
 	};
 } // namespace orb::script

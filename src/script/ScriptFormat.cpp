@@ -8,6 +8,7 @@
 #include <utility>
 #include "ScriptBinding.hpp"
 #include "ScriptOptional.hpp"
+#include "foundation/Circular.hpp"
 #include "foundation/Color.hpp"
 #include "foundation/Date.hpp"
 #include "foundation/DateTime.hpp"
@@ -53,7 +54,8 @@ namespace orb
 		constexpr ObjectForm ObjectForms[] = {
 		    Form<String>(15),    Form<ScriptNone>(16), Form<Date>(18),     Form<DateTime>(19),  Form<Stopwatch>(20),
 		    Form<Color>(26),     Form<ColorF>(27),     Form<HSV>(28),      Form<Point>(29),     Form<Float2>(30),
-		    Form<Vec2>(31),      Form<Vec3>(32),       Form<Vec4>(33),     Form<Mat3x2>(36),    Form<Bezier2>(37),
+		    Form<Vec2>(31),      Form<Vec3>(32),       Form<Vec4>(33),     Form<Circular>(34),  Form<OffsetCircular>(35),
+		    Form<Mat3x2>(36),    Form<Bezier2>(37),
 		    Form<Bezier3>(38),   Form<Line>(39),       Form<Rect>(40),     Form<RectF>(41),     Form<Circle>(42),
 		    Form<Ellipse>(43),   Form<Triangle>(44),   Form<Quad>(45),     Form<RoundRect>(46), Form<Polygon>(47),
 		    Form<LineString>(49),

@@ -16,6 +16,18 @@ namespace orb
 	void RegisterString(AngelScript::asIScriptEngine* engine);
 	void RegisterNone(AngelScript::asIScriptEngine* engine);
 	void RegisterOptional(AngelScript::asIScriptEngine* engine);
+	void RegisterColor(AngelScript::asIScriptEngine* engine);
+	void RegisterColorF(AngelScript::asIScriptEngine* engine);
+	void RegisterPalette(AngelScript::asIScriptEngine* engine);
+	void RegisterHSV(AngelScript::asIScriptEngine* engine);
+	void RegisterPoint(AngelScript::asIScriptEngine* engine);
+	void RegisterFloat2(AngelScript::asIScriptEngine* engine);
+	void RegisterVec2(AngelScript::asIScriptEngine* engine);
+	void RegisterVec3(AngelScript::asIScriptEngine* engine);
+	void RegisterVec4(AngelScript::asIScriptEngine* engine);
+	void RegisterCircular(AngelScript::asIScriptEngine* engine);
+	void RegisterOffsetCircular(AngelScript::asIScriptEngine* engine);
+	void RegisterMat3x2(AngelScript::asIScriptEngine* engine);
 	// Until each declared type's own registration lands: the behaviours the script engine needs to accept the
 	// declaration (placeholder construction, no-op destruction and reference counting).
 	void RegisterStandInBehaviours(AngelScript::asIScriptEngine* engine);

@@ -5,6 +5,7 @@
 #include "ScriptNumeric.hpp"
 #include "ScriptOptional.hpp"
 #include "ScriptRegistration.hpp"
+#include "foundation/Circular.hpp"
 #include "foundation/Color.hpp"
 #include "foundation/Date.hpp"
 #include "foundation/DateTime.hpp"
@@ -109,8 +110,8 @@ namespace orb
 		    Built<Vec2>("Vec2", Pod | Floats),
 		    Built<Vec3>("Vec3", Pod | Floats),
 		    Built<Vec4>("Vec4", Pod | Floats),
-		    Pending("Circular", Pod | AppC | Floats, 16),
-		    Pending("OffsetCircular", Pod | AppC | Floats, 32),
+		    Built<Circular>("Circular", Pod | Floats),
+		    Built<OffsetCircular>("OffsetCircular", Pod | Floats),
 		    Built<Mat3x2>("Mat3x2", Pod | Floats),
 		    Built<Bezier2>("Bezier2", Pod | Floats),
 		    Built<Bezier3>("Bezier3", Pod | Floats),

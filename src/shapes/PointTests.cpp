@@ -146,11 +146,6 @@ namespace orb
 		return detail::PointMeets(Vec2{*this}, p);
 	}
 
-	double Point::distanceFrom(const Vec2& p) const noexcept
-	{
-		return Vec2{*this}.distanceFrom(p);
-	}
-
 #define ORB_POINT_TESTS(Shape)                                                                                         \
 	bool Point::intersects(const Shape& shape) const noexcept { return detail::PointIn(shape, Vec2{*this}); }          \
 	bool Shape::intersects(const Vec2& p) const noexcept { return detail::PointIn(*this, p); }                         \
