@@ -59,6 +59,16 @@ namespace orb::script
 			using Args = std::tuple<A...>;
 			using Self = const C;
 		};
+		template <class R, class... A> struct Signature<R (*)(A...) noexcept> : Signature<R (*)(A...)>
+		{
+		};
+		template <class R, class C, class... A> struct Signature<R (C::*)(A...) noexcept> : Signature<R (C::*)(A...)>
+		{
+		};
+		template <class R, class C, class... A>
+		struct Signature<R (C::*)(A...) const noexcept> : Signature<R (C::*)(A...) const>
+		{
+		};
 
 		// A parameter as the generic interface holds it: references and handles by address, objects by value
 		// as a pointer to the object, primitives in place.
@@ -79,22 +89,9 @@ namespace orb::script
 			}
 		}
 
-		template <auto F, std::size_t... I> void CallGeneric(AngelScript::asIScriptGeneric* generic, std::index_sequence<I...>)
+		// Stores what call() gives as the generic call's result.
+		template <class R, class Call> void SetGenericResult(AngelScript::asIScriptGeneric* generic, Call&& call)
 		{
-			using Sig = Signature<decltype(F)>;
-			using Args = typename Sig::Args;
-			using R = typename Sig::Result;
-			auto call = [&]() -> decltype(auto) {
-				if constexpr (std::is_void_v<typename Sig::Self>)
-				{
-					return F(GenericArgument<std::tuple_element_t<I, Args>>(generic, I)...);
-				}
-				else
-				{
-					auto* self = static_cast<typename Sig::Self*>(generic->GetObject());
-					return (self->*F)(GenericArgument<std::tuple_element_t<I, Args>>(generic, I)...);
-				}
-			};
 			if constexpr (std::is_void_v<R>)
 			{
 				call();
@@ -110,9 +107,74 @@ namespace orb::script
 			}
 		}
 
+		// A function, or a captureless lambda (local lambdas have no linkage, so they are passed as objects).
+		template <auto F> constexpr auto FunctionOf()
+		{
+			if constexpr (std::is_class_v<decltype(F)>)
+			{
+				return +F;
+			}
+			else
+			{
+				return F;
+			}
+		}
+
+		template <auto F, std::size_t... I> void CallGeneric(AngelScript::asIScriptGeneric* generic, std::index_sequence<I...>)
+		{
+			using Sig = Signature<decltype(FunctionOf<F>())>;
+			using Args = typename Sig::Args;
+			SetGenericResult<typename Sig::Result>(generic, [&]() -> decltype(auto) {
+				if constexpr (std::is_void_v<typename Sig::Self>)
+				{
+					return FunctionOf<F>()(GenericArgument<std::tuple_element_t<I, Args>>(generic, I)...);
+				}
+				else
+				{
+					auto* self = static_cast<typename Sig::Self*>(generic->GetObject());
+					return (self->*F)(GenericArgument<std::tuple_element_t<I, Args>>(generic, I)...);
+				}
+			});
+		}
+
+		// F's first parameter is the object (a reference), the script arguments follow.
+		template <auto F, std::size_t... I>
+		void CallGenericSelfFirst(AngelScript::asIScriptGeneric* generic, std::index_sequence<I...>)
+		{
+			using Sig = Signature<decltype(FunctionOf<F>())>;
+			using Args = typename Sig::Args;
+			using Self = std::remove_reference_t<std::tuple_element_t<0, Args>>;
+			SetGenericResult<typename Sig::Result>(generic, [&]() -> decltype(auto) {
+				return FunctionOf<F>()(*static_cast<Self*>(generic->GetObject()),
+				         GenericArgument<std::tuple_element_t<I + 1, Args>>(generic, I)...);
+			});
+		}
+
+		template <auto F> void GenericSelfFirstWrapper(AngelScript::asIScriptGeneric* generic)
+		{
+			using Args = typename Signature<decltype(FunctionOf<F>())>::Args;
+			CallGenericSelfFirst<F>(generic, std::make_index_sequence<std::tuple_size_v<Args> - 1>{});
+		}
+
+		// F makes the value; it is built in place in the object's uninitialised memory.
+		template <auto F, std::size_t... I>
+		void CallGenericConstruct(AngelScript::asIScriptGeneric* generic, std::index_sequence<I...>)
+		{
+			using Sig = Signature<decltype(FunctionOf<F>())>;
+			using Args = typename Sig::Args;
+			using R = typename Sig::Result;
+			new (generic->GetObject()) R(FunctionOf<F>()(GenericArgument<std::tuple_element_t<I, Args>>(generic, I)...));
+		}
+
+		template <auto F> void GenericConstructWrapper(AngelScript::asIScriptGeneric* generic)
+		{
+			using Args = typename Signature<decltype(FunctionOf<F>())>::Args;
+			CallGenericConstruct<F>(generic, std::make_index_sequence<std::tuple_size_v<Args>>{});
+		}
+
 		template <auto F> void GenericWrapper(AngelScript::asIScriptGeneric* generic)
 		{
-			using Args = typename Signature<decltype(F)>::Args;
+			using Args = typename Signature<decltype(FunctionOf<F>())>::Args;
 			CallGeneric<F>(generic, std::make_index_sequence<std::tuple_size_v<Args>>{});
 		}
 
@@ -134,6 +196,21 @@ namespace orb::script
 	{
 		using AngelScript::asFunctionPtr;
 		return asFUNCTION(detail::GenericWrapper<F>);
+	}
+
+	// For asCALL_GENERIC methods: the free function F whose first parameter is the object. Adapters written as
+	// captureless lambdas (`[](const Line& self, double d) { ... }`) bind the same way as engine functions.
+	template <auto F> [[nodiscard]] AngelScript::asSFuncPtr GenericMethod()
+	{
+		using AngelScript::asFunctionPtr;
+		return asFUNCTION(detail::GenericSelfFirstWrapper<F>);
+	}
+
+	// For asCALL_GENERIC constructors: the value F returns, built in the object's memory.
+	template <auto F> [[nodiscard]] AngelScript::asSFuncPtr GenericConstruct()
+	{
+		using AngelScript::asFunctionPtr;
+		return asFUNCTION(detail::GenericConstructWrapper<F>);
 	}
 
 	// For asCALL_CDECL_OBJLAST: the engine member function Method as a free function taking the object last,
