@@ -4,50 +4,13 @@
 #include <cstring>
 #include <string>
 #include "ScriptTestSupport.hpp"
-#include "foundation/Color.hpp"
-#include "foundation/PointVector.hpp"
+#include "ScriptVectorShim.hpp"
 
 namespace orb::test
 {
 	namespace
 	{
 		using namespace AngelScript;
-
-		// Until the vector and colour bindings are present, the few constructors these scripts spell.
-		void ConstructVec2(asIScriptGeneric* g)
-		{
-			new (g->GetObject()) Vec2{g->GetArgDouble(0), g->GetArgDouble(1)};
-		}
-		void ConstructPoint(asIScriptGeneric* g)
-		{
-			new (g->GetObject()) Point{static_cast<int32>(g->GetArgDWord(0)), static_cast<int32>(g->GetArgDWord(1))};
-		}
-		void ConstructColorF(asIScriptGeneric* g)
-		{
-			new (g->GetObject()) ColorF{g->GetArgDouble(0), g->GetArgDouble(1), g->GetArgDouble(2), g->GetArgDouble(3)};
-		}
-
-		void EnsureVectorConstructors(asIScriptEngine* engine)
-		{
-			const auto missing = [&](const char* type) { return engine->GetTypeInfoByName(type)->GetBehaviourCount() == 0; };
-			if (missing("Vec2"))
-			{
-				engine->RegisterObjectBehaviour("Vec2", asBEHAVE_CONSTRUCT, "void f(double, double)", asFUNCTION(ConstructVec2),
-				                                asCALL_GENERIC);
-				engine->RegisterObjectProperty("Vec2", "double x", 0);
-				engine->RegisterObjectProperty("Vec2", "double y", 8);
-			}
-			if (missing("Point"))
-			{
-				engine->RegisterObjectBehaviour("Point", asBEHAVE_CONSTRUCT, "void f(int32, int32)", asFUNCTION(ConstructPoint),
-				                                asCALL_GENERIC);
-			}
-			if (missing("ColorF"))
-			{
-				engine->RegisterObjectBehaviour("ColorF", asBEHAVE_CONSTRUCT, "void f(double, double, double, double)",
-				                                asFUNCTION(ConstructColorF), asCALL_GENERIC);
-			}
-		}
 
 		class ScriptShapesTest : public ScriptHostTest
 		{
