@@ -198,6 +198,14 @@ namespace orb::script
 		return asFUNCTION(detail::GenericWrapper<F>);
 	}
 
+	// For asCALL_CDECL: the free function (or captureless lambda) F called natively, for signatures of primitives
+	// and references only.
+	template <auto F> [[nodiscard]] AngelScript::asSFuncPtr Native()
+	{
+		using AngelScript::asFunctionPtr;
+		return asFunctionPtr(detail::FunctionOf<F>());
+	}
+
 	// For asCALL_GENERIC methods: the free function F whose first parameter is the object. Adapters written as
 	// captureless lambdas (`[](const Line& self, double d) { ... }`) bind the same way as engine functions.
 	template <auto F> [[nodiscard]] AngelScript::asSFuncPtr GenericMethod()

@@ -101,7 +101,7 @@ namespace orb::script
 
 		template <Curve In> Kind Forms(const char* name)
 		{
-			return {name, Generic<In>(), Generic<&EaseOut<In>>(), Generic<&EaseInOut<In>>()};
+			return {name, Native<In>(), Native<&EaseOut<In>>(), Native<&EaseInOut<In>>()};
 		}
 	} // namespace
 
@@ -109,14 +109,14 @@ namespace orb::script
 	{
 		engine->SetDefaultNamespace("Periodic");
 		for (const Binding& row : std::initializer_list<Binding>{
-		         {"double Sine0_1(double, double = Scene::Time())", Generic<&Sine0_1>()},
-		         {"double Square0_1(double, double = Scene::Time())", Generic<&Square0_1>()},
-		         {"double Triangle0_1(double, double = Scene::Time())", Generic<&Triangle0_1>()},
-		         {"double Sawtooth0_1(double, double = Scene::Time())", Generic<&Sawtooth0_1>()},
-		         {"double Jump0_1(double, double = Scene::Time())", Generic<&Jump0_1>()},
+		         {"double Sine0_1(double, double = Scene::Time())", Native<&Sine0_1>()},
+		         {"double Square0_1(double, double = Scene::Time())", Native<&Square0_1>()},
+		         {"double Triangle0_1(double, double = Scene::Time())", Native<&Triangle0_1>()},
+		         {"double Sawtooth0_1(double, double = Scene::Time())", Native<&Sawtooth0_1>()},
+		         {"double Jump0_1(double, double = Scene::Time())", Native<&Jump0_1>()},
 		     })
 		{
-			engine->RegisterGlobalFunction(row.declaration, row.function, asCALL_GENERIC);
+			engine->RegisterGlobalFunction(row.declaration, row.function, asCALL_CDECL);
 		}
 		engine->SetDefaultNamespace("");
 	}
@@ -133,7 +133,7 @@ namespace orb::script
 			for (const Kind& kind : kinds)
 			{
 				const std::string declaration = std::string{"double "} + prefix + kind.name + "(double)";
-				engine->RegisterGlobalFunction(declaration.c_str(), kind.*form, asCALL_GENERIC);
+				engine->RegisterGlobalFunction(declaration.c_str(), kind.*form, asCALL_CDECL);
 			}
 		}
 	}

@@ -43,9 +43,9 @@ namespace orb::script
 			const std::string ranged[] = {std::string{NumberName<T>} + " Random(" + NumberName<T> + ", " + NumberName<T> + ")"...};
 			const std::string bounded[] = {std::string{NumberName<T>} + " Random(" + NumberName<T> + ")"...};
 			std::size_t i = 0;
-			((engine->RegisterGlobalFunction(ranged[i++].c_str(), Generic<&RandomBetween<T>>(), asCALL_GENERIC)), ...);
+			((engine->RegisterGlobalFunction(ranged[i++].c_str(), Native<&RandomBetween<T>>(), asCALL_CDECL)), ...);
 			i = 0;
-			((engine->RegisterGlobalFunction(bounded[i++].c_str(), Generic<&RandomUpTo<T>>(), asCALL_GENERIC)), ...);
+			((engine->RegisterGlobalFunction(bounded[i++].c_str(), Native<&RandomUpTo<T>>(), asCALL_CDECL)), ...);
 		}
 
 		using V = const Vec2&;
