@@ -1,6 +1,6 @@
 #pragma once
 // Until the vector and colour bindings are present, the few constructors the shape scripts spell: Vec2(x, y)
-// with its x and y, Point(x, y) and ColorF(r, g, b, a). Nothing is registered where the type has its own.
+// with its x and y, Vec3's x, y and z, Point(x, y) and ColorF(r, g, b, a). Nothing is registered where the type has its own.
 #include <angelscript.h>
 #include <new>
 #include "foundation/Color.hpp"
@@ -34,6 +34,12 @@ namespace orb::test
 			                                asCALL_GENERIC);
 			engine->RegisterObjectProperty("Vec2", "double x", 0);
 			engine->RegisterObjectProperty("Vec2", "double y", 8);
+		}
+		if (engine->GetTypeInfoByName("Vec3")->GetPropertyCount() == 0)
+		{
+			engine->RegisterObjectProperty("Vec3", "double x", 0);
+			engine->RegisterObjectProperty("Vec3", "double y", 8);
+			engine->RegisterObjectProperty("Vec3", "double z", 16);
 		}
 		if (missing("Point"))
 		{

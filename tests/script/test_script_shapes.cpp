@@ -137,6 +137,9 @@ namespace orb::test
 		    {"Triangle(2.0).side(2)", "((-1, 0.57735), (0, -1.1547))"},
 		    {"Triangle(2.0).side(3)", "Caught an exception from the application"},
 		    {"Triangle(2.0).p(3)", "Triangle::p(): index out of range"},
+		    {"Triangle(2.0).p(4294967295)", "Triangle::p(): index out of range"},
+		    {"Bezier2(Vec2(0, 0), Vec2(1, 2), Vec2(2, 0)).getLineString(4294967295).size()",
+		     "Caught an exception from the application"},
 		    {"Quad(0, 0, 10, 0, 10, 10, 0, 10).p(4)", "Quad::p(): index out of range"},
 		    {"Quad(0, 0, 10, 0, 10, 10, 0, 10).movedBy(1, 2)", "((1, 2), (11, 2), (11, 12), (1, 12))"},
 						    {"RoundRect(0, 0, 10, 10, 2).stretched(1, 2, 3, 4)", "(-4, -1, 16, 14, 2)"},
@@ -299,6 +302,15 @@ namespace orb::test
 		     "return true; }",
 		     "true"},
 		    {"bool Main() { for (int i = 0; i < 1000; ++i) { if (RandomBool(0.0) || !RandomBool(1.0)) return false; } return true; }",
+		     "true"},
+		    {"bool Main() { for (int i = 0; i < 10000; ++i) { Vec3 v = RandomVec3insideUnitSphere(); if (v.x * v.x + v.y * v.y + "
+		     "v.z * v.z >= 1) return false; } return true; }",
+		     "true"},
+		    {"bool Main() { for (int i = 0; i < 10000; ++i) { Vec2 v = RandomVec2(); if (Abs(v.x * v.x + v.y * v.y - 1) > 1e-12) "
+		     "return false; } return true; }",
+		     "true"},
+		    {"bool Main() { bool top = false; for (int i = 0; i < 10000; ++i) { uint8 v = Random(uint8(255)); top = top || v == 255; "
+		     "} return top; }",
 		     "true"},
 		});
 	}
