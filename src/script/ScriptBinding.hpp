@@ -3,6 +3,7 @@
 // wrappers that derive the native or generic call of an engine function from its C++ signature. Private to
 // src/script/*.cpp, the files that include the script engine anyway.
 #include <angelscript.h>
+#include <cstring>
 #include <new>
 #include <tuple>
 #include <type_traits>
@@ -85,7 +86,10 @@ namespace orb::script
 			}
 			else
 			{
-				return static_cast<V>(*static_cast<V*>(generic->GetAddressOfArg(i)));
+				// The argument stack is 4-byte aligned: a double or a 64-bit integer may sit off its alignment.
+				V value;
+				std::memcpy(&value, generic->GetAddressOfArg(i), sizeof(V));
+				return value;
 			}
 		}
 

@@ -138,8 +138,6 @@ namespace orb::test
 		    {"Triangle(2.0).side(3)", "Caught an exception from the application"},
 		    {"Triangle(2.0).p(3)", "Triangle::p(): index out of range"},
 		    {"Triangle(2.0).p(4294967295)", "Triangle::p(): index out of range"},
-		    {"Bezier2(Vec2(0, 0), Vec2(1, 2), Vec2(2, 0)).getLineString(4294967295).size()",
-		     "Caught an exception from the application"},
 		    {"Quad(0, 0, 10, 0, 10, 10, 0, 10).p(4)", "Quad::p(): index out of range"},
 		    {"Quad(0, 0, 10, 0, 10, 10, 0, 10).movedBy(1, 2)", "((1, 2), (11, 2), (11, 12), (1, 12))"},
 						    {"RoundRect(0, 0, 10, 10, 2).stretched(1, 2, 3, 4)", "(-4, -1, 16, 14, 2)"},
@@ -157,6 +155,14 @@ namespace orb::test
 		    {"LineStyle(LineStyle::RoundCap).isRoundCap()", "true"},
 		    {"LineStyle(LineStyle::NoCap).isNoCap()", "true"},
 		});
+	}
+
+	// 2^32 + 1 points do not fit in memory here: the allocation failure ends the script, nothing wraps around.
+	// (Run separately: under the address sanitizer such an allocation aborts instead of failing.)
+	TEST_F(ScriptShapesTest, CurveTooLargeForMemoryEndsTheScript)
+	{
+		expectExpressions({{"Bezier2(Vec2(0, 0), Vec2(1, 2), Vec2(2, 0)).getLineString(4294967295).size()",
+		                    "Caught an exception from the application"}});
 	}
 
 	TEST_F(ScriptShapesTest, ScriptsOverOwningShapes)
