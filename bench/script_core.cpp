@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 #include "foundation/Unicode.hpp"
+#include "ScriptBenchHost.hpp"
 #include "script/CScript.hpp"
 #include "script/ScriptArray.hpp"
 #include "script/ScriptNumeric.hpp"
@@ -34,26 +35,9 @@ void SortByCmp() { objects.sort(); }
 void SortByLess() { objects.sort(Less); }
 )";
 
-	// A script host with the code compiled, run on the module data's context.
-	struct Host
+	struct Host : bench::ScriptBenchHost
 	{
-		Host()
-		{
-			host.init();
-			id = host.createFromCode(Unicode::FromUTF8(Code), 0);
-			context = host.getModuleData(id)->context;
-		}
-		~Host() { host.shutdown(); }
-
-		asIScriptContext* prepare(const char32* declaration)
-		{
-			context->Prepare(host.getFunction(id, declaration));
-			return context;
-		}
-
-		CScript host;
-		AssetID id = 0;
-		asIScriptContext* context = nullptr;
+		Host() : ScriptBenchHost{Code} {}
 	};
 
 	std::vector<int32> RandomInts()

@@ -2,6 +2,7 @@
 #include <angelscript.h>
 #include "ScriptBinding.hpp"
 #include "ScriptRegistration.hpp"
+#include "bindings/ScriptShapes.hpp"
 #include "runtime/EngineContext.hpp"
 #include "foundation/FileSystem.hpp"
 #include "foundation/Format.hpp"
@@ -83,6 +84,26 @@ namespace orb
 		RegisterCircular(m_engine);
 		RegisterOffsetCircular(m_engine);
 		RegisterMat3x2(m_engine);
+		script::RegisterBezier2(m_engine);
+		script::RegisterBezier3(m_engine);
+		script::RegisterLine(m_engine);
+		script::RegisterRect(m_engine);
+		script::RegisterRectF(m_engine);
+		script::RegisterCircle(m_engine);
+		script::RegisterEllipse(m_engine);
+		script::RegisterTriangle(m_engine);
+		script::RegisterQuad(m_engine);
+		script::RegisterRoundRect(m_engine);
+		script::RegisterPolygon(m_engine);
+		script::RegisterLineString(m_engine);
+		script::RegisterFloatRect(m_engine);
+		script::RegisterLineStyle(m_engine);
+		script::RegisterShape2D(m_engine);
+		script::RegisterRandom(m_engine);
+		script::RegisterMathConstants(m_engine);
+		script::RegisterMathFunctions(m_engine);
+		script::RegisterPeriodic(m_engine);
+		script::RegisterEasing(m_engine);
 		RegisterStandInBehaviours(m_engine);
 
 		m_scripts.setNullData(std::make_unique<ScriptData>(m_engine));

@@ -73,19 +73,6 @@ namespace orb::script
 		{
 		};
 
-		// A free function whose first parameter is the script object: the rest are the script's arguments.
-		template <class F> struct ObjectFirstSignature;
-		template <class R, class S, class... A> struct ObjectFirstSignature<R (*)(S, A...)>
-		{
-			using Result = R;
-			using Args = std::tuple<A...>;
-			using Self = std::remove_reference_t<S>;
-		};
-		template <class R, class S, class... A>
-		struct ObjectFirstSignature<R (*)(S, A...) noexcept> : ObjectFirstSignature<R (*)(S, A...)>
-		{
-		};
-
 		// A parameter as the generic interface holds it: references and handles by address, objects by value
 		// as a pointer to the object, primitives in place.
 		template <class A> decltype(auto) GenericArgument(AngelScript::asIScriptGeneric* generic, const unsigned i)
@@ -101,17 +88,14 @@ namespace orb::script
 			}
 			else
 			{
-				return static_cast<V>(*static_cast<V*>(generic->GetAddressOfArg(i)));
+				// The argument stack is 4-byte aligned: a double or a 64-bit integer may sit off its alignment.
+				V value;
+				std::memcpy(&value, generic->GetAddressOfArg(i), sizeof(V));
+				return value;
 			}
 		}
 
-		enum class Receiver
-		{
-			None,        // a free function
-			Member,      // a member function of the script object
-			FirstArgument, // a free function taking the script object first
-		};
-
+		// Stores what call() gives as the generic call's result.
 		template <class R, class Call> void SetGenericResult(AngelScript::asIScriptGeneric* generic, Call&& call)
 		{
 			if constexpr (std::is_void_v<R>)
@@ -135,55 +119,75 @@ namespace orb::script
 			}
 		}
 
-		template <auto F, Receiver How, class Sig, std::size_t... I>
-		void CallGeneric(AngelScript::asIScriptGeneric* generic, std::index_sequence<I...>)
+		// A function, or a captureless lambda (local lambdas have no linkage, so they are passed as objects).
+		template <auto F> constexpr auto FunctionOf()
 		{
+			if constexpr (std::is_class_v<decltype(F)>)
+			{
+				return +F;
+			}
+			else
+			{
+				return F;
+			}
+		}
+
+		template <auto F, std::size_t... I> void CallGeneric(AngelScript::asIScriptGeneric* generic, std::index_sequence<I...>)
+		{
+			using Sig = Signature<decltype(FunctionOf<F>())>;
 			using Args = typename Sig::Args;
-			auto call = [&]() -> decltype(auto) {
-				if constexpr (How == Receiver::None)
+			SetGenericResult<typename Sig::Result>(generic, [&]() -> decltype(auto) {
+				if constexpr (std::is_void_v<typename Sig::Self>)
 				{
-					return F(GenericArgument<std::tuple_element_t<I, Args>>(generic, I)...);
-				}
-				else if constexpr (How == Receiver::Member)
-				{
-					auto* self = static_cast<typename Sig::Self*>(generic->GetObject());
-					return (self->*F)(GenericArgument<std::tuple_element_t<I, Args>>(generic, I)...);
+					return FunctionOf<F>()(GenericArgument<std::tuple_element_t<I, Args>>(generic, I)...);
 				}
 				else
 				{
 					auto* self = static_cast<typename Sig::Self*>(generic->GetObject());
-					return F(*self, GenericArgument<std::tuple_element_t<I, Args>>(generic, I)...);
+					return (self->*F)(GenericArgument<std::tuple_element_t<I, Args>>(generic, I)...);
 				}
-			};
-			SetGenericResult<typename Sig::Result>(generic, call);
+			});
+		}
+
+		// F's first parameter is the object (a reference), the script arguments follow.
+		template <auto F, std::size_t... I>
+		void CallGenericSelfFirst(AngelScript::asIScriptGeneric* generic, std::index_sequence<I...>)
+		{
+			using Sig = Signature<decltype(FunctionOf<F>())>;
+			using Args = typename Sig::Args;
+			using Self = std::remove_reference_t<std::tuple_element_t<0, Args>>;
+			SetGenericResult<typename Sig::Result>(generic, [&]() -> decltype(auto) {
+				return FunctionOf<F>()(*static_cast<Self*>(generic->GetObject()),
+				         GenericArgument<std::tuple_element_t<I + 1, Args>>(generic, I)...);
+			});
+		}
+
+		template <auto F> void GenericSelfFirstWrapper(AngelScript::asIScriptGeneric* generic)
+		{
+			using Args = typename Signature<decltype(FunctionOf<F>())>::Args;
+			CallGenericSelfFirst<F>(generic, std::make_index_sequence<std::tuple_size_v<Args> - 1>{});
+		}
+
+		// F makes the value; it is built in place in the object's uninitialised memory.
+		template <auto F, std::size_t... I>
+		void CallGenericConstruct(AngelScript::asIScriptGeneric* generic, std::index_sequence<I...>)
+		{
+			using Sig = Signature<decltype(FunctionOf<F>())>;
+			using Args = typename Sig::Args;
+			using R = typename Sig::Result;
+			new (generic->GetObject()) R(FunctionOf<F>()(GenericArgument<std::tuple_element_t<I, Args>>(generic, I)...));
+		}
+
+		template <auto F> void GenericConstructWrapper(AngelScript::asIScriptGeneric* generic)
+		{
+			using Args = typename Signature<decltype(FunctionOf<F>())>::Args;
+			CallGenericConstruct<F>(generic, std::make_index_sequence<std::tuple_size_v<Args>>{});
 		}
 
 		template <auto F> void GenericWrapper(AngelScript::asIScriptGeneric* generic)
 		{
-			using Sig = Signature<decltype(F)>;
-			constexpr Receiver How = std::is_void_v<typename Sig::Self> ? Receiver::None : Receiver::Member;
-			CallGeneric<F, How, Sig>(generic, std::make_index_sequence<std::tuple_size_v<typename Sig::Args>>{});
-		}
-
-		template <auto F> void GenericObjectFirstWrapper(AngelScript::asIScriptGeneric* generic)
-		{
-			using Sig = ObjectFirstSignature<decltype(F)>;
-			CallGeneric<F, Receiver::FirstArgument, Sig>(
-			    generic, std::make_index_sequence<std::tuple_size_v<typename Sig::Args>>{});
-		}
-
-		template <auto F, std::size_t... I>
-		void ConstructFromGeneric(AngelScript::asIScriptGeneric* generic, std::index_sequence<I...>)
-		{
-			using Sig = Signature<decltype(F)>;
-			using R = typename Sig::Result;
-			new (generic->GetObject()) R(F(GenericArgument<std::tuple_element_t<I, typename Sig::Args>>(generic, I)...));
-		}
-
-		template <auto F> void GenericConstructFromWrapper(AngelScript::asIScriptGeneric* generic)
-		{
-			using Args = typename Signature<decltype(F)>::Args;
-			ConstructFromGeneric<F>(generic, std::make_index_sequence<std::tuple_size_v<Args>>{});
+			using Args = typename Signature<decltype(FunctionOf<F>())>::Args;
+			CallGeneric<F>(generic, std::make_index_sequence<std::tuple_size_v<Args>>{});
 		}
 
 		template <class T, class... A, std::size_t... I>
@@ -230,11 +234,27 @@ namespace orb::script
 		return asFUNCTION(detail::GenericWrapper<F>);
 	}
 
-	// For asCALL_GENERIC: a free function F(object, arguments...) serving as a method of the script object.
-	template <auto F> [[nodiscard]] AngelScript::asSFuncPtr GenericObjectFirst()
+	// For asCALL_CDECL: the free function (or captureless lambda) F called natively, for signatures of primitives
+	// and references only.
+	template <auto F> [[nodiscard]] AngelScript::asSFuncPtr Native()
 	{
 		using AngelScript::asFunctionPtr;
-		return asFUNCTION(detail::GenericObjectFirstWrapper<F>);
+		return asFunctionPtr(detail::FunctionOf<F>());
+	}
+
+	// For asCALL_GENERIC methods: the free function F whose first parameter is the object. Adapters written as
+	// captureless lambdas (`[](const Line& self, double d) { ... }`) bind the same way as engine functions.
+	template <auto F> [[nodiscard]] AngelScript::asSFuncPtr GenericMethod()
+	{
+		using AngelScript::asFunctionPtr;
+		return asFUNCTION(detail::GenericSelfFirstWrapper<F>);
+	}
+
+	// For asCALL_GENERIC constructors: the value F returns, built in the object's memory.
+	template <auto F> [[nodiscard]] AngelScript::asSFuncPtr GenericConstruct()
+	{
+		using AngelScript::asFunctionPtr;
+		return asFUNCTION(detail::GenericConstructWrapper<F>);
 	}
 
 	// For asCALL_GENERIC asBEHAVE_CONSTRUCT: T constructed in the script's memory from arguments of types A.
@@ -242,13 +262,6 @@ namespace orb::script
 	{
 		using AngelScript::asFunctionPtr;
 		return asFUNCTION((detail::GenericConstructorWrapper<T, A...>));
-	}
-
-	// For asCALL_GENERIC asBEHAVE_CONSTRUCT: the value the free function F makes of the arguments.
-	template <auto F> [[nodiscard]] AngelScript::asSFuncPtr GenericConstructFrom()
-	{
-		using AngelScript::asFunctionPtr;
-		return asFUNCTION(detail::GenericConstructFromWrapper<F>);
 	}
 
 	// For asCALL_GENERIC asBEHAVE_LIST_CONSTRUCT: T from a fixed list of N values of type E.

@@ -30,11 +30,14 @@
 #include "shapes/Ellipse.hpp"
 #include "shapes/FloatRect.hpp"
 #include "shapes/Line.hpp"
+#include "shapes/LineString.hpp"
 #include "shapes/LineStyle.hpp"
+#include "shapes/Polygon.hpp"
 #include "shapes/Quad.hpp"
 #include "shapes/Rect.hpp"
 #include "shapes/RectF.hpp"
 #include "shapes/RoundRect.hpp"
+#include "shapes/Shape2D.hpp"
 #include "shapes/Triangle.hpp"
 #include "text/Emoji.hpp"
 #include "text/Icon.hpp"
@@ -123,13 +126,13 @@ namespace orb
 		    Built<Triangle>("Triangle", Pod | Floats),
 		    Built<Quad>("Quad", Pod | Floats),
 		    Built<RoundRect>("RoundRect", Pod | Floats),
-		    Pending("Polygon", Value | AppCDAK),
+		    Built<Polygon>("Polygon", Value),
 		    Pending("MultiPolygon", Pod | AppC),
-		    Pending("LineString", Value | AppCDAK),
+		    Built<LineString>("LineString", Value),
 		    Built<FloatRect>("FloatRect", Pod | Floats),
 		    Built<LineStyle>("LineStyle", Pod),
 		    Built<LineStyleParameters>("LineStyleParameters", Pod),
-		    Pending("Shape2D", Value | AppCDAK),
+		    Built<Shape2D>("Shape2D", Value),
 		    Built<Image>("Image", Value),
 		    Pending("SayBuffer", asOBJ_REF, 0),
 		    Pending("Say_impl", Pod, 1),

@@ -58,6 +58,9 @@ namespace orb
 		{
 		}
 
+		// Integer results wrap around in int32, as the integer types of scripts do, rather than overflow.
+		[[nodiscard]] static constexpr int32 Wrap(const int64 v) noexcept { return static_cast<int32>(v); }
+
 		// Exact: every int32 is a double.
 		constexpr operator RectF() const noexcept { return {double(x), double(y), double(w), double(h)}; }
 
@@ -85,27 +88,27 @@ namespace orb
 		}
 		constexpr Rect& setSize(Point _size) noexcept { return setSize(_size.x, _size.y); }
 		// Integer halves, truncated toward zero.
-		constexpr Rect& setCenter(int32 cx, int32 cy) noexcept { return setPos(cx - w / 2, cy - h / 2); }
+		constexpr Rect& setCenter(int32 cx, int32 cy) noexcept { return setPos(Wrap(int64{cx} - w / 2), Wrap(int64{cy} - h / 2)); }
 		constexpr Rect& setCenter(Point c) noexcept { return setCenter(c.x, c.y); }
 
 		constexpr Rect& moveBy(int32 dx, int32 dy) noexcept
 		{
-			x += dx, y += dy;
+			x = Wrap(int64{x} + dx), y = Wrap(int64{y} + dy);
 			return *this;
 		}
 		constexpr Rect& moveBy(Point v) noexcept { return moveBy(v.x, v.y); }
-		[[nodiscard]] constexpr Rect movedBy(int32 dx, int32 dy) const noexcept { return {x + dx, y + dy, w, h}; }
+		[[nodiscard]] constexpr Rect movedBy(int32 dx, int32 dy) const noexcept { return {Wrap(int64{x} + dx), Wrap(int64{y} + dy), w, h}; }
 		[[nodiscard]] constexpr Rect movedBy(Point v) const noexcept { return movedBy(v.x, v.y); }
 
 		[[nodiscard]] constexpr Rect stretched(int32 d) const noexcept { return stretched(d, d); }
 		[[nodiscard]] constexpr Rect stretched(int32 dx, int32 dy) const noexcept
 		{
-			return {x - dx, y - dy, w + dx * 2, h + dy * 2};
+			return {Wrap(int64{x} - dx), Wrap(int64{y} - dy), Wrap(int64{w} + int64{dx} * 2), Wrap(int64{h} + int64{dy} * 2)};
 		}
 		[[nodiscard]] constexpr Rect stretched(Point d) const noexcept { return stretched(d.x, d.y); }
 		[[nodiscard]] constexpr Rect stretched(int32 top, int32 right, int32 bottom, int32 left) const noexcept
 		{
-			return {x - left, y - top, w + left + right, h + top + bottom};
+			return {Wrap(int64{x} - left), Wrap(int64{y} - top), Wrap(int64{w} + left + right), Wrap(int64{h} + top + bottom)};
 		}
 
 		// Scaling works in double and gives a RectF.
@@ -135,9 +138,9 @@ namespace orb
 		[[nodiscard]] constexpr RectF scaledAt(Vec2 p, Vec2 s) const noexcept { return RectF{*this}.scaledAt(p, s); }
 
 		[[nodiscard]] constexpr Point tl() const noexcept { return {x, y}; }
-		[[nodiscard]] constexpr Point tr() const noexcept { return {x + w, y}; }
-		[[nodiscard]] constexpr Point bl() const noexcept { return {x, y + h}; }
-		[[nodiscard]] constexpr Point br() const noexcept { return {x + w, y + h}; }
+		[[nodiscard]] constexpr Point tr() const noexcept { return {Wrap(int64{x} + w), y}; }
+		[[nodiscard]] constexpr Point bl() const noexcept { return {x, Wrap(int64{y} + h)}; }
+		[[nodiscard]] constexpr Point br() const noexcept { return {Wrap(int64{x} + w), Wrap(int64{y} + h)}; }
 		[[nodiscard]] constexpr Vec2 topCenter() const noexcept { return RectF{*this}.topCenter(); }
 		[[nodiscard]] constexpr Vec2 bottomCenter() const noexcept { return RectF{*this}.bottomCenter(); }
 		[[nodiscard]] constexpr Vec2 leftCenter() const noexcept { return RectF{*this}.leftCenter(); }
@@ -150,8 +153,8 @@ namespace orb
 		[[nodiscard]] constexpr Line bottom() const noexcept { return RectF{*this}.bottom(); }
 		[[nodiscard]] constexpr Line left() const noexcept { return RectF{*this}.left(); }
 
-		[[nodiscard]] constexpr int32 area() const noexcept { return w * h; }
-		[[nodiscard]] constexpr int32 perimeter() const noexcept { return (w + h) * 2; }
+		[[nodiscard]] constexpr int32 area() const noexcept { return Wrap(int64{w} * h); }
+		[[nodiscard]] constexpr int32 perimeter() const noexcept { return Wrap((int64{w} + h) * 2); }
 
 		[[nodiscard]] RoundRect rounded(double r) const noexcept;
 

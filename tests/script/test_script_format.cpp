@@ -57,7 +57,7 @@ namespace orb::test
 		    {"class C {} String Main() { C@ c = C(); return Format(c); }", "[C value (Format not implemented)]"},
 		    {"String Main() { MillisecClock m; return Format(m); }", "[MillisecClock value (Format not implemented)]"},
 		    // Declared but without an engine value behind it yet.
-		    {"String Main() { Polygon p; return Format(p); }", "[Polygon value (Format not implemented)]"},
+		    {"String Main() { Timer t; return Format(t); }", "[Timer value (Format not implemented)]"},
 		    {"String Main() { return Format(WindowStyle(0)); }", "[WindowStyle value (Format not implemented)]"},
 		});
 	}

@@ -17,7 +17,7 @@ namespace orb
 	{
 		using script::Binding;
 		using script::Generic;
-		using script::GenericObjectFirst;
+		using script::GenericMethod;
 		using script::Pick;
 
 		[[nodiscard]] constexpr uint8 Low8(const uint32 v) noexcept { return static_cast<uint8>(v & 0xFF); }
@@ -110,27 +110,27 @@ namespace orb
 		    {"uint8 a", offsetof(Color, a)},
 		});
 		t.constructor("void f(const Color& in)", script::GenericConstructor<Color, const Color&>());
-		t.constructor("void f(uint32 r, uint32 g, uint32 b, uint32 a = 255)", script::GenericConstructFrom<&MakeColor>());
-		t.constructor("void f(uint32 rgb, uint32 a = 255)", script::GenericConstructFrom<&MakeGrey>());
-		t.constructor("void f(const Color& in, uint32 a)", script::GenericConstructFrom<&MakeColorAlpha>());
+		t.constructor("void f(uint32 r, uint32 g, uint32 b, uint32 a = 255)", script::GenericConstruct<&MakeColor>());
+		t.constructor("void f(uint32 rgb, uint32 a = 255)", script::GenericConstruct<&MakeGrey>());
+		t.constructor("void f(const Color& in, uint32 a)", script::GenericConstruct<&MakeColorAlpha>());
 		t.constructor("void f(const ColorF& in)", script::GenericConstructor<Color, const ColorF&>());
-		t.constructor("void f(const HSV& in)", script::GenericConstructFrom<&ColorOfHSV>());
-		t.constructor("void f(const String& in)", script::GenericConstructFrom<&ColorOfCode>());
+		t.constructor("void f(const HSV& in)", script::GenericConstruct<&ColorOfHSV>());
+		t.constructor("void f(const String& in)", script::GenericConstruct<&ColorOfCode>());
 		t.methods({
-		    {"Color opCom() const", GenericObjectFirst<&Complement>()},
-		    {"bool opEquals(const Color& in) const", GenericObjectFirst<&ColorEquals>()},
-		    {"Color& set(uint32 r, uint32 g, uint32 b, uint32 a = 255)", GenericObjectFirst<&SetColor>()},
-		    {"Color& set(const Color& in)", GenericObjectFirst<&SetColorTo>()},
-		    {"Color& setRGB(uint32 rgb)", GenericObjectFirst<&SetGreyRGB>()},
-		    {"Color& setRGB(uint32 r, uint32 g, uint32 b)", GenericObjectFirst<&SetRGB>()},
-		    {"Color& setA(uint32 a)", GenericObjectFirst<&SetAlpha>()},
-		    {"uint8 grayscale0_255() const", GenericObjectFirst<&Grayscale0_255>()},
-		    {"double grayscale() const", GenericObjectFirst<&Grayscale>()},
-		    {"uint32 asUint32() const", GenericObjectFirst<&AsUint32>()},
-		    {"Color lerp(const Color& in, double) const", GenericObjectFirst<&LerpColor>()},
+		    {"Color opCom() const", GenericMethod<&Complement>()},
+		    {"bool opEquals(const Color& in) const", GenericMethod<&ColorEquals>()},
+		    {"Color& set(uint32 r, uint32 g, uint32 b, uint32 a = 255)", GenericMethod<&SetColor>()},
+		    {"Color& set(const Color& in)", GenericMethod<&SetColorTo>()},
+		    {"Color& setRGB(uint32 rgb)", GenericMethod<&SetGreyRGB>()},
+		    {"Color& setRGB(uint32 r, uint32 g, uint32 b)", GenericMethod<&SetRGB>()},
+		    {"Color& setA(uint32 a)", GenericMethod<&SetAlpha>()},
+		    {"uint8 grayscale0_255() const", GenericMethod<&Grayscale0_255>()},
+		    {"double grayscale() const", GenericMethod<&Grayscale>()},
+		    {"uint32 asUint32() const", GenericMethod<&AsUint32>()},
+		    {"Color lerp(const Color& in, double) const", GenericMethod<&LerpColor>()},
 		    {"Color gamma(double) const", Generic<&Color::gamma>()},
 		    {"String toHex() const", Generic<&Color::toHex>()},
-		    {"ColorF opImplConv() const", GenericObjectFirst<&script::Convert<ColorF, Color>>()},
+		    {"ColorF opImplConv() const", GenericMethod<&script::Convert<ColorF, Color>>()},
 		});
 	}
 
@@ -147,44 +147,44 @@ namespace orb
 		t.constructor("void f(double rgb, double a = 1.0)", script::GenericConstructor<ColorF, double, double>());
 		t.constructor("void f(double r, double g, double b, double a = 1.0)",
 		              script::GenericConstructor<ColorF, double, double, double, double>());
-		t.constructor("void f(const ColorF& in, double)", script::GenericConstructFrom<&ColorFAlpha>());
+		t.constructor("void f(const ColorF& in, double)", script::GenericConstruct<&ColorFAlpha>());
 		t.constructor("void f(const Vec3& in, double a = 1.0)", script::GenericConstructor<ColorF, const Vec3&, double>());
 		t.constructor("void f(const Color& in)", script::GenericConstructor<ColorF, const Color&>());
 		t.constructor("void f(const HSV& in)", script::GenericConstructor<ColorF, const HSV&>());
-		t.constructor("void f(const String& in)", script::GenericConstructFrom<&ColorFOfCode>());
+		t.constructor("void f(const String& in)", script::GenericConstruct<&ColorFOfCode>());
 		t.methods({
-		    {"ColorF opAdd(const ColorF& in) const", GenericObjectFirst<&AddColorF>()},
+		    {"ColorF opAdd(const ColorF& in) const", GenericMethod<&AddColorF>()},
 		    {"ColorF& opAddAssign(const ColorF& in)", Generic<&ColorF::operator+=>()},
-		    {"ColorF opSub(const ColorF& in) const", GenericObjectFirst<&SubtractColorF>()},
+		    {"ColorF opSub(const ColorF& in) const", GenericMethod<&SubtractColorF>()},
 		    {"ColorF& oopSubAssign(const ColorF& in)", Generic<&ColorF::operator-=>()},
-		    {"ColorF opMul(double) const", GenericObjectFirst<&ScaleColorF>()},
+		    {"ColorF opMul(double) const", GenericMethod<&ScaleColorF>()},
 		    {"ColorF opMul(const ColorF &in) const", Generic<&ColorF::operator*>()},
 		    {"ColorF& opMulAssign(double)", Generic<Pick<ColorF&(double)>(&ColorF::operator*=)>()},
 		    {"ColorF& opMulAssign(const ColorF &in)", Generic<Pick<ColorF&(const ColorF&)>(&ColorF::operator*=)>()},
-		    {"ColorF& set(double r, double g, double b, double a = 1.0)", GenericObjectFirst<&SetColorF>()},
-		    {"ColorF& set(const ColorF& in)", GenericObjectFirst<&SetColorFTo>()},
-		    {"ColorF& setRGB(double rgb)", GenericObjectFirst<&SetGreyF>()},
+		    {"ColorF& set(double r, double g, double b, double a = 1.0)", GenericMethod<&SetColorF>()},
+		    {"ColorF& set(const ColorF& in)", GenericMethod<&SetColorFTo>()},
+		    {"ColorF& setRGB(double rgb)", GenericMethod<&SetGreyF>()},
 		    {"ColorF& setRGB(double r, double g, double b)", Generic<&ColorF::setRGB>()},
 		    {"ColorF& setA(double a)", Generic<&ColorF::setA>()},
-		    {"Color toColor() const", GenericObjectFirst<&script::Convert<Color, ColorF>>()},
+		    {"Color toColor() const", GenericMethod<&script::Convert<Color, ColorF>>()},
 		    {"Vec4 toVec4() const", Generic<&ColorF::toVec4>()},
 		    {"Vec4 rgba() const", Generic<&ColorF::rgba>()},
 		    {"ColorF gamma(double) const", Generic<&ColorF::gamma>()},
-		    {"double grayscale() const", GenericObjectFirst<&GrayscaleF>()},
+		    {"double grayscale() const", GenericMethod<&GrayscaleF>()},
 		    {"ColorF lerp(const ColorF& in, double) const", Generic<&ColorF::lerp>()},
 		    {"Vec2 rg() const", Generic<&ColorF::rg>()},
 		    {"Vec2 gb() const", Generic<&ColorF::gb>()},
-		    {"Vec2 ba() const", GenericObjectFirst<&script::Swizzle<Vec2, ColorF, &ColorF::b, &ColorF::a>>()},
+		    {"Vec2 ba() const", GenericMethod<&script::Swizzle<Vec2, ColorF, &ColorF::b, &ColorF::a>>()},
 		    {"Vec3 rgb() const", Generic<&ColorF::rgb>()},
 		    {"Vec3 gba() const", Generic<&ColorF::gba>()},
-		    {"Vec3 bgr() const", GenericObjectFirst<&script::Swizzle<Vec3, ColorF, &ColorF::b, &ColorF::g, &ColorF::r>>()},
+		    {"Vec3 bgr() const", GenericMethod<&script::Swizzle<Vec3, ColorF, &ColorF::b, &ColorF::g, &ColorF::r>>()},
 		    {"Vec4 argb() const",
-		     GenericObjectFirst<&script::Swizzle<Vec4, ColorF, &ColorF::a, &ColorF::r, &ColorF::g, &ColorF::b>>()},
+		     GenericMethod<&script::Swizzle<Vec4, ColorF, &ColorF::a, &ColorF::r, &ColorF::g, &ColorF::b>>()},
 		    {"Vec4 abgr() const",
-		     GenericObjectFirst<&script::Swizzle<Vec4, ColorF, &ColorF::a, &ColorF::b, &ColorF::g, &ColorF::r>>()},
-		    {"uint64 hash() const", GenericObjectFirst<&script::HashOfBytes<ColorF>>()},
-		    {"ColorF opMul_r(double) const", GenericObjectFirst<&ScaleColorF>()},
-		    {"Color opImplConv() const", GenericObjectFirst<&script::Convert<Color, ColorF>>()},
+		     GenericMethod<&script::Swizzle<Vec4, ColorF, &ColorF::a, &ColorF::b, &ColorF::g, &ColorF::r>>()},
+		    {"uint64 hash() const", GenericMethod<&script::HashOfBytes<ColorF>>()},
+		    {"ColorF opMul_r(double) const", GenericMethod<&ScaleColorF>()},
+		    {"Color opImplConv() const", GenericMethod<&script::Convert<Color, ColorF>>()},
 		});
 		const Binding functions[] = {
 		    {"Color Alpha(uint32)", Generic<&Alpha>()},
@@ -220,24 +220,24 @@ namespace orb
 		    {"double v", offsetof(HSV, v)},
 		    {"double a", offsetof(HSV, a)},
 		});
-		t.constructor("void f()", script::GenericConstructFrom<&HueOnlyBlack>());
+		t.constructor("void f()", script::GenericConstruct<&HueOnlyBlack>());
 		t.constructor("void f(const HSV& in)", script::GenericConstructor<HSV, const HSV&>());
-		t.constructor("void f(double h, double a = 1.0)", script::GenericConstructFrom<&HueOnly>());
+		t.constructor("void f(double h, double a = 1.0)", script::GenericConstruct<&HueOnly>());
 		t.constructor("void f(double h, double s, double v, double a = 1.0)",
 		              script::GenericConstructor<HSV, double, double, double, double>());
 		t.constructor("void f(const Color& in)", script::GenericConstructor<HSV, const Color&>());
 		t.constructor("void f(const ColorF& in)", script::GenericConstructor<HSV, const ColorF&>());
 		t.methods({
-		    {"HSV opAdd(const HSV& in) const", GenericObjectFirst<&AddHSV>()},
-		    {"HSV opSub(const HSV& in) const", GenericObjectFirst<&SubtractHSV>()},
+		    {"HSV opAdd(const HSV& in) const", GenericMethod<&AddHSV>()},
+		    {"HSV opSub(const HSV& in) const", GenericMethod<&SubtractHSV>()},
 		    {"HSV lerp(const HSV& in, double) const", Generic<&HSV::lerp>()},
 		    {"Color toColor() const", Generic<&HSV::toColor>()},
-		    {"Color toColor(uint32) const", GenericObjectFirst<&HSVToColorAlpha>()},
+		    {"Color toColor(uint32) const", GenericMethod<&HSVToColorAlpha>()},
 		    {"ColorF toColorF() const", Generic<&HSV::toColorF>()},
-		    {"ColorF toColorF(double) const", GenericObjectFirst<&HSVToColorFAlpha>()},
+		    {"ColorF toColorF(double) const", GenericMethod<&HSVToColorFAlpha>()},
 		    {"Vec3 hsv() const", Generic<&HSV::hsv>()},
 		    {"Vec4 hsva() const", Generic<&HSV::hsva>()},
-		    {"uint64 hash() const", GenericObjectFirst<&script::HashOfBytes<HSV>>()},
+		    {"uint64 hash() const", GenericMethod<&script::HashOfBytes<HSV>>()},
 		    {"Color opImplConv() const", Generic<&HSV::toColor>()},
 		    {"ColorF opImplConv() const", Generic<&HSV::toColorF>()},
 		});

@@ -24,7 +24,7 @@ namespace orb
 	namespace
 	{
 		using script::Generic;
-		using script::GenericObjectFirst;
+		using script::GenericMethod;
 		using script::Pick;
 		using script::Substitution;
 		using script::TypeRegistration;
@@ -86,7 +86,7 @@ namespace orb
 			              {"$& opMulAssign(const $& in)", Generic<Pick<V&(V)>(&V::operator*=)>()},
 			              {"$& opDivAssign(#)", Generic<Pick<V&(T)>(&V::operator/=)>()},
 			              {"$& opDivAssign(const $& in)", Generic<Pick<V&(V)>(&V::operator/=)>()},
-			              {"bool opEquals(const $& in) const", GenericObjectFirst<&script::Equals<V>>()},
+			              {"bool opEquals(const $& in) const", GenericMethod<&script::Equals<V>>()},
 			          },
 			          s);
 		}
@@ -153,8 +153,8 @@ namespace orb
 			              {"$ xy() const", Generic<&V::xy>()},
 			              {"$ yx() const", Generic<&V::yx>()},
 			              {"$ yy() const", Generic<&V::yy>()},
-			              {"bool intersects(const Point& in) const", GenericObjectFirst<&MeetsPoint<V>>()},
-			              {"bool intersects(const $& in) const", GenericObjectFirst<&MeetsVector<V>>()},
+			              {"bool intersects(const Point& in) const", GenericMethod<&MeetsPoint<V>>()},
+			              {"bool intersects(const $& in) const", GenericMethod<&MeetsVector<V>>()},
 			              {"bool intersects(const Line& in) const", Generic<&V::template intersects<Line>>()},
 			              {"bool intersects(const Rect& in) const", Generic<&V::template intersects<Rect>>()},
 			              {"bool intersects(const RectF& in) const", Generic<&V::template intersects<RectF>>()},
@@ -180,8 +180,8 @@ namespace orb
 			    },
 			    s);
 			t.methods({
-			              {"$ opMul_r(#) const", GenericObjectFirst<&script::ScalarFirst<V, T>>()},
-			              {"% opImplConv() const", GenericObjectFirst<&script::Convert<Other, V>>()},
+			              {"$ opMul_r(#) const", GenericMethod<&script::ScalarFirst<V, T>>()},
+			              {"% opImplConv() const", GenericMethod<&script::Convert<Other, V>>()},
 			          },
 			          s);
 		}
@@ -203,12 +203,12 @@ namespace orb
 		    {"Point opSub(const Point& in) const", Generic<Pick<Point(Point) const>(&Point::operator-)>()},
 		    {"Point opMul(int32) const", Generic<Pick<Point(int32) const>(&Point::operator*)>()},
 		    {"Point opMul(const Point& in) const", Generic<Pick<Point(Point) const>(&Point::operator*)>()},
-		    {"Point opDiv(int32) const", GenericObjectFirst<&DividePoint>()},
-		    {"Point opDiv(const Point& in) const", GenericObjectFirst<&DividePointBy>()},
+		    {"Point opDiv(int32) const", GenericMethod<&DividePoint>()},
+		    {"Point opDiv(const Point& in) const", GenericMethod<&DividePointBy>()},
 		    {"Point& opAddAssign(const Point& in)", Generic<&Point::operator+=>()},
 		    {"Point& opSubAssign(const Point& in)", Generic<&Point::operator-=>()},
 		    {"Point& opMulAssign(int32)", Generic<&Point::operator*=>()},
-		    {"Point& opDivAssign(int32)", GenericObjectFirst<&DivideAssignPoint>()},
+		    {"Point& opDivAssign(int32)", GenericMethod<&DivideAssignPoint>()},
 		    {"Float2 opAdd(const Float2& in) const", Generic<Pick<Float2(Float2) const>(&Point::operator+)>()},
 		    {"Float2 opSub(const Float2& in) const", Generic<Pick<Float2(Float2) const>(&Point::operator-)>()},
 		    {"Float2 opMul(float) const", Generic<Pick<Float2(float) const>(&Point::operator*)>()},
@@ -221,7 +221,7 @@ namespace orb
 		    {"Vec2 opMul(const Vec2& in) const", Generic<Pick<Vec2(Vec2) const>(&Point::operator*)>()},
 		    {"Vec2 opDiv(double) const", Generic<Pick<Vec2(double) const>(&Point::operator/)>()},
 		    {"Vec2 opDiv(const Vec2& in) const", Generic<Pick<Vec2(Vec2) const>(&Point::operator/)>()},
-		    {"bool opEquals(const Point& in) const", GenericObjectFirst<&script::Equals<Point>>()},
+		    {"bool opEquals(const Point& in) const", GenericMethod<&script::Equals<Point>>()},
 		    {"Point& set(int32, int32)", Generic<Pick<Point&(int32, int32)>(&Point::set)>()},
 		    {"Point& set(const Point& in)", Generic<Pick<Point&(Point)>(&Point::set)>()},
 		    {"Point movedBy(int32, int32) const", Generic<Pick<Point(int32, int32) const>(&Point::movedBy)>()},
@@ -245,7 +245,7 @@ namespace orb
 		    {"double lengthSq() const", Generic<&Point::lengthSq>()},
 		    {"Float2 lerp(const Float2 &in, double) const", Generic<Pick<Float2(Float2, double) const>(&Point::lerp)>()},
 		    {"Vec2 lerp(const Vec2& in, double) const", Generic<Pick<Vec2(Vec2, double) const>(&Point::lerp)>()},
-		    {"bool intersects(const Point& in) const", GenericObjectFirst<&script::Equals<Point>>()},
+		    {"bool intersects(const Point& in) const", GenericMethod<&script::Equals<Point>>()},
 		    {"bool intersects(const Vec2& in) const", Generic<Pick<bool(const Vec2&) const>(&Point::intersects)>()},
 		    {"bool intersects(const Line& in) const", Generic<Pick<bool(const Line&) const>(&Point::intersects)>()},
 		    {"bool intersects(const Rect& in) const", Generic<Pick<bool(const Rect&) const>(&Point::intersects)>()},
@@ -280,11 +280,11 @@ namespace orb
 		    {"Point Down(int32 length = 1)", Generic<&Point::Down>()},
 		});
 		t.methods({
-		    {"Point opMul_r(int32) const", GenericObjectFirst<&script::ScalarFirst<Point, int32>>()},
-		    {"Float2 opMul_r(float) const", GenericObjectFirst<&script::ScalarFirst<Point, float>>()},
-		    {"Vec2 opMul_r(double) const", GenericObjectFirst<&script::ScalarFirst<Point, double>>()},
-		    {"Float2 opImplConv() const", GenericObjectFirst<&script::Convert<Float2, Point>>()},
-		    {"Vec2 opImplConv() const", GenericObjectFirst<&script::Convert<Vec2, Point>>()},
+		    {"Point opMul_r(int32) const", GenericMethod<&script::ScalarFirst<Point, int32>>()},
+		    {"Float2 opMul_r(float) const", GenericMethod<&script::ScalarFirst<Point, float>>()},
+		    {"Vec2 opMul_r(double) const", GenericMethod<&script::ScalarFirst<Point, double>>()},
+		    {"Float2 opImplConv() const", GenericMethod<&script::Convert<Float2, Point>>()},
+		    {"Vec2 opImplConv() const", GenericMethod<&script::Convert<Vec2, Point>>()},
 		});
 	}
 
@@ -366,7 +366,7 @@ namespace orb
 		    {"Vec3 Forward(double length = 1)", Generic<&V::Forward>()},
 		    {"Vec3 Backward(double length = 1)", Generic<&V::Backward>()},
 		});
-		t.method("Vec3 opMul_r(double) const", GenericObjectFirst<&script::ScalarFirst<Vec3, double>>());
+		t.method("Vec3 opMul_r(double) const", GenericMethod<&script::ScalarFirst<Vec3, double>>());
 	}
 
 	void RegisterVec4(asIScriptEngine* engine)
@@ -385,7 +385,7 @@ namespace orb
 		t.constructor("void f(double, double, const Vec2& in)", script::GenericConstructor<V, double, double, Vec2>());
 		t.constructor("void f(double, const Vec2& in, double)", script::GenericConstructor<V, double, Vec2, double>());
 		t.constructor("void f(const Vec2& in, double, double)", script::GenericConstructor<V, Vec2, double, double>());
-		t.constructor("void f(const Vec2& in, const Vec2& in)", script::GenericConstructFrom<&Vec4OfVec2s>());
+		t.constructor("void f(const Vec2& in, const Vec2& in)", script::GenericConstruct<&Vec4OfVec2s>());
 		t.constructor("void f(const Vec3& in, double)", script::GenericConstructor<V, Vec3, double>());
 		t.constructor("void f(double, const Vec3& in)", script::GenericConstructor<V, double, Vec3>());
 		t.listConstructor("void f(const double& in) {double, double, double, double}", script::GenericListConstructor<V, double, 4>());
@@ -461,6 +461,6 @@ namespace orb
 		    {"Vec4 UnitZ()", Generic<&V::UnitZ>()},
 		    {"Vec4 UnitW()", Generic<&V::UnitW>()},
 		});
-		t.method("Vec4 opMul_r(double) const", GenericObjectFirst<&script::ScalarFirst<Vec4, double>>());
+		t.method("Vec4 opMul_r(double) const", GenericMethod<&script::ScalarFirst<Vec4, double>>());
 	}
 } // namespace orb

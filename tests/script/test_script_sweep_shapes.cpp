@@ -1,0 +1,80 @@
+// The binding sweep over the shapes: every method, constructor and namespace function with ordinary, empty,
+// degenerate and NaN samples, indices past the end and at 2^32 - 1. The sweep harness comes with the vector
+// bindings; until both are in one tree this file compiles to nothing.
+#if __has_include("ScriptSweep.hpp")
+#include "ScriptSweep.hpp"
+#include "ScriptTestSupport.hpp"
+#include "ScriptVectorShim.hpp"
+
+namespace orb::test
+{
+	namespace
+	{
+		SweepSamples ShapeSamples()
+		{
+			SweepSamples samples = PrimitiveSweepSamples();
+#ifdef __SANITIZE_ADDRESS__
+			// Counts of 2^32 - 1 points abort under the address sanitizer instead of failing to allocate; the
+			// index 2^32 - 1 is tested there by the expression tests.
+			std::erase(samples["uint"], "4294967295");
+#endif
+			samples["uint"].push_back("2");
+			samples["uint"].push_back("3");
+			samples["uint"].push_back("4");
+			samples.insert({
+			    {"Vec2", {"Vec2(0.0, 0)", "Vec2(1.5, -2.5)", "Vec2(SweepNaN, 1)", "Vec2(1e300, -1e300)"}},
+			    {"Point", {"Point(0, 0)", "Point(3, -4)", "Point(2147483647, -2147483647 - 1)"}},
+			    {"ColorF", {"ColorF(1.0, 1, 1, 1)", "ColorF(SweepNaN, 0, 0, 1)"}},
+			    {"Line", {"Line(0, 0, 10, 0)", "Line(0, 0, 0, 0)", "Line(SweepNaN, 0, 1, 1)"}},
+			    {"Bezier2", {"Bezier2(Vec2(0, 0), Vec2(1, 2), Vec2(2, 0))", "Bezier2(Vec2(1, 1), Vec2(1, 1), Vec2(1, 1))",
+			                 "Bezier2(Vec2(SweepNaN, 0), Vec2(1, 2), Vec2(2, 0))"}},
+			    {"Bezier3", {"Bezier3(Vec2(0, 0), Vec2(1, 2), Vec2(2, 2), Vec2(3, 0))",
+			                 "Bezier3(Vec2(SweepNaN, 0), Vec2(1, 2), Vec2(2, 2), Vec2(3, 0))"}},
+			    {"Rect", {"Rect(0, 0, 10, 10)", "Rect(0)", "Rect(-5, -5, -3, 2147483647)"}},
+			    {"RectF", {"RectF(0, 0, 10, 10)", "RectF(0.0)", "RectF(SweepNaN, 0, 1, 1)", "RectF(1e300, -1e300, 1e300, 1)"}},
+			    {"Circle", {"Circle(5.0)", "Circle(0, 0, 0)", "Circle(1, 1, -2)", "Circle(SweepNaN, 0, 1)"}},
+			    {"Ellipse", {"Ellipse(5, 2)", "Ellipse(Vec2(1, 1))", "Ellipse(SweepNaN, 0, 1, 1)"}},
+			    {"Triangle", {"Triangle(2.0)", "Triangle(0, 0, 0, 0, 0, 0)", "Triangle(SweepNaN, 0, 1, 1, 2, 0)"}},
+			    {"Quad", {"Quad(0, 0, 10, 0, 10, 10, 0, 10)", "Quad(0, 0, 0, 0, 0, 0, 0, 0)",
+			              "Quad(SweepNaN, 0, 10, 0, 10, 10, 0, 10)"}},
+			    {"RoundRect", {"RoundRect(0, 0, 10, 10, 2)", "RoundRect(0, 0, 10, 10, 50)", "RoundRect(SweepNaN, 0, 1, 1, 1)"}},
+			    {"Polygon", {"Polygon()", "Polygon({Vec2(0, 0), Vec2(10, 0), Vec2(5, 8)})",
+			                 "Polygon({Vec2(0, 0), Vec2(10, 10), Vec2(10, 0), Vec2(0, 10)})",
+			                 "Polygon({Vec2(SweepNaN, 0), Vec2(10, 0), Vec2(5, 8)})"}},
+			    {"LineString", {"LineString()", "LineString({Vec2(0, 0), Vec2(10, 0), Vec2(10, 10)})",
+			                    "LineString({Vec2(SweepNaN, 0), Vec2(1, 1)})"}},
+			    {"LineStyle", {"LineStyle()", "LineStyle(LineStyle::RoundDot)"}},
+			    {"LineStyleParameters", {"LineStyle::SquareDot", "LineStyle::NoCap"}},
+			    {"Shape2D", {"Shape2D()", "Shape2D::Hexagon(10)", "Shape2D::Ngon(2, 10)"}},
+			    {"FloatRect", {"FloatRect(1, 2, 3, 4)"}},
+			});
+			return samples;
+		}
+	} // namespace
+
+	TEST_F(ScriptHostTest, SweepOfShapeBindingsCompilesAndFinishesEveryCall)
+	{
+		EnsureVectorConstructors(host.getEngine());
+		const ScriptSweep sweep{host.getEngine(), ShapeSamples()};
+		// A bare script host has no window, input or renderer: the mouse tests and drawing are left to the GPU test.
+		const std::set<std::string> needEngine = {"leftClicked", "leftPressed",  "leftReleased", "rightClicked",
+		                                          "rightPressed", "rightReleased", "mouseOver",   "draw",
+		                                          "drawFrame",   "drawShadow",   "drawPie",      "drawArc",
+		                                          "drawArrow",   "drawClosed",   "drawCatmullRom", "drawCatmullRomClosed",
+		                                          "drawWireframe", "drawTransformed", "opCall"};
+		std::size_t swept = 0;
+		for (const char* type : {"Bezier2", "Bezier3", "Line", "Rect", "RectF", "Circle", "Ellipse", "Triangle", "Quad",
+		                         "RoundRect", "Polygon", "LineString", "FloatRect", "LineStyle", "LineStyleParameters",
+		                         "Shape2D"})
+		{
+			const SweepPlan plan = sweep.plan(type, needEngine);
+			for (const SweepScript& script : plan.scripts)
+			{
+				EXPECT_EQ(evaluate(script.code), "done") << script.function << "\n" << script.code;
+				++swept;
+			}
+		}
+		EXPECT_GT(swept, 300u);
+	}
+} // namespace orb::test
+#endif
