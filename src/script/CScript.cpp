@@ -2,6 +2,7 @@
 #include <angelscript.h>
 #include "ScriptBinding.hpp"
 #include "ScriptRegistration.hpp"
+#include "bindings/ScriptSystemBindings.hpp"
 #include "runtime/EngineContext.hpp"
 #include "foundation/FileSystem.hpp"
 #include "foundation/Format.hpp"
@@ -71,6 +72,16 @@ namespace orb
 		RegisterString(m_engine);
 		RegisterNone(m_engine);
 		RegisterOptional(m_engine);
+		script::RegisterDuration(m_engine);
+		script::RegisterDate(m_engine);
+		script::RegisterDateTime(m_engine);
+		script::RegisterTime(m_engine);
+		script::RegisterStopwatch(m_engine);
+		script::RegisterCustomStopwatch(m_engine);
+		script::RegisterTimer(m_engine);
+		script::RegisterMillisecClock(m_engine);
+		script::RegisterMicrosecClock(m_engine);
+		script::RegisterRDTSCClock(m_engine);
 		RegisterStandInBehaviours(m_engine);
 
 		m_scripts.setNullData(std::make_unique<ScriptData>(m_engine));

@@ -32,12 +32,6 @@ namespace orb
 		};
 
 		constexpr StandInRow StandIns[] = {
-		    {"Stopwatch", StandIn::Value},
-		    {"CustomStopwatch", StandIn::Value},
-		    {"Timer", StandIn::Value},
-		    {"MillisecClock", StandIn::Value},
-		    {"MicrosecClock", StandIn::Value},
-		    {"RDTSCClock", StandIn::Value},
 		    {"Polygon", StandIn::Value},
 		    {"LineString", StandIn::Value},
 		    {"Shape2D", StandIn::Value},
