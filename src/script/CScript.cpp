@@ -82,6 +82,12 @@ namespace orb
 		script::RegisterMillisecClock(m_engine);
 		script::RegisterMicrosecClock(m_engine);
 		script::RegisterRDTSCClock(m_engine);
+		script::RegisterSystem(m_engine);
+		script::RegisterWindow(m_engine);
+		script::RegisterCursor(m_engine);
+		script::RegisterGraphics(m_engine);
+		script::RegisterScene(m_engine);
+		script::RegisterProfiler(m_engine);
 		RegisterStandInBehaviours(m_engine);
 
 		m_scripts.setNullData(std::make_unique<ScriptData>(m_engine));

@@ -18,4 +18,10 @@ namespace orb::script
 	void RegisterMillisecClock(AngelScript::asIScriptEngine* engine);
 	void RegisterMicrosecClock(AngelScript::asIScriptEngine* engine);
 	void RegisterRDTSCClock(AngelScript::asIScriptEngine* engine);
+	void RegisterSystem(AngelScript::asIScriptEngine* engine);
+	void RegisterWindow(AngelScript::asIScriptEngine* engine);
+	void RegisterCursor(AngelScript::asIScriptEngine* engine);
+	void RegisterGraphics(AngelScript::asIScriptEngine* engine);
+	void RegisterScene(AngelScript::asIScriptEngine* engine);
+	void RegisterProfiler(AngelScript::asIScriptEngine* engine);
 } // namespace orb::script
