@@ -82,6 +82,8 @@ namespace orb
 		script::RegisterMillisecClock(m_engine);
 		script::RegisterMicrosecClock(m_engine);
 		script::RegisterRDTSCClock(m_engine);
+		script::RegisterKey(m_engine);
+		script::RegisterMouse(m_engine);
 		script::RegisterSystem(m_engine);
 		script::RegisterWindow(m_engine);
 		script::RegisterCursor(m_engine);
