@@ -82,6 +82,7 @@ namespace orb
 		script::RegisterMillisecClock(m_engine);
 		script::RegisterMicrosecClock(m_engine);
 		script::RegisterRDTSCClock(m_engine);
+		script::RegisterImage(m_engine);
 		script::RegisterKey(m_engine);
 		script::RegisterMouse(m_engine);
 		script::RegisterSystem(m_engine);

@@ -35,7 +35,6 @@ namespace orb
 		    {"Polygon", StandIn::Value},
 		    {"LineString", StandIn::Value},
 		    {"Shape2D", StandIn::Value},
-		    {"Image", StandIn::Value},
 		    {"SayBuffer", StandIn::Ref},
 		    {"Wave", StandIn::Value},
 		    {"Audio", StandIn::Value},

@@ -18,6 +18,7 @@ namespace orb::script
 	void RegisterMillisecClock(AngelScript::asIScriptEngine* engine);
 	void RegisterMicrosecClock(AngelScript::asIScriptEngine* engine);
 	void RegisterRDTSCClock(AngelScript::asIScriptEngine* engine);
+	void RegisterImage(AngelScript::asIScriptEngine* engine);
 	void RegisterKey(AngelScript::asIScriptEngine* engine);
 	void RegisterMouse(AngelScript::asIScriptEngine* engine);
 	void RegisterSystem(AngelScript::asIScriptEngine* engine);
