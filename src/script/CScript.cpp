@@ -85,6 +85,8 @@ namespace orb
 		script::RegisterImage(m_engine);
 		script::RegisterKey(m_engine);
 		script::RegisterMouse(m_engine);
+		script::RegisterTransformer2D(m_engine);
+		script::RegisterScopedViewport2D(m_engine);
 		script::RegisterSystem(m_engine);
 		script::RegisterWindow(m_engine);
 		script::RegisterCursor(m_engine);

@@ -46,8 +46,6 @@ namespace orb
 		    {"DynamicTexture", StandIn::Value},
 		    {"Font", StandIn::Value},
 		    {"DrawableText", StandIn::Value},
-		    {"Transformer2D", StandIn::Value},
-		    {"ScopedViewport2D", StandIn::Value},
 		    {"Emoji", StandIn::Value},
 		    {"PrintBuffer", StandIn::Ref},
 		};

@@ -55,6 +55,7 @@ TEST(ScriptCoreProgram, SystemWindowGraphicsAndSceneFromAScript)
 	         "LINE title script title\n",
 	         "LINE cursor 3\n",
 	         "LINE triggers 1\n",
+	         "LINE scoped changes ended\n",
 	         "LINE update true\n",
 	         "LINE frames true\n",
 	         "LINE update after exit false\n",

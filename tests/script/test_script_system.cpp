@@ -102,3 +102,25 @@ namespace orb::test
 		host.release(id);
 	}
 } // namespace orb::test
+
+namespace orb::test
+{
+	TEST_F(ScriptHostTest, ScopedChangesWithoutArgumentsChangeNothing)
+	{
+		EXPECT_THAT(Utf8(host.retrieveMessages()), ::testing::IsEmpty());
+		// No renderer runs here: the default forms must not reach it, on construction or destruction.
+		expectScripts({
+		    {"int Main() { Transformer2D t; ScopedViewport2D v; return int(Transformer2D::Target::SetCamera); }", "3"},
+		    {"int Main() { { Transformer2D t; } { ScopedViewport2D v; } return int(Transformer2D::Target::PushCamera); }", "1"},
+		});
+		for (const char* code : {
+		         "void Main() { Transformer2D a; Transformer2D b; b = a; }",
+		         "void Main() { Transformer2D a; Transformer2D b(a); }",
+		         "void Main() { ScopedViewport2D a; ScopedViewport2D b; b = a; }",
+		         "void Main() { ScopedViewport2D a; ScopedViewport2D b(a); }",
+		     })
+		{
+			EXPECT_EQ(compile(code), 0u) << code;
+		}
+	}
+} // namespace orb::test

@@ -21,6 +21,8 @@ namespace orb::script
 	void RegisterImage(AngelScript::asIScriptEngine* engine);
 	void RegisterKey(AngelScript::asIScriptEngine* engine);
 	void RegisterMouse(AngelScript::asIScriptEngine* engine);
+	void RegisterTransformer2D(AngelScript::asIScriptEngine* engine);
+	void RegisterScopedViewport2D(AngelScript::asIScriptEngine* engine);
 	void RegisterSystem(AngelScript::asIScriptEngine* engine);
 	void RegisterWindow(AngelScript::asIScriptEngine* engine);
 	void RegisterCursor(AngelScript::asIScriptEngine* engine);

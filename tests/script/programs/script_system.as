@@ -19,6 +19,14 @@ Array<String>@ Lines()
 	lines.push_back("cursor " + Format(int(Cursor::GetRequestedStyle())));
 	System::SetTerminationTriggers(uint32(UserAction::CloseButtonClicked));
 	lines.push_back("triggers " + Format(System::GetTerminationTriggers()));
+	{
+		ScopedViewport2D whole(none);
+		Optional<Rect> noRect = none;
+		ScopedViewport2D alsoWhole(noRect);
+		ScopedViewport2D part(10, 20, 30, 40);
+		Transformer2D none2D;
+	}
+	lines.push_back("scoped changes ended");
 	System::Sleep(-5);
 	System::Sleep(Duration(-1.0));
 	lines.push_back("update " + Format(System::Update()));
