@@ -87,6 +87,7 @@ namespace orb
 		script::RegisterMouse(m_engine);
 		script::RegisterTransformer2D(m_engine);
 		script::RegisterScopedViewport2D(m_engine);
+		script::RegisterPrint(m_engine);
 		script::RegisterSystem(m_engine);
 		script::RegisterWindow(m_engine);
 		script::RegisterCursor(m_engine);

@@ -47,7 +47,6 @@ namespace orb
 		    {"Font", StandIn::Value},
 		    {"DrawableText", StandIn::Value},
 		    {"Emoji", StandIn::Value},
-		    {"PrintBuffer", StandIn::Ref},
 		};
 
 		void RegisterStandIn(asIScriptEngine* engine, const char* type, const StandIn kind)

@@ -59,7 +59,8 @@ TEST(ScriptCoreProgram, SystemWindowGraphicsAndSceneFromAScript)
 	         "LINE update true\n",
 	         "LINE frames true\n",
 	         "LINE update after exit false\n",
-	         "DONE\n",
+	         // One entry per statement; the kept buffer's entry comes when its handle goes.
+	         "PRINT a1b\nPRINT kept 2.5\nPRINT 2021/5/1 A\nDONE\n",
 	     })
 	{
 		EXPECT_NE(run.out.find(line), std::string::npos) << line << run.out << run.err;

@@ -124,3 +124,16 @@ namespace orb::test
 		}
 	}
 } // namespace orb::test
+
+namespace orb::test
+{
+	TEST_F(ScriptHostTest, PrintStatementsWithoutAnOverlayDeliverNowhere)
+	{
+		expectScripts({
+		    {"int Main() { Print << 'a' << 1 << 'b'; ClearPrint(); return 1; }", "1"},
+		    {"int Main() { PrintBuffer@ b = Print << 'a'; PrintBuffer@ c = b; b << 2.5 << KeyA; @b = null; return 2; }", "2"},
+		    {"int Main() { PrintBuffer b; b << 'x'; return 3; }", "3"},
+		});
+		EXPECT_EQ(compile("void Main() { Print = Print; }"), 0u);
+	}
+} // namespace orb::test

@@ -27,6 +27,11 @@ Array<String>@ Lines()
 		Transformer2D none2D;
 	}
 	lines.push_back("scoped changes ended");
+	ClearPrint();
+	PrintBuffer@ kept = Print << "kept " << 2.5;
+	Print << "a" << 1 << "b";
+	@kept = null;
+	Print << Date(2021, 5, 1) << ' ' << KeyA.name();
 	System::Sleep(-5);
 	System::Sleep(Duration(-1.0));
 	lines.push_back("update " + Format(System::Update()));
