@@ -87,6 +87,8 @@ namespace orb
 		script::RegisterMouse(m_engine);
 		script::RegisterTransformer2D(m_engine);
 		script::RegisterScopedViewport2D(m_engine);
+		script::RegisterEmoji(m_engine);
+		script::RegisterIcon(m_engine);
 		script::RegisterPrint(m_engine);
 		script::RegisterSystem(m_engine);
 		script::RegisterWindow(m_engine);

@@ -46,7 +46,6 @@ namespace orb
 		    {"DynamicTexture", StandIn::Value},
 		    {"Font", StandIn::Value},
 		    {"DrawableText", StandIn::Value},
-		    {"Emoji", StandIn::Value},
 		};
 
 		void RegisterStandIn(asIScriptEngine* engine, const char* type, const StandIn kind)

@@ -56,6 +56,7 @@ TEST(ScriptCoreProgram, SystemWindowGraphicsAndSceneFromAScript)
 	         "LINE cursor 3\n",
 	         "LINE triggers 1\n",
 	         "LINE scoped changes ended\n",
+	         "LINE pictographs true true true true\n",
 	         "LINE update true\n",
 	         "LINE frames true\n",
 	         "LINE update after exit false\n",

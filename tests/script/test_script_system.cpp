@@ -137,3 +137,19 @@ namespace orb::test
 		EXPECT_EQ(compile("void Main() { Print = Print; }"), 0u);
 	}
 } // namespace orb::test
+
+namespace orb::test
+{
+	TEST_F(ScriptHostTest, EmojiAndIconValues)
+	{
+		EXPECT_THAT(Utf8(host.retrieveMessages()), ::testing::IsEmpty());
+		expectExpressions({
+		    {"Emoji::ImageSize", "(136, 128)"},
+		    {"Icon(0xF0001, 24).code", "983041"},
+		    {"Icon(Icon(7, -3)).size", "-3"},
+		});
+		expectScripts({
+		    {"int Main() { Emoji a(\"\\U0001F600\"); Emoji b; b = a; Emoji c(b); return 1; }", "1"},
+		});
+	}
+} // namespace orb::test

@@ -6,6 +6,8 @@
 #include "script/ScriptBinding.hpp"
 #include "image/Image.hpp"
 #include "image/ImageFormat.hpp"
+#include "text/Emoji.hpp"
+#include "text/Icon.hpp"
 
 using namespace AngelScript;
 
@@ -134,6 +136,8 @@ namespace orb::script
 		    {"void f(const String& in)", asFUNCTION(Construct<const String&>)},
 		    {"void f(const String& in, const String& in)", asFUNCTION((Construct<const String&, const String&>))},
 		    {"void f(const Color& in, const String& in)", asFUNCTION((Construct<const Color&, const String&>))},
+		    {"void f(const Emoji& in)", asFUNCTION(Construct<const Emoji&>)},
+		    {"void f(const Icon& in)", asFUNCTION(Construct<const Icon&>)},
 		};
 		for (const Binding& row : constructors)
 		{

@@ -23,6 +23,8 @@ namespace orb::script
 	void RegisterMouse(AngelScript::asIScriptEngine* engine);
 	void RegisterTransformer2D(AngelScript::asIScriptEngine* engine);
 	void RegisterScopedViewport2D(AngelScript::asIScriptEngine* engine);
+	void RegisterEmoji(AngelScript::asIScriptEngine* engine);
+	void RegisterIcon(AngelScript::asIScriptEngine* engine);
 	void RegisterPrint(AngelScript::asIScriptEngine* engine);
 	void RegisterSystem(AngelScript::asIScriptEngine* engine);
 	void RegisterWindow(AngelScript::asIScriptEngine* engine);

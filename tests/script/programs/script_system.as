@@ -27,6 +27,8 @@ Array<String>@ Lines()
 		Transformer2D none2D;
 	}
 	lines.push_back("scoped changes ended");
+	lines.push_back("pictographs " + Format(Emoji::CreateImage("").isEmpty(), ' ', Icon::CreateImage(0xF0001, 0).isEmpty(), ' ',
+		Icon::CreateImage(0xF0001, -4).isEmpty(), ' ', Image(Emoji("")).isEmpty()));
 	ClearPrint();
 	PrintBuffer@ kept = Print << "kept " << 2.5;
 	Print << "a" << 1 << "b";
