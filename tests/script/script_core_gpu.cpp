@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <string>
 #include "support/Subprocess.hpp"
@@ -66,4 +67,7 @@ TEST(ScriptCoreProgram, SystemWindowGraphicsAndSceneFromAScript)
 	{
 		EXPECT_NE(run.out.find(line), std::string::npos) << line << run.out << run.err;
 	}
+	// The clocks' App log lines: the digits, then the unit.
+	EXPECT_TRUE(std::regex_search(run.err, std::regex{"(^|\n)([0-9]+: )?[0-9]+ms\n"})) << run.err;
+	EXPECT_TRUE(std::regex_search(run.err, std::regex{"(^|\n)([0-9]+: )?[0-9]+cycles\n"})) << run.err;
 }

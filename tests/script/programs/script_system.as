@@ -29,6 +29,12 @@ Array<String>@ Lines()
 	lines.push_back("scoped changes ended");
 	lines.push_back("pictographs " + Format(Emoji::CreateImage("").isEmpty(), ' ', Icon::CreateImage(0xF0001, 0).isEmpty(), ' ',
 		Icon::CreateImage(0xF0001, -4).isEmpty(), ' ', Image(Emoji("")).isEmpty()));
+	{
+		MillisecClock ms;
+		ms.log();
+		RDTSCClock cycles;
+		cycles.log();
+	}
 	ClearPrint();
 	PrintBuffer@ kept = Print << "kept " << 2.5;
 	Print << "a" << 1 << "b";
