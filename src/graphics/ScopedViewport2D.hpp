@@ -12,6 +12,8 @@ namespace orb
 	{
 	public:
 		// Empty: the whole scene.
+		// Saves nothing and restores nothing.
+		ScopedViewport2D() noexcept = default;
 		explicit ScopedViewport2D(const Optional<Rect>& viewport);
 		ScopedViewport2D(int32 x, int32 y, int32 w, int32 h);
 		ScopedViewport2D(Point pos, int32 w, int32 h);

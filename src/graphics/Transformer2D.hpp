@@ -22,6 +22,8 @@ namespace orb
 			SetCamera = 3,
 		};
 
+		// Changes nothing and restores nothing.
+		Transformer2D() noexcept : m_target{Target::PushLocal} {}
 		Transformer2D(const Mat3x2& transform, Target target);
 		explicit Transformer2D(const Mat3x2& transform, bool transformCursor = false,
 		                       Target target = Target::PushLocal);

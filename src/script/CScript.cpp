@@ -3,6 +3,7 @@
 #include "ScriptBinding.hpp"
 #include "ScriptRegistration.hpp"
 #include "bindings/ScriptShapes.hpp"
+#include "bindings/ScriptSystemBindings.hpp"
 #include "runtime/EngineContext.hpp"
 #include "foundation/FileSystem.hpp"
 #include "foundation/Format.hpp"
@@ -104,6 +105,30 @@ namespace orb
 		script::RegisterMathFunctions(m_engine);
 		script::RegisterPeriodic(m_engine);
 		script::RegisterEasing(m_engine);
+		script::RegisterDuration(m_engine);
+		script::RegisterDate(m_engine);
+		script::RegisterDateTime(m_engine);
+		script::RegisterTime(m_engine);
+		script::RegisterStopwatch(m_engine);
+		script::RegisterCustomStopwatch(m_engine);
+		script::RegisterTimer(m_engine);
+		script::RegisterMillisecClock(m_engine);
+		script::RegisterMicrosecClock(m_engine);
+		script::RegisterRDTSCClock(m_engine);
+		script::RegisterImage(m_engine);
+		script::RegisterKey(m_engine);
+		script::RegisterMouse(m_engine);
+		script::RegisterTransformer2D(m_engine);
+		script::RegisterScopedViewport2D(m_engine);
+		script::RegisterEmoji(m_engine);
+		script::RegisterIcon(m_engine);
+		script::RegisterPrint(m_engine);
+		script::RegisterSystem(m_engine);
+		script::RegisterWindow(m_engine);
+		script::RegisterCursor(m_engine);
+		script::RegisterGraphics(m_engine);
+		script::RegisterScene(m_engine);
+		script::RegisterProfiler(m_engine);
 		RegisterStandInBehaviours(m_engine);
 
 		m_scripts.setNullData(std::make_unique<ScriptData>(m_engine));

@@ -88,6 +88,11 @@ namespace orb
 		}
 		m_moduleData->module = m_engine->GetModule(m_moduleName.c_str(), asGM_ONLY_IF_EXISTS);
 		m_moduleData->context = m_engine->CreateContext();
+		if (m_moduleData->context)
+		{
+			m_moduleData->context->SetUserData(&m_moduleData->scriptID, ScriptIDUserDataKey);
+			m_moduleData->context->SetUserData(&m_moduleData->updateSlot, UpdateSlotUserDataKey);
+		}
 		m_moduleData->withLineCues = (m_option & 1) != 0;
 		m_compiled = true;
 		return true;

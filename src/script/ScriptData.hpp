@@ -34,8 +34,14 @@ namespace orb
 		AngelScript::asIScriptModule* module = nullptr;
 		AngelScript::asIScriptContext* context = nullptr;
 		uint64 scriptID = 0;
+		// Cleared by the script System::Update before each engine update; its owner decides what it holds.
+		void* updateSlot = nullptr;
 		bool withLineCues = false;
 	};
+
+	// Context user-data keys: the running script's ID (uint64*) and its module's update slot (void**).
+	inline constexpr uintptr_t ScriptIDUserDataKey = 3000;
+	inline constexpr uintptr_t UpdateSlotUserDataKey = 3001;
 
 	class ScriptData
 	{

@@ -32,13 +32,6 @@ namespace orb
 		};
 
 		constexpr StandInRow StandIns[] = {
-		    {"Stopwatch", StandIn::Value},
-		    {"CustomStopwatch", StandIn::Value},
-		    {"Timer", StandIn::Value},
-		    {"MillisecClock", StandIn::Value},
-		    {"MicrosecClock", StandIn::Value},
-		    {"RDTSCClock", StandIn::Value},
-		    {"Image", StandIn::Value},
 		    {"SayBuffer", StandIn::Ref},
 		    {"Wave", StandIn::Value},
 		    {"Audio", StandIn::Value},
@@ -50,10 +43,6 @@ namespace orb
 		    {"DynamicTexture", StandIn::Value},
 		    {"Font", StandIn::Value},
 		    {"DrawableText", StandIn::Value},
-		    {"Transformer2D", StandIn::Value},
-		    {"ScopedViewport2D", StandIn::Value},
-		    {"Emoji", StandIn::Value},
-		    {"PrintBuffer", StandIn::Ref},
 		};
 
 		void RegisterStandIn(asIScriptEngine* engine, const char* type, const StandIn kind)

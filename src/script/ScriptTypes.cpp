@@ -13,6 +13,7 @@
 #include "foundation/Mat3x2.hpp"
 #include "foundation/PointVector.hpp"
 #include "foundation/Stopwatch.hpp"
+#include "foundation/Timer.hpp"
 #include "foundation/String.hpp"
 #include "graphics/DynamicTexture.hpp"
 #include "graphics/ScopedViewport2D.hpp"
@@ -24,6 +25,7 @@
 #include "graphics/TexturedRoundRect.hpp"
 #include "graphics/Transformer2D.hpp"
 #include "image/Image.hpp"
+#include "runtime/IntervalClock.hpp"
 #include "shapes/Bezier2.hpp"
 #include "shapes/Bezier3.hpp"
 #include "shapes/Circle.hpp"
@@ -100,11 +102,11 @@ namespace orb
 		    Built<Date>("Date", Pod | Ints),
 		    Built<DateTime>("DateTime", Pod | Ints),
 		    Built<Stopwatch>("Stopwatch", Value),
-		    Pending("CustomStopwatch", Value | AppC),
-		    Pending("Timer", Value | AppC),
-		    Pending("MillisecClock", Value | AppC),
-		    Pending("MicrosecClock", Value | AppC),
-		    Pending("RDTSCClock", Value | AppC),
+		    Built<CustomStopwatch>("CustomStopwatch", Value),
+		    Built<Timer>("Timer", Value),
+		    Built<MillisecClock>("MillisecClock", Value),
+		    Built<MicrosecClock>("MicrosecClock", Value),
+		    Built<RDTSCClock>("RDTSCClock", Value),
 		    Built<Color>("Color", Pod | Ints),
 		    Built<ColorF>("ColorF", Pod | Floats),
 		    Built<HSV>("HSV", Pod | Floats),

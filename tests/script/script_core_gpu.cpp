@@ -1,8 +1,10 @@
-// The core script types in a whole engine (prog_script_core): a script file sorts a million integers, sorts
-// records with a predicate, builds a grid and uses optionals; its Format lines must match the golden text.
+// Script files in a whole engine (prog_script_core). The core types: a script file sorts a million integers,
+// sorts records with a predicate, builds a grid and uses optionals; its Format lines must match the golden
+// text. The system bindings: a script drives system, window, cursor, graphics and scene.
 #include <gtest/gtest.h>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <string>
 #include "support/Subprocess.hpp"
@@ -20,18 +22,52 @@ namespace
 		text << in.rdbuf();
 		return text.str();
 	}
+
+	// Runs one script file of tests/script/programs in a fresh working directory.
+	orbtest::ProcessResult RunScript(const std::string& file)
+	{
+		const fs::path dir = fs::temp_directory_path() / ("orb_script_" + std::to_string(::getpid()) + "_" + file);
+		fs::remove_all(dir);
+		fs::create_directories(dir);
+		orbtest::ProcessResult run = orbtest::RunProgram(Program, {"SCRIPT_CORE_FILE=" + Sources + file}, 300, dir.string());
+		fs::remove_all(dir);
+		return run;
+	}
 } // namespace
 
 TEST(ScriptCoreProgram, ScriptLinesMatchTheGoldenText)
 {
-	const fs::path dir = fs::temp_directory_path() / ("orb_script_core_" + std::to_string(::getpid()));
-	fs::remove_all(dir);
-	fs::create_directories(dir);
-	const orbtest::ProcessResult run =
-	    orbtest::RunProgram(Program, {"SCRIPT_CORE_FILE=" + Sources + "script_core.as"}, 300, dir.string());
-	fs::remove_all(dir);
+	const orbtest::ProcessResult run = RunScript("script_core.as");
 	ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
 	const std::string golden = ReadFile(Sources + "script_core.golden");
 	ASSERT_FALSE(golden.empty());
 	EXPECT_EQ(run.out, golden) << run.err;
+}
+
+TEST(ScriptCoreProgram, SystemWindowGraphicsAndSceneFromAScript)
+{
+	const orbtest::ProcessResult run = RunScript("script_system.as");
+	ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+	for (const char* line : {
+	         "LINE rate 30\n",
+	         "LINE rate after none false\n",
+	         "LINE max delta 0\n",
+	         "LINE scene (640, 480) 640 (320, 240) (0, 0, 640, 480)\n",
+	         "LINE title script title\n",
+	         "LINE cursor 3\n",
+	         "LINE triggers 1\n",
+	         "LINE scoped changes ended\n",
+	         "LINE pictographs true true true true\n",
+	         "LINE update true\n",
+	         "LINE frames true\n",
+	         "LINE update after exit false\n",
+	         // One entry per statement; the kept buffer's entry comes when its handle goes.
+	         "PRINT a1b\nPRINT kept 2.5\nPRINT 2021/5/1 A\nDONE\n",
+	     })
+	{
+		EXPECT_NE(run.out.find(line), std::string::npos) << line << run.out << run.err;
+	}
+	// The clocks' App log lines: the digits, then the unit.
+	EXPECT_TRUE(std::regex_search(run.err, std::regex{"(^|\n)([0-9]+: )?[0-9]+ms\n"})) << run.err;
+	EXPECT_TRUE(std::regex_search(run.err, std::regex{"(^|\n)([0-9]+: )?[0-9]+cycles\n"})) << run.err;
 }

@@ -62,7 +62,6 @@ int Main()
 
 	TEST_F(ScriptHostTest, EnumValuesNeedTheirScope)
 	{
-		host.getEngine()->RegisterEnumValue("WindowStyle", "Sizable", 2);
 		EXPECT_NE(host.createFromCode(U"int Main() { return int(WindowStyle::Sizable); }", 0), 0u);
 		EXPECT_EQ(host.createFromCode(U"int Main() { return int(Sizable); }", 0), 0u);
 	}

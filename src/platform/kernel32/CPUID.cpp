@@ -3,6 +3,9 @@
 #include <utility>
 #if defined(__x86_64__) || defined(__i386__)
 #include <cpuid.h>
+#include <x86intrin.h>
+#else
+#include <chrono>
 #endif
 #include "CPUID.hpp"
 
@@ -84,5 +87,15 @@ namespace orb::platform
 		std::lock_guard lock{GetOverride().mutex};
 		GetOverride().cpuid = std::move(cpuid);
 		GetOverride().xgetbv = std::move(xgetbv);
+	}
+
+	unsigned long long ReadTimeStampCounter()
+	{
+#if defined(__x86_64__) || defined(__i386__)
+		return __rdtsc();
+#else
+		// No time-stamp counter here: the steady clock's ticks stand in for cycles.
+		return static_cast<unsigned long long>(std::chrono::steady_clock::now().time_since_epoch().count());
+#endif
 	}
 } // namespace orb::platform

@@ -11,6 +11,9 @@ namespace orb::platform
 	// As _xgetbv. Only valid when CPUID leaf 1 reports OSXSAVE (ECX bit 27): the processor faults otherwise.
 	unsigned long long XGetBV(unsigned int xcr);
 
+	// The processor's time-stamp counter, as __rdtsc (the RDTSC instruction).
+	unsigned long long ReadTimeStampCounter();
+
 	// Test hook: answers CPUID and XGETBV in place of the processor; empty functions restore the instructions.
 	using CPUIDFunction = std::function<void(int cpuInfo[4], int function, int subfunction)>;
 	using XGETBVFunction = std::function<unsigned long long(unsigned int xcr)>;

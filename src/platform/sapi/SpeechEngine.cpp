@@ -1,5 +1,7 @@
 #include "SpeechEngine.hpp"
 #include <espeak-ng/speak_lib.h>
+#include <clocale>
+#include <string>
 #include "Sapi.hpp"
 
 namespace orb::platform::sapi
@@ -76,8 +78,13 @@ namespace orb::platform::sapi
 
 	void SpeechEngine::run(std::promise<int> started)
 	{
+		// espeak-ng switches the process's character-type locale to a UTF-8 one while it starts; left so, Xlib
+		// labels window titles in an encoding other X clients cannot read. The process keeps the locale it had.
+		const char* current = std::setlocale(LC_CTYPE, nullptr);
+		const std::string locale = current ? current : "C";
 		// Synchronous output: samples come to the callback, which can stop an utterance by returning 1.
 		const int rate = m_api->initialize(AUDIO_OUTPUT_SYNCHRONOUS, 0, nullptr, espeakINITIALIZE_DONT_EXIT);
+		std::setlocale(LC_CTYPE, locale.c_str());
 		if (rate > 0)
 		{
 			m_api->setSynthCallback(&Callback);

@@ -1,5 +1,6 @@
-// A whole-engine program for the core script types: it runs a script file whose function returns an
-// Array<String> of Format lines and reports each line, then formats the returned array from native code.
+// A whole-engine program for script files: it runs a script file whose function returns an Array<String> of
+// Format lines and reports each line, formats the returned array from native code, then reports the lines of
+// the print overlay.
 #include <Orbak.hpp>
 #include <angelscript.h>
 #include <string>
@@ -7,6 +8,7 @@
 #include "script/IOrbakScript.hpp"
 #include "script/ScriptArray.hpp"
 #include "script/ScriptFormat.hpp"
+#include "text/CPrint.hpp"
 #include "support/ProgramIO.hpp"
 
 using namespace orb;
@@ -45,5 +47,9 @@ void Main()
 	const int32 typeId = array->arrayType()->GetTypeId();
 	Say("NATIVE " + FormatScriptValue(&address, &typeId, 1).toUTF8());
 	array->release();
+	for (const String& line : static_cast<CPrint*>(detail::Engine<IOrbakPrint>())->getLinesForTest())
+	{
+		Say("PRINT " + line.toUTF8());
+	}
 	Say("DONE");
 }
