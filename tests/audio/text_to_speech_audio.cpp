@@ -1,8 +1,10 @@
 // Speech through espeak-ng onto the manual output device: what is heard, when, and what the component asks of the
 // voice.
 #include <gtest/gtest.h>
+#include <clocale>
 #include <cmath>
 #include <limits>
+#include <string>
 #include "AudioTestSupport.hpp"
 #include "audio/IOrbakTextToSpeech.hpp"
 #include "audio/TextToSpeech.hpp"
@@ -164,6 +166,9 @@ TEST_F(SpeechTest, LanguagesAreSearchedUntilFoundAndChooseTheVoice)
 
 TEST_F(SpeechTest, SpeechIsHeardUntilItEnds)
 {
+	// espeak-ng changes the character-type locale as it starts; the process must keep its own (Xlib encodes
+	// window titles by it).
+	const std::string locale = std::setlocale(LC_CTYPE, nullptr);
 	test::LoggedEngine engine;
 	Speech()->init();
 	EXPECT_FALSE(Speech()->isSpeaking());
@@ -174,6 +179,7 @@ TEST_F(SpeechTest, SpeechIsHeardUntilItEnds)
 	EXPECT_GT(frames, 4800u);
 	EXPECT_LT(frames, 5u * 48000u);
 	EXPECT_FALSE(Speech()->isSpeaking());
+	EXPECT_EQ(std::setlocale(LC_CTYPE, nullptr), locale);
 	for (const float s : platform::PumpAudioDevice(platform::AudioDevicePeriod))
 	{
 		ASSERT_EQ(s, 0.0f);
