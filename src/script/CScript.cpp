@@ -116,8 +116,12 @@ namespace orb
 		script::RegisterMicrosecClock(m_engine);
 		script::RegisterRDTSCClock(m_engine);
 		script::RegisterImage(m_engine);
+		script::RegisterTextToSpeech(m_engine);
+		script::RegisterSay(m_engine);
 		script::RegisterKey(m_engine);
 		script::RegisterMouse(m_engine);
+		script::RegisterFont(m_engine);
+		script::RegisterDrawableText(m_engine);
 		script::RegisterTransformer2D(m_engine);
 		script::RegisterScopedViewport2D(m_engine);
 		script::RegisterEmoji(m_engine);

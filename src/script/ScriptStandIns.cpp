@@ -32,7 +32,6 @@ namespace orb
 		};
 
 		constexpr StandInRow StandIns[] = {
-		    {"SayBuffer", StandIn::Ref},
 		    {"Wave", StandIn::Value},
 		    {"Audio", StandIn::Value},
 		    {"Texture", StandIn::Value},
@@ -41,8 +40,6 @@ namespace orb
 		    {"TexturedCircle", StandIn::Value},
 		    {"TexturedRoundRect", StandIn::Value},
 		    {"DynamicTexture", StandIn::Value},
-		    {"Font", StandIn::Value},
-		    {"DrawableText", StandIn::Value},
 		};
 
 		void RegisterStandIn(asIScriptEngine* engine, const char* type, const StandIn kind)
