@@ -154,3 +154,46 @@ namespace orb::test
 		EXPECT_GT(fonts.renderer().draws.size(), 0u);
 	}
 } // namespace orb::test
+
+namespace orb::test
+{
+	TEST_F(ScriptHostTest, LanguageCodesAndSpeechFunctions)
+	{
+		AngelScript::asIScriptEngine* engine = host.getEngine();
+		int codes = 0;
+		for (AngelScript::asUINT i = 0; i < engine->GetGlobalPropertyCount(); ++i)
+		{
+			const char* name = nullptr;
+			const char* space = nullptr;
+			bool isConst = false;
+			engine->GetGlobalPropertyByIndex(i, &name, &space, nullptr, &isConst);
+			if (std::string{space} == "LanguageCode")
+			{
+				++codes;
+				EXPECT_TRUE(isConst) << name;
+			}
+		}
+		EXPECT_EQ(codes, 17);
+		int functions = 0;
+		for (AngelScript::asUINT i = 0; i < engine->GetGlobalFunctionCount(); ++i)
+		{
+			functions += (std::string{engine->GetGlobalFunctionByIndex(i)->GetNamespace()} == "TextToSpeech");
+		}
+		EXPECT_EQ(functions, 11);
+
+		// Without an engine nothing is spoken and nothing fails.
+		expectExpressions({
+		    {"LanguageCode::Unspecified", "0"},
+		    {"LanguageCode::EnglishUS", "1033"},
+		    {"LanguageCode::ArabicSA", "1025"},
+		    {"LanguageCode::ChineseHK", "3076"},
+		    {"LanguageCode::SpanishES", "1034"},
+		    {"TextToSpeech::Speak('x')", "false"},
+		    {"TextToSpeech::HasLanguage(LanguageCode::EnglishUS)", "false"},
+		    {"TextToSpeech::GetVolume()", "1"},
+		});
+		expectScripts({{"int Main() { Say << 'a' << 1; SayBuffer b; b << 'c'; return 1; }", "1"}});
+		EXPECT_EQ(compile("void Main() { LanguageCode::Korean = 1; }"), 0u);
+		EXPECT_EQ(compile("void Main() { Say = Say; }"), 0u);
+	}
+} // namespace orb::test
