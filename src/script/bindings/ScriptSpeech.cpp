@@ -17,14 +17,30 @@ namespace orb::script
 			int32 value;
 		};
 
-		// Windows language identifiers; Unspecified stands for the default language.
+		constexpr LanguageConstant Code(const char* declaration, const LanguageCode code)
+		{
+			return {declaration, static_cast<int32>(code)};
+		}
+
+		// The engine's Windows language identifiers; Unspecified stands for the default language.
 		constexpr LanguageConstant LanguageCodes[] = {
-		    {"const int32 ArabicSA", 1025},     {"const int32 ChineseCN", 2052}, {"const int32 ChineseHK", 3076},
-		    {"const int32 ChineseTW", 1028},    {"const int32 EnglishAU", 3081}, {"const int32 EnglishGB", 2057},
-		    {"const int32 EnglishUS", 1033},    {"const int32 FrenchFR", 1036},  {"const int32 GermanDE", 1031},
-		    {"const int32 HindiIN", 1081},      {"const int32 ItalianIT", 1040}, {"const int32 Japanese", 1041},
-		    {"const int32 Korean", 1042},       {"const int32 PortugueseBR", 1046}, {"const int32 RussianRU", 1049},
-		    {"const int32 SpanishES", 1034},    {"const int32 Unspecified", 0},
+		    Code("const int32 ArabicSA", LanguageCode::ArabicSA),
+		    Code("const int32 ChineseCN", LanguageCode::ChineseCN),
+		    Code("const int32 ChineseHK", LanguageCode::ChineseHK),
+		    Code("const int32 ChineseTW", LanguageCode::ChineseTW),
+		    Code("const int32 EnglishAU", LanguageCode::EnglishAU),
+		    Code("const int32 EnglishGB", LanguageCode::EnglishGB),
+		    Code("const int32 EnglishUS", LanguageCode::EnglishUS),
+		    Code("const int32 FrenchFR", LanguageCode::FrenchFR),
+		    Code("const int32 GermanDE", LanguageCode::GermanDE),
+		    Code("const int32 HindiIN", LanguageCode::HindiIN),
+		    Code("const int32 ItalianIT", LanguageCode::ItalianIT),
+		    Code("const int32 Japanese", LanguageCode::Japanese),
+		    Code("const int32 Korean", LanguageCode::Korean),
+		    Code("const int32 PortugueseBR", LanguageCode::PortugueseBR),
+		    Code("const int32 RussianRU", LanguageCode::RussianRU),
+		    Code("const int32 SpanishES", LanguageCode::SpanishES),
+		    Code("const int32 Unspecified", LanguageCode::Unspecified),
 		};
 		static_assert(std::size(LanguageCodes) == 17);
 
