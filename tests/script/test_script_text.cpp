@@ -82,6 +82,10 @@ namespace orb::test
 		    {"Font(20, Typeface(99)).height()", "0"},
 		    {"Font(20, Typeface(99))(\"text\").region(3, 4)", "(3, 4, 0, 0)"},
 		    {"Font(20, \"no such font.ttf\").isEmpty()", "true"},
+		    // Absurd sizes too.
+		    {"Font(0).isEmpty()", "true"},
+		    {"Font(-3).isEmpty()", "true"},
+		    {"Font(100000, Typeface::Bold).isEmpty()", "true"},
 		    {"Font(20).fontSize()", "20"},
 		    {"Font(20).familyName()", regular.familyName().toUTF8()},
 		    {"Font(20).styleName()", regular.styleName().toUTF8()},

@@ -2,6 +2,7 @@
 // the font; a DrawableText is the engine's (font, text) pair, measured and drawn by the engine.
 #include <angelscript.h>
 #include <new>
+#include <utility>
 #include "ScriptHandle.hpp"
 #include "ScriptTextArguments.hpp"
 #include "ScriptSystemBindings.hpp"
