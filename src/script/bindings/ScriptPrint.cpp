@@ -73,13 +73,14 @@ namespace orb::script
 			}
 		}
 
-		// The read-only bytes the constants name; they carry only the operators.
-		constexpr uint8 PrintConstant = 0;
-		constexpr uint8 SayConstant = 0;
+		// The read-only values the constants name; they carry only the operators. The script engine copies a
+		// value smaller than a word as a whole 32-bit word, so each keeps a zeroed word.
+		constexpr uint64 PrintConstant = 0;
+		constexpr uint64 SayConstant = 0;
 
 		template <class B>
 		void RegisterTextBuffer(asIScriptEngine* engine, const char* buffer, const char* impl, const char* constant,
-		                        const uint8* address)
+		                        const uint64* address)
 		{
 			const std::string b{buffer};
 			engine->RegisterObjectBehaviour(buffer, asBEHAVE_FACTORY, (b + "@ f()").c_str(), asFUNCTION(B::Create), asCALL_CDECL);
@@ -90,7 +91,7 @@ namespace orb::script
 			engine->RegisterObjectMethod(impl, (b + "@ opShl(const String&in text) const").c_str(), asFUNCTION(B::CreateWith),
 			                             asCALL_CDECL_OBJLAST);
 			RegisterTextMethods<B::CreateWithText>(engine, impl, b + "@ opShl", ") const", 1, 1);
-			engine->RegisterGlobalProperty(constant, const_cast<uint8*>(address));
+			engine->RegisterGlobalProperty(constant, const_cast<uint64*>(address));
 		}
 	} // namespace
 
