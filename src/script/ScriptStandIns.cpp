@@ -35,12 +35,6 @@ namespace orb
 		    {"SayBuffer", StandIn::Ref},
 		    {"Wave", StandIn::Value},
 		    {"Audio", StandIn::Value},
-		    {"Texture", StandIn::Value},
-		    {"TextureRegion", StandIn::Value},
-		    {"TexturedQuad", StandIn::Value},
-		    {"TexturedCircle", StandIn::Value},
-		    {"TexturedRoundRect", StandIn::Value},
-		    {"DynamicTexture", StandIn::Value},
 		    {"Font", StandIn::Value},
 		    {"DrawableText", StandIn::Value},
 		};
