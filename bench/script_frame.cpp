@@ -2,7 +2,9 @@
 // (the Circles and Sprites cases of bench_renderer_frame):
 //   Circles/N        C++: N addCircle calls of radius 16, each in its colour
 //   ScriptCircles/N  a script function runs Circle(x, y, 16).draw(c) for the same N movers
+//   CircleDraws/N    C++: the engine's Circle(x, y, 16).draw(c) for the same N movers (what the script calls)
 //   Sprites/N        C++: N textured 32 x 32 sprites through addTextureRegion
+//   TextureDraws/N   C++: the engine's tex.draw(x, y, c) for the same N movers (what the script calls)
 //   ScriptSprites/N  a script function runs tex.draw(x, y, c) for the same N movers
 // The movers' positions and colours are copied into script arrays before each frame (counted as app_ms, with the
 // moving). record_ms is the drawing: the C++ loop, or the script call that runs the whole loop. See
@@ -14,6 +16,7 @@
 #include "RendererFrames.hpp"
 #include "ScriptBenchHost.hpp"
 #include "script/ScriptArray.hpp"
+#include "shapes/Circle.hpp"
 
 using namespace orb;
 
@@ -101,9 +104,33 @@ namespace
 		RunFrames(state, 32.0f, [] { return ScriptDraw{U"void Circles()"}; });
 	}
 
+	void CircleDraws(benchmark::State& state)
+	{
+		RunFrames(state, 32.0f, [] {
+			return [](IOrbakRenderer2D&, const Movers& movers) {
+				for (const auto& m : movers.items)
+				{
+					Circle(m.x + 16.0, m.y + 16.0, 16).draw(ColorF{m.color.x, m.color.y, m.color.z, m.color.w});
+				}
+			};
+		});
+	}
+
 	void Sprites(benchmark::State& state)
 	{
 		RunFrames(state, 32.0f, MakeSpriteDraw);
+	}
+
+	void TextureDraws(benchmark::State& state)
+	{
+		RunFrames(state, 32.0f, [] {
+			return [texture = Texture{SpriteImage()}](IOrbakRenderer2D&, const Movers& movers) {
+				for (const auto& m : movers.items)
+				{
+					texture.draw(m.x, m.y, ColorF{m.color.x, m.color.y, m.color.z, m.color.w});
+				}
+			};
+		});
 	}
 
 	void ScriptSprites(benchmark::State& state)
@@ -118,8 +145,10 @@ namespace
 } // namespace
 
 BENCHMARK(Circles)->Apply(Frames);
+BENCHMARK(CircleDraws)->Apply(Frames);
 BENCHMARK(ScriptCircles)->Apply(Frames);
 BENCHMARK(Sprites)->Apply(Frames);
+BENCHMARK(TextureDraws)->Apply(Frames);
 BENCHMARK(ScriptSprites)->Apply(Frames);
 
 int main(int argc, char** argv)

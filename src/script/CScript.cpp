@@ -117,6 +117,8 @@ namespace orb
 		script::RegisterMicrosecClock(m_engine);
 		script::RegisterRDTSCClock(m_engine);
 		script::RegisterImage(m_engine);
+		script::RegisterTextToSpeech(m_engine);
+		script::RegisterSay(m_engine);
 		script::RegisterKey(m_engine);
 		script::RegisterMouse(m_engine);
 		script::RegisterTextureFormat(m_engine);
@@ -126,6 +128,8 @@ namespace orb
 		script::RegisterTexturedCircle(m_engine);
 		script::RegisterTexturedRoundRect(m_engine);
 		script::RegisterDynamicTexture(m_engine);
+		script::RegisterFont(m_engine);
+		script::RegisterDrawableText(m_engine);
 		script::RegisterTransformer2D(m_engine);
 		script::RegisterScopedViewport2D(m_engine);
 		script::RegisterEmoji(m_engine);

@@ -32,11 +32,8 @@ namespace orb
 		};
 
 		constexpr StandInRow StandIns[] = {
-		    {"SayBuffer", StandIn::Ref},
 		    {"Wave", StandIn::Value},
 		    {"Audio", StandIn::Value},
-		    {"Font", StandIn::Value},
-		    {"DrawableText", StandIn::Value},
 		};
 
 		void RegisterStandIn(asIScriptEngine* engine, const char* type, const StandIn kind)

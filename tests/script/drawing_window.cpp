@@ -77,5 +77,20 @@ TEST(ScriptDrawing, ScreenshotShowsWhatTheScriptDrewAndEscapeEndsItsLoop)
 		EXPECT_NEAR(c.g, p.expected.g, 2) << p.what;
 		EXPECT_NEAR(c.b, p.expected.b, 2) << p.what;
 	}
+	// The text: white ink where the script printed it, none in the same band below.
+	const auto whitePixels = [&](const int left, const int top, const int right, const int bottom) {
+		int count = 0;
+		for (int y = top; y < bottom; ++y)
+		{
+			for (int x = left; x < right; ++x)
+			{
+				const orb::Color c = shot(x, y);
+				count += (c.r > 200 && c.g > 200 && c.b > 200) ? 1 : 0;
+			}
+		}
+		return count;
+	};
+	EXPECT_GT(whitePixels(560, 420, 790, 480), 100) << "text where the script printed it";
+	EXPECT_EQ(whitePixels(560, 500, 790, 580), 0) << "below the text";
 	fs::remove_all(dir);
 }

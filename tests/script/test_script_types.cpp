@@ -1,4 +1,5 @@
 #include "ScriptTestSupport.hpp"
+#include "runtime/EngineContext.hpp"
 
 namespace orb::test
 {
@@ -15,8 +16,6 @@ namespace orb::test
 	TEST_F(ScriptHostTest, ProbeScriptNamesEveryDeclaredType)
 	{
 		const char32* probe = UR"(
-// Textures exist only in a running engine: their types are named here, never made.
-void Textures(Texture tx, TextureRegion tg, TexturedQuad tq, TexturedCircle tc, TexturedRoundRect trr, DynamicTexture dyn) {}
 int Main()
 {
 	Arg::samplingRate_ a0; Arg::samplingRate_v a1;
@@ -25,7 +24,8 @@ int Main()
 	Vec2 v2; Vec3 v3; Vec4 v4; Circular ci; OffsetCircular oc; Mat3x2 m; Bezier2 b2; Bezier3 b3; Line l; Rect r;
 	RectF rf; Circle cc; Ellipse e; Triangle tr; Quad q; RoundRect rr; Polygon pg; MultiPolygon mp; LineString ls;
 	FloatRect fr; LineStyle lst; LineStyleParameters lsp; Shape2D sh; Image img; SayBuffer@ sb; Say_impl si; Key k;
-	WaveSample ws; Wave w; Audio au; TextureFormat tf; Font fo; DrawableText dtx; Transformer2D t2;
+	WaveSample ws; Wave w; Audio au; TextureFormat tf; Texture tx; TextureRegion tg; TexturedQuad tq;
+	TexturedCircle tc; TexturedRoundRect trr; DynamicTexture dyn; Font fo; DrawableText dtx; Transformer2D t2;
 	ScopedViewport2D sv; Emoji em; Icon ic; PrintBuffer@ pb; Print_impl pi;
 	UserAction e0; WindowStyle e1; WindowResizeOption e2; ScaleMode e3; CursorStyle e4; ImageFormat e5;
 	FloodFillConnectivity e6; TextureFormatValue e7; TextureDesc e8; Typeface e9; FontStyle e10; PianoKey e11;
@@ -38,6 +38,8 @@ int Main()
 		const AssetID id = host.createFromCode(probe, 0);
 		EXPECT_TRUE(host.retrieveMessages().empty());
 		ASSERT_NE(id, 0u);
+		// Asset handles (Texture, Font, ...) are made only inside an engine.
+		const EngineContext engine;
 		EXPECT_EQ(run(id).result, 1);
 	}
 

@@ -33,20 +33,6 @@ namespace orb::script
 			                                      asFUNCTION(Destroy<T>), asCALL_CDECL_OBJLAST);
 		}
 
-		struct EnumValue
-		{
-			const char* name;
-			int value;
-		};
-
-		void RegisterEnumValues(asIScriptEngine* engine, const char* type, std::initializer_list<EnumValue> values)
-		{
-			for (const EnumValue& v : values)
-			{
-				engine->RegisterEnumValue(type, v.name, v.value);
-			}
-		}
-
 		// The script constants of TextureFormat: read-only 32-bit values, 0 to 9 in the enum's order.
 		constexpr TextureFormatValue FormatValues[] = {
 		    TextureFormatValue::Unknown,           TextureFormatValue::R8G8B8A8_Unorm,
