@@ -34,12 +34,6 @@ namespace orb
 		constexpr StandInRow StandIns[] = {
 		    {"Wave", StandIn::Value},
 		    {"Audio", StandIn::Value},
-		    {"Texture", StandIn::Value},
-		    {"TextureRegion", StandIn::Value},
-		    {"TexturedQuad", StandIn::Value},
-		    {"TexturedCircle", StandIn::Value},
-		    {"TexturedRoundRect", StandIn::Value},
-		    {"DynamicTexture", StandIn::Value},
 		};
 
 		void RegisterStandIn(asIScriptEngine* engine, const char* type, const StandIn kind)

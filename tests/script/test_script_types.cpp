@@ -38,7 +38,7 @@ int Main()
 		const AssetID id = host.createFromCode(probe, 0);
 		EXPECT_TRUE(host.retrieveMessages().empty());
 		ASSERT_NE(id, 0u);
-		// Asset handles (Font, ...) are made only inside an engine.
+		// Asset handles (Texture, Font, ...) are made only inside an engine.
 		const EngineContext engine;
 		EXPECT_EQ(run(id).result, 1);
 	}
