@@ -1,5 +1,6 @@
 #include "Texture.hpp"
 #include <algorithm>
+#include "IOrbakRenderer2D.hpp"
 #include "IOrbakTexture.hpp"
 #include "TextureRegion.hpp"
 #include "image/Image.hpp"
@@ -168,20 +169,37 @@ namespace orb
 		return regionAt(pos.x, pos.y);
 	}
 
-	// Drawing goes through the whole-texture region: the same rectangles and uv, one size lookup.
+	namespace
+	{
+		// The whole texture at (x, y), as its region would draw it, without the region's copy of the handle (two
+		// atomic counts a draw).
+		RectF DrawWhole(const Texture& texture, const double x, const double y, const ColorF& color)
+		{
+			const Vec2 size{Float2{texture.size()}};
+			if (auto* renderer = detail::Engine<IOrbakRenderer2D>())
+			{
+				renderer->addTextureRegion(texture, FloatRect{x, y, x + size.x, y + size.y}, FloatRect{0, 0, 1, 1},
+				                           color.toFloat4());
+			}
+			return RectF{x, y, size.x, size.y};
+		}
+	} // namespace
+
+	// The one-colour draws are the common ones and skip the region; the rest go through it: the same rectangles
+	// and uv.
 	RectF Texture::draw(const ColorF& color) const
 	{
-		return TextureRegion{*this}.draw(color);
+		return DrawWhole(*this, 0, 0, color);
 	}
 
 	RectF Texture::draw(const double x, const double y, const ColorF& color) const
 	{
-		return TextureRegion{*this}.draw(x, y, color);
+		return DrawWhole(*this, x, y, color);
 	}
 
 	RectF Texture::draw(const Vec2& pos, const ColorF& color) const
 	{
-		return TextureRegion{*this}.draw(pos, color);
+		return DrawWhole(*this, pos.x, pos.y, color);
 	}
 
 	RectF Texture::draw(const ColorF& c0, const ColorF& c1, const ColorF& c2, const ColorF& c3) const
@@ -202,12 +220,13 @@ namespace orb
 
 	RectF Texture::drawAt(const double x, const double y, const ColorF& color) const
 	{
-		return TextureRegion{*this}.drawAt(x, y, color);
+		const Vec2 size{Float2{this->size()}};
+		return DrawWhole(*this, x - size.x * 0.5, y - size.y * 0.5, color);
 	}
 
 	RectF Texture::drawAt(const Vec2& pos, const ColorF& color) const
 	{
-		return TextureRegion{*this}.drawAt(pos, color);
+		return drawAt(pos.x, pos.y, color);
 	}
 
 	RectF Texture::drawAt(const double x, const double y, const ColorF& c0, const ColorF& c1, const ColorF& c2,
