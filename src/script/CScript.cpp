@@ -2,6 +2,7 @@
 #include <angelscript.h>
 #include "ScriptBinding.hpp"
 #include "ScriptRegistration.hpp"
+#include "bindings/ScriptMediaBindings.hpp"
 #include "bindings/ScriptShapes.hpp"
 #include "bindings/ScriptSystemBindings.hpp"
 #include "runtime/EngineContext.hpp"
@@ -118,6 +119,9 @@ namespace orb
 		script::RegisterImage(m_engine);
 		script::RegisterKey(m_engine);
 		script::RegisterMouse(m_engine);
+		script::RegisterPianoKeyAndGMInstrument(m_engine);
+		script::RegisterWave(m_engine);
+		script::RegisterAudio(m_engine);
 		script::RegisterTransformer2D(m_engine);
 		script::RegisterScopedViewport2D(m_engine);
 		script::RegisterEmoji(m_engine);
@@ -129,6 +133,7 @@ namespace orb
 		script::RegisterGraphics(m_engine);
 		script::RegisterScene(m_engine);
 		script::RegisterProfiler(m_engine);
+		script::RegisterDialog(m_engine);
 		RegisterStandInBehaviours(m_engine);
 
 		m_scripts.setNullData(std::make_unique<ScriptData>(m_engine));

@@ -33,8 +33,6 @@ namespace orb
 
 		constexpr StandInRow StandIns[] = {
 		    {"SayBuffer", StandIn::Ref},
-		    {"Wave", StandIn::Value},
-		    {"Audio", StandIn::Value},
 		    {"Texture", StandIn::Value},
 		    {"TextureRegion", StandIn::Value},
 		    {"TexturedQuad", StandIn::Value},

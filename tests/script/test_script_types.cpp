@@ -1,4 +1,5 @@
 #include "ScriptTestSupport.hpp"
+#include "runtime/EngineContext.hpp"
 
 namespace orb::test
 {
@@ -14,6 +15,8 @@ namespace orb::test
 
 	TEST_F(ScriptHostTest, ProbeScriptNamesEveryDeclaredType)
 	{
+		// Asset handles exist only inside an engine.
+		const EngineContext engine;
 		const char32* probe = UR"(
 int Main()
 {
