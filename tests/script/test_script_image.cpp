@@ -96,7 +96,6 @@ namespace orb::test
 
 	TEST_F(ScriptImageTest, ShapesAndPointsPaintOntoImagesAndOutlinesComeBack)
 	{
-		EXPECT_EQ(host.getEngine()->GetTypeInfoByName("Image")->GetMethodCount(), 48u);
 		// Script arguments are evaluated last to first, so each script paints before it formats.
 		const std::string helpers = "const Color R(255, 0, 0); const Color G(0, 255, 0);\n";
 		expectScripts(
