@@ -2,6 +2,7 @@
 #include <angelscript.h>
 #include "ScriptBinding.hpp"
 #include "ScriptRegistration.hpp"
+#include "bindings/ScriptMediaBindings.hpp"
 #include "bindings/ScriptShapes.hpp"
 #include "bindings/ScriptSystemBindings.hpp"
 #include "bindings/ScriptTextureBindings.hpp"
@@ -121,6 +122,9 @@ namespace orb
 		script::RegisterSay(m_engine);
 		script::RegisterKey(m_engine);
 		script::RegisterMouse(m_engine);
+		script::RegisterPianoKeyAndGMInstrument(m_engine);
+		script::RegisterWave(m_engine);
+		script::RegisterAudio(m_engine);
 		script::RegisterTextureFormat(m_engine);
 		script::RegisterTexture(m_engine);
 		script::RegisterTextureRegion(m_engine);
@@ -141,7 +145,7 @@ namespace orb
 		script::RegisterGraphics(m_engine);
 		script::RegisterScene(m_engine);
 		script::RegisterProfiler(m_engine);
-		RegisterStandInBehaviours(m_engine);
+		script::RegisterDialog(m_engine);
 
 		m_scripts.setNullData(std::make_unique<ScriptData>(m_engine));
 		m_shutDown = false;

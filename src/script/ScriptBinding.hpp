@@ -26,14 +26,6 @@ namespace orb::script
 	// The script engine of the running script, else the script host's (a native caller), else null.
 	[[nodiscard]] AngelScript::asIScriptEngine* CurrentScriptEngine();
 
-	// Declared types whose own registration has not landed carry this user-data key: their script values are
-	// placeholders, not engine values.
-	inline constexpr AngelScript::asPWORD StandInUserDataKey = 1001;
-	[[nodiscard]] inline bool IsStandIn(const AngelScript::asITypeInfo* type)
-	{
-		return type->GetUserData(StandInUserDataKey) != nullptr;
-	}
-
 	// Kind flags (VALUE, POD, ALLINTS, ...) plus the application flags of T as this compiler lays T out: the
 	// native calling convention passes T by what these say, so they are never written by hand.
 	template <class T> [[nodiscard]] constexpr AngelScript::asQWORD TypeFlags(const AngelScript::asQWORD kind)

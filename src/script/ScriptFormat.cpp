@@ -1,6 +1,5 @@
 // Selects a value's text form by its script type id. Object ids are fixed by the declaration order of the
-// script types (2^26 + sequence number); a type whose registration has not landed (a stand-in) has no engine
-// value behind it yet and falls back to the bracketed text.
+// script types (2^26 + sequence number); a type without a text form falls back to the bracketed text.
 #include "ScriptFormat.hpp"
 #include <utility>
 #include "ScriptBinding.hpp"
@@ -97,23 +96,15 @@ namespace orb
 			case asTYPEID_DOUBLE: return AppendNumber<double>(buffer, p);
 			default: break;
 			}
-			asIScriptEngine* engine = script::CurrentScriptEngine();
 			for (const ObjectForm& form : ObjectForms)
 			{
-				if (typeId != asTYPEID_APPOBJECT + form.sequence)
-				{
-					continue;
-				}
-				const asITypeInfo* type = engine ? engine->GetTypeInfoById(typeId) : nullptr;
-				// Without an engine the caller is native and holds a real engine value.
-				if (!type || !script::IsStandIn(type))
+				if (typeId == asTYPEID_APPOBJECT + form.sequence)
 				{
 					form.append(buffer, p);
 					return;
 				}
-				break;
 			}
-			AppendFallback(buffer, typeId, engine);
+			AppendFallback(buffer, typeId, script::CurrentScriptEngine());
 		}
 
 		String FormatNothing() { return String{}; }

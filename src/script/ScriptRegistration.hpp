@@ -30,5 +30,4 @@ namespace orb
 	void RegisterMat3x2(AngelScript::asIScriptEngine* engine);
 	// Until each declared type's own registration lands: the behaviours the script engine needs to accept the
 	// declaration (placeholder construction, no-op destruction and reference counting).
-	void RegisterStandInBehaviours(AngelScript::asIScriptEngine* engine);
 } // namespace orb

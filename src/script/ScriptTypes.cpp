@@ -5,6 +5,8 @@
 #include "ScriptNumeric.hpp"
 #include "ScriptOptional.hpp"
 #include "ScriptRegistration.hpp"
+#include "audio/Audio.hpp"
+#include "audio/Wave.hpp"
 #include "foundation/Circular.hpp"
 #include "foundation/Color.hpp"
 #include "foundation/Date.hpp"
@@ -141,9 +143,9 @@ namespace orb
 		    Pending("SayBuffer", asOBJ_REF, 0),
 		    Pending("Say_impl", Pod, 1),
 		    Built<Key>("Key", Pod | Ints),
-		    Pending("WaveSample", Pod | AppC | Floats),
-		    Pending("Wave", Value | AppCDAK),
-		    Pending("Audio", Value | AppCDAK),
+		    Built<WaveSample>("WaveSample", Pod | Floats),
+		    Built<Wave>("Wave", Value),
+		    Built<Audio>("Audio", Value),
 		    Built<TextureFormat>("TextureFormat", Pod | Ints),
 		    Built<Texture>("Texture", Value),
 		    Built<TextureRegion>("TextureRegion", Value),

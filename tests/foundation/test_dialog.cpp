@@ -12,6 +12,7 @@
 
 using namespace orb;
 using Args = std::vector<std::string>;
+using orbtest::ScopedPath;
 
 namespace
 {
@@ -24,22 +25,6 @@ namespace
 		}
 		return out;
 	}
-
-	// PATH holds only the given folder while it lives.
-	class ScopedPath
-	{
-	public:
-		explicit ScopedPath(const std::string& path) : m_old{std::getenv("PATH") ? std::getenv("PATH") : ""}
-		{
-			setenv("PATH", path.c_str(), 1);
-		}
-		~ScopedPath() { setenv("PATH", m_old.c_str(), 1); }
-		ScopedPath(const ScopedPath&) = delete;
-		ScopedPath& operator=(const ScopedPath&) = delete;
-
-	private:
-		std::string m_old;
-	};
 
 	class DialogTest : public ::testing::Test
 	{

@@ -93,4 +93,48 @@ namespace orb::test
 		     "caught"},
 		});
 	}
+
+	TEST_F(ScriptImageTest, ShapesAndPointsPaintOntoImagesAndOutlinesComeBack)
+	{
+		// Script arguments are evaluated last to first, so each script paints before it formats.
+		const std::string helpers = "const Color R(255, 0, 0); const Color G(0, 255, 0);\n";
+		expectScripts(
+		    {
+		        // paint blends the colour and keeps the image's alpha; overwrite writes all four channels; a point
+		        // outside changes nothing.
+		        {"String Main() { Image img(5, 5, Color(0, 0, 0, 100)); Point(1, 1).paint(img, Color(255, 255, 255, 255)); "
+		         "Point(9, 9).paint(img, R); Point(-1, 0).overwrite(img, R); Point(2, 2).overwrite(img, Color(1, 2, 3, 4)); "
+		         "return Format(img[1, 1], img[2, 2], img[0, 0], img[4, 4]); }",
+		         "(255, 255, 255, 100)(1, 2, 3, 4)(0, 0, 0, 100)(0, 0, 0, 100)"},
+		        {"String Main() { Image img(9, 9); const Rect r = Rect(1, 1, 5, 5).overwriteFrame(img, 1, 0, R); "
+		         "return Format(r, img[1, 1], img[5, 5], img[3, 3], img[0, 0]); }",
+		         "(1, 1, 5, 5)(255, 0, 0, 255)(255, 0, 0, 255)(0, 0, 0, 0)(0, 0, 0, 0)"},
+		        {"String Main() { Image img(9, 9); RectF(1, 1, 2, 2).overwrite(img, G); return Format(img[2, 2], img[3, 3]); }",
+		         "(0, 255, 0, 255)(0, 0, 0, 0)"},
+		        {"String Main() { Image img(9, 9); const Circle c = Circle(4, 4, 3).overwrite(img, R, false); "
+		         "return Format(c, img[4, 4], img[4, 1], img[4, 0], img[0, 0]); }",
+		         "(4, 4, 3)(255, 0, 0, 255)(255, 0, 0, 255)(0, 0, 0, 0)(0, 0, 0, 0)"},
+		        {"String Main() { Image img(9, 9); Line(0, 0, 8, 0).overwrite(img, R, false); return Format(img[4, 0], img[4, 1]); }",
+		         "(255, 0, 0, 255)(0, 0, 0, 0)"},
+		        {"String Main() { Image img(9, 9); Polygon p = Triangle(0, 0, 4, 0, 0, 4).asPolygon(); "
+		         "p.overwrite(img, Vec2(2, 2), G, false); return Format(img[3, 3], img[0, 0]); }",
+		         "(0, 255, 0, 255)(0, 0, 0, 0)"},
+		        {"String Main() { Image img(9, 9); LineString ls = {Vec2(0, 8), Vec2(8, 8)}; ls.paint(img, R); "
+		         "return Format(img[4, 8], img[4, 7]); }",
+		         "(255, 0, 0, 0)(0, 0, 0, 0)"},
+		        // The outline of a 3 x 2 block runs through its edge pixels' centres and corners; Centered moves it by
+		        // half the image's size.
+		        {"String Main() { Image img(6, 6); Rect(1, 1, 3, 2).overwrite(img, Color(255, 255, 255, 255)); "
+		         "Polygon p = img.alphaToPolygon(); return Format(p.boundingRect(), p.area(), "
+		         "img.alphaToPolygonCentered().boundingRect(), img.grayscaleToPolygon(160, false).area(), "
+		         "img.grayscaleToPolygonCentered().boundingRect()); }",
+		         "(1, 1, 2.5, 1.5)3.75(-2, -2, 2.5, 1.5)3.75(-2, -2, 2.5, 1.5)"},
+		        // Grey below the threshold, or alpha without colour, gives no outline.
+		        {"String Main() { Image img(6, 6, Color(100, 100, 100, 255)); Image dark(6, 6, Color(0, 0, 0, 255)); "
+		         "return Format(img.grayscaleToPolygon().isEmpty(), dark.grayscaleToPolygon().isEmpty(), "
+		         "dark.alphaToPolygon().isEmpty(), Image().alphaToPolygon().isEmpty()); }",
+		         "truetruefalsetrue"},
+		    },
+		    helpers);
+	}
 } // namespace orb::test

@@ -47,6 +47,8 @@ namespace orb::test
 			    {"LineStyleParameters", {"LineStyle::SquareDot", "LineStyle::NoCap"}},
 			    {"Shape2D", {"Shape2D()", "Shape2D::Hexagon(10)", "Shape2D::Ngon(2, 10)"}},
 			    {"FloatRect", {"FloatRect(1, 2, 3, 4)"}},
+			    {"Color", {"Color(255, 0, 0, 128)", "Color(0, 0, 0, 0)"}},
+			    {"Image", {"Image(8, 8, Color(1, 2, 3, 4))", "Image()"}},
 			});
 			return samples;
 		}

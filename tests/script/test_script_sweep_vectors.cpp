@@ -24,6 +24,7 @@ namespace orb::test
 			    {"Mat3x2",
 			     {"Mat3x2::Identity()", "Mat3x2(0, 0, 0, 0, 0, 0)", "Mat3x2(1, 2, 3, 4, 5, 6)",
 			      "Mat3x2(float(SweepNaN), 3e38f, -3e38f, 1, 0, 1)"}},
+			    {"Image", {"Image()", "Image(4, 3, Color(1, 2, 3, 4))"}},
 			});
 			return samples;
 		}

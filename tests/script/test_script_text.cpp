@@ -40,7 +40,8 @@ namespace orb::test
 		} types[] = {
 		    // 12 handle and query methods, opCall without arguments, with a String, and for 1 to 10 values.
 		    {"Font", 24, 0, 5},
-		    {"DrawableText", 19, 2, 4},
+		    // opAssign and 18 measuring and drawing methods, then the 8 that paint onto an Image.
+		    {"DrawableText", 27, 2, 4},
 		};
 		for (const auto& t : types)
 		{

@@ -20,7 +20,6 @@ namespace orb::test
 			const AngelScript::asITypeInfo* type = host.getEngine()->GetTypeInfoByName(c.type);
 			ASSERT_NE(type, nullptr) << c.type;
 			EXPECT_EQ(type->GetMethodCount(), c.methods) << c.type;
-			EXPECT_FALSE(script::IsStandIn(type)) << c.type;
 		}
 	}
 

@@ -15,6 +15,8 @@ namespace orb::test
 
 	TEST_F(ScriptHostTest, ProbeScriptNamesEveryDeclaredType)
 	{
+		// Asset handles exist only inside an engine.
+		const EngineContext engine;
 		const char32* probe = UR"(
 int Main()
 {
@@ -38,8 +40,6 @@ int Main()
 		const AssetID id = host.createFromCode(probe, 0);
 		EXPECT_TRUE(host.retrieveMessages().empty());
 		ASSERT_NE(id, 0u);
-		// Asset handles (Texture, Font, ...) are made only inside an engine.
-		const EngineContext engine;
 		EXPECT_EQ(run(id).result, 1);
 	}
 

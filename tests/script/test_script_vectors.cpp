@@ -69,7 +69,7 @@ namespace orb::test
 	TEST_F(ScriptHostTest, VectorAndMatrixTypesHaveTheirMembers)
 	{
 		const MemberCounts expected[] = {
-		    {"Point", 2, 3, 72, 9},  {"Float2", 2, 5, 61, 9}, {"Vec2", 2, 5, 61, 9},
+		    {"Point", 2, 3, 74, 9},  {"Float2", 2, 5, 61, 9}, {"Vec2", 2, 5, 61, 9},
 		    {"Vec3", 3, 5, 58, 12},  {"Vec4", 4, 9, 75, 7},   {"Mat3x2", 6, 2, 15, 11},
 		    {"Circular", 2, 3, 7, 0}, {"OffsetCircular", 3, 3, 16, 0},
 		};

@@ -1,6 +1,7 @@
 #pragma once
 // A stand-in for the desktop's dialog program: a `zenity` script in a folder of its own that records its
 // arguments (one per line) and answers with a prepared path and exit status. Put `dir()` alone on PATH.
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -52,5 +53,21 @@ namespace orbtest
 		[[nodiscard]] std::filesystem::path statusFile() const { return m_dir / "status.txt"; }
 
 		std::filesystem::path m_dir;
+	};
+
+	// PATH holds only the given folder while it lives.
+	class ScopedPath
+	{
+	public:
+		explicit ScopedPath(const std::string& path) : m_old{std::getenv("PATH") ? std::getenv("PATH") : ""}
+		{
+			setenv("PATH", path.c_str(), 1);
+		}
+		~ScopedPath() { setenv("PATH", m_old.c_str(), 1); }
+		ScopedPath(const ScopedPath&) = delete;
+		ScopedPath& operator=(const ScopedPath&) = delete;
+
+	private:
+		std::string m_old;
 	};
 } // namespace orbtest

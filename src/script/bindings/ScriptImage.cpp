@@ -2,6 +2,7 @@
 #include <angelscript.h>
 #include <algorithm>
 #include <new>
+#include "ScriptImagePainting.hpp"
 #include "ScriptSystemBindings.hpp"
 #include "script/ScriptBinding.hpp"
 #include "image/Image.hpp"
@@ -141,12 +142,19 @@ namespace orb::script
 		    {"void shrink_to_fit()", asMETHOD(Image, shrink_to_fit)},
 		    {"void clear()", asMETHOD(Image, clear)},
 		    {"void release()", asMETHOD(Image, release)},
-		    {"Image cloned() const", asMETHOD(Image, cloned)},
+		    {"Image cloned()", asMETHOD(Image, cloned)},
 		    {"void fill(const Color& in)", asMETHOD(Image, fill)},
 		    {"Image clipped(const Rect& in) const", asMETHODPR(Image, clipped, (const Rect&) const, Image)},
 		    {"Image clipped(int32 x, int32 y, int32 w, int32 h) const", asMETHODPR(Image, clipped, (int32, int32, int32, int32) const, Image)},
 		    {"bool save(const String& in, ImageFormat format = ImageFormat::Unspecified) const", asMETHOD(Image, save)},
 		    {"bool saveWithDialog() const", asMETHOD(Image, saveWithDialog)},
+		    {"Polygon alphaToPolygon(uint32 threshold = 160, bool allowHoles = true) const", asMETHOD(Image, alphaToPolygon)},
+		    {"Polygon alphaToPolygonCentered(uint32 threshold = 160, bool allowHoles = true) const",
+		     asMETHOD(Image, alphaToPolygonCentered)},
+		    {"Polygon grayscaleToPolygon(uint32 threshold = 160, bool allowHoles = true) const",
+		     asMETHOD(Image, grayscaleToPolygon)},
+		    {"Polygon grayscaleToPolygonCentered(uint32 threshold = 160, bool allowHoles = true) const",
+		     asMETHOD(Image, grayscaleToPolygonCentered)},
 		};
 		for (const Binding& row : members)
 		{
@@ -204,5 +212,6 @@ namespace orb::script
 		{
 			engine->RegisterObjectMethod("Image", row.declaration, row.function, asCALL_CDECL_OBJLAST);
 		}
+		RegisterImagePainting(engine);
 	}
 } // namespace orb::script
