@@ -2,6 +2,9 @@
 // renderer; what they draw is read back from the scene.
 #include "ScriptTestSupport.hpp"
 #include "graphics/Renderer2DGpuTest.hpp"
+#include "foundation/FilesTestSupport.hpp"
+#include "image/IOrbakImageFormat.hpp"
+#include "support/FakeDialog.hpp"
 #include "text/IOrbakFont.hpp"
 
 namespace orb::test
@@ -129,5 +132,36 @@ namespace orb::test
 		    {51, 37, White, "turned"},                 {65, 37, Red, "turned"},
 		};
 		ExpectPixels(pixels, cases, 2);
+	}
+
+	TEST_F(ScriptTextureGpuTest, IconTexturesAreMippedAndDialogsOpenTheChosenPicture)
+	{
+		detail::Engine<IOrbakImageFormat>()->init();
+		expectExpressions({{"Texture(Icon(0xF007, 24)).isMipped()", "true"},
+		                   {"Texture(Icon(0xF007, 24)).isEmpty()", "false"},
+		                   {"Texture(Icon(0xF007, 24), TextureDesc::Unmipped).isMipped()", "false"},
+		                   {"Image(uint32(3), Color(9, 8, 7, 255)).save(\"picture.png\")", "true"}});
+
+		TempFolder folder;
+		const orbtest::FakeDialog dialog{folder.native("bin")};
+		const orbtest::ScopedPath path{dialog.dir().string()};
+		const std::string picture = (m_dir / "picture.png").string();
+		const struct
+		{
+			std::string answer;
+			int status;
+			const char* expression;
+			const char* text;
+		} cases[] = {
+		    {picture, 0, "Dialog::OpenTexture().size()", "(3, 3)"},
+		    {picture, 0, "Dialog::OpenTexture().isMipped()", "false"},
+		    {picture, 0, "Dialog::OpenTexture(TextureDesc::Mipped).isMipped()", "true"},
+		    {"", 1, "Dialog::OpenTexture().isEmpty()", "true"},
+		};
+		for (const auto& c : cases)
+		{
+			dialog.answer(c.answer, c.status);
+			EXPECT_EQ(expression(c.expression), c.text) << c.expression;
+		}
 	}
 } // namespace orb::test
