@@ -5,11 +5,14 @@
 // built with sanitizers to make the sweep catch memory and undefined-behaviour faults too.
 #include <angelscript.h>
 #include <algorithm>
+#include <cstring>
 #include <limits>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
+#include "script/ScriptBinding.hpp"
 
 namespace orb::test
 {
@@ -44,6 +47,14 @@ namespace orb::test
 		std::vector<std::string> unsampled; // declarations left out: a parameter type without samples
 	};
 
+	struct SweepComparison
+	{
+		std::size_t compared = 0;             // calls made both ways and compared
+		std::size_t raised = 0;               // script calls that raised (nothing to compare)
+		std::vector<std::string> faults;      // disagreements, one line each
+		std::vector<std::string> notCompared; // declarations left out, with the reason
+	};
+
 	class ScriptSweep
 	{
 	public:
@@ -59,36 +70,9 @@ namespace orb::test
 		SweepPlan plan(const std::string& type, const std::set<std::string>& skip = {}) const
 		{
 			SweepPlan plan;
-			const AngelScript::asITypeInfo* info = m_engine->GetTypeInfoByName(type.c_str());
-			if (!info)
+			if (!visit(type, skip, [&](const AngelScript::asIScriptFunction* f, const Kind kind) { add(plan, f, kind, type); }))
 			{
-				plan.unsampled.push_back(type + " (no such type)");
-				return plan;
-			}
-			for (AngelScript::asUINT i = 0; i < info->GetMethodCount(); ++i)
-			{
-				const AngelScript::asIScriptFunction* f = info->GetMethodByIndex(i);
-				if (!skip.contains(f->GetName()))
-				{
-					add(plan, f, Kind::Method, type);
-				}
-			}
-			for (AngelScript::asUINT i = 0; i < info->GetBehaviourCount(); ++i)
-			{
-				AngelScript::asEBehaviours behaviour{};
-				const AngelScript::asIScriptFunction* f = info->GetBehaviourByIndex(i, &behaviour);
-				if (behaviour == AngelScript::asBEHAVE_CONSTRUCT)
-				{
-					add(plan, f, Kind::Constructor, type);
-				}
-			}
-			for (AngelScript::asUINT i = 0; i < m_engine->GetGlobalFunctionCount(); ++i)
-			{
-				const AngelScript::asIScriptFunction* f = m_engine->GetGlobalFunctionByIndex(i);
-				if (type == f->GetNamespace())
-				{
-					add(plan, f, Kind::Function, type);
-				}
+				plan.unsampled.push_back(type + " (no such type or namespace)");
 			}
 			return plan;
 		}
@@ -97,15 +81,28 @@ namespace orb::test
 		SweepPlan planFunctions(const std::set<std::string>& names) const
 		{
 			SweepPlan plan;
-			for (AngelScript::asUINT i = 0; i < m_engine->GetGlobalFunctionCount(); ++i)
-			{
-				const AngelScript::asIScriptFunction* f = m_engine->GetGlobalFunctionByIndex(i);
-				if (std::string{f->GetNamespace()}.empty() && names.contains(f->GetName()))
-				{
-					add(plan, f, Kind::Function, "");
-				}
-			}
+			visitFunctions(names, [&](const AngelScript::asIScriptFunction* f) { add(plan, f, Kind::Function, ""); });
 			return plan;
+		}
+
+		// The same calls made from scripts and directly on the engine function kept with each registration, on
+		// the same sample bits; results (and the object and arguments after the call) compared byte for byte.
+		// `byteTypes` are the script object types all of whose bytes are members (no padding, no pointers).
+		// Declarations are checked against the engine function's parameters too: a script reference must
+		// meet a C++ reference, a primitive by value a primitive by value, of the same size.
+		SweepComparison compare(const std::string& type, const std::set<std::string>& skip,
+		                        const std::set<std::string>& byteTypes) const
+		{
+			SweepComparison out;
+			visit(type, skip, [&](const AngelScript::asIScriptFunction* f, const Kind kind) { compareOne(out, f, kind, type, byteTypes); });
+			return out;
+		}
+
+		SweepComparison compareFunctions(const std::set<std::string>& names, const std::set<std::string>& byteTypes) const
+		{
+			SweepComparison out;
+			visitFunctions(names, [&](const AngelScript::asIScriptFunction* f) { compareOne(out, f, Kind::Function, "", byteTypes); });
+			return out;
 		}
 
 	private:
@@ -115,6 +112,334 @@ namespace orb::test
 			Constructor,
 			Function,
 		};
+
+		template <class Visit> bool visit(const std::string& type, const std::set<std::string>& skip, Visit&& visitor) const
+		{
+			// A namespace without a type of its name (Periodic) has its functions only.
+			const AngelScript::asITypeInfo* info = m_engine->GetTypeInfoByName(type.c_str());
+			bool found = info != nullptr;
+			for (AngelScript::asUINT i = 0; info && i < info->GetMethodCount(); ++i)
+			{
+				const AngelScript::asIScriptFunction* f = info->GetMethodByIndex(i);
+				if (!skip.contains(f->GetName()))
+				{
+					visitor(f, Kind::Method);
+				}
+			}
+			for (AngelScript::asUINT i = 0; info && i < info->GetBehaviourCount(); ++i)
+			{
+				AngelScript::asEBehaviours behaviour{};
+				const AngelScript::asIScriptFunction* f = info->GetBehaviourByIndex(i, &behaviour);
+				if (behaviour == AngelScript::asBEHAVE_CONSTRUCT)
+				{
+					visitor(f, Kind::Constructor);
+				}
+			}
+			for (AngelScript::asUINT i = 0; i < m_engine->GetGlobalFunctionCount(); ++i)
+			{
+				const AngelScript::asIScriptFunction* f = m_engine->GetGlobalFunctionByIndex(i);
+				if (type == f->GetNamespace() && !skip.contains(f->GetName()))
+				{
+					visitor(f, Kind::Function);
+					found = true;
+				}
+			}
+			return found;
+		}
+
+		template <class Visit> void visitFunctions(const std::set<std::string>& names, Visit&& visitor) const
+		{
+			for (AngelScript::asUINT i = 0; i < m_engine->GetGlobalFunctionCount(); ++i)
+			{
+				const AngelScript::asIScriptFunction* f = m_engine->GetGlobalFunctionByIndex(i);
+				if (std::string{f->GetNamespace()}.empty() && names.contains(f->GetName()))
+				{
+					visitor(f);
+				}
+			}
+		}
+
+		// The shape the script engine gives a value of this type (a reference parameter or result aside).
+		script::ValueShape scriptShape(const int typeId) const
+		{
+			using namespace AngelScript;
+			if (typeId == asTYPEID_VOID)
+			{
+				return {};
+			}
+			if (typeId & asTYPEID_OBJHANDLE)
+			{
+				return {sizeof(void*), script::ValueKind::Handle};
+			}
+			if (typeId == asTYPEID_BOOL)
+			{
+				return {1, script::ValueKind::Boolean};
+			}
+			if (typeId == asTYPEID_FLOAT || typeId == asTYPEID_DOUBLE)
+			{
+				return {static_cast<std::size_t>(m_engine->GetSizeOfPrimitiveType(typeId)), script::ValueKind::Floating};
+			}
+			if (!(typeId & asTYPEID_MASK_OBJECT))
+			{
+				return {static_cast<std::size_t>(m_engine->GetSizeOfPrimitiveType(typeId)), script::ValueKind::Integer};
+			}
+			const asITypeInfo* info = m_engine->GetTypeInfoById(typeId);
+			return {info ? info->GetSize() : 0,
+			        (info && (info->GetFlags() & asOBJ_POD)) ? script::ValueKind::Object : script::ValueKind::OwningObject};
+		}
+
+		static bool sameKind(const script::ValueKind a, const script::ValueKind b)
+		{
+			const auto object = [](const script::ValueKind k) {
+				return k == script::ValueKind::Object || k == script::ValueKind::OwningObject;
+			};
+			return a == b || (object(a) && object(b));
+		}
+
+		static std::string hex(const unsigned char* bytes, const std::size_t size)
+		{
+			static const char digits[] = "0123456789abcdef";
+			std::string text;
+			for (std::size_t i = 0; i < size; ++i)
+			{
+				text += digits[bytes[i] >> 4];
+				text += digits[bytes[i] & 15];
+			}
+			return text;
+		}
+
+		// Declaration against the engine function: one line per disagreement.
+		std::vector<std::string> signatureFaults(const AngelScript::asIScriptFunction* f, const script::DirectCall& direct,
+		                                         const Kind kind) const
+		{
+			std::vector<std::string> faults;
+			const auto check = [&](const std::string& what, const int typeId, const bool scriptReference,
+			                       const script::ValueShape& engine) {
+				const script::ValueShape shape = scriptShape(typeId);
+				if (shape.size != engine.size || !sameKind(shape.kind, engine.kind))
+				{
+					faults.push_back(what + ": the script's " + std::to_string(shape.size) + " bytes of kind " +
+					                 std::to_string(static_cast<int>(shape.kind)) + ", the engine function's " +
+					                 std::to_string(engine.size) + " bytes of kind " + std::to_string(static_cast<int>(engine.kind)));
+				}
+				// Through the generic interface an object parameter is read by address either way.
+				const bool objectValue = !direct.native && !engine.reference &&
+				                         (engine.kind == script::ValueKind::Object || engine.kind == script::ValueKind::OwningObject);
+				if (scriptReference != engine.reference && !objectValue)
+				{
+					faults.push_back(what + (scriptReference ? ": a script reference meets a value" : ": a script value meets a reference"));
+				}
+			};
+			if (f->GetParamCount() != direct.argumentCount)
+			{
+				faults.push_back("parameter count " + std::to_string(f->GetParamCount()) + " vs " + std::to_string(direct.argumentCount));
+				return faults;
+			}
+			for (AngelScript::asUINT p = 0; p < f->GetParamCount(); ++p)
+			{
+				int typeId = 0;
+				AngelScript::asDWORD flags = 0;
+				f->GetParam(p, &typeId, &flags);
+				check("parameter " + std::to_string(p), typeId, (flags & AngelScript::asTM_INOUTREF) != 0, direct.arguments[p]);
+			}
+			if (kind == Kind::Constructor)
+			{
+				check("constructed value", f->GetObjectType()->GetTypeId(), false, direct.result);
+				return faults;
+			}
+			AngelScript::asDWORD flags = 0;
+			const int returnId = f->GetReturnTypeId(&flags);
+			check("result", returnId, (flags & AngelScript::asTM_INOUTREF) != 0, direct.result);
+			if (kind == Kind::Method)
+			{
+				check("object", f->GetObjectType()->GetTypeId(), false, direct.object);
+			}
+			return faults;
+		}
+
+		bool bytewise(const int typeId, const std::set<std::string>& byteTypes) const
+		{
+			if (typeId == AngelScript::asTYPEID_VOID)
+			{
+				return true;
+			}
+			if (typeId & AngelScript::asTYPEID_OBJHANDLE)
+			{
+				return false;
+			}
+			if (!(typeId & AngelScript::asTYPEID_MASK_OBJECT))
+			{
+				return true;
+			}
+			const char* name = m_engine->GetTypeDeclaration(typeId, true);
+			return name && byteTypes.contains(name);
+		}
+
+		// Bytes of a value, kept 16-byte aligned for the direct call.
+		struct Bytes
+		{
+			explicit Bytes(const std::size_t n) : blocks((n + 15) / 16 + 1), size{n} {}
+			Bytes(const void* from, const std::size_t n) : Bytes{n} { std::memcpy(data(), from, n); }
+			unsigned char* data() { return reinterpret_cast<unsigned char*>(blocks.data()); }
+			struct alignas(16) Block
+			{
+				unsigned char b[16];
+			};
+			std::vector<Block> blocks;
+			std::size_t size;
+		};
+
+		void compareOne(SweepComparison& out, const AngelScript::asIScriptFunction* f, const Kind kind, const std::string& type,
+		                const std::set<std::string>& byteTypes) const
+		{
+			using namespace AngelScript;
+			const std::string declaration = f->GetDeclaration(true, true, true);
+			const auto* direct = static_cast<const script::DirectCall*>(f->GetUserData(script::DirectCallUserDataKey));
+			if (!direct)
+			{
+				out.notCompared.push_back(declaration + " (no direct call)");
+				return;
+			}
+			const std::vector<std::string> mismatched = signatureFaults(f, *direct, kind);
+			for (const std::string& fault : mismatched)
+			{
+				out.faults.push_back(declaration + ": " + fault);
+			}
+			if (!mismatched.empty())
+			{
+				return;
+			}
+			asDWORD returnFlags = 0;
+			const int returnId = (kind == Kind::Constructor) ? f->GetObjectType()->GetTypeId() : f->GetReturnTypeId(&returnFlags);
+			const bool returnsValue = (returnId != asTYPEID_VOID) && !(returnFlags & asTM_INOUTREF);
+			std::vector<int> types;
+			for (asUINT p = 0; p < f->GetParamCount(); ++p)
+			{
+				int typeId = 0;
+				f->GetParam(p, &typeId);
+				types.push_back(typeId);
+			}
+			const int selfId = (kind == Kind::Method) ? f->GetObjectType()->GetTypeId() : asTYPEID_VOID;
+			bool comparable = bytewise(returnsValue ? returnId : asTYPEID_VOID, byteTypes) && bytewise(selfId, byteTypes);
+			std::size_t rounds = 1;
+			std::vector<const std::vector<std::string>*> samples;
+			for (const int typeId : types)
+			{
+				comparable = comparable && bytewise(typeId, byteTypes);
+				samples.push_back(samplesOf(typeId));
+				comparable = comparable && samples.back();
+				rounds = std::max(rounds, samples.back() ? samples.back()->size() : 0);
+			}
+			const std::vector<std::string>* selfSamples = (kind == Kind::Method) ? samplesOf(selfId) : nullptr;
+			if (kind == Kind::Method)
+			{
+				comparable = comparable && selfSamples;
+				rounds = std::max(rounds, selfSamples ? selfSamples->size() : 0);
+			}
+			if (!comparable)
+			{
+				out.notCompared.push_back(declaration + " (values not comparable byte for byte, or without samples)");
+				return;
+			}
+			const std::string resultType = returnsValue ? m_engine->GetTypeDeclaration(returnId, true) : "void";
+			std::string code;
+			for (std::size_t k = 0; k < rounds; ++k)
+			{
+				const std::string r = std::to_string(k);
+				std::string arguments;
+				for (std::size_t p = 0; p < types.size(); ++p)
+				{
+					const std::vector<std::string>& s = *samples[p];
+					const std::string name = "a" + r + "_" + std::to_string(p);
+					code += std::string{m_engine->GetTypeDeclaration(types[p], true)} + " " + name + " = " + s[(k + p) % s.size()] + ";\n";
+					arguments += (p ? ", " : "") + name;
+				}
+				std::string call;
+				switch (kind)
+				{
+				case Kind::Method:
+					code += type + " self" + r + " = " + (*selfSamples)[k % selfSamples->size()] + ";\n";
+					call = (std::string{f->GetName()} == "opImplConv") ? "self" + r
+					                                                   : "self" + r + "." + f->GetName() + "(" + arguments + ")";
+					break;
+				case Kind::Constructor:
+					call = type + "(" + arguments + ")";
+					break;
+				case Kind::Function:
+				{
+					const std::string space = f->GetNamespace();
+					call = (space.empty() ? "" : space + "::") + f->GetName() + "(" + arguments + ")";
+					break;
+				}
+				}
+				code += resultType + " Run" + r + "() { " +
+				        (returnsValue ? resultType + " result = " + call + "; return result; }\n" : call + "; }\n");
+			}
+			asIScriptModule* module = m_engine->GetModule("SweepComparison", asGM_ALWAYS_CREATE);
+			module->AddScriptSection("comparison", code.c_str(), code.size());
+			if (module->Build() < 0)
+			{
+				out.faults.push_back(declaration + ": does not compile\n" + code);
+				module->Discard();
+				return;
+			}
+			asIScriptContext* context = m_engine->CreateContext();
+			const auto global = [&](const std::string& name) {
+				return module->GetAddressOfGlobalVar(static_cast<asUINT>(module->GetGlobalVarIndexByName(name.c_str())));
+			};
+			for (std::size_t k = 0; k < rounds; ++k)
+			{
+				const std::string r = std::to_string(k);
+				// The inputs' bytes before the script call changes any of them.
+				std::vector<Bytes> inputs;
+				std::vector<void*> addresses;
+				for (std::size_t p = 0; p < types.size(); ++p)
+				{
+					inputs.emplace_back(global("a" + r + "_" + std::to_string(p)), scriptShape(types[p]).size);
+				}
+				std::optional<Bytes> self;
+				if (kind == Kind::Method)
+				{
+					self.emplace(global("self" + r), scriptShape(selfId).size);
+				}
+				context->Prepare(module->GetFunctionByName(("Run" + r).c_str()));
+				if (context->Execute() != asEXECUTION_FINISHED)
+				{
+					++out.raised;
+					continue;
+				}
+				for (Bytes& input : inputs)
+				{
+					addresses.push_back(input.data());
+				}
+				const std::size_t resultSize = returnsValue ? scriptShape(returnId).size : 0;
+				Bytes result{std::max(resultSize, direct->result.size)};
+				direct->call(self ? self->data() : nullptr, addresses.data(), result.data());
+				const std::string where = declaration + ", samples of round " + r + " in\n" + code + ": ";
+				if (resultSize && std::memcmp(context->GetAddressOfReturnValue(), result.data(), resultSize) != 0)
+				{
+					out.faults.push_back(where + "script result " +
+					                     hex(static_cast<const unsigned char*>(context->GetAddressOfReturnValue()), resultSize) +
+					                     ", engine function " + hex(result.data(), resultSize));
+				}
+				if (self && std::memcmp(global("self" + r), self->data(), self->size) != 0)
+				{
+					out.faults.push_back(where + "object after the script call " +
+					                     hex(static_cast<const unsigned char*>(global("self" + r)), self->size) +
+					                     ", after the direct call " + hex(self->data(), self->size));
+				}
+				for (std::size_t p = 0; p < types.size(); ++p)
+				{
+					if (std::memcmp(global("a" + r + "_" + std::to_string(p)), inputs[p].data(), inputs[p].size) != 0)
+					{
+						out.faults.push_back(where + "argument " + std::to_string(p) + " differs after the call");
+					}
+				}
+				++out.compared;
+			}
+			context->Release();
+			module->Discard();
+		}
 
 		const std::vector<std::string>* samplesOf(const int typeId) const
 		{

@@ -18,6 +18,7 @@ namespace orb::test
 			// index 2^32 - 1 is tested there by the expression tests.
 			std::erase(samples["uint"], "4294967295");
 #endif
+			samples.insert({{"int8", {"0", "-128", "127"}}, {"int16", {"0", "-32768", "32767"}}, {"uint16", {"0", "65535"}}});
 			samples["uint"].push_back("2");
 			samples["uint"].push_back("3");
 			samples["uint"].push_back("4");
@@ -50,31 +51,96 @@ namespace orb::test
 			});
 			return samples;
 		}
+
+		// A bare script host has no window, input or renderer: the mouse tests and drawing are left to the GPU test.
+		const std::set<std::string> NeedEngine = {"leftClicked",   "leftPressed",     "leftReleased", "rightClicked",
+		                                          "rightPressed",  "rightReleased",   "mouseOver",    "draw",
+		                                          "drawFrame",     "drawShadow",      "drawPie",      "drawArc",
+		                                          "drawArrow",     "drawClosed",      "drawCatmullRom", "drawCatmullRomClosed",
+		                                          "drawWireframe", "drawTransformed", "opCall"};
+
+		const char* const MathFunctions[] = {"Fmod", "Fraction", "Frexp", "Ldexp", "Log",     "Log2",      "Log10",    "Modf",
+		                                     "Pow",  "Sign",     "ToRadians", "ToDegrees", "Abs", "AbsDiff", "Square", "Exp",
+		                                     "Exp2", "Rsqrt",    "Sqrt",  "Ceil",  "Floor",   "Round",     "Saturate", "Acos",
+		                                     "Asin", "Atan",     "Atan2", "Cos",   "Cosh",    "Sin",       "Sinh",     "Tan",
+		                                     "Tanh", "Normalize", "Smoothstep"};
+
+		std::vector<std::string> Easings()
+		{
+			std::vector<std::string> names;
+			for (const char* form : {"EaseIn", "EaseOut", "EaseInOut"})
+			{
+				for (const char* curve : {"Linear", "Sine", "Quad", "Cubic", "Quart", "Quint", "Expo", "Circ", "Back", "Elastic", "Bounce"})
+				{
+					names.push_back(std::string{form} + curve);
+				}
+			}
+			return names;
+		}
 	} // namespace
 
 	TEST_F(ScriptHostTest, SweepOfShapeBindingsCompilesAndFinishesEveryCall)
 	{
 		EnsureVectorConstructors(host.getEngine());
 		const ScriptSweep sweep{host.getEngine(), ShapeSamples()};
-		// A bare script host has no window, input or renderer: the mouse tests and drawing are left to the GPU test.
-		const std::set<std::string> needEngine = {"leftClicked", "leftPressed",  "leftReleased", "rightClicked",
-		                                          "rightPressed", "rightReleased", "mouseOver",   "draw",
-		                                          "drawFrame",   "drawShadow",   "drawPie",      "drawArc",
-		                                          "drawArrow",   "drawClosed",   "drawCatmullRom", "drawCatmullRomClosed",
-		                                          "drawWireframe", "drawTransformed", "opCall"};
 		std::size_t swept = 0;
 		for (const char* type : {"Bezier2", "Bezier3", "Line", "Rect", "RectF", "Circle", "Ellipse", "Triangle", "Quad",
 		                         "RoundRect", "Polygon", "LineString", "FloatRect", "LineStyle", "LineStyleParameters",
 		                         "Shape2D"})
 		{
-			const SweepPlan plan = sweep.plan(type, needEngine);
+			const SweepPlan plan = sweep.plan(type, NeedEngine);
 			for (const SweepScript& script : plan.scripts)
 			{
 				EXPECT_EQ(evaluate(script.code), "done") << script.function << "\n" << script.code;
 				++swept;
 			}
 		}
-		EXPECT_GT(swept, 300u);
+		// Random numbers, maths, waves and easings.
+		std::set<std::string> functions = {"Random",      "RandomBool",  "RandomPoint", "RandomVec2",   "RandomVec3onUnitSphere",
+		                                   "RandomVec3insideUnitSphere", "RandomVec3", "RandomVec4", "RandomColor", "RandomColorF",
+		                                   "RandomHSV"};
+		functions.insert(std::begin(MathFunctions), std::end(MathFunctions));
+		const std::vector<std::string> easings = Easings();
+		functions.insert(easings.begin(), easings.end());
+		for (const SweepPlan& plan : {sweep.planFunctions(functions), sweep.plan("Periodic")})
+		{
+			EXPECT_THAT(plan.unsampled, ::testing::IsEmpty());
+			for (const SweepScript& script : plan.scripts)
+			{
+				EXPECT_EQ(evaluate(script.code), "done") << script.function << "\n" << script.code;
+				++swept;
+			}
+		}
+		EXPECT_GT(swept, 450u);
+	}
+
+	TEST_F(ScriptHostTest, ShapeAndMathsCallsGiveTheEngineFunctionsBits)
+	{
+		EnsureVectorConstructors(host.getEngine());
+		const ScriptSweep sweep{host.getEngine(), ShapeSamples()};
+		// Values every byte of which is a member (LineStyle's bools leave padding).
+		const std::set<std::string> byteTypes = {"Vec2", "Point",   "ColorF", "Line",     "Bezier2",  "Bezier3",  "Rect",
+		                                         "RectF", "Circle", "Ellipse", "Triangle", "Quad",     "RoundRect", "FloatRect"};
+		std::vector<SweepComparison> parts;
+		for (const char* type : {"Bezier2", "Bezier3", "Line", "Rect", "RectF", "Circle", "Ellipse", "Triangle", "Quad",
+		                         "RoundRect", "Polygon", "LineString", "FloatRect", "Periodic"})
+		{
+			parts.push_back(sweep.compare(type, NeedEngine, byteTypes));
+		}
+		std::set<std::string> functions{std::begin(MathFunctions), std::end(MathFunctions)};
+		const std::vector<std::string> easings = Easings();
+		functions.insert(easings.begin(), easings.end());
+		parts.push_back(sweep.compareFunctions(functions, byteTypes));
+		std::size_t compared = 0;
+		for (const SweepComparison& part : parts)
+		{
+			compared += part.compared;
+			for (const std::string& fault : part.faults)
+			{
+				ADD_FAILURE() << fault;
+			}
+		}
+		EXPECT_GT(compared, 1800u);
 	}
 } // namespace orb::test
 #endif

@@ -81,7 +81,7 @@ namespace orb::script
 
 	void RegisterMathFunctions(asIScriptEngine* engine)
 	{
-		for (const Binding& row : std::initializer_list<Binding>{
+		RegisterNativeFunctions(engine, {
 		         {"double Fmod(double, double)", Native<[](double x, double y) { return std::fmod(x, y); }>()},
 		         {"double Fraction(double)", Native<[](double x) { return x - std::floor(x); }>()},
 		         {"double Frexp(double, double& inout)", Native<[](double x, double& e) {
@@ -128,9 +128,6 @@ namespace orb::script
 		         {"double Normalize(double)", Native<[](double x) { return (x == 0.0) ? 0.0 : 1.0; }>()},
 		         {"double Smoothstep(double)", Native<&Smoothstep1>()},
 		         {"double Smoothstep(double, double, double)", Native<&Smoothstep3>()},
-		     })
-		{
-			engine->RegisterGlobalFunction(row.declaration, row.function, asCALL_CDECL);
-		}
+		     });
 	}
 } // namespace orb::script

@@ -17,7 +17,8 @@ namespace orb::script
 	{
 		for (const Binding& row : rows)
 		{
-			engine->RegisterObjectMethod(type, row.declaration, row.function, asCALL_GENERIC);
+			KeepDirectCall(engine, engine->RegisterObjectMethod(type, row.declaration, row.function, asCALL_GENERIC),
+			               row.function.direct);
 		}
 	}
 
@@ -41,7 +42,9 @@ namespace orb::script
 	{
 		for (const Binding& row : rows)
 		{
-			engine->RegisterObjectBehaviour(type, asBEHAVE_CONSTRUCT, row.declaration, row.function, asCALL_GENERIC);
+			KeepDirectCall(engine,
+			               engine->RegisterObjectBehaviour(type, asBEHAVE_CONSTRUCT, row.declaration, row.function, asCALL_GENERIC),
+			               row.function.direct);
 		}
 	}
 
