@@ -47,6 +47,15 @@ namespace orb::test
 		std::vector<std::string> unsampled; // declarations left out: a parameter type without samples
 	};
 
+	// How the bytes of a compared value divide into lanes.
+	enum class SweepLanes
+	{
+		Bytes,   // integers, bytes and bools: every bit
+		Doubles, // every 8 bytes a double
+		Floats,  // every 4 bytes a float
+	};
+	using SweepByteTypes = std::map<std::string, SweepLanes>;
+
 	struct SweepComparison
 	{
 		std::size_t compared = 0;             // calls made both ways and compared
@@ -87,18 +96,20 @@ namespace orb::test
 
 		// The same calls made from scripts and directly on the engine function kept with each registration, on
 		// the same sample bits; results (and the object and arguments after the call) compared byte for byte.
-		// `byteTypes` are the script object types all of whose bytes are members (no padding, no pointers).
+		// `byteTypes` are the script object types all of whose bytes are members (no padding, no pointers), with
+		// the lanes they are made of. A NaN matches any NaN: the compiler need not keep a NaN's sign or payload
+		// (it may fold `a - -b` into `a + b`), so two inlinings of one formula can differ there.
 		// Declarations are checked against the engine function's parameters too: a script reference must
 		// meet a C++ reference, a primitive by value a primitive by value, of the same size.
 		SweepComparison compare(const std::string& type, const std::set<std::string>& skip,
-		                        const std::set<std::string>& byteTypes) const
+		                        const SweepByteTypes& byteTypes) const
 		{
 			SweepComparison out;
 			visit(type, skip, [&](const AngelScript::asIScriptFunction* f, const Kind kind) { compareOne(out, f, kind, type, byteTypes); });
 			return out;
 		}
 
-		SweepComparison compareFunctions(const std::set<std::string>& names, const std::set<std::string>& byteTypes) const
+		SweepComparison compareFunctions(const std::set<std::string>& names, const SweepByteTypes& byteTypes) const
 		{
 			SweepComparison out;
 			visitFunctions(names, [&](const AngelScript::asIScriptFunction* f) { compareOne(out, f, Kind::Function, "", byteTypes); });
@@ -257,22 +268,57 @@ namespace orb::test
 			return faults;
 		}
 
-		bool bytewise(const int typeId, const std::set<std::string>& byteTypes) const
+		// The lanes of a value of the type; none for a type not compared byte for byte.
+		std::optional<SweepLanes> lanesOf(const int typeId, const SweepByteTypes& byteTypes) const
 		{
-			if (typeId == AngelScript::asTYPEID_VOID)
+			if (typeId == AngelScript::asTYPEID_DOUBLE)
 			{
-				return true;
+				return SweepLanes::Doubles;
 			}
-			if (typeId & AngelScript::asTYPEID_OBJHANDLE)
+			if (typeId == AngelScript::asTYPEID_FLOAT)
 			{
-				return false;
+				return SweepLanes::Floats;
 			}
 			if (!(typeId & AngelScript::asTYPEID_MASK_OBJECT))
 			{
-				return true;
+				return SweepLanes::Bytes;
 			}
 			const char* name = m_engine->GetTypeDeclaration(typeId, true);
-			return name && byteTypes.contains(name);
+			const auto it = (name && !(typeId & AngelScript::asTYPEID_OBJHANDLE)) ? byteTypes.find(name) : byteTypes.end();
+			return (it == byteTypes.end()) ? std::nullopt : std::optional{it->second};
+		}
+
+		static bool sameValue(const void* a, const void* b, const std::size_t size, const SweepLanes lanes)
+		{
+			const auto lanesMatch = [&]<class F>(F) {
+				for (std::size_t at = 0; at + sizeof(F) <= size; at += sizeof(F))
+				{
+					F x;
+					F y;
+					std::memcpy(&x, static_cast<const unsigned char*>(a) + at, sizeof(F));
+					std::memcpy(&y, static_cast<const unsigned char*>(b) + at, sizeof(F));
+					if (std::memcmp(&x, &y, sizeof(F)) != 0 && !(x != x && y != y))
+					{
+						return false;
+					}
+				}
+				return true;
+			};
+			switch (lanes)
+			{
+			case SweepLanes::Doubles:
+				return lanesMatch(0.0);
+			case SweepLanes::Floats:
+				return lanesMatch(0.0f);
+			case SweepLanes::Bytes:
+				break;
+			}
+			return std::memcmp(a, b, size) == 0;
+		}
+
+		bool bytewise(const int typeId, const SweepByteTypes& byteTypes) const
+		{
+			return typeId == AngelScript::asTYPEID_VOID || lanesOf(typeId, byteTypes).has_value();
 		}
 
 		// Bytes of a value, kept 16-byte aligned for the direct call.
@@ -290,7 +336,7 @@ namespace orb::test
 		};
 
 		void compareOne(SweepComparison& out, const AngelScript::asIScriptFunction* f, const Kind kind, const std::string& type,
-		                const std::set<std::string>& byteTypes) const
+		                const SweepByteTypes& byteTypes) const
 		{
 			using namespace AngelScript;
 			const std::string declaration = f->GetDeclaration(true, true, true);
@@ -416,13 +462,13 @@ namespace orb::test
 				Bytes result{std::max(resultSize, direct->result.size)};
 				direct->call(self ? self->data() : nullptr, addresses.data(), result.data());
 				const std::string where = declaration + ", samples of round " + r + " in\n" + code + ": ";
-				if (resultSize && std::memcmp(context->GetAddressOfReturnValue(), result.data(), resultSize) != 0)
+				if (resultSize && !sameValue(context->GetAddressOfReturnValue(), result.data(), resultSize, *lanesOf(returnId, byteTypes)))
 				{
 					out.faults.push_back(where + "script result " +
 					                     hex(static_cast<const unsigned char*>(context->GetAddressOfReturnValue()), resultSize) +
 					                     ", engine function " + hex(result.data(), resultSize));
 				}
-				if (self && std::memcmp(global("self" + r), self->data(), self->size) != 0)
+				if (self && !sameValue(global("self" + r), self->data(), self->size, *lanesOf(selfId, byteTypes)))
 				{
 					out.faults.push_back(where + "object after the script call " +
 					                     hex(static_cast<const unsigned char*>(global("self" + r)), self->size) +
@@ -430,7 +476,7 @@ namespace orb::test
 				}
 				for (std::size_t p = 0; p < types.size(); ++p)
 				{
-					if (std::memcmp(global("a" + r + "_" + std::to_string(p)), inputs[p].data(), inputs[p].size) != 0)
+					if (!sameValue(global("a" + r + "_" + std::to_string(p)), inputs[p].data(), inputs[p].size, *lanesOf(types[p], byteTypes)))
 					{
 						out.faults.push_back(where + "argument " + std::to_string(p) + " differs after the call");
 					}

@@ -119,8 +119,12 @@ namespace orb::test
 		EnsureVectorConstructors(host.getEngine());
 		const ScriptSweep sweep{host.getEngine(), ShapeSamples()};
 		// Values every byte of which is a member (LineStyle's bools leave padding).
-		const std::set<std::string> byteTypes = {"Vec2", "Point",   "ColorF", "Line",     "Bezier2",  "Bezier3",  "Rect",
-		                                         "RectF", "Circle", "Ellipse", "Triangle", "Quad",     "RoundRect", "FloatRect"};
+		SweepByteTypes byteTypes = {{"Point", SweepLanes::Bytes}, {"Rect", SweepLanes::Bytes}, {"FloatRect", SweepLanes::Floats}};
+		for (const char* doubles : {"Vec2", "ColorF", "Line", "Bezier2", "Bezier3", "RectF", "Circle", "Ellipse", "Triangle",
+		                            "Quad", "RoundRect"})
+		{
+			byteTypes.insert({doubles, SweepLanes::Doubles});
+		}
 		std::vector<SweepComparison> parts;
 		for (const char* type : {"Bezier2", "Bezier3", "Line", "Rect", "RectF", "Circle", "Ellipse", "Triangle", "Quad",
 		                         "RoundRect", "Polygon", "LineString", "FloatRect", "Periodic"})

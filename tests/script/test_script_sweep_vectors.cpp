@@ -67,8 +67,12 @@ namespace orb::test
 	{
 		const ScriptSweep sweep{host.getEngine(), ColourAndVectorSamples()};
 		// Every byte of these is a member.
-		const std::set<std::string> byteTypes = {"Color", "ColorF", "HSV",      "Point",          "Float2", "Vec2",
-		                                         "Vec3",  "Vec4",   "Circular", "OffsetCircular", "Mat3x2"};
+		const SweepByteTypes byteTypes = {{"Color", SweepLanes::Bytes},     {"ColorF", SweepLanes::Doubles},
+		                                  {"HSV", SweepLanes::Doubles},     {"Point", SweepLanes::Bytes},
+		                                  {"Float2", SweepLanes::Floats},   {"Vec2", SweepLanes::Doubles},
+		                                  {"Vec3", SweepLanes::Doubles},    {"Vec4", SweepLanes::Doubles},
+		                                  {"Circular", SweepLanes::Doubles}, {"OffsetCircular", SweepLanes::Doubles},
+		                                  {"Mat3x2", SweepLanes::Floats}};
 		SweepComparison all;
 		const auto collect = [&](const SweepComparison& one) {
 			all.compared += one.compared;
@@ -76,7 +80,7 @@ namespace orb::test
 			all.faults.insert(all.faults.end(), one.faults.begin(), one.faults.end());
 			all.notCompared.insert(all.notCompared.end(), one.notCompared.begin(), one.notCompared.end());
 		};
-		for (const std::string& type : byteTypes)
+		for (const auto& [type, lanes] : byteTypes)
 		{
 			collect(sweep.compare(type, NeedEngine, byteTypes));
 		}

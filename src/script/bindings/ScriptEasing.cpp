@@ -101,19 +101,19 @@ namespace orb::script
 
 		template <Curve In> Kind Forms(const char* name)
 		{
-			return {name, Native<In>(), Native<&EaseOut<In>>(), Native<&EaseInOut<In>>()};
+			return {name, Generic<In>(), Generic<&EaseOut<In>>(), Generic<&EaseInOut<In>>()};
 		}
 	} // namespace
 
 	void RegisterPeriodic(asIScriptEngine* engine)
 	{
 		engine->SetDefaultNamespace("Periodic");
-		RegisterNativeFunctions(engine, {
-		         {"double Sine0_1(double, double = Scene::Time())", Native<&Sine0_1>()},
-		         {"double Square0_1(double, double = Scene::Time())", Native<&Square0_1>()},
-		         {"double Triangle0_1(double, double = Scene::Time())", Native<&Triangle0_1>()},
-		         {"double Sawtooth0_1(double, double = Scene::Time())", Native<&Sawtooth0_1>()},
-		         {"double Jump0_1(double, double = Scene::Time())", Native<&Jump0_1>()},
+		RegisterGenericFunctions(engine, {
+		         {"double Sine0_1(double, double = Scene::Time())", Generic<&Sine0_1>()},
+		         {"double Square0_1(double, double = Scene::Time())", Generic<&Square0_1>()},
+		         {"double Triangle0_1(double, double = Scene::Time())", Generic<&Triangle0_1>()},
+		         {"double Sawtooth0_1(double, double = Scene::Time())", Generic<&Sawtooth0_1>()},
+		         {"double Jump0_1(double, double = Scene::Time())", Generic<&Jump0_1>()},
 		     });
 		engine->SetDefaultNamespace("");
 	}
@@ -131,7 +131,7 @@ namespace orb::script
 			{
 				const std::string declaration = std::string{"double "} + prefix + kind.name + "(double)";
 				const BoundFunction& function = kind.*form;
-				KeepDirectCall(engine, engine->RegisterGlobalFunction(declaration.c_str(), function, asCALL_CDECL), function.direct);
+				KeepDirectCall(engine, engine->RegisterGlobalFunction(declaration.c_str(), function, asCALL_GENERIC), function.direct);
 			}
 		}
 	}

@@ -44,11 +44,11 @@ namespace orb::script
 			const std::string bounded[] = {std::string{NumberName<T>} + " Random(" + NumberName<T> + ")"...};
 			std::size_t i = 0;
 			const auto add = [&](const std::string& declaration, const BoundFunction& function) {
-				KeepDirectCall(engine, engine->RegisterGlobalFunction(declaration.c_str(), function, asCALL_CDECL), function.direct);
+				KeepDirectCall(engine, engine->RegisterGlobalFunction(declaration.c_str(), function, asCALL_GENERIC), function.direct);
 			};
-			(add(ranged[i++], Native<&RandomBetween<T>>()), ...);
+			(add(ranged[i++], Generic<&RandomBetween<T>>()), ...);
 			i = 0;
-			(add(bounded[i++], Native<&RandomUpTo<T>>()), ...);
+			(add(bounded[i++], Generic<&RandomUpTo<T>>()), ...);
 		}
 
 		using V = const Vec2&;

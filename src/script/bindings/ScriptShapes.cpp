@@ -22,14 +22,6 @@ namespace orb::script
 		}
 	}
 
-	void RegisterNativeMethods(asIScriptEngine* engine, const char* type, const std::initializer_list<Binding> rows)
-	{
-		for (const Binding& row : rows)
-		{
-			engine->RegisterObjectMethod(type, row.declaration, row.function, asCALL_THISCALL);
-		}
-	}
-
 	void RegisterProperties(asIScriptEngine* engine, const char* type, const std::initializer_list<Property> rows)
 	{
 		for (const Property& row : rows)
