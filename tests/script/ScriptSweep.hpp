@@ -522,7 +522,11 @@ namespace orb::test
 				}
 				rounds = std::max(rounds, typeSamples->second.size());
 			}
-			std::string code = "String Main() {\n";
+			// One function per round: the script engine (2.35.1) skips destroying a value declared in a try block
+			// when it raises, if an earlier block of the same function used that stack slot for a variable
+			// declared before the try (its catch-time cleanup takes the slot's first declaration).
+			std::string code;
+			std::string main = "String Main() {\n";
 			for (std::size_t k = 0; k < rounds; ++k)
 			{
 				std::string arguments;
@@ -564,9 +568,10 @@ namespace orb::test
 					break;
 				}
 				}
-				code += "try {\n" + body + "} catch {}\n";
+				code += "void Round" + std::to_string(k) + "() {\ntry {\n" + body + "} catch {}\n}\n";
+				main += "Round" + std::to_string(k) + "();\n";
 			}
-			code += "return 'done'; }\n";
+			code += main + "return 'done'; }\n";
 			plan.scripts.push_back({declaration, code});
 		}
 

@@ -160,7 +160,7 @@ namespace orb::test
 	}
 
 	// 2^32 + 1 points do not fit in memory here: the allocation failure ends the script, nothing wraps around.
-	// (Run separately: under the address sanitizer such an allocation aborts instead of failing.)
+	// (Left out of sanitizer runs: the address sanitizer ends the process on such an allocation.)
 	TEST_F(ScriptShapesTest, CurveTooLargeForMemoryEndsTheScript)
 	{
 		expectExpressions({{"Bezier2(Vec2(0, 0), Vec2(1, 2), Vec2(2, 0)).getLineString(4294967295).size()",

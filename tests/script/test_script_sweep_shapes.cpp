@@ -1,7 +1,6 @@
 // The binding sweep over the shapes: every method, constructor and namespace function with ordinary, empty,
-// degenerate and NaN samples, indices past the end and at 2^32 - 1. The sweep harness comes with the vector
-// bindings; until both are in one tree this file compiles to nothing.
-#if __has_include("ScriptSweep.hpp")
+// degenerate and NaN samples, indices past the end and at 2^32 - 1; then the same calls made directly on the
+// engine functions, compared byte for byte.
 #include "ScriptSweep.hpp"
 #include "ScriptTestSupport.hpp"
 #include "ScriptVectorShim.hpp"
@@ -14,8 +13,9 @@ namespace orb::test
 		{
 			SweepSamples samples = PrimitiveSweepSamples();
 #ifdef __SANITIZE_ADDRESS__
-			// Counts of 2^32 - 1 points abort under the address sanitizer instead of failing to allocate; the
-			// index 2^32 - 1 is tested there by the expression tests.
+			// A count of 2^32 - 1 points asks for 64 GiB: the address sanitizer ends the process where a plain build
+			// throws std::bad_alloc (its operator new never returns null). The index 2^32 - 1 stays in the
+			// expression tests.
 			std::erase(samples["uint"], "4294967295");
 #endif
 			samples.insert({{"int8", {"0", "-128", "127"}}, {"int16", {"0", "-32768", "32767"}}, {"uint16", {"0", "65535"}}});
@@ -147,4 +147,3 @@ namespace orb::test
 		EXPECT_GT(compared, 1800u);
 	}
 } // namespace orb::test
-#endif
