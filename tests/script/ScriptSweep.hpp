@@ -16,7 +16,8 @@
 
 namespace orb::test
 {
-	// Script expressions per script type, as the script engine writes the type ("int", "uint", "Vec2").
+	// Script expressions per script type, as the script engine writes the type ("int", "uint", "Vec2"); a sample
+	// in parentheses is a constructor's argument list, an empty one the default constructor.
 	using SweepSamples = std::map<std::string, std::vector<std::string>>;
 
 	// Samples of the primitive types; `SweepNaN` is a constant the sweep registers.
@@ -117,6 +118,17 @@ namespace orb::test
 		}
 
 	private:
+		// A variable of the sample: "T v = sample;", or for a sample in parentheses (types without a copy,
+		// Stopwatch) "T v(arguments);", and for an empty sample the default "T v;".
+		static std::string Declare(const std::string& type, const std::string& name, const std::string& sample)
+		{
+			if (sample.empty())
+			{
+				return type + " " + name + ";\n";
+			}
+			return type + " " + name + (sample.front() == '(' ? sample : " = " + sample) + ";\n";
+		}
+
 		enum class Kind
 		{
 			Method,
@@ -397,14 +409,14 @@ namespace orb::test
 				{
 					const std::vector<std::string>& s = *samples[p];
 					const std::string name = "a" + r + "_" + std::to_string(p);
-					code += std::string{m_engine->GetTypeDeclaration(types[p], true)} + " " + name + " = " + s[(k + p) % s.size()] + ";\n";
+					code += Declare(m_engine->GetTypeDeclaration(types[p], true), name, s[(k + p) % s.size()]);
 					arguments += (p ? ", " : "") + name;
 				}
 				std::string call;
 				switch (kind)
 				{
 				case Kind::Method:
-					code += type + " self" + r + " = " + (*selfSamples)[k % selfSamples->size()] + ";\n";
+					code += Declare(type, "self" + r, (*selfSamples)[k % selfSamples->size()]);
 					call = (std::string{f->GetName()} == "opImplConv") ? "self" + r
 					                                                   : "self" + r + "." + f->GetName() + "(" + arguments + ")";
 					break;
@@ -537,8 +549,7 @@ namespace orb::test
 					f->GetParam(static_cast<AngelScript::asUINT>(p), &typeId);
 					const std::vector<std::string>& s = *parameters[p];
 					const std::string name = "a" + std::to_string(p);
-					body += std::string{m_engine->GetTypeDeclaration(typeId, true)} + " " + name + " = " +
-					        s[(k + p) % s.size()] + ";\n";
+					body += Declare(m_engine->GetTypeDeclaration(typeId, true), name, s[(k + p) % s.size()]);
 					arguments += (p ? ", " : "") + name;
 				}
 				switch (kind)
@@ -546,7 +557,7 @@ namespace orb::test
 				case Kind::Method:
 				{
 					const std::vector<std::string>& s = typeSamples->second;
-					body += type + " self = " + s[k % s.size()] + ";\n";
+					body += Declare(type, "self", s[k % s.size()]);
 					const std::string name = f->GetName();
 					if (name == "opImplConv")
 					{
