@@ -15,7 +15,7 @@ namespace orb
 	{
 	}
 
-	Circle TexturedCircle::draw(const ColorF& color) const
+	const Circle& TexturedCircle::draw(const ColorF& color) const
 	{
 		if (auto* renderer = detail::Engine<IOrbakRenderer2D>())
 		{

@@ -16,7 +16,8 @@ namespace orb
 		TexturedCircle(const Texture& _texture, const FloatRect& uv, const Circle& _circle);
 		TexturedCircle(const Texture& _texture, float l, float t, float r, float b, const Circle& _circle);
 
-		Circle draw(const ColorF& color = ColorF{1.0}) const;
+		// Draws the circle where it is and gives this value's own circle.
+		const Circle& draw(const ColorF& color = ColorF{1.0}) const;
 		// Drawn with its centre at the point.
 		Circle draw(double x, double y, const ColorF& color = ColorF{1.0}) const;
 		Circle draw(const Vec2& pos, const ColorF& color = ColorF{1.0}) const;

@@ -15,7 +15,7 @@ namespace orb
 	{
 	}
 
-	Quad TexturedQuad::draw(const ColorF& color) const
+	const Quad& TexturedQuad::draw(const ColorF& color) const
 	{
 		const FloatQuad corners{Float2{quad.p0}, Float2{quad.p1}, Float2{quad.p2}, Float2{quad.p3}};
 		if (auto* renderer = detail::Engine<IOrbakRenderer2D>())

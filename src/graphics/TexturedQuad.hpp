@@ -20,7 +20,8 @@ namespace orb
 		TexturedQuad(const Texture& _texture, float l, float t, float r, float b, const Quad& _quad,
 		             const Float2& _center);
 
-		Quad draw(const ColorF& color = ColorF{1.0}) const;
+		// Draws the quad where it is and gives this value's own quad.
+		const Quad& draw(const ColorF& color = ColorF{1.0}) const;
 		Quad draw(double x, double y, const ColorF& color = ColorF{1.0}) const;
 		Quad draw(const Vec2& pos, const ColorF& color = ColorF{1.0}) const;
 		Quad drawAt(double x, double y, const ColorF& color = ColorF{1.0}) const;

@@ -39,7 +39,7 @@ namespace orb
 	{
 	}
 
-	RoundRect TexturedRoundRect::draw(const ColorF& color) const
+	const RoundRect& TexturedRoundRect::draw(const ColorF& color) const
 	{
 		const IOrbakRenderer2D* renderer = detail::Engine<IOrbakRenderer2D>();
 		if (!renderer)

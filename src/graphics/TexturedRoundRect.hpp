@@ -17,7 +17,8 @@ namespace orb
 		TexturedRoundRect(const Texture& _texture, const FloatRect& uv, const RoundRect& _rect);
 		TexturedRoundRect(const Texture& _texture, float l, float t, float r, float b, const RoundRect& _rect);
 
-		RoundRect draw(const ColorF& color = ColorF{1.0}) const;
+		// Draws the rectangle where it is and gives this value's own rectangle.
+		const RoundRect& draw(const ColorF& color = ColorF{1.0}) const;
 		// Drawn with its centre at the point.
 		RoundRect drawAt(double x, double y, const ColorF& color = ColorF{1.0}) const;
 		RoundRect drawAt(const Vec2& pos, const ColorF& color = ColorF{1.0}) const;

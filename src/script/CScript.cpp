@@ -4,6 +4,7 @@
 #include "ScriptRegistration.hpp"
 #include "bindings/ScriptShapes.hpp"
 #include "bindings/ScriptSystemBindings.hpp"
+#include "bindings/ScriptTextureBindings.hpp"
 #include "runtime/EngineContext.hpp"
 #include "foundation/FileSystem.hpp"
 #include "foundation/Format.hpp"
@@ -116,8 +117,19 @@ namespace orb
 		script::RegisterMicrosecClock(m_engine);
 		script::RegisterRDTSCClock(m_engine);
 		script::RegisterImage(m_engine);
+		script::RegisterTextToSpeech(m_engine);
+		script::RegisterSay(m_engine);
 		script::RegisterKey(m_engine);
 		script::RegisterMouse(m_engine);
+		script::RegisterTextureFormat(m_engine);
+		script::RegisterTexture(m_engine);
+		script::RegisterTextureRegion(m_engine);
+		script::RegisterTexturedQuad(m_engine);
+		script::RegisterTexturedCircle(m_engine);
+		script::RegisterTexturedRoundRect(m_engine);
+		script::RegisterDynamicTexture(m_engine);
+		script::RegisterFont(m_engine);
+		script::RegisterDrawableText(m_engine);
 		script::RegisterTransformer2D(m_engine);
 		script::RegisterScopedViewport2D(m_engine);
 		script::RegisterEmoji(m_engine);

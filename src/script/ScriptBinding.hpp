@@ -482,6 +482,22 @@ namespace orb::script
 		return asFUNCTION(detail::ObjectLastWrapper<Method>::Call);
 	}
 
+	// One value of a script enum.
+	struct EnumValue
+	{
+		const char* name;
+		int value;
+	};
+
+	inline void RegisterEnumValues(AngelScript::asIScriptEngine* engine, const char* type,
+	                               std::initializer_list<EnumValue> values)
+	{
+		for (const EnumValue& v : values)
+		{
+			engine->RegisterEnumValue(type, v.name, v.value);
+		}
+	}
+
 	// One registration row for a table of methods or functions bound the same way.
 	struct Binding
 	{

@@ -2,12 +2,10 @@
 // script types (2^26 + sequence number); a type whose registration has not landed (a stand-in) has no engine
 // value behind it yet and falls back to the bracketed text.
 #include "ScriptFormat.hpp"
-#include <algorithm>
-#include <array>
-#include <new>
 #include <utility>
 #include "ScriptBinding.hpp"
 #include "ScriptOptional.hpp"
+#include "bindings/ScriptTextArguments.hpp"
 #include "foundation/Circular.hpp"
 #include "foundation/Color.hpp"
 #include "foundation/Date.hpp"
@@ -118,24 +116,9 @@ namespace orb
 			AppendFallback(buffer, typeId, engine);
 		}
 
-		// `Format(const ?&in, ...)` for every count of values, through the generic interface: the native
-		// convention here mislays arguments once ten variable-type values (twenty native arguments) are passed.
-		void FormatValues(asIScriptGeneric* generic)
-		{
-			constexpr int MaxValues = 10;
-			const int n = std::min(generic->GetArgCount(), MaxValues);
-			std::array<const void*, MaxValues> addresses{};
-			std::array<int32, MaxValues> typeIds{};
-			for (int i = 0; i < n; ++i)
-			{
-				addresses[static_cast<std::size_t>(i)] = generic->GetArgAddress(static_cast<asUINT>(i));
-				typeIds[static_cast<std::size_t>(i)] = generic->GetArgTypeId(static_cast<asUINT>(i));
-			}
-			new (generic->GetAddressOfReturnLocation()) String(FormatScriptValue(addresses.data(), typeIds.data(), static_cast<std::size_t>(n)));
-		}
-
 		String FormatNothing() { return String{}; }
 		String FormatString(const String& text) { return text; }
+		String FormatJoined(String&& text) { return std::move(text); }
 	} // namespace
 
 	String FormatScriptValue(const void* const* addresses, const int32* typeIds, const std::size_t count)
@@ -152,11 +135,10 @@ namespace orb
 	{
 		engine->RegisterGlobalFunction("String Format()", asFUNCTION(FormatNothing), asCALL_CDECL);
 		engine->RegisterGlobalFunction("String Format(const String& in)", asFUNCTION(FormatString), asCALL_CDECL);
-		std::string declaration = "String Format(";
-		for (int i = 0; i < 10; ++i)
+		for (int count = 1; count <= script::MaxTextArguments; ++count)
 		{
-			declaration += (i ? ", const ?&in" : "const ?&in");
-			engine->RegisterGlobalFunction((declaration + ")").c_str(), asFUNCTION(FormatValues), asCALL_GENERIC);
+			engine->RegisterGlobalFunction(script::ValuesDeclaration("String Format(", count, ")").c_str(),
+			                               script::TextOfValues<FormatJoined>(), asCALL_GENERIC);
 		}
 	}
 } // namespace orb

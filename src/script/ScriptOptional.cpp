@@ -15,7 +15,9 @@ namespace orb
 	namespace
 	{
 		constexpr const char* BadAccess = "Optional: Bad Optional access";
-		constexpr uint8 NoneByte = 0;
+		// The script engine copies values smaller than a word as a whole 32-bit word: the shared constant keeps
+		// a zeroed word behind its one byte.
+		constexpr uint64 NoneStorage = 0;
 	} // namespace
 
 	struct ScriptOptional::Storage
@@ -189,7 +191,7 @@ namespace orb
 	{
 		engine->RegisterObjectBehaviour("None_t", asBEHAVE_CONSTRUCT, "void f()", asFUNCTION(ConstructNoneValue),
 		                                asCALL_CDECL_OBJLAST);
-		void* shared = const_cast<uint8*>(&NoneByte);
+		void* shared = const_cast<uint64*>(&NoneStorage);
 		engine->RegisterGlobalProperty("const None_t none", shared);
 		engine->RegisterGlobalProperty("const None_t unspecified", shared);
 	}

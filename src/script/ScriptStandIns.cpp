@@ -32,17 +32,8 @@ namespace orb
 		};
 
 		constexpr StandInRow StandIns[] = {
-		    {"SayBuffer", StandIn::Ref},
 		    {"Wave", StandIn::Value},
 		    {"Audio", StandIn::Value},
-		    {"Texture", StandIn::Value},
-		    {"TextureRegion", StandIn::Value},
-		    {"TexturedQuad", StandIn::Value},
-		    {"TexturedCircle", StandIn::Value},
-		    {"TexturedRoundRect", StandIn::Value},
-		    {"DynamicTexture", StandIn::Value},
-		    {"Font", StandIn::Value},
-		    {"DrawableText", StandIn::Value},
 		};
 
 		void RegisterStandIn(asIScriptEngine* engine, const char* type, const StandIn kind)

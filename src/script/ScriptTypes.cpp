@@ -41,7 +41,9 @@
 #include "shapes/RoundRect.hpp"
 #include "shapes/Shape2D.hpp"
 #include "shapes/Triangle.hpp"
+#include "text/DrawableText.hpp"
 #include "text/Emoji.hpp"
+#include "text/Font.hpp"
 #include "text/Icon.hpp"
 #include "window/Key.hpp"
 
@@ -149,8 +151,8 @@ namespace orb
 		    Built<TexturedCircle>("TexturedCircle", Value),
 		    Built<TexturedRoundRect>("TexturedRoundRect", Value),
 		    Built<DynamicTexture>("DynamicTexture", Value),
-		    Pending("Font", Value | AppCDAK),
-		    Pending("DrawableText", Value | AppCDAK),
+		    Built<Font>("Font", Value),
+		    Built<DrawableText>("DrawableText", Value),
 		    Built<Transformer2D>("Transformer2D", Value | AppCD),
 		    Built<ScopedViewport2D>("ScopedViewport2D", Value | AppCD),
 		    Built<Emoji>("Emoji", Value),

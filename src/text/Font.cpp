@@ -78,6 +78,7 @@ namespace orb
 	}
 	const Texture& Font::getTexture() const { return Component().getTexture(id()); }
 
+	DrawableText Font::operator()() const { return DrawableText{*this, String{}}; }
 	DrawableText Font::operator()(const String& text) const { return DrawableText{*this, text}; }
 	DrawableText Font::operator()(String&& text) const { return DrawableText{*this, std::move(text)}; }
 } // namespace orb

@@ -44,6 +44,8 @@ namespace orb
 		// The glyph atlas, brought up to date.
 		[[nodiscard]] const Texture& getTexture() const;
 
+		// An empty text of this font.
+		[[nodiscard]] DrawableText operator()() const;
 		[[nodiscard]] DrawableText operator()(const String& text) const;
 		[[nodiscard]] DrawableText operator()(String&& text) const;
 

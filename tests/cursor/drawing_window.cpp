@@ -6,11 +6,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <unistd.h>
-#include "foundation/Unicode.hpp"
 #include "image/IOrbakImageFormat.hpp"
 #include "image/Image.hpp"
 #include "runtime/EngineContext.hpp"
 #include "support/RunningProgram.hpp"
+#include "support/Screenshots.hpp"
 
 using namespace std::chrono_literals;
 namespace fs = std::filesystem;
@@ -18,24 +18,6 @@ namespace fs = std::filesystem;
 namespace
 {
 	const std::string Program = std::string{ORB_PROGRAM_DIR} + "/prog_cursor_drawing";
-
-	// The first PNG under dir that decodes to an 800 x 600 picture (a file still being written does not).
-	orb::Image FindScreenshot(const fs::path& dir)
-	{
-		std::error_code ec;
-		for (const auto& entry : fs::directory_iterator{dir, ec})
-		{
-			if (entry.path().extension() == ".png")
-			{
-				orb::Image image{orb::Unicode::FromUTF8(entry.path().string())};
-				if (image.width() == 800 && image.height() == 600)
-				{
-					return image;
-				}
-			}
-		}
-		return {};
-	}
 } // namespace
 
 TEST(CursorDrawing, ScreenshotShowsTheDrawingAtTheCursor)
@@ -62,16 +44,10 @@ TEST(CursorDrawing, ScreenshotShowsTheDrawingAtTheCursor)
 	// The image codecs of an engine context of our own decode the file.
 	orb::EngineContext engine;
 	orb::detail::Engine<orb::IOrbakImageFormat>()->init();
-	// PrintScreen is held until the screenshot is there: a press and release between two frames goes unseen.
-	orb::Image shot;
-	const auto taken = orbtest::RepeatUntil(
-	    "a screenshot of the scene's size under Screenshot/",
-	    [&] { orbtest::Xdotool({"keyup", "--window", window, "Print", "keydown", "--window", window, "Print"}); },
-	    [&] { return !(shot = FindScreenshot(dir / "Screenshot")).isEmpty(); }, 5s);
-	orbtest::Xdotool({"keyup", "--window", window, "Print"});
+	const orb::Image shot = orbtest::TakeScreenshot(window, dir);
 	program.signal(SIGTERM);
 	EXPECT_EQ(program.wait(), 0) << program.err();
-	ASSERT_TRUE(taken) << program.err();
+	ASSERT_FALSE(shot.isEmpty()) << program.err();
 	const orb::Color background{51, 51, 51, 255};
 	const struct
 	{

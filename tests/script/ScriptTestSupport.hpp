@@ -15,11 +15,13 @@
 
 namespace orb::test
 {
-	class ScriptHostTest : public ::testing::Test
+	// Base is the fixture the host runs beside (an engine with a renderer for GPU tests).
+	template <class Base = ::testing::Test> class ScriptHostFixture : public Base
 	{
 	protected:
 		void SetUp() override
 		{
+			Base::SetUp();
 			m_previous = std::filesystem::current_path();
 			m_dir = std::filesystem::temp_directory_path() /
 			        ("orbak_script_" + std::to_string(::getpid()) + "_" +
@@ -35,6 +37,7 @@ namespace orb::test
 			host.shutdown();
 			std::filesystem::current_path(m_previous);
 			std::filesystem::remove_all(m_dir);
+			Base::TearDown();
 		}
 
 		// Writes bytes to a file below the test directory and returns its full path.
@@ -188,6 +191,8 @@ namespace orb::test
 		std::filesystem::path m_dir;
 		std::filesystem::path m_previous;
 	};
+
+	using ScriptHostTest = ScriptHostFixture<>;
 
 	inline std::vector<std::string> Utf8(const Array<String>& messages)
 	{

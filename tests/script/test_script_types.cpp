@@ -1,4 +1,5 @@
 #include "ScriptTestSupport.hpp"
+#include "runtime/EngineContext.hpp"
 
 namespace orb::test
 {
@@ -37,6 +38,8 @@ int Main()
 		const AssetID id = host.createFromCode(probe, 0);
 		EXPECT_TRUE(host.retrieveMessages().empty());
 		ASSERT_NE(id, 0u);
+		// Asset handles (Texture, Font, ...) are made only inside an engine.
+		const EngineContext engine;
 		EXPECT_EQ(run(id).result, 1);
 	}
 

@@ -105,24 +105,14 @@ namespace orb::script
 		{
 			return Sample<S, Name>(p.x, p.y, self);
 		}
-
-		struct EnumValue
-		{
-			const char* name;
-			int value;
-		};
 	} // namespace
 
 	void RegisterImage(asIScriptEngine* engine)
 	{
-		for (const EnumValue& v : {EnumValue{"Unknown", 0}, EnumValue{"DDS", 1}, EnumValue{"PNG", 2}, EnumValue{"JPEG", 3},
-		                           EnumValue{"JPEG2000", 4}, EnumValue{"BMP", 5}, EnumValue{"WebP", 6}, EnumValue{"GIF", 7},
-		                           EnumValue{"TIFF", 8}, EnumValue{"TGA", 9}, EnumValue{"PPM", 10}, EnumValue{"Unspecified", 0}})
-		{
-			engine->RegisterEnumValue("ImageFormat", v.name, v.value);
-		}
-		engine->RegisterEnumValue("FloodFillConnectivity", "Value4", 4);
-		engine->RegisterEnumValue("FloodFillConnectivity", "Value8", 8);
+		RegisterEnumValues(engine, "ImageFormat",
+		                   {{"Unknown", 0}, {"DDS", 1}, {"PNG", 2}, {"JPEG", 3}, {"JPEG2000", 4}, {"BMP", 5}, {"WebP", 6},
+		                    {"GIF", 7}, {"TIFF", 8}, {"TGA", 9}, {"PPM", 10}, {"Unspecified", 0}});
+		RegisterEnumValues(engine, "FloodFillConnectivity", {{"Value4", 4}, {"Value8", 8}});
 
 		const Binding constructors[] = {
 		    {"void f()", asFUNCTION(Construct<>)},

@@ -22,20 +22,6 @@ namespace orb::script
 {
 	namespace
 	{
-		struct EnumValue
-		{
-			const char* name;
-			int value;
-		};
-
-		void Enum(asIScriptEngine* engine, const char* type, const std::initializer_list<EnumValue> values)
-		{
-			for (const EnumValue& v : values)
-			{
-				engine->RegisterEnumValue(type, v.name, v.value);
-			}
-		}
-
 		void Functions(asIScriptEngine* engine, const char* space, const asECallConvTypes convention,
 		               const std::initializer_list<Binding> rows)
 		{
@@ -129,7 +115,7 @@ namespace orb::script
 
 	void RegisterSystem(asIScriptEngine* engine)
 	{
-		Enum(engine, "UserAction",
+		RegisterEnumValues(engine, "UserAction",
 		     {
 		         {"CloseButtonClicked", UserAction::CloseButtonClicked},
 		         {"EscapeKeyDown", UserAction::EscapeKeyDown},
@@ -155,8 +141,8 @@ namespace orb::script
 
 	void RegisterWindow(asIScriptEngine* engine)
 	{
-		Enum(engine, "WindowStyle", {{"Fixed", 0}, {"Sizable", 1}, {"Frameless", 2}});
-		Enum(engine, "WindowResizeOption", {{"ResizeSceneSize", 0}, {"KeepSceneSize", 1}, {"UseDefaultScaleMode", 2}});
+		RegisterEnumValues(engine, "WindowStyle", {{"Fixed", 0}, {"Sizable", 1}, {"Frameless", 2}});
+		RegisterEnumValues(engine, "WindowResizeOption", {{"ResizeSceneSize", 0}, {"KeepSceneSize", 1}, {"UseDefaultScaleMode", 2}});
 		Constants(engine, "Window", {{"const Point DefaultClientSize", &DefaultClientSize}});
 		Functions(engine, "Window", asCALL_CDECL,
 		          {
@@ -190,7 +176,7 @@ namespace orb::script
 
 	void RegisterCursor(asIScriptEngine* engine)
 	{
-		Enum(engine, "CursorStyle",
+		RegisterEnumValues(engine, "CursorStyle",
 		     {
 		         {"Arrow", 0},
 		         {"IBeam", 1},
@@ -246,7 +232,7 @@ namespace orb::script
 
 	void RegisterScene(asIScriptEngine* engine)
 	{
-		Enum(engine, "ScaleMode", {{"ResizeFill", 0}, {"AspectFit", 1}});
+		RegisterEnumValues(engine, "ScaleMode", {{"ResizeFill", 0}, {"AspectFit", 1}});
 		Constants(engine, "Scene",
 		          {
 		              {"const Point DefaultSceneSize", &DefaultSceneSize},

@@ -1,5 +1,5 @@
 #pragma once
-// Registration of time, images, input and the system for scripts, each called once by the script host's init
+// Registration of time, images, speech, input, text and the system for scripts, each called once by the script host's init
 // at its place in the registration order.
 namespace AngelScript
 {
@@ -19,8 +19,12 @@ namespace orb::script
 	void RegisterMicrosecClock(AngelScript::asIScriptEngine* engine);
 	void RegisterRDTSCClock(AngelScript::asIScriptEngine* engine);
 	void RegisterImage(AngelScript::asIScriptEngine* engine);
+	void RegisterTextToSpeech(AngelScript::asIScriptEngine* engine);
+	void RegisterSay(AngelScript::asIScriptEngine* engine);
 	void RegisterKey(AngelScript::asIScriptEngine* engine);
 	void RegisterMouse(AngelScript::asIScriptEngine* engine);
+	void RegisterFont(AngelScript::asIScriptEngine* engine);
+	void RegisterDrawableText(AngelScript::asIScriptEngine* engine);
 	void RegisterTransformer2D(AngelScript::asIScriptEngine* engine);
 	void RegisterScopedViewport2D(AngelScript::asIScriptEngine* engine);
 	void RegisterEmoji(AngelScript::asIScriptEngine* engine);
