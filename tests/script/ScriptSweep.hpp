@@ -499,9 +499,12 @@ namespace orb::test
 			module->Discard();
 		}
 
+		// Samples of a declared type; none for a variable type (`?&in`), which the script engine cannot name.
 		const std::vector<std::string>* samplesOf(const int typeId) const
 		{
-			const char* declaration = m_engine->GetTypeDeclaration(typeId, true);
+			using namespace AngelScript;
+			const bool named = (typeId >= asTYPEID_BOOL && typeId <= asTYPEID_DOUBLE) || m_engine->GetTypeInfoById(typeId);
+			const char* declaration = named ? m_engine->GetTypeDeclaration(typeId, true) : nullptr;
 			const auto it = declaration ? m_samples.find(declaration) : m_samples.end();
 			return it == m_samples.end() ? nullptr : &it->second;
 		}

@@ -1,7 +1,8 @@
 // A whole-engine program that sweeps the bindings that need a running engine: time, images, input, textures,
 // fonts, audio, transforms, pictographs, system, window, cursor, graphics, scene and profiler. Every method,
-// constructor and namespace function is called from generated scripts with sample values; each call that does
-// not compile or finish gives a FAIL line, each declaration without samples an UNSAMPLED line, then the counts.
+// constructor and namespace function is called from generated scripts with sample values. A CALL line names each
+// declaration before its script runs; each call that does not compile or finish gives a FAIL line, each
+// declaration without samples an UNSAMPLED line, then the counts.
 #include <Orbak.hpp>
 #include <angelscript.h>
 #include <set>
@@ -65,6 +66,22 @@ namespace
 		    {"ScaleMode", {"ScaleMode::ResizeFill", "ScaleMode::AspectFit"}},
 		    {"Transformer2D::Target", {"Transformer2D::Target::PushLocal"}},
 		    {"Emoji", {"Emoji('')", "Emoji('x')"}},
+		    {"Circle", {"Circle(5.0)", "Circle(0, 0, 0)", "Circle(SweepNaN, 0, 1)"}},
+		    {"RoundRect", {"RoundRect(0, 0, 10, 10, 2)", "RoundRect(SweepNaN, 0, 1, 1, 1)"}},
+		    {"Quad", {"Quad(0, 0, 10, 0, 10, 10, 0, 10)"}},
+		    {"FloatRect", {"FloatRect(0, 0, 1, 1)", "FloatRect(1, 2, -3, 4)"}},
+		    {"TextureDesc", {"TextureDesc::Unmipped", "TextureDesc::Mipped", "TextureDesc(99)"}},
+		    {"TextureFormat", {"TextureFormat()", "TextureFormat::R8G8B8A8_Unorm"}},
+		    {"Texture", {"Texture()", "Texture(Image(4, 4, Color(255, 0, 0)))", "Texture(Image(4, 4, Color(0, 0, 255)), TextureDesc::Mipped)"}},
+		    {"DynamicTexture", {"DynamicTexture()", "DynamicTexture(Image(4, 4, Color(0, 255, 0)))"}},
+		    {"TextureRegion", {"Texture(Image(4, 4, Color(255, 0, 0)))(0, 0, 2, 2)", "Texture()(1, 1, 0, 0)"}},
+		    {"TexturedQuad", {"Texture(Image(4, 4, Color(255, 0, 0))).rotated(0.5)", "Texture().rotated(SweepNaN)"}},
+		    {"TexturedCircle", {"TexturedCircle(Texture(Image(4, 4, Color(1, 2, 3))), FloatRect(0, 0, 1, 1), Circle(5.0))"}},
+		    {"TexturedRoundRect", {"TexturedRoundRect(Texture(Image(4, 4, Color(1, 2, 3))), FloatRect(0, 0, 1, 1), RoundRect(0, 0, 10, 10, 2))"}},
+		    {"Typeface", {"Typeface::Default"}},
+		    {"FontStyle", {"FontStyle::Default"}},
+		    {"Font", {"Font(16)", "Font(0)", "Font(-4)"}},
+		    {"DrawableText", {"Font(16)('text')", "Font(16)('')"}},
 		    {"Icon", {"Icon(0xF0001, 16)", "Icon(0, -4)"}},
 		});
 		return samples;
@@ -113,6 +130,8 @@ void Main()
 		const test::SweepPlan plan = sweep.plan(name, Skipped);
 		for (const test::SweepScript& s : plan.scripts)
 		{
+			// Named first: a call that ends the process is the last one named.
+			Say("CALL " + s.function);
 			const std::string result = Run(script, s.code);
 			if (result != "done")
 			{
