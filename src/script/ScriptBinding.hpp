@@ -141,7 +141,10 @@ namespace orb::script
 			}
 			else if constexpr (std::is_class_v<V>)
 			{
-				return static_cast<const V&>(*static_cast<V*>(generic->GetArgObject(i)));
+				// Declared `const T& in` as a rule: the address of a reference is the cheaper of the two lookups
+				// (GetArgObject checks the parameter's type first); a by-value parameter has none.
+				void* address = generic->GetArgAddress(i);
+				return static_cast<const V&>(*static_cast<V*>(address ? address : generic->GetArgObject(i)));
 			}
 			else
 			{
