@@ -7,6 +7,7 @@
 #include <angelscript.h>
 #include <string>
 #include <vector>
+#include "foundation/Color.hpp"
 #include "foundation/Random.hpp"
 #include "foundation/Unicode.hpp"
 #include "script/CScript.hpp"
@@ -109,6 +110,22 @@ ORB_SCRIPT_CALL_BENCH(RandomInt32)
 ORB_SCRIPT_CALL_BENCH(EaseInOutBounceLoop)
 
 // The same engine functions called from C++, one million times.
+static void BM_HSVToColorFromCpp(benchmark::State& state)
+{
+	HSV h{120, 0.5, 0.5};
+	for (auto _ : state)
+	{
+		for (int i = 0; i < Calls; ++i)
+		{
+			benchmark::DoNotOptimize(h);
+			Color c = h.toColor();
+			benchmark::DoNotOptimize(c);
+		}
+	}
+	state.SetItemsProcessed(state.iterations() * Calls);
+}
+BENCHMARK(BM_HSVToColorFromCpp)->Unit(benchmark::kMillisecond);
+
 static void BM_CircleIntersectsRectFromCpp(benchmark::State& state)
 {
 	const Circle c{50, 50, 20};
