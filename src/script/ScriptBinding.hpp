@@ -3,6 +3,7 @@
 // wrappers that derive the native or generic call of an engine function from its C++ signature. Private to
 // src/script/*.cpp, the files that include the script engine anyway.
 #include <angelscript.h>
+#include <cstddef>
 #include <cstring>
 #include <initializer_list>
 #include <new>
@@ -31,6 +32,62 @@ namespace orb::script
 	template <class T> [[nodiscard]] constexpr AngelScript::asQWORD TypeFlags(const AngelScript::asQWORD kind)
 	{
 		return kind | AngelScript::asGetTypeTraits<T>();
+	}
+
+	// How a value crosses a call, for comparing a script declaration with the engine function behind it.
+	enum class ValueKind : unsigned char
+	{
+		None, // no value (void result, free function without an object)
+		Boolean,
+		Integer,
+		Floating,
+		Handle,       // an object's address
+		Object,       // trivially copyable: comparable byte for byte
+		OwningObject, // owns memory or other resources
+	};
+	struct ValueShape
+	{
+		std::size_t size = 0;
+		ValueKind kind = ValueKind::None;
+		bool reference = false; // passed or returned by reference (a reference result stores nothing)
+	};
+
+	// The engine function behind a generic registration, callable from C++ on C++ values: `arguments[i]` points
+	// to a value of the function's i-th parameter type, `object` to the object (or null), and a value result is
+	// constructed in `result`. Kept with each registered script function (user data DirectCallUserDataKey), so a
+	// test can compare every script call with the same call made directly.
+	struct DirectCall
+	{
+		void (*call)(void* object, void* const* arguments, void* result);
+		ValueShape object;
+		ValueShape result;
+		std::size_t argumentCount;
+		const ValueShape* arguments;
+		bool native; // called natively: every script reference must meet a C++ reference and back
+	};
+	inline constexpr AngelScript::asPWORD DirectCallUserDataKey = 1002;
+
+	// A function pointer for registration, with the engine function's direct call where there is one.
+	struct BoundFunction : AngelScript::asSFuncPtr
+	{
+		BoundFunction(const AngelScript::asSFuncPtr& function, const DirectCall* call = nullptr)
+		    : AngelScript::asSFuncPtr{function}, direct{call}
+		{
+		}
+		const DirectCall* direct;
+	};
+
+	// Attaches the direct call to the function a Register call returned the id of; gives the id back.
+	inline int KeepDirectCall(AngelScript::asIScriptEngine* engine, const int id, const DirectCall* direct)
+	{
+		if (direct && id >= 0)
+		{
+			if (AngelScript::asIScriptFunction* f = engine->GetFunctionById(id))
+			{
+				f->SetUserData(const_cast<DirectCall*>(direct), DirectCallUserDataKey);
+			}
+		}
+		return id;
 	}
 
 	namespace detail
@@ -76,7 +133,10 @@ namespace orb::script
 			}
 			else if constexpr (std::is_class_v<V>)
 			{
-				return static_cast<const V&>(*static_cast<V*>(generic->GetArgObject(i)));
+				// Declared `const T& in` as a rule: the address of a reference is the cheaper of the two lookups
+				// (GetArgObject checks the parameter's type first); a by-value parameter has none.
+				void* address = generic->GetArgAddress(i);
+				return static_cast<const V&>(*static_cast<V*>(address ? address : generic->GetArgObject(i)));
 			}
 			else
 			{
@@ -206,6 +266,145 @@ namespace orb::script
 			ListConstructorWrapper<T, E>(generic, std::make_index_sequence<N>{});
 		}
 
+		template <class T> constexpr ValueShape ShapeOf()
+		{
+			using V = std::remove_cvref_t<T>;
+			if constexpr (std::is_void_v<T>)
+			{
+				return {};
+			}
+			else
+			{
+				ValueKind kind = ValueKind::OwningObject;
+				if constexpr (std::is_same_v<V, bool>)
+				{
+					kind = ValueKind::Boolean;
+				}
+				else if constexpr (std::is_integral_v<V> || std::is_enum_v<V>)
+				{
+					kind = ValueKind::Integer;
+				}
+				else if constexpr (std::is_floating_point_v<V>)
+				{
+					kind = ValueKind::Floating;
+				}
+				else if constexpr (std::is_pointer_v<V>)
+				{
+					kind = ValueKind::Handle;
+				}
+				else if constexpr (std::is_trivially_copyable_v<V>)
+				{
+					kind = ValueKind::Object;
+				}
+				return {sizeof(V), kind, std::is_reference_v<T>};
+			}
+		}
+
+		template <class... A> struct Shapes
+		{
+			static constexpr ValueShape values[sizeof...(A) + 1] = {ShapeOf<A>()..., ValueShape{}};
+		};
+
+		template <class A> decltype(auto) DirectArgument(void* const address)
+		{
+			using V = std::remove_cvref_t<A>;
+			if constexpr (std::is_reference_v<A>)
+			{
+				return static_cast<A>(*static_cast<V*>(address));
+			}
+			else
+			{
+				return static_cast<const V&>(*static_cast<V*>(address));
+			}
+		}
+
+		template <class R, class Call> void StoreDirectResult(void* const result, Call&& call)
+		{
+			if constexpr (std::is_void_v<R> || std::is_reference_v<R>)
+			{
+				call();
+			}
+			else
+			{
+				new (result) R(call());
+			}
+		}
+
+		template <class Tuple, std::size_t From, std::size_t... I>
+		constexpr const ValueShape* ArgumentShapes(std::index_sequence<I...>)
+		{
+			return Shapes<std::tuple_element_t<From + I, Tuple>...>::values;
+		}
+
+		// F called as Generic<F> (or Native<F>) calls it: a member on the object, or a free function.
+		template <auto F, bool Native = false> struct Direct
+		{
+			using Sig = Signature<decltype(FunctionOf<F>())>;
+			using Args = typename Sig::Args;
+			static constexpr std::size_t Count = std::tuple_size_v<Args>;
+
+			template <std::size_t... I> static void Call(void* object, void* const* arguments, void* result, std::index_sequence<I...>)
+			{
+				StoreDirectResult<typename Sig::Result>(result, [&]() -> decltype(auto) {
+					if constexpr (std::is_void_v<typename Sig::Self>)
+					{
+						return FunctionOf<F>()(DirectArgument<std::tuple_element_t<I, Args>>(arguments[I])...);
+					}
+					else
+					{
+						return (static_cast<typename Sig::Self*>(object)->*F)(
+						    DirectArgument<std::tuple_element_t<I, Args>>(arguments[I])...);
+					}
+				});
+			}
+			static void Invoke(void* object, void* const* arguments, void* result)
+			{
+				Call(object, arguments, result, std::make_index_sequence<Count>{});
+			}
+			static constexpr DirectCall Entry{&Invoke,
+			                                  ShapeOf<std::remove_cv_t<typename Sig::Self>>(),
+			                                  ShapeOf<typename Sig::Result>(), Count,
+			                                  ArgumentShapes<Args, 0>(std::make_index_sequence<Count>{}), Native};
+		};
+
+		// F whose first parameter is the object.
+		template <auto F> struct DirectSelfFirst
+		{
+			using Sig = Signature<decltype(FunctionOf<F>())>;
+			using Args = typename Sig::Args;
+			static constexpr std::size_t Count = std::tuple_size_v<Args> - 1;
+
+			template <std::size_t... I> static void Call(void* object, void* const* arguments, void* result, std::index_sequence<I...>)
+			{
+				using Self = std::remove_reference_t<std::tuple_element_t<0, Args>>;
+				StoreDirectResult<typename Sig::Result>(result, [&]() -> decltype(auto) {
+					return FunctionOf<F>()(*static_cast<Self*>(object),
+					                       DirectArgument<std::tuple_element_t<I + 1, Args>>(arguments[I])...);
+				});
+			}
+			static void Invoke(void* object, void* const* arguments, void* result)
+			{
+				Call(object, arguments, result, std::make_index_sequence<Count>{});
+			}
+			static constexpr DirectCall Entry{&Invoke, ShapeOf<std::remove_cvref_t<std::tuple_element_t<0, Args>>>(),
+			                                  ShapeOf<typename Sig::Result>(),
+			                                  Count, ArgumentShapes<Args, 1>(std::make_index_sequence<Count>{}), false};
+		};
+
+		// T built from arguments of types A (a constructor); the value is the result.
+		template <class T, class... A> struct DirectConstructor
+		{
+			template <std::size_t... I> static void Call(void* const* arguments, void* result, std::index_sequence<I...>)
+			{
+				new (result) T(DirectArgument<A>(arguments[I])...);
+			}
+			static void Invoke(void*, void* const* arguments, void* result)
+			{
+				Call(arguments, result, std::index_sequence_for<A...>{});
+			}
+			static constexpr DirectCall Entry{&Invoke, ValueShape{}, ShapeOf<T>(), sizeof...(A), Shapes<A...>::values, false};
+		};
+
 		template <auto Method, class Sig = Signature<decltype(Method)>, class Args = typename Sig::Args>
 		struct ObjectLastWrapper;
 		template <auto Method, class Sig, class... A> struct ObjectLastWrapper<Method, Sig, std::tuple<A...>>
@@ -220,40 +419,40 @@ namespace orb::script
 	// For asCALL_GENERIC: the engine function F (free or member) called through the generic interface. For
 	// results the native convention cannot return by value on this platform (structs mixing integer and floating
 	// members), and for arguments it cannot pass.
-	template <auto F> [[nodiscard]] AngelScript::asSFuncPtr Generic()
+	template <auto F> [[nodiscard]] BoundFunction Generic()
 	{
 		using AngelScript::asFunctionPtr;
-		return asFUNCTION(detail::GenericWrapper<F>);
+		return {asFUNCTION(detail::GenericWrapper<F>), &detail::Direct<F>::Entry};
 	}
 
 	// For asCALL_CDECL: the free function (or captureless lambda) F called natively, for signatures of primitives
 	// and references only.
-	template <auto F> [[nodiscard]] AngelScript::asSFuncPtr Native()
+	template <auto F> [[nodiscard]] BoundFunction Native()
 	{
 		using AngelScript::asFunctionPtr;
-		return asFunctionPtr(detail::FunctionOf<F>());
+		return {asFunctionPtr(detail::FunctionOf<F>()), &detail::Direct<F, true>::Entry};
 	}
 
 	// For asCALL_GENERIC methods: the free function F whose first parameter is the object. Adapters written as
 	// captureless lambdas (`[](const Line& self, double d) { ... }`) bind the same way as engine functions.
-	template <auto F> [[nodiscard]] AngelScript::asSFuncPtr GenericMethod()
+	template <auto F> [[nodiscard]] BoundFunction GenericMethod()
 	{
 		using AngelScript::asFunctionPtr;
-		return asFUNCTION(detail::GenericSelfFirstWrapper<F>);
+		return {asFUNCTION(detail::GenericSelfFirstWrapper<F>), &detail::DirectSelfFirst<F>::Entry};
 	}
 
 	// For asCALL_GENERIC constructors: the value F returns, built in the object's memory.
-	template <auto F> [[nodiscard]] AngelScript::asSFuncPtr GenericConstruct()
+	template <auto F> [[nodiscard]] BoundFunction GenericConstruct()
 	{
 		using AngelScript::asFunctionPtr;
-		return asFUNCTION(detail::GenericConstructWrapper<F>);
+		return {asFUNCTION(detail::GenericConstructWrapper<F>), &detail::Direct<F>::Entry};
 	}
 
 	// For asCALL_GENERIC asBEHAVE_CONSTRUCT: T constructed in the script's memory from arguments of types A.
-	template <class T, class... A> [[nodiscard]] AngelScript::asSFuncPtr GenericConstructor()
+	template <class T, class... A> [[nodiscard]] BoundFunction GenericConstructor()
 	{
 		using AngelScript::asFunctionPtr;
-		return asFUNCTION((detail::GenericConstructorWrapper<T, A...>));
+		return {asFUNCTION((detail::GenericConstructorWrapper<T, A...>)), &detail::DirectConstructor<T, A...>::Entry};
 	}
 
 	// For asCALL_GENERIC asBEHAVE_LIST_CONSTRUCT: T from a fixed list of N values of type E.
@@ -298,7 +497,7 @@ namespace orb::script
 	struct Binding
 	{
 		const char* declaration;
-		AngelScript::asSFuncPtr function;
+		BoundFunction function;
 	};
 
 	// A declaration with each placeholder character replaced by its text (one template of declarations serving
@@ -333,6 +532,30 @@ namespace orb::script
 		return out;
 	}
 
+	// Global functions (of the current default namespace) through the generic convention, each with its
+	// engine function's direct call.
+	inline void RegisterGenericFunctions(AngelScript::asIScriptEngine* engine, std::initializer_list<Binding> rows,
+	                                     std::initializer_list<Substitution> substitutions = {})
+	{
+		for (const Binding& row : rows)
+		{
+			KeepDirectCall(engine,
+			               engine->RegisterGlobalFunction(Substitute(row.declaration, substitutions).c_str(), row.function,
+			                                              AngelScript::asCALL_GENERIC),
+			               row.function.direct);
+		}
+	}
+
+	// Global functions (rows of Native<F>) through the native convention, each with its direct call.
+	inline void RegisterNativeFunctions(AngelScript::asIScriptEngine* engine, std::initializer_list<Binding> rows)
+	{
+		for (const Binding& row : rows)
+		{
+			KeepDirectCall(engine, engine->RegisterGlobalFunction(row.declaration, row.function, AngelScript::asCALL_CDECL),
+			               row.function.direct);
+		}
+	}
+
 	// Registration of one type's members through the generic convention, in the order the calls are made.
 	class TypeRegistration
 	{
@@ -356,19 +579,24 @@ namespace orb::script
 				property(row.declaration, row.offset);
 			}
 		}
-		void constructor(const std::string& declaration, const AngelScript::asSFuncPtr& function) const
+		void constructor(const std::string& declaration, const BoundFunction& function) const
 		{
-			m_engine->RegisterObjectBehaviour(m_type.c_str(), AngelScript::asBEHAVE_CONSTRUCT, declaration.c_str(),
-			                                  function, AngelScript::asCALL_GENERIC);
+			KeepDirectCall(m_engine,
+			               m_engine->RegisterObjectBehaviour(m_type.c_str(), AngelScript::asBEHAVE_CONSTRUCT,
+			                                                 declaration.c_str(), function, AngelScript::asCALL_GENERIC),
+			               function.direct);
 		}
 		void listConstructor(const std::string& declaration, const AngelScript::asSFuncPtr& function) const
 		{
 			m_engine->RegisterObjectBehaviour(m_type.c_str(), AngelScript::asBEHAVE_LIST_CONSTRUCT,
 			                                  declaration.c_str(), function, AngelScript::asCALL_GENERIC);
 		}
-		void method(const std::string& declaration, const AngelScript::asSFuncPtr& function) const
+		void method(const std::string& declaration, const BoundFunction& function) const
 		{
-			m_engine->RegisterObjectMethod(m_type.c_str(), declaration.c_str(), function, AngelScript::asCALL_GENERIC);
+			KeepDirectCall(m_engine,
+			               m_engine->RegisterObjectMethod(m_type.c_str(), declaration.c_str(), function,
+			                                              AngelScript::asCALL_GENERIC),
+			               function.direct);
 		}
 		void methods(std::initializer_list<Binding> rows, std::initializer_list<Substitution> substitutions = {}) const
 		{
@@ -382,11 +610,7 @@ namespace orb::script
 		                        std::initializer_list<Substitution> substitutions = {}) const
 		{
 			m_engine->SetDefaultNamespace(m_type.c_str());
-			for (const Binding& row : rows)
-			{
-				m_engine->RegisterGlobalFunction(Substitute(row.declaration, substitutions).c_str(), row.function,
-				                                 AngelScript::asCALL_GENERIC);
-			}
+			RegisterGenericFunctions(m_engine, rows, substitutions);
 			m_engine->SetDefaultNamespace("");
 		}
 

@@ -2,6 +2,7 @@
 // centroid and the polygon overlap test. A Boost.Geometry exception (it throws on input it cannot traverse)
 // never leaves an operation: it becomes the operation's failure result.
 #define BOOST_ALLOW_DEPRECATED_HEADERS
+#include <algorithm>
 #include <boost/geometry/algorithms/buffer.hpp>
 #include <boost/geometry/algorithms/centroid.hpp>
 #include <boost/geometry/algorithms/convex_hull.hpp>
@@ -106,11 +107,27 @@ namespace orb
 			if (closed.size() >= 4) closed.pop_back();
 			return Array<Vec2>(closed.begin(), closed.end());
 		}
+		[[nodiscard]] bool FinitePoints(const Array<Vec2>& ring)
+		{
+			return std::all_of(ring.begin(), ring.end(), [](const Vec2& p) { return std::isfinite(p.x) && std::isfinite(p.y); });
+		}
+
+		// The union rescales coordinates to 64-bit integers: NaN and infinite ones have no such value.
+		[[nodiscard]] bool FinitePoints(const Polygon& polygon)
+		{
+			return FinitePoints(polygon.outer()) &&
+			       std::all_of(polygon.inners().begin(), polygon.inners().end(),
+			                   [](const Array<Vec2>& hole) { return FinitePoints(hole); });
+		}
 	} // namespace
 
 
 	bool Polygon::append(const Polygon& other)
 	{
+		if (!FinitePoints(*this) || !FinitePoints(other))
+		{
+			return false;
+		}
 		try
 		{
 			MultiPolygon result;

@@ -1,6 +1,7 @@
 // Script files in a whole engine (prog_script_core). The core types: a script file sorts a million integers,
 // sorts records with a predicate, builds a grid and uses optionals; its Format lines must match the golden
-// text. The system bindings: a script drives system, window, cursor, graphics and scene.
+// text. The system bindings: a script drives system, window, cursor, graphics and scene. The periodic waves
+// default to the scene time.
 #include <gtest/gtest.h>
 #include <filesystem>
 #include <fstream>
@@ -70,4 +71,16 @@ TEST(ScriptCoreProgram, SystemWindowGraphicsAndSceneFromAScript)
 	// The clocks' App log lines: the digits, then the unit.
 	EXPECT_TRUE(std::regex_search(run.err, std::regex{"(^|\n)([0-9]+: )?[0-9]+ms\n"})) << run.err;
 	EXPECT_TRUE(std::regex_search(run.err, std::regex{"(^|\n)([0-9]+: )?[0-9]+cycles\n"})) << run.err;
+}
+
+TEST(ScriptCoreProgram, PeriodicWavesDefaultToTheSceneTime)
+{
+	const orbtest::ProcessResult run = RunScript("script_periodic.as");
+	ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+	// Each wave: the default equals the explicit scene time, and differs from time 0.
+	for (const char* line : {"LINE time true\n", "LINE Sine0_1 true true\n", "LINE Square0_1 true true\n",
+	                         "LINE Triangle0_1 true true\n", "LINE Sawtooth0_1 true true\n", "LINE Jump0_1 true true\n"})
+	{
+		EXPECT_NE(run.out.find(line), std::string::npos) << line << run.out << run.err;
+	}
 }

@@ -160,7 +160,7 @@ namespace orb::test
 	}
 
 	// 2^32 + 1 points do not fit in memory here: the allocation failure ends the script, nothing wraps around.
-	// (Run separately: under the address sanitizer such an allocation aborts instead of failing.)
+	// (Left out of sanitizer runs: the address sanitizer ends the process on such an allocation.)
 	TEST_F(ScriptShapesTest, CurveTooLargeForMemoryEndsTheScript)
 	{
 		expectExpressions({{"Bezier2(Vec2(0, 0), Vec2(1, 2), Vec2(2, 0)).getLineString(4294967295).size()",
@@ -321,5 +321,60 @@ namespace orb::test
 		     "} return top; }",
 		     "true"},
 		});
+	}
+
+	// Each random point or colour form: every draw within its closed ranges (a Rect half-open), and over many
+	// draws both ends of each range reached. `In` reads one draw, `Ends` tallies the ends.
+	TEST_F(ScriptShapesTest, RandomPointsAndColoursStayInTheirRanges)
+	{
+		const std::string helpers = R"(
+			bool In(int v, int low, int high, int& lows, int& highs) { lows += (v == low) ? 1 : 0; highs += (v == high) ? 1 : 0; return v >= low && v <= high; }
+		)";
+		struct Row
+		{
+			std::string draw;   // declares `d`
+			std::string checks; // In(...) calls over d, joined by &&, with counters l0, h0, l1, h1, l2, h2
+		};
+		const Row rows[] = {
+		    {"Point d = RandomPoint(Point(-3, 3), Point(5, 5));", "In(d.x, -3, 3, l0, h0) && In(d.y, 5, 5, l1, h1)"},
+		    {"Point d = RandomPoint(Rect(10, 20, 3, 2));", "In(d.x, 10, 12, l0, h0) && In(d.y, 20, 21, l1, h1)"},
+		    {"Point d = RandomPoint(Rect(-7, 4, 1, 0));", "In(d.x, -7, -7, l0, h0) && In(d.y, 4, 4, l1, h1)"},
+		    {"Point d = RandomPoint(4, 2);", "In(d.x, 0, 4, l0, h0) && In(d.y, 0, 2, l1, h1)"},
+		    {"Color d = RandomColor(Point(10, 20), Point(30, 30), Point(0, 255));",
+		     "In(d.r, 10, 20, l0, h0) && In(d.g, 30, 30, l1, h1) && In(d.b, 0, 255, l2, h2) && d.a == 255"},
+		    // A hue at full saturation and value: one channel full, one empty.
+		    {"Color d = RandomColor(); int top = Max(Max(int(d.r), int(d.g)), int(d.b)); int bottom = Min(Min(int(d.r), int(d.g)), int(d.b));",
+		     "In(top, 255, 255, l0, h0) && In(bottom, 0, 0, l1, h1) && d.a == 255"},
+		};
+		for (const Row& row : rows)
+		{
+			const std::string code = helpers + "String Main() { int l0 = 0, h0 = 0, l1 = 0, h1 = 0, l2 = 0, h2 = 0; "
+			                                   "for (int i = 0; i < 20000; ++i) { " +
+			                         row.draw + " if (!(" + row.checks +
+			                         ")) return 'outside ' + Format(d); } return Format(l0 > 0 && h0 > 0 && l1 > 0 && h1 > 0 && "
+			                         "(l2 > 0) == (h2 > 0)); }";
+			EXPECT_EQ(evaluate(code), "true") << row.draw;
+		}
+	}
+
+	// Rotation about a given centre, in both forms, against the corners worked out by hand.
+	TEST_F(ScriptShapesTest, QuadRotatedAtTurnsAboutTheGivenCentre)
+	{
+		const std::string helpers = R"(
+			bool Near(const Vec2& in a, const Vec2& in b) { return a.distanceFrom(b) < 1e-9; }
+			String Corners(const Quad& in q, const Quad& in e) { return Format(Near(q.p0, e.p0), Near(q.p1, e.p1), Near(q.p2, e.p2), Near(q.p3, e.p3)); }
+			const Quad square(0, 0, 10, 0, 10, 10, 0, 10);
+		)";
+		expectScripts({
+		    {"String Main() { return Corners(square.rotatedAt(Vec2(5, 5), Math::HalfPi), Quad(10, 0, 10, 10, 0, 10, 0, 0)); }",
+		     "truetruetruetrue"},
+		    {"String Main() { return Corners(square.rotatedAt(5, 5, Math::HalfPi), Quad(10, 0, 10, 10, 0, 10, 0, 0)); }",
+		     "truetruetruetrue"},
+		    {"String Main() { return Corners(square.rotatedAt(0, 0, Math::HalfPi), Quad(0, 0, 0, 10, -10, 10, -10, 0)); }",
+		     "truetruetruetrue"},
+		    {"String Main() { return Corners(square.rotatedAt(Vec2(20, -3), 0.0), square); }", "truetruetruetrue"},
+		    {"String Main() { Quad q = square; q.rotatedAt(Vec2(5, 5), 1.0); return Corners(q, square); }", "truetruetruetrue"},
+		},
+		              helpers);
 	}
 } // namespace orb::test

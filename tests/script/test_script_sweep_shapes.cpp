@@ -1,7 +1,6 @@
 // The binding sweep over the shapes: every method, constructor and namespace function with ordinary, empty,
-// degenerate and NaN samples, indices past the end and at 2^32 - 1. The sweep harness comes with the vector
-// bindings; until both are in one tree this file compiles to nothing.
-#if __has_include("ScriptSweep.hpp")
+// degenerate and NaN samples, indices past the end and at 2^32 - 1; then the same calls made directly on the
+// engine functions, compared byte for byte.
 #include "ScriptSweep.hpp"
 #include "ScriptTestSupport.hpp"
 #include "ScriptVectorShim.hpp"
@@ -14,10 +13,12 @@ namespace orb::test
 		{
 			SweepSamples samples = PrimitiveSweepSamples();
 #ifdef __SANITIZE_ADDRESS__
-			// Counts of 2^32 - 1 points abort under the address sanitizer instead of failing to allocate; the
-			// index 2^32 - 1 is tested there by the expression tests.
+			// A count of 2^32 - 1 points asks for 64 GiB: the address sanitizer ends the process where a plain build
+			// throws std::bad_alloc (its operator new never returns null). The index 2^32 - 1 stays in the
+			// expression tests.
 			std::erase(samples["uint"], "4294967295");
 #endif
+			samples.insert({{"int8", {"0", "-128", "127"}}, {"int16", {"0", "-32768", "32767"}}, {"uint16", {"0", "65535"}}});
 			samples["uint"].push_back("2");
 			samples["uint"].push_back("3");
 			samples["uint"].push_back("4");
@@ -52,31 +53,99 @@ namespace orb::test
 			});
 			return samples;
 		}
+
+		// A bare script host has no window, input or renderer: the mouse tests and drawing are left to the GPU test.
+		const std::set<std::string> NeedEngine = {"leftClicked",   "leftPressed",     "leftReleased", "rightClicked",
+		                                          "rightPressed",  "rightReleased",   "mouseOver",    "draw",
+		                                          "drawFrame",     "drawShadow",      "drawPie",      "drawArc",
+		                                          "drawArrow",     "drawClosed",      "drawCatmullRom", "drawCatmullRomClosed",
+		                                          "drawWireframe", "drawTransformed", "opCall"};
+
+		const char* const MathFunctions[] = {"Fmod", "Fraction", "Frexp", "Ldexp", "Log",     "Log2",      "Log10",    "Modf",
+		                                     "Pow",  "Sign",     "ToRadians", "ToDegrees", "Abs", "AbsDiff", "Square", "Exp",
+		                                     "Exp2", "Rsqrt",    "Sqrt",  "Ceil",  "Floor",   "Round",     "Saturate", "Acos",
+		                                     "Asin", "Atan",     "Atan2", "Cos",   "Cosh",    "Sin",       "Sinh",     "Tan",
+		                                     "Tanh", "Normalize", "Smoothstep"};
+
+		std::vector<std::string> Easings()
+		{
+			std::vector<std::string> names;
+			for (const char* form : {"EaseIn", "EaseOut", "EaseInOut"})
+			{
+				for (const char* curve : {"Linear", "Sine", "Quad", "Cubic", "Quart", "Quint", "Expo", "Circ", "Back", "Elastic", "Bounce"})
+				{
+					names.push_back(std::string{form} + curve);
+				}
+			}
+			return names;
+		}
 	} // namespace
 
 	TEST_F(ScriptHostTest, SweepOfShapeBindingsCompilesAndFinishesEveryCall)
 	{
 		EnsureVectorConstructors(host.getEngine());
 		const ScriptSweep sweep{host.getEngine(), ShapeSamples()};
-		// A bare script host has no window, input or renderer: the mouse tests and drawing are left to the GPU test.
-		const std::set<std::string> needEngine = {"leftClicked", "leftPressed",  "leftReleased", "rightClicked",
-		                                          "rightPressed", "rightReleased", "mouseOver",   "draw",
-		                                          "drawFrame",   "drawShadow",   "drawPie",      "drawArc",
-		                                          "drawArrow",   "drawClosed",   "drawCatmullRom", "drawCatmullRomClosed",
-		                                          "drawWireframe", "drawTransformed", "opCall"};
 		std::size_t swept = 0;
 		for (const char* type : {"Bezier2", "Bezier3", "Line", "Rect", "RectF", "Circle", "Ellipse", "Triangle", "Quad",
 		                         "RoundRect", "Polygon", "LineString", "FloatRect", "LineStyle", "LineStyleParameters",
 		                         "Shape2D"})
 		{
-			const SweepPlan plan = sweep.plan(type, needEngine);
+			const SweepPlan plan = sweep.plan(type, NeedEngine);
 			for (const SweepScript& script : plan.scripts)
 			{
 				EXPECT_EQ(evaluate(script.code), "done") << script.function << "\n" << script.code;
 				++swept;
 			}
 		}
-		EXPECT_GT(swept, 300u);
+		// Random numbers, maths, waves and easings.
+		std::set<std::string> functions = {"Random",      "RandomBool",  "RandomPoint", "RandomVec2",   "RandomVec3onUnitSphere",
+		                                   "RandomVec3insideUnitSphere", "RandomVec3", "RandomVec4", "RandomColor", "RandomColorF",
+		                                   "RandomHSV"};
+		functions.insert(std::begin(MathFunctions), std::end(MathFunctions));
+		const std::vector<std::string> easings = Easings();
+		functions.insert(easings.begin(), easings.end());
+		for (const SweepPlan& plan : {sweep.planFunctions(functions), sweep.plan("Periodic")})
+		{
+			EXPECT_THAT(plan.unsampled, ::testing::IsEmpty());
+			for (const SweepScript& script : plan.scripts)
+			{
+				EXPECT_EQ(evaluate(script.code), "done") << script.function << "\n" << script.code;
+				++swept;
+			}
+		}
+		EXPECT_GT(swept, 450u);
+	}
+
+	TEST_F(ScriptHostTest, ShapeAndMathsCallsGiveTheEngineFunctionsBits)
+	{
+		EnsureVectorConstructors(host.getEngine());
+		const ScriptSweep sweep{host.getEngine(), ShapeSamples()};
+		// Values every byte of which is a member (LineStyle's bools leave padding).
+		SweepByteTypes byteTypes = {{"Point", SweepLanes::Bytes}, {"Rect", SweepLanes::Bytes}, {"FloatRect", SweepLanes::Floats}};
+		for (const char* doubles : {"Vec2", "ColorF", "Line", "Bezier2", "Bezier3", "RectF", "Circle", "Ellipse", "Triangle",
+		                            "Quad", "RoundRect"})
+		{
+			byteTypes.insert({doubles, SweepLanes::Doubles});
+		}
+		std::vector<SweepComparison> parts;
+		for (const char* type : {"Bezier2", "Bezier3", "Line", "Rect", "RectF", "Circle", "Ellipse", "Triangle", "Quad",
+		                         "RoundRect", "Polygon", "LineString", "FloatRect", "Periodic"})
+		{
+			parts.push_back(sweep.compare(type, NeedEngine, byteTypes));
+		}
+		std::set<std::string> functions{std::begin(MathFunctions), std::end(MathFunctions)};
+		const std::vector<std::string> easings = Easings();
+		functions.insert(easings.begin(), easings.end());
+		parts.push_back(sweep.compareFunctions(functions, byteTypes));
+		std::size_t compared = 0;
+		for (const SweepComparison& part : parts)
+		{
+			compared += part.compared;
+			for (const std::string& fault : part.faults)
+			{
+				ADD_FAILURE() << fault;
+			}
+		}
+		EXPECT_GT(compared, 1800u);
 	}
 } // namespace orb::test
-#endif

@@ -28,19 +28,20 @@ namespace orb::test
 			});
 			return samples;
 		}
+
+		// The mouse tests need the window and input components, which a bare script host has not.
+		const std::set<std::string> NeedEngine = {"leftClicked",  "leftPressed",   "leftReleased", "rightClicked",
+		                                          "rightPressed", "rightReleased", "mouseOver"};
 	} // namespace
 
 	TEST_F(ScriptHostTest, SweepOfColourAndVectorBindingsCompilesAndFinishesEveryCall)
 	{
 		const ScriptSweep sweep{host.getEngine(), ColourAndVectorSamples()};
-		// The mouse tests need the window and input components, which a bare script host has not.
-		const std::set<std::string> needEngine = {"leftClicked", "leftPressed", "leftReleased", "rightClicked",
-		                                          "rightPressed", "rightReleased", "mouseOver"};
 		std::size_t swept = 0;
 		for (const char* type : {"Color", "ColorF", "HSV", "Point", "Float2", "Vec2", "Vec3", "Vec4", "Circular",
 		                         "OffsetCircular", "Mat3x2"})
 		{
-			const SweepPlan plan = sweep.plan(type, needEngine);
+			const SweepPlan plan = sweep.plan(type, NeedEngine);
 			for (const SweepScript& script : plan.scripts)
 			{
 				EXPECT_EQ(evaluate(script.code), "done") << script.function << "\n" << script.code;
@@ -61,5 +62,42 @@ namespace orb::test
 			++swept;
 		}
 		EXPECT_GT(swept, 400u);
+	}
+
+	TEST_F(ScriptHostTest, ColourAndVectorCallsGiveTheEngineFunctionsBits)
+	{
+		const ScriptSweep sweep{host.getEngine(), ColourAndVectorSamples()};
+		// Every byte of these is a member.
+		const SweepByteTypes byteTypes = {{"Color", SweepLanes::Bytes},     {"ColorF", SweepLanes::Doubles},
+		                                  {"HSV", SweepLanes::Doubles},     {"Point", SweepLanes::Bytes},
+		                                  {"Float2", SweepLanes::Floats},   {"Vec2", SweepLanes::Doubles},
+		                                  {"Vec3", SweepLanes::Doubles},    {"Vec4", SweepLanes::Doubles},
+		                                  {"Circular", SweepLanes::Doubles}, {"OffsetCircular", SweepLanes::Doubles},
+		                                  {"Mat3x2", SweepLanes::Floats}};
+		SweepComparison all;
+		const auto collect = [&](const SweepComparison& one) {
+			all.compared += one.compared;
+			all.raised += one.raised;
+			all.faults.insert(all.faults.end(), one.faults.begin(), one.faults.end());
+			all.notCompared.insert(all.notCompared.end(), one.notCompared.begin(), one.notCompared.end());
+		};
+		for (const auto& [type, lanes] : byteTypes)
+		{
+			collect(sweep.compare(type, NeedEngine, byteTypes));
+		}
+		collect(sweep.compareFunctions({"Alpha", "AlphaF", "Transparency", "ToColor", "HueToColor", "HueToColorF"}, byteTypes));
+		for (const std::string& fault : all.faults)
+		{
+			ADD_FAILURE() << fault;
+		}
+		// Left out: strings, the shapes (their own sweep) and list constructors, which are not calls.
+		for (const std::string& left : all.notCompared)
+		{
+			EXPECT_THAT(left, ::testing::ContainsRegex("String|Line|Rect|Circle|Ellipse|Triangle|Quad|Polygon")) << left;
+		}
+		EXPECT_GT(all.compared, 1500u);
+		// Point division by zero raises; nothing else of these does.
+		EXPECT_GT(all.raised, 0u);
+		EXPECT_LT(all.raised, 40u);
 	}
 } // namespace orb::test

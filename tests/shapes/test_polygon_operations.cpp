@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <cmath>
+#include <limits>
 #include <numbers>
 #include "shapes/Shapes.hpp"
 
@@ -68,6 +69,23 @@ TEST(PolygonOperations, AppendMergesOverlappingPolygonsOnly)
 	EXPECT_TRUE(framed.append(Square(5, 5, 20)));
 	EXPECT_FALSE(framed.hasHoles());
 	EXPECT_NEAR(AreaOf(framed), 900, 1e-9);
+}
+
+// The union works on coordinates rescaled to integers: a NaN or infinite corner on either side refuses it.
+TEST(PolygonOperations, AppendRefusesNonFiniteCorners)
+{
+	const double nan = std::numeric_limits<double>::quiet_NaN();
+	const double inf = std::numeric_limits<double>::infinity();
+	const Polygon finite = Square(0, 0, 10);
+	for (const Polygon& odd : {Polygon{Array<Vec2>{{nan, 0}, {10, 0}, {5, 8}}}, Polygon{Array<Vec2>{{0, 0}, {inf, 0}, {5, 8}}}})
+	{
+		Polygon a = finite;
+		EXPECT_FALSE(a.append(odd));
+		EXPECT_EQ(a.outer(), finite.outer());
+		Polygon b = odd;
+		EXPECT_FALSE(b.append(finite));
+		EXPECT_EQ(b.outer().size(), odd.outer().size());
+	}
 }
 
 TEST(PolygonOperations, SelfCrossingInputGivesTheFailureResults)

@@ -4,6 +4,7 @@
 #include <unistd.h>
 #include <algorithm>
 #include <atomic>
+#include <limits>
 #include "platform/WideText.hpp"
 #include "platform/kernel32/Kernel.hpp"
 #include "platform/user32/Keys.hpp"
@@ -27,7 +28,13 @@ namespace orb::platform::user32
 			int x = 0, y = 0, w = 0, h = 0;
 			SDL_GetWindowPosition(window, &x, &y);
 			SDL_GetWindowSize(window, &w, &h);
-			snap.rect = RECT{x, y, x + w, y + h};
+			// A window placed near the end of the int range keeps its far edges at the limit instead of wrapping
+			// around (the sizes derived from the rectangle stay representable).
+			const auto edge = [](const int origin, const int size) {
+				return static_cast<int>(std::clamp<long long>(static_cast<long long>(origin) + size, std::numeric_limits<int>::min(),
+				                                               std::numeric_limits<int>::max()));
+			};
+			snap.rect = RECT{x, y, edge(x, w), edge(y, h)};
 			const Uint32 flags = SDL_GetWindowFlags(window);
 			snap.visible = (flags & SDL_WINDOW_SHOWN) && !(flags & SDL_WINDOW_HIDDEN);
 			snap.minimized = (flags & SDL_WINDOW_MINIMIZED) != 0;

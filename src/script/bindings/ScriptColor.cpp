@@ -15,7 +15,6 @@ namespace orb
 {
 	namespace
 	{
-		using script::Binding;
 		using script::Generic;
 		using script::GenericMethod;
 		using script::Pick;
@@ -186,17 +185,13 @@ namespace orb
 		    {"ColorF opMul_r(double) const", GenericMethod<&ScaleColorF>()},
 		    {"Color opImplConv() const", GenericMethod<&script::Convert<Color, ColorF>>()},
 		});
-		const Binding functions[] = {
-		    {"Color Alpha(uint32)", Generic<&Alpha>()},
-		    {"ColorF AlphaF(double)", Generic<&AlphaF>()},
-		    {"ColorF Transparency(double)", Generic<&Transparency>()},
-		    {"Color ToColor(float)", Generic<&ToColor<float>>()},
-		    {"Color ToColor(double)", Generic<&ToColor<double>>()},
-		};
-		for (const Binding& row : functions)
-		{
-			engine->RegisterGlobalFunction(row.declaration, row.function, asCALL_GENERIC);
-		}
+		script::RegisterGenericFunctions(engine, {
+		                                             {"Color Alpha(uint32)", Generic<&Alpha>()},
+		                                             {"ColorF AlphaF(double)", Generic<&AlphaF>()},
+		                                             {"ColorF Transparency(double)", Generic<&Transparency>()},
+		                                             {"Color ToColor(float)", Generic<&ToColor<float>>()},
+		                                             {"Color ToColor(double)", Generic<&ToColor<double>>()},
+		                                         });
 	}
 
 	void RegisterPalette(asIScriptEngine* engine)
@@ -241,7 +236,9 @@ namespace orb
 		    {"Color opImplConv() const", Generic<&HSV::toColor>()},
 		    {"ColorF opImplConv() const", Generic<&HSV::toColorF>()},
 		});
-		engine->RegisterGlobalFunction("Color HueToColor(double)", Generic<&HueToColor>(), asCALL_GENERIC);
-		engine->RegisterGlobalFunction("ColorF HueToColorF(double)", Generic<&HueToColorF>(), asCALL_GENERIC);
+		script::RegisterGenericFunctions(engine, {
+		                                             {"Color HueToColor(double)", Generic<&HueToColor>()},
+		                                             {"ColorF HueToColorF(double)", Generic<&HueToColorF>()},
+		                                         });
 	}
 } // namespace orb

@@ -96,28 +96,25 @@ namespace orb::script
 		struct Kind
 		{
 			const char* name;
-			asSFuncPtr in, out, inOut;
+			BoundFunction in, out, inOut;
 		};
 
 		template <Curve In> Kind Forms(const char* name)
 		{
-			return {name, Native<In>(), Native<&EaseOut<In>>(), Native<&EaseInOut<In>>()};
+			return {name, Generic<In>(), Generic<&EaseOut<In>>(), Generic<&EaseInOut<In>>()};
 		}
 	} // namespace
 
 	void RegisterPeriodic(asIScriptEngine* engine)
 	{
 		engine->SetDefaultNamespace("Periodic");
-		for (const Binding& row : std::initializer_list<Binding>{
-		         {"double Sine0_1(double, double = Scene::Time())", Native<&Sine0_1>()},
-		         {"double Square0_1(double, double = Scene::Time())", Native<&Square0_1>()},
-		         {"double Triangle0_1(double, double = Scene::Time())", Native<&Triangle0_1>()},
-		         {"double Sawtooth0_1(double, double = Scene::Time())", Native<&Sawtooth0_1>()},
-		         {"double Jump0_1(double, double = Scene::Time())", Native<&Jump0_1>()},
-		     })
-		{
-			engine->RegisterGlobalFunction(row.declaration, row.function, asCALL_CDECL);
-		}
+		RegisterGenericFunctions(engine, {
+		         {"double Sine0_1(double, double = Scene::Time())", Generic<&Sine0_1>()},
+		         {"double Square0_1(double, double = Scene::Time())", Generic<&Square0_1>()},
+		         {"double Triangle0_1(double, double = Scene::Time())", Generic<&Triangle0_1>()},
+		         {"double Sawtooth0_1(double, double = Scene::Time())", Generic<&Sawtooth0_1>()},
+		         {"double Jump0_1(double, double = Scene::Time())", Generic<&Jump0_1>()},
+		     });
 		engine->SetDefaultNamespace("");
 	}
 
@@ -133,7 +130,8 @@ namespace orb::script
 			for (const Kind& kind : kinds)
 			{
 				const std::string declaration = std::string{"double "} + prefix + kind.name + "(double)";
-				engine->RegisterGlobalFunction(declaration.c_str(), kind.*form, asCALL_CDECL);
+				const BoundFunction& function = kind.*form;
+				KeepDirectCall(engine, engine->RegisterGlobalFunction(declaration.c_str(), function, asCALL_GENERIC), function.direct);
 			}
 		}
 	}

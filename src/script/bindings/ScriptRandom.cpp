@@ -43,9 +43,12 @@ namespace orb::script
 			const std::string ranged[] = {std::string{NumberName<T>} + " Random(" + NumberName<T> + ", " + NumberName<T> + ")"...};
 			const std::string bounded[] = {std::string{NumberName<T>} + " Random(" + NumberName<T> + ")"...};
 			std::size_t i = 0;
-			((engine->RegisterGlobalFunction(ranged[i++].c_str(), Native<&RandomBetween<T>>(), asCALL_CDECL)), ...);
+			const auto add = [&](const std::string& declaration, const BoundFunction& function) {
+				KeepDirectCall(engine, engine->RegisterGlobalFunction(declaration.c_str(), function, asCALL_GENERIC), function.direct);
+			};
+			(add(ranged[i++], Generic<&RandomBetween<T>>()), ...);
 			i = 0;
-			((engine->RegisterGlobalFunction(bounded[i++].c_str(), Native<&RandomUpTo<T>>(), asCALL_CDECL)), ...);
+			(add(bounded[i++], Generic<&RandomUpTo<T>>()), ...);
 		}
 
 		using V = const Vec2&;
@@ -53,9 +56,9 @@ namespace orb::script
 
 	void RegisterRandom(asIScriptEngine* engine)
 	{
-		engine->RegisterGlobalFunction("double Random()", Generic<[] { return Random(); }>(), asCALL_GENERIC);
+		RegisterGenericFunctions(engine, {{"double Random()", Generic<[] { return Random(); }>()}});
 		RegisterRanges<uint8, uint16, uint32, uint64, int8, int16, int32, int64, float, double>(engine);
-		for (const Binding& row : std::initializer_list<Binding>{
+		RegisterGenericFunctions(engine, {
 		         {"bool RandomBool(double p =0.5)", Generic<&RandomBool>()},
 		         {"Point RandomPoint(const Point& in xMinMax, const Point& in yMinMax)",
 		          Generic<[](const Point& x, const Point& y) { return RandomPoint(x, y); }>()},
@@ -99,9 +102,6 @@ namespace orb::script
 		         {"HSV RandomHSV()", Generic<[] { return RandomHSV(); }>()},
 		         {"HSV RandomHSV(const Vec2& in hMinMax, const Vec2& in sMinMax, const Vec2& in vMinMax)",
 		          Generic<[](V h, V s, V v) { return RandomHSV(h, s, v); }>()},
-		     })
-		{
-			engine->RegisterGlobalFunction(row.declaration, row.function, asCALL_GENERIC);
-		}
+		     });
 	}
 } // namespace orb::script

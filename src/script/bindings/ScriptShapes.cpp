@@ -17,15 +17,8 @@ namespace orb::script
 	{
 		for (const Binding& row : rows)
 		{
-			engine->RegisterObjectMethod(type, row.declaration, row.function, asCALL_GENERIC);
-		}
-	}
-
-	void RegisterNativeMethods(asIScriptEngine* engine, const char* type, const std::initializer_list<Binding> rows)
-	{
-		for (const Binding& row : rows)
-		{
-			engine->RegisterObjectMethod(type, row.declaration, row.function, asCALL_THISCALL);
+			KeepDirectCall(engine, engine->RegisterObjectMethod(type, row.declaration, row.function, asCALL_GENERIC),
+			               row.function.direct);
 		}
 	}
 
@@ -41,7 +34,9 @@ namespace orb::script
 	{
 		for (const Binding& row : rows)
 		{
-			engine->RegisterObjectBehaviour(type, asBEHAVE_CONSTRUCT, row.declaration, row.function, asCALL_GENERIC);
+			KeepDirectCall(engine,
+			               engine->RegisterObjectBehaviour(type, asBEHAVE_CONSTRUCT, row.declaration, row.function, asCALL_GENERIC),
+			               row.function.direct);
 		}
 	}
 

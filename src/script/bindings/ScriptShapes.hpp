@@ -48,10 +48,6 @@ namespace orb::script
 	// Methods of one type, each row through the generic interface.
 	void RegisterMethods(AngelScript::asIScriptEngine* engine, const char* type, std::initializer_list<Binding> rows);
 
-	// Methods of one type bound natively (asCALL_THISCALL): engine members whose parameters are references or
-	// primitives and whose result is a primitive.
-	void RegisterNativeMethods(AngelScript::asIScriptEngine* engine, const char* type, std::initializer_list<Binding> rows);
-
 	// Constructors (asBEHAVE_CONSTRUCT rows) of one type.
 	void RegisterConstructors(AngelScript::asIScriptEngine* engine, const char* type,
 	                          std::initializer_list<Binding> rows);
@@ -63,26 +59,23 @@ namespace orb::script
 	};
 
 	// "bool intersects(const U& in) const" (or contains) for each U in order, bound to T's member of that name.
+	// Generic calls, like every shape method: on this platform they cost about half a native call.
 	template <ShapeTest Test, class T, class... U> void RegisterShapeTests(AngelScript::asIScriptEngine* engine)
 	{
-		using AngelScript::asSMethodPtr;
 		const std::string name = (Test == ShapeTest::Intersects) ? "bool intersects(const " : "bool contains(const ";
 		const std::string declarations[] = {(name + ScriptName<U> + "& in) const")...};
 		std::size_t i = 0;
-		// Every test takes its shape by reference and gives a bool: a native call.
 		if constexpr (Test == ShapeTest::Intersects)
 		{
-			RegisterNativeMethods(engine, ScriptName<T>,
-			                      {Binding{declarations[i++].c_str(),
-			                               asSMethodPtr<sizeof(void (T::*)())>::Convert(
-			                                   static_cast<bool (T::*)(const U&) const>(&T::intersects))}...});
+			RegisterMethods(engine, ScriptName<T>,
+			                {Binding{declarations[i++].c_str(),
+			                         Generic<static_cast<bool (T::*)(const U&) const>(&T::intersects)>()}...});
 		}
 		else
 		{
-			RegisterNativeMethods(engine, ScriptName<T>,
-			                      {Binding{declarations[i++].c_str(),
-			                               asSMethodPtr<sizeof(void (T::*)())>::Convert(
-			                                   static_cast<bool (T::*)(const U&) const>(&T::contains))}...});
+			RegisterMethods(engine, ScriptName<T>,
+			                {Binding{declarations[i++].c_str(),
+			                         Generic<static_cast<bool (T::*)(const U&) const>(&T::contains)>()}...});
 		}
 	}
 
@@ -99,17 +92,16 @@ namespace orb::script
 	// The seven mouse tests, in their fixed order.
 	template <class T> void RegisterMouseTests(AngelScript::asIScriptEngine* engine)
 	{
-		using AngelScript::asSMethodPtr;
-		RegisterNativeMethods(engine, ScriptName<T>,
-		                      {
-		                          {"bool leftClicked() const", asSMethodPtr<sizeof(void (T::*)())>::Convert(&T::leftClicked)},
-		                          {"bool leftPressed() const", asSMethodPtr<sizeof(void (T::*)())>::Convert(&T::leftPressed)},
-		                          {"bool leftReleased() const", asSMethodPtr<sizeof(void (T::*)())>::Convert(&T::leftReleased)},
-		                          {"bool rightClicked() const", asSMethodPtr<sizeof(void (T::*)())>::Convert(&T::rightClicked)},
-		                          {"bool rightPressed() const", asSMethodPtr<sizeof(void (T::*)())>::Convert(&T::rightPressed)},
-		                          {"bool rightReleased() const", asSMethodPtr<sizeof(void (T::*)())>::Convert(&T::rightReleased)},
-		                          {"bool mouseOver() const", asSMethodPtr<sizeof(void (T::*)())>::Convert(&T::mouseOver)},
-		                      });
+		RegisterMethods(engine, ScriptName<T>,
+		                {
+		                    {"bool leftClicked() const", Generic<&T::leftClicked>()},
+		                    {"bool leftPressed() const", Generic<&T::leftPressed>()},
+		                    {"bool leftReleased() const", Generic<&T::leftReleased>()},
+		                    {"bool rightClicked() const", Generic<&T::rightClicked>()},
+		                    {"bool rightPressed() const", Generic<&T::rightPressed>()},
+		                    {"bool rightReleased() const", Generic<&T::rightReleased>()},
+		                    {"bool mouseOver() const", Generic<&T::mouseOver>()},
+		                });
 	}
 
 	// Exact component equality: a NaN anywhere makes two values differ.

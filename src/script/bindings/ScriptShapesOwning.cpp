@@ -1,7 +1,6 @@
 // Polygon, LineString, FloatRect, LineStyle and Shape2D for scripts: the shapes that own their points, and the
 // values that describe how lines are drawn.
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
 #include <new>
 #include "ScriptShapes.hpp"
@@ -44,7 +43,8 @@ namespace orb::script
 
 		template <class T> void Destroy(asIScriptGeneric* generic) { static_cast<T*>(generic->GetObject())->~T(); }
 
-		// A copy of the outer ring as a new script array; null when no memory is left for it.
+		// A copy of the outer ring as a new script array, each point copied once into its element; null when no
+		// memory is left for it.
 		CScriptArray* PolygonOuter(const Polygon& self)
 		{
 			asIScriptEngine* engine = CurrentScriptEngine();
@@ -54,19 +54,18 @@ namespace orb::script
 				return nullptr;
 			}
 			const Array<Vec2>& outer = self.outer();
-			const uint32 count = static_cast<uint32>(outer.size());
-			void* buffer = std::malloc(sizeof(uint32) + sizeof(Vec2) * outer.size());
-			if (!buffer)
+			CScriptArray* array = CScriptArray::Create(type, static_cast<uint32>(outer.size()));
+			if (array && array->size() == outer.size())
 			{
-				return nullptr;
+				for (uint32 i = 0; i < array->size(); ++i)
+				{
+					// An element whose creation failed is null.
+					if (auto* point = static_cast<Vec2*>(array->at(i)))
+					{
+						*point = outer[i];
+					}
+				}
 			}
-			std::memcpy(buffer, &count, sizeof(count));
-			if (count != 0)
-			{
-				std::memcpy(static_cast<unsigned char*>(buffer) + sizeof(count), outer.data(), sizeof(Vec2) * count);
-			}
-			CScriptArray* array = CreateScriptArray(type, buffer);
-			std::free(buffer);
 			return array;
 		}
 
