@@ -83,6 +83,9 @@ namespace
 		    {"Font", {"Font(16)", "Font(0)", "Font(-4)"}},
 		    {"DrawableText", {"Font(16)('text')", "Font(16)('')"}},
 		    {"Icon", {"Icon(0xF0001, 16)", "Icon(0, -4)"}},
+		    {"Wave", {"Wave()", "Wave(uint(4))", "Wave(uint(3), Arg::samplingRate = 8000)"}},
+		    {"Audio", {"Audio()", "Audio(Wave(uint(100)))"}},
+		    {"Arg::samplingRate_v", {"(Arg::samplingRate = 44100)", "(Arg::samplingRate = 0)"}},
 		});
 		return samples;
 	}
