@@ -90,10 +90,12 @@ namespace orb::test
 		{
 			ADD_FAILURE() << fault;
 		}
-		// Left out: strings, the shapes (their own sweep) and list constructors, which are not calls.
+		// Left out: strings, the shapes (their own sweep), list constructors, which are not calls, and painting
+		// onto an Image, bound straight to the engine members (the image tests check what they paint).
 		for (const std::string& left : all.notCompared)
 		{
-			EXPECT_THAT(left, ::testing::ContainsRegex("String|Line|Rect|Circle|Ellipse|Triangle|Quad|Polygon")) << left;
+			EXPECT_THAT(left, ::testing::ContainsRegex("String|Line|Rect|Circle|Ellipse|Triangle|Quad|Polygon|::paint\\(|::overwrite\\("))
+			    << left;
 		}
 		EXPECT_GT(all.compared, 1500u);
 		// Point division by zero raises; nothing else of these does.
