@@ -95,15 +95,22 @@ namespace
 			state.SkipWithError("xclip failed");
 			return;
 		}
-		// xclip's server process takes the selection a moment after the command returns.
+		// xclip's background process holds the selection; its request reaches the server a moment after the command
+		// returns.
 		const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds{30};
-		while (!clipboard.hasChanged() && std::chrono::steady_clock::now() < deadline)
+		bool seen = false;
+		while (!(seen = clipboard.hasChanged()) && std::chrono::steady_clock::now() < deadline)
 		{
 			std::this_thread::sleep_for(std::chrono::milliseconds{10});
 		}
 		Image pasted;
 		for (auto _ : state)
 		{
+			if (!seen)
+			{
+				state.SkipWithError("xclip's copy was not seen");
+				break;
+			}
 			if (!clipboard.getImage(pasted))
 			{
 				state.SkipWithError("nothing pasted");

@@ -3,8 +3,9 @@ find_package(PkgConfig REQUIRED)
 find_package(Threads REQUIRED)
 
 pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
-# The clipboard's own X connection (selection-owner events, images and file lists); libxfixes comes with SDL's.
-pkg_check_modules(X11 REQUIRED IMPORTED_TARGET x11 xfixes)
+# The clipboard's own X connection (selection-owner events, images and file lists; libxfixes comes with SDL's) and
+# which process owns the selection (libxres).
+pkg_check_modules(X11 REQUIRED IMPORTED_TARGET x11 xfixes xres)
 pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)
 pkg_check_modules(FREETYPE REQUIRED IMPORTED_TARGET freetype2)
 pkg_check_modules(HARFBUZZ REQUIRED IMPORTED_TARGET harfbuzz)

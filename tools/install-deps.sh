@@ -11,7 +11,7 @@ PACKAGES=(
   # build
   build-essential cmake ninja-build pkg-config ccache git
   # platform layer
-  libsdl2-dev libepoxy-dev libgl1-mesa-dri libegl-mesa0
+  libsdl2-dev libxres-dev libepoxy-dev libgl1-mesa-dri libegl-mesa0
   # foundation
   libfmt-dev libdouble-conversion-dev rapidjson-dev libtsl-hopscotch-map-dev libcereal-dev
   libzstd-dev zstd libboost-dev

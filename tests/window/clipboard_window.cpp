@@ -5,8 +5,12 @@
 #include <fstream>
 #include <sys/wait.h>
 #include <unistd.h>
+#include "foundation/Unicode.hpp"
+#include "platform/user32/User32.hpp"
 #include "support/RunningProgram.hpp"
 #include "support/Subprocess.hpp"
+#include "support/WaitFor.hpp"
+#include "window/CClipboard.hpp"
 
 using namespace std::chrono_literals;
 
@@ -48,12 +52,23 @@ namespace
 		}
 		XclipCopy(const XclipCopy&) = delete;
 		XclipCopy& operator=(const XclipCopy&) = delete;
-		[[nodiscard]] bool started() const { return m_pid > 0; }
+		[[nodiscard]] bool started() const { return m_pid > 0 || m_ended; }
+		// xclip ends once another program takes the clipboard from it.
+		[[nodiscard]] bool ended()
+		{
+			if (m_pid > 0 && waitpid(m_pid, nullptr, WNOHANG) == m_pid)
+			{
+				m_pid = -1;
+				m_ended = true;
+			}
+			return m_ended;
+		}
 
 	private:
 		static inline int s_count = 0;
 		std::string m_file;
 		int m_pid = -1;
+		bool m_ended = false;
 		int m_out = -1;
 		int m_err = -1;
 	};
@@ -172,4 +187,39 @@ TEST_F(ClipboardOnDisplay, AnImageCopiedByTheProgramReachesOtherProgramsBlended)
 	EXPECT_EQ(bmp.substr(pixels + 4, 4), std::string("\xff\x00\x00\xff", 4));
 	program.signal(SIGTERM);
 	EXPECT_EQ(program.wait(), 0) << program.err();
+}
+
+// The clipboard used straight from this process, without a window: the X server gives a program that starts
+// after another ended that one's window ids, and the newcomer is still another program, though the first held
+// the clipboard when this process copied.
+TEST_F(ClipboardOnDisplay, AProgramGivenTheWindowIdOfAFormerOwnerStillCounts)
+{
+	WNDCLASSEXW wc{};
+	wc.cbSize = sizeof(wc);
+	wc.lpfnWndProc = [](HWND, UINT, WPARAM, LPARAM) -> LRESULT { return 0; };
+	wc.lpszClassName = u"OrbakClipboardOwnerTest";
+	ASSERT_NE(::RegisterClassExW(&wc), 0);
+	{
+		orb::CClipboard clipboard;
+		(void)clipboard.hasChanged();
+		{
+			XclipCopy first{"first"};
+			ASSERT_TRUE(first.started());
+			ASSERT_TRUE(orbtest::WaitFor([&] { return clipboard.hasChanged(); }));
+			clipboard.setText(U"own");
+			ASSERT_TRUE(orbtest::WaitFor([&] { return first.ended(); }));
+			EXPECT_FALSE(clipboard.hasChanged());
+		}
+		for (const char* text : {"second", "third"})
+		{
+			SCOPED_TRACE(text);
+			XclipCopy next{text};
+			ASSERT_TRUE(next.started());
+			EXPECT_TRUE(orbtest::WaitFor([&] { return clipboard.hasChanged(); }));
+			orb::String read;
+			EXPECT_TRUE(clipboard.getText(read));
+			EXPECT_EQ(orb::Unicode::ToUTF8(read), text);
+		}
+	}
+	::UnregisterClassW(wc.lpszClassName, nullptr);
 }

@@ -3,14 +3,15 @@
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
 #include <X11/Xatom.h>
+#include <X11/extensions/XRes.h>
 #include <X11/extensions/Xfixes.h>
 #include <poll.h>
+#include <unistd.h>
 #include <chrono>
 #include <optional>
 #include <algorithm>
 #include <cstring>
 #include <mutex>
-#include <set>
 #include <string>
 #include <vector>
 #include "platform/WideText.hpp"
@@ -41,8 +42,8 @@ namespace
 		Window window = 0;
 		Atom clipboard = 0, targets = 0, incr = 0, png = 0, bmp = 0, uriList = 0, property = 0;
 		int fixesEvent = 0;
-		// Owner windows that belong to this process: their ownership is no change.
-		std::set<unsigned long> ownWindows;
+		// The server can name the client, and its process, behind a window.
+		bool clientIds = false;
 		// The image this process copied while it owns the selection.
 		bool owning = false;
 		Bytes ownPng, ownBmp, ownDib;
@@ -102,7 +103,9 @@ namespace
 				s.property = XInternAtom(s.display, "ORBAK_SELECTION", False);
 				s.window = XCreateSimpleWindow(s.display, DefaultRootWindow(s.display), 0, 0, 1, 1, 0, 0, 0);
 				XSelectInput(s.display, s.window, PropertyChangeMask);
-				s.ownWindows.insert(s.window);
+				int resEvent = 0, resError = 0, major = 0, minor = 0;
+				s.clientIds = XResQueryExtension(s.display, &resEvent, &resError) &&
+				              XResQueryVersion(s.display, &major, &minor) && (major > 1 || (major == 1 && minor >= 2));
 				XFixesSelectSelectionInput(s.display, DefaultRootWindow(s.display), s.clipboard,
 				                           XFixesSetSelectionOwnerNotifyMask);
 				XFlush(s.display);
@@ -116,15 +119,9 @@ namespace
 		return s.display ? &s : nullptr;
 	}
 
-	// Window thread, after SDL took the selection: its owner window is ours from now on.
-	void NoteOwnOwner()
+	// SDL's X connection, through its first window (all its windows share it); none without a window.
+	std::optional<SDL_SysWMinfo> SdlX11()
 	{
-		Selection* s = Connected();
-		if (!s)
-		{
-			return;
-		}
-		// SDL's request must reach the server before the owner is asked for.
 		for (const HWND hwnd : orb::platform::user32::WindowHandles())
 		{
 			SDL_SysWMinfo info;
@@ -132,15 +129,79 @@ namespace
 			if (SDL_Window* window = orb::platform::user32::Sdl(hwnd);
 			    window && SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11)
 			{
-				XSync(info.info.x11.display, False);
-				break;
+				return info;
 			}
 		}
-		const Window owner = XGetSelectionOwner(s->display, s->clipboard);
-		if (owner != None)
+		return std::nullopt;
+	}
+
+	// Window thread, after SDL took the selection: its request reaches the server before the layer's next one,
+	// so an image copied right after an emptied clipboard is not overtaken by the empty text.
+	void SyncSdl()
+	{
+		if (const auto sdl = SdlX11())
 		{
-			s->ownWindows.insert(owner);
+			XSync(sdl->info.x11.display, False);
 		}
+	}
+
+	// The client behind a window: its process (-1 when the server cannot tell, as for a remote connection) and
+	// the base of its resource ids (0 when the window is gone).
+	struct Client
+	{
+		pid_t pid = -1;
+		XID base = 0;
+	};
+
+	Client ClientOf(Selection& s, const Window window)
+	{
+		Client client;
+		XResClientIdSpec spec{window, XRES_CLIENT_ID_PID_MASK | XRES_CLIENT_ID_XID_MASK};
+		long count = 0;
+		XResClientIdValue* ids = nullptr;
+		if (!s.clientIds || XResQueryClientIds(s.display, 1, &spec, &count, &ids) != Success)
+		{
+			return client;
+		}
+		for (long i = 0; i < count; ++i)
+		{
+			if (ids[i].spec.mask == XRES_CLIENT_ID_PID_MASK)
+			{
+				client.pid = XResGetClientPid(&ids[i]);
+			}
+			else if (ids[i].spec.mask == XRES_CLIENT_ID_XID_MASK)
+			{
+				client.base = ids[i].spec.client;
+			}
+		}
+		XResClientIdsDestroy(count, ids);
+		return client;
+	}
+
+	// Whether a selection owner belongs to this process: the layer's window, or SDL's (it owns the text this
+	// process copies). Asked of the server each time: another program's window can get the id of one that is gone.
+	bool OfThisProcess(Selection& s, const Window window)
+	{
+		if (window == s.window)
+		{
+			return true;
+		}
+		const Client owner = ClientOf(s, window);
+		if (owner.pid != -1)
+		{
+			return owner.pid == getpid();
+		}
+		if (owner.base == 0)
+		{
+			return false;
+		}
+		// No process known: the owner is ours when it shares a client with the layer's or SDL's connection.
+		if (ClientOf(s, s.window).base == owner.base)
+		{
+			return true;
+		}
+		const auto sdl = SdlX11();
+		return sdl && ClientOf(s, sdl->info.x11.window).base == owner.base;
 	}
 
 	void FreeHandedOut(Board& b)
@@ -182,7 +243,7 @@ namespace
 	{
 		const auto& notify = reinterpret_cast<const XFixesSelectionNotifyEvent&>(event);
 		// An owner that went away leaves the data as it was; an owner of this process is no change.
-		if (notify.selection == s.clipboard && notify.owner != None && !s.ownWindows.contains(notify.owner))
+		if (notify.selection == s.clipboard && notify.owner != None && !OfThisProcess(s, notify.owner))
 		{
 			auto& b = B();
 			std::lock_guard lock{b.mutex};
@@ -436,7 +497,7 @@ namespace
 		const Window owner = XGetSelectionOwner(s.display, s.clipboard);
 		return (owner == None)                 ? Owner::Nobody
 		       : (owner == s.window)            ? Owner::Layer
-		       : s.ownWindows.contains(owner) ? Owner::Process
+		       : OfThisProcess(s, owner)      ? Owner::Process
 		                                      : Owner::Foreign;
 	}
 
@@ -605,7 +666,7 @@ BOOL EmptyClipboard()
 	}
 	return orb::platform::user32::OnWindowThread([] {
 		const bool done = SDL_SetClipboardText("") == 0;
-		NoteOwnOwner();
+		SyncSdl();
 		return done ? TRUE : FALSE;
 	});
 }
@@ -688,7 +749,7 @@ HANDLE SetClipboardData(const UINT format, const HANDLE data)
 	GlobalFree(data);
 	const bool done = orb::platform::user32::OnWindowThread([utf8] {
 		const bool set = SDL_SetClipboardText(utf8.c_str()) == 0;
-		NoteOwnOwner();
+		SyncSdl();
 		return set;
 	});
 	return done ? data : nullptr;

@@ -27,10 +27,11 @@ namespace
 	{
 	public:
 		explicit Countdown(int& calls) : m_calls{calls} {}
+		// Runs for 50 ms and at least two frames: on a busy machine one frame can outlast the 50 ms.
 		bool update(const double t) override
 		{
 			++m_calls;
-			return t < 0.05;
+			return m_calls < 2 || t < 0.05;
 		}
 
 	private:

@@ -3,7 +3,6 @@
 // events it pushes itself and reports what the text-input component and the print overlay saw.
 #include <Orbak.hpp>
 #include <SDL.h>
-#include <chrono>
 #include <cstdio>
 #include <string>
 #include <thread>
@@ -79,7 +78,6 @@ namespace
 	void Typing()
 	{
 		const Key del{InputDeviceType::Keyboard, 0x2E};
-		auto downAt = std::chrono::steady_clock::now();
 		bool ready = false;
 		std::string all;
 		while (System::Update())
@@ -90,10 +88,6 @@ namespace
 				Say("READY");
 			}
 			const String& chars = Text().getChars();
-			if (del.down())
-			{
-				downAt = std::chrono::steady_clock::now();
-			}
 			if (chars.isEmpty())
 			{
 				continue;
@@ -102,10 +96,11 @@ namespace
 			all += " " + Hex(chars);
 			if (chars.contains(U'\u007F'))
 			{
-				const auto held =
-				    std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - downAt);
-				line += " DEL_AT " + std::to_string(held.count()) + (del.down() ? " DOWN_FRAME" : "");
-				if (held.count() >= 1000)
+				// The key's own time held, as the repeat reads it: a clock of the program's would also count how much
+				// longer the down frame took than this one after the input was read.
+				const auto held = del.down() ? 0 : static_cast<long long>(del.pressedDuration().count() * 1000.0);
+				line += " DEL_AT " + std::to_string(held) + (del.down() ? " DOWN_FRAME" : "");
+				if (held >= 1000)
 				{
 					line += " HELD_1S";
 				}
