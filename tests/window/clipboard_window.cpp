@@ -8,6 +8,7 @@
 #include "foundation/Unicode.hpp"
 #include "platform/user32/User32.hpp"
 #include "support/RunningProgram.hpp"
+#include "support/SelectionRequest.hpp"
 #include "support/Subprocess.hpp"
 #include "support/WaitFor.hpp"
 #include "window/CClipboard.hpp"
@@ -185,6 +186,30 @@ TEST_F(ClipboardOnDisplay, AnImageCopiedByTheProgramReachesOtherProgramsBlended)
 	const std::size_t pixels = 14 + 40;
 	EXPECT_EQ(bmp.substr(pixels, 4), std::string("\x00\x00\x80\xff", 4));
 	EXPECT_EQ(bmp.substr(pixels + 4, 4), std::string("\xff\x00\x00\xff", 4));
+	program.signal(SIGTERM);
+	EXPECT_EQ(program.wait(), 0) << program.err();
+}
+
+// A program that asked for the image and quit before it was served: each answer names a window that is gone.
+// The owner drops the server's complaints about it and goes on serving the next reader.
+TEST_F(ClipboardOnDisplay, RequestsFromAWindowThatIsGoneAreDropped)
+{
+	orbtest::RunningProgram program{Program, {"ORB_TEST_TITLE=Orbak clipboard test " + std::to_string(getpid())}};
+	ASSERT_TRUE(program.waitForOutput("SET")) << program.err();
+	{
+		XclipCopy copy{"COPY_IMAGE"};
+		ASSERT_TRUE(program.waitForOutput("IMAGE_SET UNCHANGED")) << program.out();
+	}
+	std::string targets;
+	ASSERT_TRUE(orbtest::WaitUntil("the image's targets", [&] {
+		targets = orbtest::RunTool("xclip", {"-selection", "clipboard", "-t", "TARGETS", "-o"});
+		return targets.find("image/bmp") != std::string::npos;
+	})) << targets;
+	// The BMP goes in pieces, the PNG and the target list in one.
+	ASSERT_TRUE(orbtest::RequestClipboardForAGoneWindow({"TARGETS", "image/png", "image/bmp"}));
+	// Served after those requests; bounded, since a reader of a clipboard whose owner died waits for ever.
+	const std::string png = orbtest::RunTool("timeout", {"60", "xclip", "-selection", "clipboard", "-t", "image/png", "-o"});
+	EXPECT_EQ(png.substr(0, 8), "\x89PNG\r\n\x1a\n");
 	program.signal(SIGTERM);
 	EXPECT_EQ(program.wait(), 0) << program.err();
 }

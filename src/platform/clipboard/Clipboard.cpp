@@ -83,6 +83,20 @@ namespace
 		return driver && std::strcmp(driver, "x11") == 0;
 	}
 
+	// Errors on the layer's own connection come from serving windows of other programs, which may be gone by
+	// the time their request is answered (a reader that quit): they are dropped. Errors of other connections go
+	// to the handler that was there before (Xlib's own ends the program).
+	XErrorHandler previousErrorHandler = nullptr;
+
+	int DropOwnConnectionErrors(Display* display, XErrorEvent* error)
+	{
+		if (display == S().display)
+		{
+			return 0;
+		}
+		return previousErrorHandler ? previousErrorHandler(display, error) : 0;
+	}
+
 	// Window thread: opens the connection and asks for selection-owner events, once.
 	Selection* Connected()
 	{
@@ -91,6 +105,10 @@ namespace
 		{
 			s.tried = true;
 			s.display = XOpenDisplay(nullptr);
+			if (s.display)
+			{
+				previousErrorHandler = XSetErrorHandler(DropOwnConnectionErrors);
+			}
 			int error = 0;
 			if (s.display && XFixesQueryExtension(s.display, &s.fixesEvent, &error))
 			{
