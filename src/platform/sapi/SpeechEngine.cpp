@@ -30,6 +30,7 @@ namespace orb::platform::sapi
 		decltype(&espeak_SetVoiceByName) setVoiceByName = nullptr;
 		decltype(&espeak_SetParameter) setParameter = nullptr;
 		decltype(&espeak_Synth) synth = nullptr;
+		decltype(&espeak_Terminate) terminate = nullptr;
 	};
 
 	SpeechEngine* SpeechEngine::Get()
@@ -52,7 +53,7 @@ namespace orb::platform::sapi
 		Api& a = *m_api;
 		if (!l.bind(a.initialize, "espeak_Initialize") || !l.bind(a.setSynthCallback, "espeak_SetSynthCallback") ||
 		    !l.bind(a.setVoiceByName, "espeak_SetVoiceByName") || !l.bind(a.setParameter, "espeak_SetParameter") ||
-		    !l.bind(a.synth, "espeak_Synth"))
+		    !l.bind(a.synth, "espeak_Synth") || !l.bind(a.terminate, "espeak_Terminate"))
 		{
 			return;
 		}
@@ -102,13 +103,16 @@ namespace orb::platform::sapi
 				m_wake.wait(lock, [&] { return m_stopping || !m_jobs.empty(); });
 				if (m_stopping)
 				{
-					return;
+					break;
 				}
 				job = std::move(m_jobs.front());
 				m_jobs.pop_front();
 			}
 			job();
 		}
+		// espeak-ng runs a thread of its own, waiting on a condition variable in the library's data; it has to be
+		// joined before the library is closed, or it is left blocked on unmapped memory.
+		m_api->terminate();
 	}
 
 	void SpeechEngine::post(std::function<void()> job)
