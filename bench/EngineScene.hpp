@@ -81,6 +81,18 @@ namespace orb::bench
 		std::unique_ptr<EngineContext> m_engine;
 	};
 
+	// fps and the CPU split of a text frame, per frame: the text's own recording (under `recordName`), the
+	// flush, and the rest of the process's work; seconds are totals over `frames` frames.
+	inline void SetTextFrameCounters(benchmark::State& state, const char* recordName, const double frames,
+	                                 const double record, const double flush, const double process)
+	{
+		const auto perFrame = [&](const double seconds) { return benchmark::Counter(seconds * 1e3 / frames); };
+		state.counters["fps"] = benchmark::Counter(frames, benchmark::Counter::kIsRate);
+		state.counters[recordName] = perFrame(record);
+		state.counters["flush_cpu_ms"] = perFrame(flush);
+		state.counters["other_cpu_ms"] = perFrame(process - record - flush);
+	}
+
 	// Headless by default, as the GPU tests are (SDL's offscreen driver, Mesa's GL 3.3 overrides, no audio
 	// device); an explicit choice in the environment wins.
 	inline void UseHeadlessDefaults()

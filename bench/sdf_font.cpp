@@ -198,11 +198,7 @@ namespace
 			frame(drawBitmap);
 		}
 		const double frames = double(state.iterations()), chars = frames * FrameCharacters;
-		const auto perFrame = [&](const double seconds) { return benchmark::Counter(seconds * 1e3 / frames); };
-		state.counters["fps"] = benchmark::Counter(frames, benchmark::Counter::kIsRate);
-		state.counters["sdf_text_ms"] = perFrame(sdfRecord);
-		state.counters["flush_cpu_ms"] = perFrame(sdfFlush);
-		state.counters["other_cpu_ms"] = perFrame(sdfProcess - sdfRecord - sdfFlush);
+		bench::SetTextFrameCounters(state, "sdf_text_ms", frames, sdfRecord, sdfFlush, sdfProcess);
 		state.counters["sdf_ns_char"] = sdfRecord * 1e9 / chars;
 		state.counters["bitmap_ns_char"] = record * 1e9 / chars;
 		state.counters["sdf_over_bitmap"] = sdfRecord / record;

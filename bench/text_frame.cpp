@@ -226,11 +226,7 @@ namespace
 		const double peerSeconds = Now(CLOCK_THREAD_CPUTIME_ID) - q0;
 
 		const double frames = double(state.iterations()), chars = frames * Characters;
-		const auto perFrame = [&](const double seconds) { return benchmark::Counter(seconds * 1e3 / frames); };
-		state.counters["fps"] = benchmark::Counter(frames, benchmark::Counter::kIsRate);
-		state.counters["text_ms"] = perFrame(record);
-		state.counters["flush_cpu_ms"] = perFrame(flush);
-		state.counters["other_cpu_ms"] = perFrame(process - record - flush);
+		bench::SetTextFrameCounters(state, "text_ms", frames, record, flush, process);
 		state.counters["text_ns_char"] = record * 1e9 / chars;
 		state.counters["peer_ns_char"] = peerSeconds * 1e9 / chars;
 		state.counters["peer_over_text"] = peerSeconds / record;
