@@ -1,13 +1,36 @@
-// Dynamic texture refills through the d3d11-over-GL layer (llvmpipe in CI):
-//   BM_DynamicFillImage      whole 256 x 256 refill from CPU pixels (map, copy, GPU copy)
+// Texture creation and refills through the d3d11-over-GL layer (llvmpipe in CI):
+//   BM_DynamicFillImage      whole 256 x 256 refill from CPU pixels
 //   BM_DynamicFillRegion     a 32 x 32 region of the same texture
 //   BM_RenderTargetReadBack  clear and read a 256 x 256 render target back into an Image
-// Run with SDL_VIDEODRIVER=offscreen MESA_GL_VERSION_OVERRIDE=3.3 MESA_GLSL_VERSION_OVERRIDE=330 when headless.
+//   Create/<case>            the engine creating a texture from CPU pixels, and a bare GL program creating and
+//                            uploading the same texture, in turn in one run (see CreateCases); each creation is
+//                            timed by the wall clock up to glFinish, so llvmpipe's work is in it. Counters:
+//                            engine_ms, peer_ms (medians), engine_over_peer
+//   CreateAccount/<case>     the same engine creations with every GL call of the layer between two glFinish
+//                            calls; prints each call's share (as FrameAccount does for frames)
+// Run from the build directory; headless defaults (SDL's offscreen driver, Mesa's GL 3.3 overrides) are set
+// when the environment does not choose.
 #include <benchmark/benchmark.h>
 #include <SDL.h>
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <map>
+#include <string>
+#include <tuple>
+#include <memory>
+#include <vector>
+#include "BareGL.hpp"
+#include "FrameTiming.hpp"
+#include "graphics/CTexture_D3D11.hpp"
 #include "graphics/D3D11Texture.hpp"
+#include "graphics/DynamicTexture.hpp"
+#include "graphics/Texture.hpp"
+#include "image/Image.hpp"
 #include "platform/gl/GLContext.hpp"
 #include "platform/user32/WindowHandle.hpp"
+#include "text/DrawableText.hpp"
+#include "text/Font.hpp"
 
 using namespace orb;
 
@@ -89,9 +112,393 @@ namespace
 			}
 		}
 	}
+
+	// ---------------------------------------------------------------- creation
+	using bench::WallNow;
+
+	// An image whose pixels differ, so that nothing on the way can take a shortcut for a uniform one.
+	Image NoiseImage(const int32 width, const int32 height)
+	{
+		Image image{size_t(width), size_t(height)};
+		uint32 x = 0x9E3779B9u;
+		Color* pixel = image.data();
+		for (size_t i = 0; i < image.num_pixels(); ++i)
+		{
+			x ^= x << 13;
+			x ^= x >> 17;
+			x ^= x << 5;
+			pixel[i] = Color{uint8(x), uint8(x >> 8), uint8(x >> 16), uint8(x >> 24)};
+		}
+		return image;
+	}
+
+	// The bare GL program's creation: a texture of the image's size made and filled, with the filtering a
+	// program sets; `sub` makes the storage first and fills it with glTexSubImage2D; `mips` adds
+	// glGenerateMipmap. Returns the texture, deleted by the caller outside the timing.
+	GLuint PeerCreate(const Image& image, const bool sub, const bool mips)
+	{
+		GLuint texture = 0;
+		glGenTextures(1, &texture);
+		glBindTexture(GL_TEXTURE_2D, texture);
+		glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+		const auto w = GLsizei(image.width()), h = GLsizei(image.height());
+		if (sub)
+		{
+			glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+			glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, image.data());
+		}
+		else
+		{
+			glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, image.data());
+		}
+		if (mips)
+		{
+			glGenerateMipmap(GL_TEXTURE_2D);
+		}
+		glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mips ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
+		glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+		glBindTexture(GL_TEXTURE_2D, 0);
+		return texture;
+	}
+
+	// The same level by level from mip images made on the CPU beforehand (what an engine with CPU mips uploads).
+	GLuint PeerCreateLevels(const Image& image, const Array<Image>& mips)
+	{
+		GLuint texture = 0;
+		glGenTextures(1, &texture);
+		glBindTexture(GL_TEXTURE_2D, texture);
+		glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+		for (size_t level = 0; level <= mips.size(); ++level)
+		{
+			const Image& i = (level == 0) ? image : mips[level - 1];
+			glTexImage2D(GL_TEXTURE_2D, GLint(level), GL_RGBA8, GLsizei(i.width()), GLsizei(i.height()), 0, GL_RGBA,
+			             GL_UNSIGNED_BYTE, i.data());
+		}
+		glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, GLint(mips.size()));
+		glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+		glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+		glBindTexture(GL_TEXTURE_2D, 0);
+		return texture;
+	}
+
+	enum CreateCase : int64_t
+	{
+		Dynamic768x512,     // DynamicTexture{image} / glTexImage2D
+		Static1024,         // Texture{image} / glTexImage2D
+		Mipped1024,         // Texture{image, Mipped} (mip images made on the CPU) / glTexImage2D + glGenerateMipmap
+		MippedLevels1024,   // Texture{image, mips, Mipped} with the mips made beforehand / the levels uploaded
+		DynamicSub768x512,  // DynamicTexture{image} / glTexImage2D without pixels, then glTexSubImage2D
+		RenderTexture768x512, // createRT(size) and its first clear / an empty texture, a framebuffer, a clear
+	};
+
+	const char* CaseName(const int64_t c)
+	{
+		switch (c)
+		{
+		case Dynamic768x512: return "DynamicTexture 768 x 512";
+		case Static1024: return "Texture 1024 x 1024 from an Image";
+		case Mipped1024: return "Texture 1024 x 1024, Mipped (CPU mip images)";
+		case MippedLevels1024: return "Texture 1024 x 1024 with given mip images";
+		case DynamicSub768x512: return "DynamicTexture 768 x 512 (peer: storage + glTexSubImage2D)";
+		default: return "render texture 768 x 512 and its first clear";
+		}
+	}
+
+	struct CreateInputs
+	{
+		Image image;
+		Array<Image> mips;
+		explicit CreateInputs(const int64_t c)
+		    : image{(c == Dynamic768x512 || c == DynamicSub768x512 || c == RenderTexture768x512) ? NoiseImage(768, 512)
+		                                                                                          : NoiseImage(1024, 1024)},
+		      mips{(c == MippedLevels1024) ? GenerateMipImages(image) : Array<Image>{}}
+		{
+		}
+	};
+
+	// The engine's creation of a case; the returned holder keeps the texture until the caller drops it.
+	std::shared_ptr<void> EngineCreate(const int64_t c, const CreateInputs& in)
+	{
+		switch (c)
+		{
+		case Dynamic768x512:
+		case DynamicSub768x512: return std::make_shared<DynamicTexture>(in.image);
+		case Static1024: return std::make_shared<Texture>(in.image);
+		case Mipped1024: return std::make_shared<Texture>(in.image, TextureDesc::Mipped);
+		case MippedLevels1024: return std::make_shared<Texture>(in.image, in.mips, TextureDesc::Mipped);
+		default:
+		{
+			auto* component = detail::Engine<IOrbakTexture>();
+			const AssetID id = component->createRT(Point{768, 512}, TextureFormat::R8G8B8A8_Unorm);
+			component->clearRT(id, ColorF{0.25, 0.5, 0.75, 1.0});
+			return std::shared_ptr<void>{nullptr, [component, id](void*) { component->release(id); }};
+		}
+		}
+	}
+
+	GLuint PeerCreate(const int64_t c, const CreateInputs& in)
+	{
+		switch (c)
+		{
+		case Dynamic768x512:
+		case Static1024: return PeerCreate(in.image, false, false);
+		case Mipped1024: return PeerCreate(in.image, false, true);
+		case MippedLevels1024: return PeerCreateLevels(in.image, in.mips);
+		case DynamicSub768x512: return PeerCreate(in.image, true, false);
+		default:
+		{
+			GLuint texture = 0, fbo = 0;
+			glGenTextures(1, &texture);
+			glBindTexture(GL_TEXTURE_2D, texture);
+			glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 768, 512, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+			glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+			glGenFramebuffers(1, &fbo);
+			glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+			glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
+			const GLfloat colour[4] = {0.25f, 0.5f, 0.75f, 1.0f};
+			glClearBufferfv(GL_COLOR, 0, colour);
+			glBindFramebuffer(GL_FRAMEBUFFER, 0);
+			glDeleteFramebuffers(1, &fbo);
+			glBindTexture(GL_TEXTURE_2D, 0);
+			return texture;
+		}
+		}
+	}
+
+	double Median(std::vector<double> v)
+	{
+		std::sort(v.begin(), v.end());
+		const size_t n = v.size();
+		return (n == 0) ? 0.0 : (n % 2) ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2.0;
+	}
+
+	// Engine and peer creations in turn, each on its own context, each up to glFinish; the destruction is
+	// outside the timing.
+	void Create(benchmark::State& state)
+	{
+		bench::EngineScene scene{false};
+		if (!scene.ready())
+		{
+			state.SkipWithError("no graphics device");
+			return;
+		}
+		const bench::CurrentGL engineGL;
+		auto peer = std::make_unique<bench::BareGL>(64, 64, 1);
+		const bench::CurrentGL peerGL;
+		engineGL.restore();
+		const int64_t c = state.range(0);
+		const CreateInputs in{c};
+		const auto engineOnce = [&]
+		{
+			const double t = WallNow();
+			auto held = EngineCreate(c, in);
+			glFinish();
+			const double seconds = WallNow() - t;
+			held.reset();
+			return seconds;
+		};
+		const auto peerOnce = [&]
+		{
+			peerGL.restore();
+			const double t = WallNow();
+			const GLuint texture = PeerCreate(c, in);
+			glFinish();
+			const double seconds = WallNow() - t;
+			glDeleteTextures(1, &texture);
+			engineGL.restore();
+			return seconds;
+		};
+		engineOnce(); // warm-up: first uses of the driver's paths
+		peerOnce();
+		std::vector<double> engine, bare;
+		for (auto _ : state)
+		{
+			engine.push_back(engineOnce());
+			bare.push_back(peerOnce());
+		}
+		peerGL.restore();
+		peer.reset();
+		engineGL.restore();
+		state.SetLabel(CaseName(c));
+		state.counters["engine_ms"] = Median(engine) * 1e3;
+		state.counters["peer_ms"] = Median(bare) * 1e3;
+		state.counters["engine_over_peer"] = Median(engine) / Median(bare);
+	}
+
+	// GL entry points of texture creation, beside those of the frame (FrameTiming.hpp).
+#define ORB_TEXTURE_GL(X)                                                                                             \
+	X(glGenTextures) X(glDeleteTextures) X(glTexImage2D) X(glTexImage2DMultisample) X(glPixelStorei)                  \
+	X(glGenFramebuffers) X(glDeleteFramebuffers) X(glFramebufferTexture2D) X(glGenerateMipmap) X(glGetTexImage)       \
+	X(glCheckFramebufferStatus) X(glTexStorage2D)
+	struct TextureGL
+	{
+		static void install()
+		{
+			bench::FrameGL::install();
+#define ORB_INSTALL(f) bench::TimedGL<epoxy_##f>::install(#f);
+			ORB_TEXTURE_GL(ORB_INSTALL)
+#undef ORB_INSTALL
+		}
+		static void remove()
+		{
+#define ORB_REMOVE(f) bench::TimedGL<epoxy_##f>::remove();
+			ORB_TEXTURE_GL(ORB_REMOVE)
+#undef ORB_REMOVE
+			bench::FrameGL::remove();
+		}
+	};
+
+	// One accounted step: every wrapped GL call between glFinish calls, the rest as "outside GL".
+	struct Account
+	{
+		double whole = 0;
+		int64_t steps = 0;
+		void run(const std::function<void()>& step)
+		{
+			bench::g_accounting = true;
+			const double t = WallNow();
+			step();
+			bench::g_realFinish();
+			whole += WallNow() - t;
+			bench::g_accounting = false;
+			++steps;
+		}
+		void print(const char* what) const
+		{
+			std::vector<std::pair<std::string, bench::AccountRow>> rows(bench::g_account.begin(),
+			                                                             bench::g_account.end());
+			std::sort(rows.begin(), rows.end(),
+			          [](const auto& a, const auto& b) { return a.second.seconds > b.second.seconds; });
+			const double n = double(std::max<int64_t>(steps, 1));
+			double gl = 0;
+			std::printf("\n%s, each GL call between glFinish calls (ms and calls a creation):\n", what);
+			for (const auto& [label, row] : rows)
+			{
+				gl += row.seconds;
+				std::printf("  %-58s %9.3f %8.1f\n", label.c_str(), row.seconds * 1e3 / n, double(row.calls) / n);
+			}
+			std::printf("  %-58s %9.3f\n", "outside GL (engine, layer, bench)", (whole - gl) * 1e3 / n);
+			std::printf("  %-58s %9.3f\n", "whole creation", whole * 1e3 / n);
+			std::fflush(stdout);
+		}
+	};
+
+	struct AccountScene : bench::EngineScene
+	{
+		AccountScene() : bench::EngineScene(true) {}
+		~AccountScene() { TextureGL::remove(); }
+		AccountScene(const AccountScene&) = delete;
+		AccountScene& operator=(const AccountScene&) = delete;
+	};
+
+	// 1 000 consecutive kanji from `first`.
+	String Kanji(const char32 first)
+	{
+		String text;
+		for (char32 c = first; text.size() < 1000; ++c)
+		{
+			text.push_back(c);
+		}
+		return text;
+	}
+
+	void CreateAccount(benchmark::State& state)
+	{
+		AccountScene scene;
+		if (!scene.ready())
+		{
+			state.SkipWithError("no graphics device");
+			return;
+		}
+		const int64_t c = state.range(0);
+		const CreateInputs in{c};
+		EngineCreate(c, in).reset(); // warm-up, and libepoxy resolves the entry points
+		glFinish();
+		TextureGL::install();
+		bench::g_account.clear();
+		Account account;
+		for (auto _ : state)
+		{
+			std::shared_ptr<void> held;
+			account.run([&] { held = EngineCreate(c, in); });
+			held.reset();
+		}
+		account.print(CaseName(c));
+	}
+
+	// The glyph atlas of a new 20 px font: its first texture (after 1 000 new kanji), its growth after 2 000 more
+	// (re-created) and a refill of the same size after one more; the glyphs are rendered into the atlas before
+	// each step, so only the texture's part is accounted.
+	void AtlasAccount(benchmark::State& state)
+	{
+		AccountScene scene;
+		if (!scene.ready())
+		{
+			state.SkipWithError("no graphics device");
+			return;
+		}
+		{
+			const Font warm{20, Typeface::Regular};
+			benchmark::DoNotOptimize(warm(Kanji(0x4E00)).getXAdvances());
+			benchmark::DoNotOptimize(warm.getTexture().id());
+			glFinish();
+		}
+		TextureGL::install();
+		Account first, growth, refill;
+		std::map<std::string, bench::AccountRow> firstRows, growthRows, refillRows;
+		const auto step = [](Account& account, std::map<std::string, bench::AccountRow>& rows, const Font& font)
+		{
+			bench::g_account = std::move(rows);
+			account.run([&] { benchmark::DoNotOptimize(font.getTexture().id()); });
+			rows = std::move(bench::g_account);
+		};
+		char32 next = 0x5000;
+		Point firstSize, grownSize;
+		for (auto _ : state)
+		{
+			const Font font{20, Typeface::Regular};
+			benchmark::DoNotOptimize(font(Kanji(next)).getXAdvances());
+			step(first, firstRows, font);
+			firstSize = font.getTexture().size();
+			benchmark::DoNotOptimize(font(Kanji(next + 1000) + Kanji(next + 2000)).getXAdvances());
+			step(growth, growthRows, font);
+			grownSize = font.getTexture().size();
+			benchmark::DoNotOptimize(font(String(1, char32(next + 3000))).getXAdvances());
+			step(refill, refillRows, font);
+			next += 3001;
+		}
+		const std::string firstName = "glyph atlas, first texture (" + std::to_string(firstSize.x) + " x " +
+		                              std::to_string(firstSize.y) + ")";
+		const std::string grownName = "glyph atlas, growth to " + std::to_string(grownSize.x) + " x " +
+		                              std::to_string(grownSize.y) + " (a new texture)";
+		for (auto [account, rows, what] : {std::tuple{&first, &firstRows, firstName.c_str()},
+		                                   std::tuple{&growth, &growthRows, grownName.c_str()},
+		                                   std::tuple{&refill, &refillRows, "glyph atlas, refill of the same size"}})
+		{
+			bench::g_account = *rows;
+			account->print(what);
+		}
+		bench::g_account.clear();
+	}
+
+	void CreateCases(benchmark::internal::Benchmark* b)
+	{
+		for (const int64_t c : {Dynamic768x512, Static1024, Mipped1024, MippedLevels1024, DynamicSub768x512,
+		                        RenderTexture768x512})
+		{
+			b->Arg(c);
+		}
+	}
 } // namespace
 
 BENCHMARK(BM_DynamicFillImage)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DynamicFillRegion)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RenderTargetReadBack)->Unit(benchmark::kMicrosecond);
-BENCHMARK_MAIN();
+BENCHMARK(Create)->Apply(CreateCases)->Iterations(15)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(CreateAccount)->Apply(CreateCases)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(AtlasAccount)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+int main(int argc, char** argv)
+{
+	return orb::bench::RunHeadless(argc, argv);
+}
