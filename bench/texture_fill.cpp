@@ -183,11 +183,11 @@ namespace
 
 	enum CreateCase : int64_t
 	{
-		Dynamic768x512,     // DynamicTexture{image} / glTexImage2D
-		Static1024,         // Texture{image} / glTexImage2D
-		Mipped1024,         // Texture{image, Mipped} (mip images made on the CPU) / glTexImage2D + glGenerateMipmap
-		MippedLevels1024,   // Texture{image, mips, Mipped} with the mips made beforehand / the levels uploaded
-		DynamicSub768x512,  // DynamicTexture{image} / glTexImage2D without pixels, then glTexSubImage2D
+		Dynamic768x512,       // DynamicTexture{image} / glTexImage2D
+		Static1024,           // Texture{image} / glTexImage2D
+		Mipped1024,           // Texture{image, Mipped} (mip images made on the CPU) / glTexImage2D + glGenerateMipmap
+		MippedLevels1024,     // Texture{image, mips, Mipped} with the mips made beforehand / the levels uploaded
+		DynamicSub768x512,    // DynamicTexture{image} / glTexImage2D without pixels, then glTexSubImage2D
 		RenderTexture768x512, // createRT(size) and its first clear / an empty texture, a framebuffer, a clear
 	};
 
@@ -195,12 +195,18 @@ namespace
 	{
 		switch (c)
 		{
-		case Dynamic768x512: return "DynamicTexture 768 x 512";
-		case Static1024: return "Texture 1024 x 1024 from an Image";
-		case Mipped1024: return "Texture 1024 x 1024, Mipped (CPU mip images)";
-		case MippedLevels1024: return "Texture 1024 x 1024 with given mip images";
-		case DynamicSub768x512: return "DynamicTexture 768 x 512 (peer: storage + glTexSubImage2D)";
-		default: return "render texture 768 x 512 and its first clear";
+		case Dynamic768x512:
+			return "DynamicTexture 768 x 512";
+		case Static1024:
+			return "Texture 1024 x 1024 from an Image";
+		case Mipped1024:
+			return "Texture 1024 x 1024, Mipped (CPU mip images)";
+		case MippedLevels1024:
+			return "Texture 1024 x 1024 with given mip images";
+		case DynamicSub768x512:
+			return "DynamicTexture 768 x 512 (peer: storage + glTexSubImage2D)";
+		default:
+			return "render texture 768 x 512 and its first clear";
 		}
 	}
 
@@ -209,8 +215,9 @@ namespace
 		Image image;
 		Array<Image> mips;
 		explicit CreateInputs(const int64_t c)
-		    : image{(c == Dynamic768x512 || c == DynamicSub768x512 || c == RenderTexture768x512) ? NoiseImage(768, 512)
-		                                                                                          : NoiseImage(1024, 1024)},
+		    : image{(c == Dynamic768x512 || c == DynamicSub768x512 || c == RenderTexture768x512)
+		                ? NoiseImage(768, 512)
+		                : NoiseImage(1024, 1024)},
 		      mips{(c == MippedLevels1024) ? GenerateMipImages(image) : Array<Image>{}}
 		{
 		}
@@ -222,10 +229,14 @@ namespace
 		switch (c)
 		{
 		case Dynamic768x512:
-		case DynamicSub768x512: return std::make_shared<DynamicTexture>(in.image);
-		case Static1024: return std::make_shared<Texture>(in.image);
-		case Mipped1024: return std::make_shared<Texture>(in.image, TextureDesc::Mipped);
-		case MippedLevels1024: return std::make_shared<Texture>(in.image, in.mips, TextureDesc::Mipped);
+		case DynamicSub768x512:
+			return std::make_shared<DynamicTexture>(in.image);
+		case Static1024:
+			return std::make_shared<Texture>(in.image);
+		case Mipped1024:
+			return std::make_shared<Texture>(in.image, TextureDesc::Mipped);
+		case MippedLevels1024:
+			return std::make_shared<Texture>(in.image, in.mips, TextureDesc::Mipped);
 		default:
 		{
 			auto* component = detail::Engine<IOrbakTexture>();
@@ -241,10 +252,14 @@ namespace
 		switch (c)
 		{
 		case Dynamic768x512:
-		case Static1024: return PeerCreate(in.image, false, false);
-		case Mipped1024: return PeerCreate(in.image, false, true);
-		case MippedLevels1024: return PeerCreateLevels(in.image, in.mips);
-		case DynamicSub768x512: return PeerCreate(in.image, true, false);
+		case Static1024:
+			return PeerCreate(in.image, false, false);
+		case Mipped1024:
+			return PeerCreate(in.image, false, true);
+		case MippedLevels1024:
+			return PeerCreateLevels(in.image, in.mips);
+		case DynamicSub768x512:
+			return PeerCreate(in.image, true, false);
 		default:
 		{
 			GLuint texture = 0, fbo = 0;
@@ -326,10 +341,11 @@ namespace
 	}
 
 	// GL entry points of texture creation, beside those of the frame (FrameTiming.hpp).
-#define ORB_TEXTURE_GL(X)                                                                                             \
-	X(glGenTextures) X(glDeleteTextures) X(glTexImage2D) X(glTexImage2DMultisample) X(glPixelStorei)                  \
-	X(glGenFramebuffers) X(glDeleteFramebuffers) X(glFramebufferTexture2D) X(glGenerateMipmap) X(glGetTexImage)       \
-	X(glCheckFramebufferStatus) X(glTexStorage2D)
+#define ORB_TEXTURE_GL(X)                                                                                              \
+	X(glGenTextures)                                                                                                   \
+	X(glDeleteTextures) X(glTexImage2D) X(glTexImage2DMultisample) X(glPixelStorei) X(glGenFramebuffers)               \
+	    X(glDeleteFramebuffers) X(glFramebufferTexture2D) X(glGenerateMipmap) X(glGetTexImage)                         \
+	        X(glCheckFramebufferStatus) X(glTexStorage2D)
 	struct TextureGL
 	{
 		static void install()
@@ -366,7 +382,7 @@ namespace
 		void print(const char* what) const
 		{
 			std::vector<std::pair<std::string, bench::AccountRow>> rows(bench::g_account.begin(),
-			                                                             bench::g_account.end());
+			                                                            bench::g_account.end());
 			std::sort(rows.begin(), rows.end(),
 			          [](const auto& a, const auto& b) { return a.second.seconds > b.second.seconds; });
 			const double n = double(std::max<int64_t>(steps, 1));
@@ -467,13 +483,13 @@ namespace
 			step(refill, refillRows, font);
 			next += 3001;
 		}
-		const std::string firstName = "glyph atlas, first texture (" + std::to_string(firstSize.x) + " x " +
-		                              std::to_string(firstSize.y) + ")";
+		const std::string firstName =
+		    "glyph atlas, first texture (" + std::to_string(firstSize.x) + " x " + std::to_string(firstSize.y) + ")";
 		const std::string grownName = "glyph atlas, growth to " + std::to_string(grownSize.x) + " x " +
 		                              std::to_string(grownSize.y) + " (a new texture)";
-		for (auto [account, rows, what] : {std::tuple{&first, &firstRows, firstName.c_str()},
-		                                   std::tuple{&growth, &growthRows, grownName.c_str()},
-		                                   std::tuple{&refill, &refillRows, "glyph atlas, refill of the same size"}})
+		for (auto [account, rows, what] :
+		     {std::tuple{&first, &firstRows, firstName.c_str()}, std::tuple{&growth, &growthRows, grownName.c_str()},
+		      std::tuple{&refill, &refillRows, "glyph atlas, refill of the same size"}})
 		{
 			bench::g_account = *rows;
 			account->print(what);
@@ -483,8 +499,8 @@ namespace
 
 	void CreateCases(benchmark::internal::Benchmark* b)
 	{
-		for (const int64_t c : {Dynamic768x512, Static1024, Mipped1024, MippedLevels1024, DynamicSub768x512,
-		                        RenderTexture768x512})
+		for (const int64_t c :
+		     {Dynamic768x512, Static1024, Mipped1024, MippedLevels1024, DynamicSub768x512, RenderTexture768x512})
 		{
 			b->Arg(c);
 		}

@@ -1,6 +1,7 @@
 #include "D3D11Texture.hpp"
 #include <algorithm>
 #include <cstring>
+#include <vector>
 #include "foundation/Format.hpp"
 #include "runtime/Logger.hpp"
 
@@ -120,20 +121,14 @@ namespace orb
 			return;
 		}
 
+		// Refills write the texture directly (UpdateSubresource), so it needs no staging copy of its pixels.
 		const D3D11_SUBRESOURCE_DATA initialData{pixels, stride, 0};
-		const D3D11_SUBRESOURCE_DATA* init = pixels ? &initialData : nullptr;
-		D3D11_TEXTURE2D_DESC d3dDesc = m_desc.makeD3D11Desc();
-		if (const HRESULT hr = device->CreateTexture2D(&d3dDesc, init, m_texture.GetAddressOf()); FAILED(hr))
+		const D3D11_TEXTURE2D_DESC d3dDesc = m_desc.makeD3D11Desc();
+		if (const HRESULT hr =
+		        device->CreateTexture2D(&d3dDesc, pixels ? &initialData : nullptr, m_texture.GetAddressOf());
+		    FAILED(hr))
 		{
 			LogCreationFailure(U"Texture2D (D3D11_USAGE_DEFAULT)", hr);
-			return;
-		}
-		d3dDesc.Usage = D3D11_USAGE_STAGING;
-		d3dDesc.BindFlags = 0;
-		d3dDesc.CPUAccessFlags = D3D11_CPU_ACCESS_WRITE;
-		if (const HRESULT hr = device->CreateTexture2D(&d3dDesc, init, m_stagingTexture.GetAddressOf()); FAILED(hr))
-		{
-			LogCreationFailure(U"Texture2D (D3D11_USAGE_STAGING)", hr);
 			return;
 		}
 		if (!createSRV(device, m_desc))
@@ -293,30 +288,71 @@ namespace orb
 		return Rect{left, top, std::max(0, right - left), std::max(0, bottom - top)};
 	}
 
-	void Texture_D3D11::writeColor(const D3D11_MAPPED_SUBRESOURCE& mapped, const ColorF& color,
-	                               const Rect& clamped) const
+	void Texture_D3D11::writeColor(ID3D11DeviceContext* context, const ColorF& color, const Rect& clamped)
 	{
-		if (!IsFourByteFourChannel(m_desc.format))
+		if (!IsFourByteFourChannel(m_desc.format) || (clamped.w == 0) || (clamped.h == 0))
 		{
 			return;
 		}
-		const uint32 word = EncodePixel(m_desc.format, color);
-		for (int32 y = clamped.y; y < clamped.y + clamped.h; ++y)
-		{
-			auto* row = static_cast<uint8*>(mapped.pData) + size_t(y) * mapped.RowPitch + size_t(clamped.x) * 4;
-			for (int32 x = 0; x < clamped.w; ++x)
-			{
-				std::memcpy(row + size_t(x) * 4, &word, 4);
-			}
-		}
+		const std::vector<uint32> words(size_t(clamped.w) * size_t(clamped.h), EncodePixel(m_desc.format, color));
+		writePixels(context, words.data(), uint32(clamped.w) * 4, clamped);
 	}
 
-	bool Texture_D3D11::mapForWrite(ID3D11DeviceContext* context, const bool wait, D3D11_MAPPED_SUBRESOURCE& mapped)
+	void Texture_D3D11::writePixels(ID3D11DeviceContext* context, const void* pixels, const uint32 stride,
+	                                const Rect& clamped)
+	{
+		const D3D11_BOX box{static_cast<UINT>(clamped.x),
+		                    static_cast<UINT>(clamped.y),
+		                    0,
+		                    static_cast<UINT>(clamped.x + clamped.w),
+		                    static_cast<UINT>(clamped.y + clamped.h),
+		                    1};
+		context->UpdateSubresource(m_texture.Get(), 0, &box, pixels, stride, 0);
+	}
+
+	bool Texture_D3D11::fill(ID3D11DeviceContext* context, const void* pixels, const uint32 stride, const bool wait)
 	{
 		if (m_type != TextureType::Dynamic)
 		{
 			return false;
 		}
+		if (!pixels || !IsFourByteFourChannel(m_desc.format))
+		{
+			return true; // nothing to write: the texture keeps its pixels
+		}
+		// Each row takes min(stride, row) bytes; the rest of a shorter row keeps its old bytes.
+		const uint32 rowBytes = std::min(stride, m_desc.rowPitch());
+		if (rowBytes % 4 != 0)
+		{
+			return fillPartialPixels(context, pixels, stride, wait);
+		}
+		if (rowBytes != 0)
+		{
+			writePixels(context, pixels, stride, Rect{0, 0, int32(rowBytes / 4), m_desc.size.y});
+		}
+		return true;
+	}
+
+	bool Texture_D3D11::fillPartialPixels(ID3D11DeviceContext* context, const void* pixels, const uint32 stride,
+	                                      const bool wait)
+	{
+		// A row that ends inside a pixel keeps that pixel's other bytes, which only the texture holds: a staging
+		// copy of the texture (made on first need) takes the rows and goes back whole.
+		if (!m_stagingTexture)
+		{
+			ComPtr<ID3D11Device> device;
+			context->GetDevice(device.GetAddressOf());
+			D3D11_TEXTURE2D_DESC d = m_desc.makeD3D11Desc();
+			d.Usage = D3D11_USAGE_STAGING;
+			d.BindFlags = 0;
+			d.CPUAccessFlags = D3D11_CPU_ACCESS_WRITE;
+			if (!device || FAILED(device->CreateTexture2D(&d, nullptr, m_stagingTexture.GetAddressOf())))
+			{
+				return false;
+			}
+		}
+		context->CopyResource(m_stagingTexture.Get(), m_texture.Get());
+		D3D11_MAPPED_SUBRESOURCE mapped{};
 		if (FAILED(context->Map(m_stagingTexture.Get(), 0, D3D11_MAP_WRITE, wait ? 0 : D3D11_MAP_FLAG_DO_NOT_WAIT,
 		                        &mapped)) ||
 		    !mapped.pData)
@@ -328,93 +364,50 @@ namespace orb
 			context->Unmap(m_stagingTexture.Get(), 0);
 			return false;
 		}
-		return true;
-	}
-
-	bool Texture_D3D11::fill(ID3D11DeviceContext* context, const void* pixels, const uint32 stride, const bool wait)
-	{
-		D3D11_MAPPED_SUBRESOURCE mapped{};
-		if (!mapForWrite(context, wait, mapped))
+		const auto* src = static_cast<const uint8*>(pixels);
+		auto* dst = static_cast<uint8*>(mapped.pData);
+		for (size_t y = 0; y < size_t(m_desc.size.y); ++y)
 		{
-			return false;
-		}
-		if (pixels && IsFourByteFourChannel(m_desc.format))
-		{
-			const size_t height = static_cast<size_t>(m_desc.size.y);
-			if (stride == mapped.RowPitch)
-			{
-				std::memcpy(mapped.pData, pixels, size_t{mapped.RowPitch} * height);
-			}
-			else
-			{
-				const size_t rowBytes = std::min(stride, mapped.RowPitch);
-				const auto* src = static_cast<const uint8*>(pixels);
-				auto* dst = static_cast<uint8*>(mapped.pData);
-				for (size_t y = 0; y < height; ++y)
-				{
-					std::memcpy(dst + y * mapped.RowPitch, src + y * stride, rowBytes);
-				}
-			}
+			std::memcpy(dst + y * mapped.RowPitch, src + y * stride, std::min(stride, mapped.RowPitch));
 		}
 		context->Unmap(m_stagingTexture.Get(), 0);
 		context->CopyResource(m_texture.Get(), m_stagingTexture.Get());
 		return true;
 	}
 
-	bool Texture_D3D11::fill(ID3D11DeviceContext* context, const ColorF& color, const bool wait)
+	bool Texture_D3D11::fill(ID3D11DeviceContext* context, const ColorF& color, const bool)
 	{
-		D3D11_MAPPED_SUBRESOURCE mapped{};
-		if (!mapForWrite(context, wait, mapped))
+		if (m_type != TextureType::Dynamic)
 		{
 			return false;
 		}
-		writeColor(mapped, color, Rect{0, 0, m_desc.size.x, m_desc.size.y});
-		context->Unmap(m_stagingTexture.Get(), 0);
-		context->CopyResource(m_texture.Get(), m_stagingTexture.Get());
+		writeColor(context, color, Rect{0, 0, m_desc.size.x, m_desc.size.y});
 		return true;
 	}
 
 	bool Texture_D3D11::fillRegion(ID3D11DeviceContext* context, const ColorF& color, const Rect& rect)
 	{
-		D3D11_MAPPED_SUBRESOURCE mapped{};
-		if (!mapForWrite(context, true, mapped))
+		if (m_type != TextureType::Dynamic)
 		{
 			return false;
 		}
-		writeColor(mapped, color, clampRect(rect));
-		context->Unmap(m_stagingTexture.Get(), 0);
-		context->CopyResource(m_texture.Get(), m_stagingTexture.Get());
+		writeColor(context, color, clampRect(rect));
 		return true;
 	}
 
 	bool Texture_D3D11::fillRegion(ID3D11DeviceContext* context, const void* pixels, const uint32 stride,
-	                               const Rect& rect, const bool wait)
+	                               const Rect& rect, const bool)
 	{
-		D3D11_MAPPED_SUBRESOURCE mapped{};
-		if (!mapForWrite(context, wait, mapped))
+		if (m_type != TextureType::Dynamic)
 		{
 			return false;
 		}
 		const Rect r = clampRect(rect);
-		const bool empty = (r.w == 0) || (r.h == 0);
-		if (!empty && pixels && IsFourByteFourChannel(m_desc.format))
+		if ((r.w != 0) && (r.h != 0) && pixels && IsFourByteFourChannel(m_desc.format))
 		{
-			const auto* src = static_cast<const uint8*>(pixels);
-			auto* dst = static_cast<uint8*>(mapped.pData);
-			for (int32 y = r.y; y < r.y + r.h; ++y)
-			{
-				std::memcpy(dst + size_t(y) * mapped.RowPitch + size_t(r.x) * 4,
-				            src + size_t(y) * stride + size_t(r.x) * 4, size_t(r.w) * 4);
-			}
+			// The source is the texture's full-size picture: the rectangle's pixels sit at the same place.
+			writePixels(context, static_cast<const uint8*>(pixels) + size_t(r.y) * stride + size_t(r.x) * 4, stride, r);
 		}
-		context->Unmap(m_stagingTexture.Get(), 0);
-		if (empty)
-		{
-			return true;
-		}
-		const D3D11_BOX box{static_cast<UINT>(r.x),       static_cast<UINT>(r.y),       0,
-		                    static_cast<UINT>(r.x + r.w), static_cast<UINT>(r.y + r.h), 1};
-		context->CopySubresourceRegion(m_texture.Get(), 0, box.left, box.top, 0, m_stagingTexture.Get(), 0, &box);
 		return true;
 	}
 

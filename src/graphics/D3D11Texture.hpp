@@ -61,7 +61,7 @@ namespace orb
 		// Released last first: views before textures.
 		ComPtr<ID3D11Texture2D> m_texture;
 		ComPtr<ID3D11Texture2D> m_multiSampledTexture;
-		ComPtr<ID3D11Texture2D> m_stagingTexture;
+		ComPtr<ID3D11Texture2D> m_stagingTexture; // read-backs of render textures; see fillPartialPixels
 		ComPtr<ID3D11RenderTargetView> m_renderTargetView;
 		ComPtr<ID3D11ShaderResourceView> m_shaderResourceView;
 		Texture2DDesc m_desc;
@@ -75,8 +75,11 @@ namespace orb
 		bool createRTV(ID3D11Device* device, ID3D11Texture2D* texture);
 		bool createSRV(ID3D11Device* device, const Texture2DDesc& viewDesc);
 
-		// Maps the dynamic texture's staging copy for writing; false (nothing left mapped) when it cannot.
-		bool mapForWrite(ID3D11DeviceContext* context, bool wait, D3D11_MAPPED_SUBRESOURCE& mapped);
+		// A dynamic texture's refills go straight into it; fillPartialPixels is the refill whose rows end inside
+		// a pixel, through a staging copy.
+		void writePixels(ID3D11DeviceContext* context, const void* pixels, uint32 stride, const Rect& clamped);
+		void writeColor(ID3D11DeviceContext* context, const ColorF& color, const Rect& clamped);
+		bool fillPartialPixels(ID3D11DeviceContext* context, const void* pixels, uint32 stride, bool wait);
 
 		bool ensureReadStaging(ID3D11Device* device);
 		template <class T>
@@ -85,8 +88,6 @@ namespace orb
 		// Copies the texture into `dst`, tightly packed, after the caller has sized it to the texture.
 		void readInto(ID3D11DeviceContext* context, void* dst, uint32 elementSize);
 
-		// Writes the colour into the clamped rectangle of the mapped staging copy.
-		void writeColor(const D3D11_MAPPED_SUBRESOURCE& mapped, const ColorF& color, const Rect& clamped) const;
 		[[nodiscard]] Rect clampRect(const Rect& rect) const noexcept;
 	};
 } // namespace orb

@@ -450,6 +450,63 @@ TEST_F(LayerTest, StateCachesCreateOncePerValueAndFlushRasterizerAt1024)
 	D3D11DepthStencilState depth{m_device.Get(), m_context.Get()};
 }
 
+TEST_F(LayerTest, InitialDataIsTakenLevelByLevelAtItsOwnRowPitch)
+{
+	// A 4 x 3 texture with two lower levels (2 x 1, 1 x 1), each level's rows at the pitch given for it.
+	struct Case
+	{
+		UINT pitch[3]; // 0 = tightly packed
+	};
+	const Case cases[] = {{{0, 0, 0}}, {{16, 8, 4}}, {{24, 12, 8}}, {{18, 10, 5}}, {{16, 9, 4}}};
+	const UINT widths[3] = {4, 2, 1}, heights[3] = {3, 1, 1};
+	for (const Case& c : cases)
+	{
+		SCOPED_TRACE(::testing::Message() << c.pitch[0] << " " << c.pitch[1] << " " << c.pitch[2]);
+		std::vector<std::vector<uint8_t>> source(3), tight(3);
+		D3D11_SUBRESOURCE_DATA init[3]{};
+		for (UINT l = 0; l < 3; ++l)
+		{
+			const UINT row = widths[l] * 4, pitch = c.pitch[l] ? c.pitch[l] : row;
+			source[l].assign(size_t{pitch} * heights[l], 0xEE);
+			for (UINT y = 0; y < heights[l]; ++y)
+			{
+				for (UINT x = 0; x < row; ++x)
+				{
+					const auto v = static_cast<uint8_t>(l * 100 + y * 20 + x);
+					source[l][size_t{y} * pitch + x] = v;
+					tight[l].push_back(v);
+				}
+			}
+			init[l] = {source[l].data(), c.pitch[l], 0};
+		}
+		const D3D11_TEXTURE2D_DESC d{
+		    4, 3, 3, 1, DXGI_FORMAT_R8G8B8A8_UNORM, {1, 0}, D3D11_USAGE_IMMUTABLE, D3D11_BIND_SHADER_RESOURCE, 0, 0};
+		ComPtr<ID3D11Texture2D> texture;
+		ASSERT_EQ(m_device->CreateTexture2D(&d, init, texture.GetAddressOf()), S_OK);
+
+		D3D11_TEXTURE2D_DESC sd = d;
+		sd.Usage = D3D11_USAGE_STAGING;
+		sd.BindFlags = 0;
+		sd.CPUAccessFlags = D3D11_CPU_ACCESS_READ;
+		ComPtr<ID3D11Texture2D> staging;
+		ASSERT_EQ(m_device->CreateTexture2D(&sd, nullptr, staging.GetAddressOf()), S_OK);
+		m_context->CopyResource(staging.Get(), texture.Get());
+		for (UINT l = 0; l < 3; ++l)
+		{
+			D3D11_MAPPED_SUBRESOURCE m{};
+			ASSERT_EQ(m_context->Map(staging.Get(), l, D3D11_MAP_READ, 0, &m), S_OK);
+			std::vector<uint8_t> read;
+			for (UINT y = 0; y < heights[l]; ++y)
+			{
+				const auto* row = static_cast<const uint8_t*>(m.pData) + size_t{y} * m.RowPitch;
+				read.insert(read.end(), row, row + widths[l] * 4);
+			}
+			m_context->Unmap(staging.Get(), l);
+			EXPECT_EQ(read, tight[l]) << "level " << l;
+		}
+	}
+}
+
 TEST_F(LayerTest, ObjectsMadeOrReleasedOffTheContextThreadAreMaterialisedLater)
 {
 	const uint8_t texels[4 * 2 * 2] = {10, 20, 30, 40, 50, 60, 70, 80, 90, 100, 110, 120, 130, 140, 150, 160};

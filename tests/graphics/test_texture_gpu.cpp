@@ -1,5 +1,6 @@
 // The texture component and its handles on Mesa llvmpipe: creation in every format, read-backs, refills, mips.
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -418,6 +419,32 @@ TEST_F(TextureGpuTest, DynamicTextureEdgeCases)
 	    logged(std::string{"❌ Texture_D3D11::Texture_D3D11() : Failed to create Texture2D (D3D11_USAGE_DEFAULT). "
 	                       "Error code: "} +
 	           InvalidArgCode));
+}
+
+TEST_F(TextureGpuTest, NarrowStridesReplaceOnlyTheirShareOfEachRow)
+{
+	// Each row takes min(stride, row) bytes of the source and keeps the rest, even inside a pixel.
+	const Image old = Pattern(3, 2);
+	std::vector<uint8> source(64);
+	for (size_t i = 0; i < source.size(); ++i)
+	{
+		source[i] = uint8(200 + i);
+	}
+	for (const uint32 stride : {0u, 4u, 6u, 11u, 12u, 13u})
+	{
+		SCOPED_TRACE(stride);
+		const AssetID id = m_textures->createDynamic(old.size(), old.data(), old.stride(),
+		                                             TextureFormat::R8G8B8A8_Unorm, TextureDesc::Unmipped);
+		ASSERT_NE(id, 0u);
+		EXPECT_TRUE(m_textures->fill(id, source.data(), stride, true));
+		std::vector<uint8> expected = Bytes(old);
+		for (size_t y = 0; y < 2; ++y)
+		{
+			std::memcpy(&expected[y * 12], &source[y * stride], std::min<size_t>(stride, 12));
+		}
+		EXPECT_EQ(readLevel(id), expected);
+		m_textures->release(id);
+	}
 }
 
 TEST_F(TextureGpuTest, HandlesShareAndReleaseTheirTexture)

@@ -1,41 +1,69 @@
 #include "platform/d3d11/Texture2D.hpp"
 #include <algorithm>
-#include <cstring>
 
 namespace orb::platform::d3d11
 {
 	Texture2D::Texture2D(ID3D11Device* device, const D3D11_TEXTURE2D_DESC& desc, const D3D11_SUBRESOURCE_DATA* init)
-		: Child{device}, m_desc{desc}, m_info{GetFormatInfo(desc.Format)}
+	    : Child{device}, m_desc{desc}, m_info{GetFormatInfo(desc.Format)}
 	{
 		if (m_desc.MipLevels == 0)
 		{
 			m_desc.MipLevels = (desc.SampleDesc.Count > 1) ? 1 : gl::FullMipCount(desc.Width, desc.Height);
 		}
-		const bool cpuSide = (m_desc.Usage == D3D11_USAGE_STAGING) || (m_desc.Usage == D3D11_USAGE_DYNAMIC);
 		UINT total = 0;
 		for (UINT l = 0; l < m_desc.MipLevels; ++l)
 		{
 			m_levelOffsets.push_back(total);
 			total += levelPitch(l) * levelHeight(l);
 		}
-		if (cpuSide || init)
+		const bool cpuSide = (m_desc.Usage == D3D11_USAGE_STAGING) || (m_desc.Usage == D3D11_USAGE_DYNAMIC);
+		if (!init)
 		{
-			m_cpu.assign(total, 0);
-		}
-		if (init)
-		{
-			for (UINT l = 0; l < m_desc.MipLevels; ++l)
+			if (cpuSide)
 			{
-				const auto* src = static_cast<const uint8_t*>(init[l].pSysMem);
-				const UINT pitch = levelPitch(l);
-				const UINT srcPitch = init[l].SysMemPitch ? init[l].SysMemPitch : pitch;
-				for (UINT y = 0; y < levelHeight(l); ++y)
-				{
-					std::memcpy(m_cpu.data() + m_levelOffsets[l] + y * pitch, src + std::size_t{y} * srcPitch,
-					            pitch);
-				}
+				m_cpu.assign(total, 0);
+			}
+			return;
+		}
+		// GL reads the caller's rows in place when the texture is made now (the device materialises it before
+		// returning); only CPU-side textures, rows GL cannot address, and creation without the GL context on
+		// this thread keep a copy.
+		bool direct = !cpuSide && HasGLContext();
+		for (UINT l = 0; direct && l < m_desc.MipLevels; ++l)
+		{
+			direct = (rowLength(init[l], l) != 0);
+		}
+		if (direct)
+		{
+			m_initialData = init;
+			return;
+		}
+		m_cpu.reserve(total);
+		for (UINT l = 0; l < m_desc.MipLevels; ++l)
+		{
+			const auto* src = static_cast<const uint8_t*>(init[l].pSysMem);
+			const std::size_t pitch = levelPitch(l);
+			const std::size_t srcPitch = init[l].SysMemPitch ? init[l].SysMemPitch : pitch;
+			if (srcPitch == pitch)
+			{
+				m_cpu.insert(m_cpu.end(), src, src + pitch * levelHeight(l));
+				continue;
+			}
+			for (UINT y = 0; y < levelHeight(l); ++y)
+			{
+				m_cpu.insert(m_cpu.end(), src + y * srcPitch, src + y * srcPitch + pitch);
 			}
 		}
+	}
+
+	UINT Texture2D::rowLength(const D3D11_SUBRESOURCE_DATA& data, const UINT level) const noexcept
+	{
+		const UINT pitch = data.SysMemPitch ? data.SysMemPitch : levelPitch(level);
+		if (pitch < levelPitch(level) || pitch % m_info.bytesPerPixel != 0)
+		{
+			return 0;
+		}
+		return pitch / m_info.bytesPerPixel;
 	}
 
 	Texture2D::~Texture2D()
@@ -144,12 +172,28 @@ namespace orb::platform::d3d11
 		}
 		else
 		{
-			SetPixelStore(0);
+			// Storage at its final size, each level filled by the one call that makes it.
 			for (UINT l = 0; l < m_desc.MipLevels; ++l)
 			{
+				const void* pixels = nullptr;
+				if (m_initialData)
+				{
+					SetPixelStore(rowLength(m_initialData[l], l));
+					pixels = m_initialData[l].pSysMem;
+				}
+				else
+				{
+					SetPixelStore(0);
+					pixels = m_cpu.empty() ? nullptr : cpuLevel(l);
+				}
 				glTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(l), static_cast<GLint>(m_info.internalFormat),
 				             static_cast<GLsizei>(levelWidth(l)), static_cast<GLsizei>(levelHeight(l)), 0,
-				             m_info.format, m_info.type, m_cpu.empty() ? nullptr : cpuLevel(l));
+				             m_info.format, m_info.type, pixels);
+			}
+			if (m_initialData)
+			{
+				SetPixelStore(0);
+				m_initialData = nullptr;
 			}
 			glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, 0);
 			glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, static_cast<GLint>(m_desc.MipLevels - 1));

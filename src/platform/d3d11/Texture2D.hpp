@@ -69,10 +69,14 @@ namespace orb::platform::d3d11
 		bool materialise() override;
 
 	private:
+		// GL_UNPACK_ROW_LENGTH for reading a level's initial data in place; 0 when GL cannot read its rows.
+		[[nodiscard]] UINT rowLength(const D3D11_SUBRESOURCE_DATA& data, UINT level) const noexcept;
+
 		D3D11_TEXTURE2D_DESC m_desc;
 		FormatInfo m_info;
 		std::vector<UINT> m_levelOffsets;
-		std::vector<uint8_t> m_cpu; // staging and dynamic contents; initial data until materialised
+		std::vector<uint8_t> m_cpu; // staging and dynamic contents; a copy of initial data made without GL
+		const D3D11_SUBRESOURCE_DATA* m_initialData = nullptr; // the caller's, read during creation only
 		GLuint m_texture = 0;
 		GLuint m_fbo = 0;
 		GLint m_baseLevel = -1, m_maxLevel = -1;
