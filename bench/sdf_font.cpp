@@ -36,7 +36,10 @@ namespace
 	using bench::Now;
 	constexpr size_t FrameCharacters = 2'000, PerLine = 50;
 
-	CSDFFont& SDF() { return static_cast<CSDFFont&>(*detail::Engine<IOrbakSDFFont>()); }
+	CSDFFont& SDF()
+	{
+		return static_cast<CSDFFont&>(*detail::Engine<IOrbakSDFFont>());
+	}
 
 	std::string RegularPath()
 	{
@@ -164,7 +167,8 @@ namespace
 		const Float4 range{float(2.0 * 32.0 * 64.0 / 1000.0), 0, 0, 0};
 
 		double record = 0, flush = 0, process = 0;
-		const auto frame = [&](const auto& draw) {
+		const auto frame = [&](const auto& draw)
+		{
 			const double p0 = Now(CLOCK_PROCESS_CPUTIME_ID);
 			scene.graphics->clear();
 			const double t0 = Now(CLOCK_THREAD_CPUTIME_ID);
@@ -179,7 +183,8 @@ namespace
 			flush += t2 - t1;
 			process += Now(CLOCK_PROCESS_CPUTIME_ID) - p0;
 		};
-		const auto drawSDF = [&] {
+		const auto drawSDF = [&]
+		{
 			scene.renderer->setSDFParameters(range);
 			SDF().draw(sdf, size, text, Vec2{4, 4}, ColorF{1.0}, 1.0);
 		};
@@ -214,9 +219,11 @@ namespace
 		}
 		detail::Engine<IOrbakSDFFont>()->init();
 		const std::filesystem::path folder =
-		    std::filesystem::temp_directory_path() / ("orb_bench_sdf_" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
+		    std::filesystem::temp_directory_path() /
+		    ("orb_bench_sdf_" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
 		std::filesystem::create_directories(folder);
-		const MSDFFontCache cache{Unicode::Widen((folder / "atlas.png").string()), Unicode::Widen((folder / "glyphs.json").string())};
+		const MSDFFontCache cache{Unicode::Widen((folder / "atlas.png").string()),
+		                          Unicode::Widen((folder / "glyphs.json").string())};
 		String text;
 		for (char32 c = U'\u4E00'; text.size() < 300; ++c)
 		{
@@ -226,10 +233,15 @@ namespace
 			const AssetID id = SDF().create(Typeface::Regular, 32, FontStyle::Default);
 			SDF().preload(id, text);
 			SDF().saveGlyphs(id, cache.imagePath, cache.jsonPath);
+			// The first distance-field draw of a context compiles its shaders: neither path's cost.
+			SDF().draw(id, 32, text, Vec2{0, 0}, ColorF{1.0}, 1.0);
+			scene.renderer->flush();
+			glFinish();
 			SDF().release(id);
 		}
 		double fromCache = 0, generated = 0;
-		const auto measure = [&](const auto& create) {
+		const auto measure = [&](const auto& create)
+		{
 			const double t0 = Now(CLOCK_THREAD_CPUTIME_ID);
 			const AssetID id = create();
 			SDF().draw(id, 32, text, Vec2{0, 0}, ColorF{1.0}, 1.0);
@@ -257,7 +269,15 @@ BENCHMARK(Generation)
     ->Iterations(3)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
-BENCHMARK(TextFrame)->Arg(16)->Arg(32)->Arg(64)->Arg(128)->ArgName("px")->Iterations(20)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(TextFrame)
+    ->Arg(16)
+    ->Arg(32)
+    ->Arg(64)
+    ->Arg(128)
+    ->ArgName("px")
+    ->Iterations(20)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 BENCHMARK(CacheOrGenerate)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char** argv)

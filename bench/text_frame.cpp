@@ -12,7 +12,9 @@
 // glyph, blend it into a CPU buffer), measured in the same run; peer_over_text.
 // Counters of CacheMisses, per batch of 1 000 kanji: engine_ms (the whole first draw) = glyphs_ms (rendering
 // into the atlas) + texture_ms (the atlas into a new texture) + the quads; peer_ms (FreeType load and render of
-// the same glyphs, on a face as fresh as the font's); engine_over_peer, glyphs_over_peer.
+// the same glyphs, on a face as fresh as the font's); engine_over_peer, glyphs_over_peer; glyph_faults and
+// texture_faults, the minor page faults (first touches of memory pages) while rendering and while making the
+// texture, most of which are the driver's when it takes fresh memory for the texture.
 //
 // Run from the build directory with, when headless:
 //   SDL_VIDEODRIVER=offscreen MESA_GL_VERSION_OVERRIDE=3.3 MESA_GLSL_VERSION_OVERRIDE=330 bench/bench_text_frame
@@ -24,6 +26,7 @@
 #include FT_FREETYPE_H
 #include <hb-ft.h>
 #include <hb.h>
+#include <sys/resource.h>
 #include <cstdlib>
 #include <vector>
 #include "EngineScene.hpp"
@@ -232,6 +235,14 @@ namespace
 		state.counters["peer_over_text"] = peerSeconds / record;
 	}
 
+	// Minor page faults of the process so far: first touches of memory pages, dear on a virtual machine.
+	long MinorFaults()
+	{
+		rusage usage{};
+		getrusage(RUSAGE_SELF, &usage);
+		return usage.ru_minflt;
+	}
+
 	void CacheMisses(benchmark::State& state)
 	{
 		Scene scene;
@@ -241,6 +252,7 @@ namespace
 			return;
 		}
 		double engine = 0, plain = 0, glyphs = 0, texture = 0;
+		long glyphFaults = 0, textureFaults = 0;
 		char32 next = 0x4E00;
 		for (auto _ : state)
 		{
@@ -262,11 +274,16 @@ namespace
 			peer.renderGlyphs(kanji);
 			// The draw in its three parts: glyphs into the atlas (measuring renders them), the atlas into the
 			// texture, the quads.
+			const long f1 = MinorFaults();
 			const double t1 = Now(CLOCK_THREAD_CPUTIME_ID);
 			benchmark::DoNotOptimize(font(kanji).getXAdvances());
 			const double t2 = Now(CLOCK_THREAD_CPUTIME_ID);
+			const long f2 = MinorFaults();
 			benchmark::DoNotOptimize(font.getTexture().id());
 			const double t3 = Now(CLOCK_THREAD_CPUTIME_ID);
+			const long f3 = MinorFaults();
+			glyphFaults += f2 - f1;
+			textureFaults += f3 - f2;
 			font(kanji).draw(Vec2{0, 0}, ColorF{1.0});
 			const double t4 = Now(CLOCK_THREAD_CPUTIME_ID);
 			plain += t1 - t0;
@@ -284,6 +301,8 @@ namespace
 		state.counters["glyphs_ms"] = benchmark::Counter(glyphs * 1e3 / n);
 		state.counters["texture_ms"] = benchmark::Counter(texture * 1e3 / n);
 		state.counters["glyphs_over_peer"] = glyphs / plain;
+		state.counters["glyph_faults"] = double(glyphFaults) / n;
+		state.counters["texture_faults"] = double(textureFaults) / n;
 	}
 } // namespace
 

@@ -5,13 +5,17 @@
 //   Create/<case>            the engine creating a texture from CPU pixels, and a bare GL program creating and
 //                            uploading the same texture, in turn in one run (see CreateCases); each creation is
 //                            timed by the wall clock up to glFinish, so llvmpipe's work is in it. Counters:
-//                            engine_ms, peer_ms (medians), engine_over_peer
+//                            engine_ms, peer_ms (medians), engine_over_peer; engine_mean_ms, peer_mean_ms and
+//                            engine_faults, peer_faults (minor page faults a creation: the driver's first
+//                            touches of fresh memory, which the medians mostly leave out)
 //   CreateAccount/<case>     the same engine creations with every GL call of the layer between two glFinish
 //                            calls; prints each call's share (as FrameAccount does for frames)
+//   AtlasAccount             the same for a glyph atlas's texture: first creation, growth, refill
 // Run from the build directory; headless defaults (SDL's offscreen driver, Mesa's GL 3.3 overrides) are set
 // when the environment does not choose.
 #include <benchmark/benchmark.h>
 #include <SDL.h>
+#include <sys/resource.h>
 #include <algorithm>
 #include <cstdio>
 #include <functional>
@@ -19,6 +23,7 @@
 #include <string>
 #include <tuple>
 #include <memory>
+#include <numeric>
 #include <vector>
 #include "BareGL.hpp"
 #include "FrameTiming.hpp"
@@ -115,6 +120,13 @@ namespace
 
 	// ---------------------------------------------------------------- creation
 	using bench::WallNow;
+
+	int64_t MinorFaultsNow()
+	{
+		rusage usage{};
+		getrusage(RUSAGE_SELF, &usage);
+		return usage.ru_minflt;
+	}
 
 	// An image whose pixels differ, so that nothing on the way can take a shortcut for a uniform one.
 	Image NoiseImage(const int32 width, const int32 height)
@@ -303,28 +315,34 @@ namespace
 		engineGL.restore();
 		const int64_t c = state.range(0);
 		const CreateInputs in{c};
+		int64_t engineFaults = 0, peerFaults = 0;
 		const auto engineOnce = [&]
 		{
+			const int64_t f = MinorFaultsNow();
 			const double t = WallNow();
 			auto held = EngineCreate(c, in);
 			glFinish();
 			const double seconds = WallNow() - t;
+			engineFaults += MinorFaultsNow() - f;
 			held.reset();
 			return seconds;
 		};
 		const auto peerOnce = [&]
 		{
 			peerGL.restore();
+			const int64_t f = MinorFaultsNow();
 			const double t = WallNow();
 			const GLuint texture = PeerCreate(c, in);
 			glFinish();
 			const double seconds = WallNow() - t;
+			peerFaults += MinorFaultsNow() - f;
 			glDeleteTextures(1, &texture);
 			engineGL.restore();
 			return seconds;
 		};
 		engineOnce(); // warm-up: first uses of the driver's paths
 		peerOnce();
+		engineFaults = peerFaults = 0;
 		std::vector<double> engine, bare;
 		for (auto _ : state)
 		{
@@ -338,18 +356,56 @@ namespace
 		state.counters["engine_ms"] = Median(engine) * 1e3;
 		state.counters["peer_ms"] = Median(bare) * 1e3;
 		state.counters["engine_over_peer"] = Median(engine) / Median(bare);
+		// Means and fresh pages: a creation whose storage the driver takes from memory never touched before
+		// pays a page fault per 4 KiB page, which the medians leave out.
+		const double n = double(engine.size());
+		state.counters["engine_mean_ms"] = std::accumulate(engine.begin(), engine.end(), 0.0) * 1e3 / n;
+		state.counters["peer_mean_ms"] = std::accumulate(bare.begin(), bare.end(), 0.0) * 1e3 / n;
+		state.counters["engine_faults"] = double(engineFaults) / n;
+		state.counters["peer_faults"] = double(peerFaults) / n;
 	}
 
 	// GL entry points of texture creation, beside those of the frame (FrameTiming.hpp).
-#define ORB_TEXTURE_GL(X)                                                                                              \
-	X(glGenTextures)                                                                                                   \
-	X(glDeleteTextures) X(glTexImage2D) X(glTexImage2DMultisample) X(glPixelStorei) X(glGenFramebuffers)               \
-	    X(glDeleteFramebuffers) X(glFramebufferTexture2D) X(glGenerateMipmap) X(glGetTexImage)                         \
-	        X(glCheckFramebufferStatus) X(glTexStorage2D)
+// clang-format off
+#define ORB_TEXTURE_GL(X)                                                                                             \
+	X(glGenTextures) X(glDeleteTextures) X(glTexImage2D) X(glTexImage2DMultisample) X(glPixelStorei)                  \
+	X(glGenFramebuffers) X(glDeleteFramebuffers) X(glFramebufferTexture2D) X(glGenerateMipmap) X(glGetTexImage)       \
+	X(glCheckFramebufferStatus)
+	// clang-format on
 	struct TextureGL
 	{
+		// libepoxy resolves an entry point at its first call only while its pointer is still its own stub, so
+		// each one is called once before the wrappers go in.
+		static void resolve()
+		{
+			GLuint texture = 0, fbo = 0;
+			const uint32 pixel = 0;
+			uint32 back = 0;
+			glGenTextures(1, &texture);
+			glBindTexture(GL_TEXTURE_2D, texture);
+			glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+			glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+			glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, &pixel);
+			glGenerateMipmap(GL_TEXTURE_2D);
+			glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, &back);
+			glGenFramebuffers(1, &fbo);
+			glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+			glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
+			benchmark::DoNotOptimize(glCheckFramebufferStatus(GL_FRAMEBUFFER));
+			glBindFramebuffer(GL_FRAMEBUFFER, 0);
+			glDeleteFramebuffers(1, &fbo);
+			glBindTexture(GL_TEXTURE_2D, 0);
+			glDeleteTextures(1, &texture);
+			glGenTextures(1, &texture);
+			glBindTexture(GL_TEXTURE_2D_MULTISAMPLE, texture);
+			glTexImage2DMultisample(GL_TEXTURE_2D_MULTISAMPLE, 4, GL_RGBA8, 1, 1, GL_TRUE);
+			glBindTexture(GL_TEXTURE_2D_MULTISAMPLE, 0);
+			glDeleteTextures(1, &texture);
+			glFinish();
+		}
 		static void install()
 		{
+			resolve();
 			bench::FrameGL::install();
 #define ORB_INSTALL(f) bench::TimedGL<epoxy_##f>::install(#f);
 			ORB_TEXTURE_GL(ORB_INSTALL)
@@ -368,14 +424,16 @@ namespace
 	struct Account
 	{
 		double whole = 0;
-		int64_t steps = 0;
+		int64_t steps = 0, faults = 0;
 		void run(const std::function<void()>& step)
 		{
 			bench::g_accounting = true;
+			const int64_t f = MinorFaultsNow();
 			const double t = WallNow();
 			step();
 			bench::g_realFinish();
 			whole += WallNow() - t;
+			faults += MinorFaultsNow() - f;
 			bench::g_accounting = false;
 			++steps;
 		}
@@ -395,6 +453,7 @@ namespace
 			}
 			std::printf("  %-58s %9.3f\n", "outside GL (engine, layer, bench)", (whole - gl) * 1e3 / n);
 			std::printf("  %-58s %9.3f\n", "whole creation", whole * 1e3 / n);
+			std::printf("  %-58s %9.0f\n", "first touches of fresh memory pages (minor faults)", double(faults) / n);
 			std::fflush(stdout);
 		}
 	};
@@ -459,6 +518,7 @@ namespace
 			benchmark::DoNotOptimize(warm.getTexture().id());
 			glFinish();
 		}
+		// Every font is new, so the same kanji are new to each (those of CacheMisses in bench_text_frame).
 		TextureGL::install();
 		Account first, growth, refill;
 		std::map<std::string, bench::AccountRow> firstRows, growthRows, refillRows;
@@ -468,7 +528,7 @@ namespace
 			account.run([&] { benchmark::DoNotOptimize(font.getTexture().id()); });
 			rows = std::move(bench::g_account);
 		};
-		char32 next = 0x5000;
+		const char32 next = 0x4E00;
 		Point firstSize, grownSize;
 		for (auto _ : state)
 		{
@@ -479,9 +539,8 @@ namespace
 			benchmark::DoNotOptimize(font(Kanji(next + 1000) + Kanji(next + 2000)).getXAdvances());
 			step(growth, growthRows, font);
 			grownSize = font.getTexture().size();
-			benchmark::DoNotOptimize(font(String(1, char32(next + 3000))).getXAdvances());
+			benchmark::DoNotOptimize(font(U"A").getXAdvances()); // a glyph that fits: the same size
 			step(refill, refillRows, font);
-			next += 3001;
 		}
 		const std::string firstName =
 		    "glyph atlas, first texture (" + std::to_string(firstSize.x) + " x " + std::to_string(firstSize.y) + ")";
