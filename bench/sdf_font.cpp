@@ -8,7 +8,11 @@
 //                   CPU of the draw calls: the engine's cost of the text), flush_cpu_ms and other_cpu_ms as in
 //                   bench_text_frame; sdf_ns_char, bitmap_ns_char, sdf_over_bitmap
 //   CacheOrGenerate a font made from a saved glyph cache and its text drawn, against a new font rendering the
-//                   same 300 glyphs and drawing them: cache_ms, generate_ms, generate_over_cache
+//                   same 300 glyphs and drawing them: cache_ms, generate_ms, generate_over_cache; the cache's
+//                   cache_create_ms (making the font) and cache_draw_ms (the draw and its flush), and apart from
+//                   it the parts of making it: faces_ms (an empty font: its faces opened), png_ms (decoding
+//                   the atlas), json_ms (parsing the glyph file), texture_ms (a texture of the atlas);
+//                   cache_faults and texture_faults, minor page faults (first touches of memory pages)
 //
 // Run from the build directory with, when headless:
 //   SDL_VIDEODRIVER=offscreen MESA_GL_VERSION_OVERRIDE=3.3 MESA_GLSL_VERSION_OVERRIDE=330 bench/bench_sdf_font
@@ -18,13 +22,17 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_MODULE_H
+#include <sys/resource.h>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include "EngineScene.hpp"
+#include "foundation/JSON.hpp"
 #include "foundation/Resource.hpp"
 #include "foundation/Unicode.hpp"
+#include "graphics/DynamicTexture.hpp"
+#include "image/Image.hpp"
 #include "text/CSDFFont.hpp"
 #include "text/DrawableText.hpp"
 #include "text/Font.hpp"
@@ -209,6 +217,14 @@ namespace
 		state.counters["sdf_over_bitmap"] = sdfRecord / record;
 	}
 
+	// Minor page faults of the process so far: first touches of memory pages, dear on a virtual machine.
+	long MinorFaults()
+	{
+		rusage usage{};
+		getrusage(RUSAGE_SELF, &usage);
+		return usage.ru_minflt;
+	}
+
 	void CacheOrGenerate(benchmark::State& state)
 	{
 		bench::EngineScene scene;
@@ -239,27 +255,70 @@ namespace
 			glFinish();
 			SDF().release(id);
 		}
-		double fromCache = 0, generated = 0;
-		const auto measure = [&](const auto& create)
+		double fromCache = 0, generated = 0, cacheCreate = 0, faces = 0, png = 0, json = 0, texture = 0;
+		long cacheFaults = 0, textureFaults = 0;
+		const auto measure = [&](const auto& create, double* creation)
 		{
+			const long f0 = MinorFaults();
 			const double t0 = Now(CLOCK_THREAD_CPUTIME_ID);
 			const AssetID id = create();
+			const double t1 = Now(CLOCK_THREAD_CPUTIME_ID);
+			if (creation)
+			{
+				cacheFaults += MinorFaults() - f0;
+			}
 			SDF().draw(id, 32, text, Vec2{0, 0}, ColorF{1.0}, 1.0);
 			scene.renderer->flush();
 			const double seconds = Now(CLOCK_THREAD_CPUTIME_ID) - t0;
+			if (creation)
+			{
+				*creation += t1 - t0;
+			}
 			SDF().release(id);
 			return seconds;
 		};
+		// The parts of a font from its cache, each made apart: an empty font (its faces opened), the atlas
+		// decoded from its PNG file, the JSON file parsed, a texture of the atlas made.
+		const auto parts = [&]
+		{
+			const double tf = Now(CLOCK_THREAD_CPUTIME_ID);
+			SDF().release(SDF().create(Typeface::Regular, 32, FontStyle::Default));
+			const double t0 = Now(CLOCK_THREAD_CPUTIME_ID);
+			faces += t0 - tf;
+			const Image atlas{cache.imagePath};
+			const double t1 = Now(CLOCK_THREAD_CPUTIME_ID);
+			const JSONDocument document{cache.jsonPath};
+			const double t2 = Now(CLOCK_THREAD_CPUTIME_ID);
+			const long f2 = MinorFaults();
+			const DynamicTexture made{atlas, TextureDesc::SDF};
+			const double t3 = Now(CLOCK_THREAD_CPUTIME_ID);
+			textureFaults += MinorFaults() - f2;
+			benchmark::DoNotOptimize(document.root().getType());
+			png += t1 - t0;
+			json += t2 - t1;
+			texture += t3 - t2;
+		};
 		for (auto _ : state)
 		{
-			fromCache += measure([&] { return SDF().create(cache, Typeface::Regular, 32, FontStyle::Default); });
-			generated += measure([&] { return SDF().create(Typeface::Regular, 32, FontStyle::Default); });
+			fromCache +=
+			    measure([&] { return SDF().create(cache, Typeface::Regular, 32, FontStyle::Default); }, &cacheCreate);
+			generated += measure([&] { return SDF().create(Typeface::Regular, 32, FontStyle::Default); }, nullptr);
+			parts();
 		}
 		std::filesystem::remove_all(folder);
 		const double n = double(state.iterations());
-		state.counters["cache_ms"] = benchmark::Counter(fromCache * 1e3 / n);
-		state.counters["generate_ms"] = benchmark::Counter(generated * 1e3 / n);
+		const auto ms = [n](const double seconds) { return benchmark::Counter(seconds * 1e3 / n); };
+		state.counters["cache_ms"] = ms(fromCache);
+		state.counters["generate_ms"] = ms(generated);
 		state.counters["generate_over_cache"] = generated / fromCache;
+		state.counters["cache_create_ms"] = ms(cacheCreate);
+		state.counters["cache_draw_ms"] = ms(fromCache - cacheCreate);
+		state.counters["faces_ms"] = ms(faces);
+		state.counters["png_ms"] = ms(png);
+		state.counters["json_ms"] = ms(json);
+		state.counters["texture_ms"] = ms(texture);
+		state.counters["cache_faults"] = double(cacheFaults) / n;
+		state.counters["texture_faults"] = double(textureFaults) / n;
 	}
 } // namespace
 

@@ -14,7 +14,9 @@
 // into the atlas) + texture_ms (the atlas into a new texture) + the quads; peer_ms (FreeType load and render of
 // the same glyphs, on a face as fresh as the font's); engine_over_peer, glyphs_over_peer; glyph_faults and
 // texture_faults, the minor page faults (first touches of memory pages) while rendering and while making the
-// texture, most of which are the driver's when it takes fresh memory for the texture.
+// texture, most of which are the driver's when it takes fresh memory for the texture; peer_upload_ms and
+// peer_upload_faults, a bare GL program uploading an image of the atlas's size into a new texture (the texture
+// step's peer), and engine_over_peer_and_upload = engine_ms / (peer_ms + peer_upload_ms).
 //
 // Run from the build directory with, when headless:
 //   SDL_VIDEODRIVER=offscreen MESA_GL_VERSION_OVERRIDE=3.3 MESA_GLSL_VERSION_OVERRIDE=330 bench/bench_text_frame
@@ -28,7 +30,9 @@
 #include <hb.h>
 #include <sys/resource.h>
 #include <cstdlib>
+#include <memory>
 #include <vector>
+#include "BareGL.hpp"
 #include "EngineScene.hpp"
 #include "foundation/Resource.hpp"
 #include "foundation/Unicode.hpp"
@@ -251,8 +255,17 @@ namespace
 			state.SkipWithError("no graphics device");
 			return;
 		}
-		double engine = 0, plain = 0, glyphs = 0, texture = 0;
-		long glyphFaults = 0, textureFaults = 0;
+		// The bare GL peer of the texture step: a program uploading an image of the atlas's size into a new
+		// texture, on a context of its own. Its textures stay until the end: memory it freed would otherwise
+		// be the engine's next texture's, sparing it the first touches of fresh pages that a first draw pays.
+		std::vector<GLuint> bareTextures;
+		const bench::CurrentGL engineGL;
+		auto bare = std::make_unique<bench::BareGL>(64, 64, 1);
+		const bench::CurrentGL bareGL;
+		engineGL.restore();
+		std::vector<uint8> pixels;
+		double engine = 0, plain = 0, glyphs = 0, texture = 0, upload = 0;
+		long glyphFaults = 0, textureFaults = 0, uploadFaults = 0;
 		char32 next = 0x4E00;
 		for (auto _ : state)
 		{
@@ -292,8 +305,25 @@ namespace
 			engine += t4 - t1;
 			state.PauseTiming();
 			scene.renderer->flush();
+			const Point size = font.getTexture().size();
+			pixels.resize(size_t(size.x) * size_t(size.y) * 4, 0xFF);
+			bareGL.restore();
+			const long u0 = MinorFaults();
+			const double p0 = Now(CLOCK_THREAD_CPUTIME_ID);
+			GLuint name = 0;
+			glGenTextures(1, &name);
+			glBindTexture(GL_TEXTURE_2D, name);
+			glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size.x, size.y, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+			upload += Now(CLOCK_THREAD_CPUTIME_ID) - p0;
+			uploadFaults += MinorFaults() - u0;
+			bareTextures.push_back(name);
+			engineGL.restore();
 			state.ResumeTiming();
 		}
+		bareGL.restore();
+		glDeleteTextures(GLsizei(bareTextures.size()), bareTextures.data());
+		bare.reset();
+		engineGL.restore();
 		const double n = double(state.iterations());
 		state.counters["engine_ms"] = benchmark::Counter(engine * 1e3 / n);
 		state.counters["peer_ms"] = benchmark::Counter(plain * 1e3 / n);
@@ -303,6 +333,9 @@ namespace
 		state.counters["glyphs_over_peer"] = glyphs / plain;
 		state.counters["glyph_faults"] = double(glyphFaults) / n;
 		state.counters["texture_faults"] = double(textureFaults) / n;
+		state.counters["peer_upload_ms"] = benchmark::Counter(upload * 1e3 / n);
+		state.counters["peer_upload_faults"] = double(uploadFaults) / n;
+		state.counters["engine_over_peer_and_upload"] = engine / (plain + upload);
 	}
 } // namespace
 
