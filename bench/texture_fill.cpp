@@ -420,40 +420,70 @@ namespace
 		}
 	};
 
-	// One accounted step: every wrapped GL call between glFinish calls, the rest as "outside GL".
+	// Accounted steps: every wrapped GL call between glFinish calls, the rest as "outside GL", kept step by step
+	// so that both the median (memory the driver reuses) and the mean (with the steps whose storage was fresh
+	// memory, a page fault per 4 KiB page) can be shown.
 	struct Account
 	{
-		double whole = 0;
-		int64_t steps = 0, faults = 0;
+		struct Row
+		{
+			std::vector<double> ms;
+			uint64 calls = 0;
+		};
+		std::map<std::string, Row> rows;
+		std::vector<double> outside, whole, faults;
+
 		void run(const std::function<void()>& step)
 		{
+			bench::g_account.clear();
 			bench::g_accounting = true;
 			const int64_t f = MinorFaultsNow();
 			const double t = WallNow();
 			step();
 			bench::g_realFinish();
-			whole += WallNow() - t;
-			faults += MinorFaultsNow() - f;
+			const double seconds = WallNow() - t;
+			faults.push_back(double(MinorFaultsNow() - f));
 			bench::g_accounting = false;
-			++steps;
-		}
-		void print(const char* what) const
-		{
-			std::vector<std::pair<std::string, bench::AccountRow>> rows(bench::g_account.begin(),
-			                                                            bench::g_account.end());
-			std::sort(rows.begin(), rows.end(),
-			          [](const auto& a, const auto& b) { return a.second.seconds > b.second.seconds; });
-			const double n = double(std::max<int64_t>(steps, 1));
 			double gl = 0;
-			std::printf("\n%s, each GL call between glFinish calls (ms and calls a creation):\n", what);
-			for (const auto& [label, row] : rows)
+			for (const auto& [label, row] : bench::g_account)
 			{
+				Row& r = rows[label];
+				r.ms.resize(whole.size(), 0.0);
+				r.ms.push_back(row.seconds * 1e3);
+				r.calls += row.calls;
 				gl += row.seconds;
-				std::printf("  %-58s %9.3f %8.1f\n", label.c_str(), row.seconds * 1e3 / n, double(row.calls) / n);
 			}
-			std::printf("  %-58s %9.3f\n", "outside GL (engine, layer, bench)", (whole - gl) * 1e3 / n);
-			std::printf("  %-58s %9.3f\n", "whole creation", whole * 1e3 / n);
-			std::printf("  %-58s %9.0f\n", "first touches of fresh memory pages (minor faults)", double(faults) / n);
+			whole.push_back(seconds * 1e3);
+			outside.push_back((seconds - gl) * 1e3);
+			bench::g_account.clear();
+		}
+
+		void print(const std::string& what)
+		{
+			const size_t n = std::max<size_t>(whole.size(), 1);
+			const auto mean = [n](const std::vector<double>& v)
+			{ return std::accumulate(v.begin(), v.end(), 0.0) / double(n); };
+			std::vector<std::pair<std::string, Row*>> sorted;
+			for (auto& [label, row] : rows)
+			{
+				row.ms.resize(n, 0.0);
+				sorted.emplace_back(label, &row);
+			}
+			std::sort(sorted.begin(), sorted.end(),
+			          [&](const auto& a, const auto& b) { return mean(a.second->ms) > mean(b.second->ms); });
+			std::printf(
+			    "\n%s, %zu creations, each GL call between glFinish calls (ms a creation: median, mean; calls):\n",
+			    what.c_str(), n);
+			const auto line = [&](const std::string& label, const std::vector<double>& v, const double calls)
+			{ std::printf("  %-56s %9.3f %9.3f %6.1f\n", label.c_str(), Median(v), mean(v), calls); };
+			for (const auto& [label, row] : sorted)
+			{
+				line(label, row->ms, double(row->calls) / double(n));
+			}
+			line("outside GL (engine, layer, bench)", outside, 0);
+			line("whole creation", whole, 0);
+			std::printf("  %-56s %9.0f %9.0f\n", "first touches of fresh memory pages (minor faults)", Median(faults),
+			            mean(faults));
 			std::fflush(stdout);
 		}
 	};
@@ -490,7 +520,6 @@ namespace
 		EngineCreate(c, in).reset(); // warm-up, and libepoxy resolves the entry points
 		glFinish();
 		TextureGL::install();
-		bench::g_account.clear();
 		Account account;
 		for (auto _ : state)
 		{
@@ -518,42 +547,30 @@ namespace
 			benchmark::DoNotOptimize(warm.getTexture().id());
 			glFinish();
 		}
-		// Every font is new, so the same kanji are new to each (those of CacheMisses in bench_text_frame).
 		TextureGL::install();
 		Account first, growth, refill;
-		std::map<std::string, bench::AccountRow> firstRows, growthRows, refillRows;
-		const auto step = [](Account& account, std::map<std::string, bench::AccountRow>& rows, const Font& font)
-		{
-			bench::g_account = std::move(rows);
-			account.run([&] { benchmark::DoNotOptimize(font.getTexture().id()); });
-			rows = std::move(bench::g_account);
-		};
+		const auto step = [](Account& account, const Font& font)
+		{ account.run([&] { benchmark::DoNotOptimize(font.getTexture().id()); }); };
+		// Every font is new, so the same kanji are new to each (those of CacheMisses in bench_text_frame).
 		const char32 next = 0x4E00;
 		Point firstSize, grownSize;
 		for (auto _ : state)
 		{
 			const Font font{20, Typeface::Regular};
 			benchmark::DoNotOptimize(font(Kanji(next)).getXAdvances());
-			step(first, firstRows, font);
+			step(first, font);
 			firstSize = font.getTexture().size();
 			benchmark::DoNotOptimize(font(Kanji(next + 1000) + Kanji(next + 2000)).getXAdvances());
-			step(growth, growthRows, font);
+			step(growth, font);
 			grownSize = font.getTexture().size();
 			benchmark::DoNotOptimize(font(U"A").getXAdvances()); // a glyph that fits: the same size
-			step(refill, refillRows, font);
+			step(refill, font);
 		}
-		const std::string firstName =
-		    "glyph atlas, first texture (" + std::to_string(firstSize.x) + " x " + std::to_string(firstSize.y) + ")";
-		const std::string grownName = "glyph atlas, growth to " + std::to_string(grownSize.x) + " x " +
-		                              std::to_string(grownSize.y) + " (a new texture)";
-		for (auto [account, rows, what] :
-		     {std::tuple{&first, &firstRows, firstName.c_str()}, std::tuple{&growth, &growthRows, grownName.c_str()},
-		      std::tuple{&refill, &refillRows, "glyph atlas, refill of the same size"}})
-		{
-			bench::g_account = *rows;
-			account->print(what);
-		}
-		bench::g_account.clear();
+		first.print("glyph atlas, first texture (" + std::to_string(firstSize.x) + " x " + std::to_string(firstSize.y) +
+		            ")");
+		growth.print("glyph atlas, growth to " + std::to_string(grownSize.x) + " x " + std::to_string(grownSize.y) +
+		             " (a new texture)");
+		refill.print("glyph atlas, refill of the same size");
 	}
 
 	void CreateCases(benchmark::internal::Benchmark* b)
@@ -570,8 +587,8 @@ BENCHMARK(BM_DynamicFillImage)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DynamicFillRegion)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RenderTargetReadBack)->Unit(benchmark::kMicrosecond);
 BENCHMARK(Create)->Apply(CreateCases)->Iterations(15)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(CreateAccount)->Apply(CreateCases)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(AtlasAccount)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(CreateAccount)->Apply(CreateCases)->Iterations(9)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(AtlasAccount)->Iterations(7)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char** argv)
 {
