@@ -1,5 +1,6 @@
 // The d3d11/dxgi layer on Mesa llvmpipe: device selection, clears, formats, resolve, engine shaders, swap chain.
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <epoxy/gl.h>
 #include <cmath>
 #include <memory>
@@ -55,8 +56,8 @@ namespace
 			return v;
 		}
 
-		// The bytes of level 0, rows tightly packed, through a staging copy.
-		std::vector<uint8_t> readBack(ID3D11Texture2D* t)
+		// The bytes of a level, rows tightly packed, through a staging copy.
+		std::vector<uint8_t> readBack(ID3D11Texture2D* t, const UINT level = 0)
 		{
 			D3D11_TEXTURE2D_DESC d{};
 			t->GetDesc(&d);
@@ -68,10 +69,11 @@ namespace
 			EXPECT_EQ(m_device->CreateTexture2D(&d, nullptr, staging.GetAddressOf()), S_OK);
 			m_context->CopyResource(staging.Get(), t);
 			D3D11_MAPPED_SUBRESOURCE m{};
-			EXPECT_EQ(m_context->Map(staging.Get(), 0, D3D11_MAP_READ, 0, &m), S_OK);
+			EXPECT_EQ(m_context->Map(staging.Get(), level, D3D11_MAP_READ, 0, &m), S_OK);
 			std::vector<uint8_t> bytes(static_cast<const uint8_t*>(m.pData),
-			                           static_cast<const uint8_t*>(m.pData) + m.RowPitch * d.Height);
-			m_context->Unmap(staging.Get(), 0);
+			                           static_cast<const uint8_t*>(m.pData) +
+			                               m.RowPitch * std::max(1u, d.Height >> level));
+			m_context->Unmap(staging.Get(), level);
 			return bytes;
 		}
 
@@ -483,26 +485,9 @@ TEST_F(LayerTest, InitialDataIsTakenLevelByLevelAtItsOwnRowPitch)
 		    4, 3, 3, 1, DXGI_FORMAT_R8G8B8A8_UNORM, {1, 0}, D3D11_USAGE_IMMUTABLE, D3D11_BIND_SHADER_RESOURCE, 0, 0};
 		ComPtr<ID3D11Texture2D> texture;
 		ASSERT_EQ(m_device->CreateTexture2D(&d, init, texture.GetAddressOf()), S_OK);
-
-		D3D11_TEXTURE2D_DESC sd = d;
-		sd.Usage = D3D11_USAGE_STAGING;
-		sd.BindFlags = 0;
-		sd.CPUAccessFlags = D3D11_CPU_ACCESS_READ;
-		ComPtr<ID3D11Texture2D> staging;
-		ASSERT_EQ(m_device->CreateTexture2D(&sd, nullptr, staging.GetAddressOf()), S_OK);
-		m_context->CopyResource(staging.Get(), texture.Get());
 		for (UINT l = 0; l < 3; ++l)
 		{
-			D3D11_MAPPED_SUBRESOURCE m{};
-			ASSERT_EQ(m_context->Map(staging.Get(), l, D3D11_MAP_READ, 0, &m), S_OK);
-			std::vector<uint8_t> read;
-			for (UINT y = 0; y < heights[l]; ++y)
-			{
-				const auto* row = static_cast<const uint8_t*>(m.pData) + size_t{y} * m.RowPitch;
-				read.insert(read.end(), row, row + widths[l] * 4);
-			}
-			m_context->Unmap(staging.Get(), l);
-			EXPECT_EQ(read, tight[l]) << "level " << l;
+			EXPECT_EQ(readBack(texture.Get(), l), tight[l]) << "level " << l;
 		}
 	}
 }
