@@ -4,7 +4,7 @@
 namespace orb::platform::d3d11
 {
 	Texture2D::Texture2D(ID3D11Device* device, const D3D11_TEXTURE2D_DESC& desc, const D3D11_SUBRESOURCE_DATA* init)
-	    : Child{device}, m_desc{desc}, m_info{GetFormatInfo(desc.Format)}
+		: Child{device}, m_desc{desc}, m_info{GetFormatInfo(desc.Format)}
 	{
 		if (m_desc.MipLevels == 0)
 		{
