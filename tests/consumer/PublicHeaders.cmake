@@ -7,7 +7,7 @@ set(internal
 	audio/AudioFormatCodecs.hpp audio/AudioVoice_X28.hpp audio/MFReaderStream.hpp audio/SoundFontSynth.hpp
 	foundation/FilesSupport.hpp foundation/FormatTuple.hpp foundation/ResourceLookup.hpp
 	graphics/ConstantBuffer.hpp graphics/Renderer2DCommands.hpp graphics/UnitCircle.hpp graphics/Vertex2DBuilder.hpp
-	graphics/LineStringPieces.hpp
+	graphics/LineStringPath.hpp graphics/LineStringPieces.hpp
 	image/ImageCodecUtil.hpp image/ImageFormatCodecs.hpp image/ImagePaintImage.hpp image/SpanRasteriser.hpp
 	runtime/ApplicationBox.hpp runtime/EngineContext.hpp runtime/LicenseTable.hpp runtime/WinMain.hpp
 	scene/SceneFadeOverlay.hpp
