@@ -216,12 +216,12 @@ namespace orb::detail
 			}
 
 			// A ring opens in the middle of one of its segments and closes there again.
-			const auto around = [&](const uint64 j)
+			Array<Node> four(4);
+			const auto around = [&](const uint64 j) -> const Array<Node>&
 			{
-				Array<Node> four;
 				for (uint64 i = 0; i < 4; ++i)
 				{
-					four.push_back(kept[(j + m - 1 + i) % m]);
+					four[i] = kept[(j + m - 1 + i) % m];
 				}
 				return four;
 			};
