@@ -12,6 +12,8 @@ PACKAGES=(
   build-essential cmake ninja-build pkg-config ccache git
   # platform layer
   libsdl2-dev libxres-dev libepoxy-dev libgl1-mesa-dri libegl-mesa0
+  # keysyms to characters and dead keys through the locale's Compose table (ToUnicode)
+  libxkbcommon-dev
   # foundation
   libfmt-dev libdouble-conversion-dev rapidjson-dev libtsl-hopscotch-map-dev libcereal-dev
   libzstd-dev zstd libboost-dev

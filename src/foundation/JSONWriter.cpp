@@ -203,7 +203,8 @@ namespace orb
 		{
 			return false;
 		}
-		writer.write(text());
+		// The text ends with a line end, as every line of a text file does.
+		writer.writeln(text());
 		return writer.close();
 	}
 } // namespace orb

@@ -1,11 +1,13 @@
 #include "CRenderer2D_D3D11.hpp"
 #include <algorithm>
+#include <cmath>
 #include "CGraphics_D3D11.hpp"
 #include "CShader_D3D11.hpp"
 #include "CTexture_D3D11.hpp"
 #include "D3D11FramePacing.hpp"
 #include "D3D11RenderTarget.hpp"
 #include "D3D11StateCaches.hpp"
+#include "LineStringPieces.hpp"
 #include "Vertex2DBuilder.hpp"
 #include "foundation/Error.hpp"
 #include "foundation/Resource.hpp"
@@ -872,12 +874,21 @@ namespace orb
 	void CRenderer2D_D3D11::addPolygonFrame(const Float2* points, const size_t size, const float thickness,
 	                                        const Float4& color)
 	{
-		if (size > Vertex2DBuilder::MaxRequestCount)
+		// A ring too long for one request goes as the same closed stroke in pieces. A negative thickness swaps
+		// each vertex pair, which covers the same quads unless a quad folds over.
+		if (size * 12 > Vertex2DBuilder::MaxRequestCount)
 		{
-			// The count travels as uint16: a wrapped count would draw a different polygon.
-			LOG_FAIL(Fmt(U"CRenderer2D_D3D11::addPolygonFrame(): {} points exceed the {} one draw can take; "
-			             U"nothing drawn",
-			             size, Vertex2DBuilder::MaxRequestCount));
+			if (points)
+			{
+				Array<Vec2> ring;
+				ring.reserve(size);
+				for (size_t i = 0; i < size; ++i)
+				{
+					ring.push_back({points[i].x, points[i].y});
+				}
+				detail::AddLineString(*this, LineStyle::SquareCap, ring.data(), ring.size(), none, std::abs(thickness),
+				                      false, color, true);
+			}
 			return;
 		}
 		const float scale = getMaxScaling();

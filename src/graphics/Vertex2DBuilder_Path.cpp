@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include "LineStringPath.hpp"
 #include "Vertex2DBuilder.hpp"
 #include "Vertex2DBuilderDetail.hpp"
 
@@ -8,18 +9,12 @@ namespace orb::Vertex2DBuilder
 {
 	namespace
 	{
+		using detail::LinePath::DistanceSq;
+		using detail::LinePath::Frame;
+		using detail::LinePath::Perp;
+		using detail::LinePath::SegmentFrame;
+
 		constexpr float TwoPi = 6.2831855f;
-
-		[[nodiscard]] float DistanceSq(const Float2 a, const Float2 b) noexcept
-		{
-			const Float2 d = b - a;
-			return d.x * d.x + d.y * d.y;
-		}
-
-		[[nodiscard]] Float2 Perp(const Float2 v) noexcept
-		{
-			return {-v.y, v.x};
-		}
 
 		// Working point lists of the polyline builders: reused, so drawing allocates only when a longer line
 		// than ever before comes along. Drawing happens on one thread; each thread gets its own pair.
@@ -35,40 +30,14 @@ namespace orb::Vertex2DBuilder
 			return scratch;
 		}
 
-		// Drops points closer than the threshold to the previous input point (and exact repeats of the previous
-		// kept point, which would leave a segment without a direction); rings also drop a last point that
-		// closes onto the first. False when fewer than 2 points remain.
+		// The kept points as the builders see them; false when fewer than 2 remain.
 		template <class Point>
 		bool FilterPoints(const Point* points, const uint16 count, const float threshold, const bool closed,
 		                  Array<Float2>& kept)
 		{
 			kept.clear();
-			if (!points || count < 2)
-			{
-				return false;
-			}
-			const auto at = [&](const uint32 i) {
-				return Float2{static_cast<float>(points[i].x), static_cast<float>(points[i].y)};
-			};
-			const auto keep = [&](const Float2 p)
-			{
-				if (kept.back() != p)
-				{
-					kept.push_back(p);
-				}
-			};
-			kept.push_back(at(0));
-			for (uint32 i = 1; i + 1 < count; ++i)
-			{
-				if (DistanceSq(at(i), at(i - 1)) >= threshold)
-				{
-					keep(at(i));
-				}
-			}
-			if (DistanceSq(at(count - 1), at(count - 2)) >= threshold)
-			{
-				keep(at(count - 1));
-			}
+			detail::LinePath::FilterPoints(points, count, threshold,
+			                               [&](uint64, const Float2 p) { kept.push_back(p); });
 			if (closed && kept.size() >= 2 && DistanceSq(kept.back(), kept.front()) <= threshold)
 			{
 				kept.pop_back();
@@ -76,38 +45,14 @@ namespace orb::Vertex2DBuilder
 			return kept.size() >= 2;
 		}
 
-		// The extra point that halves a sharp turn at C; nothing when the turn is not sharp. `mirrored` places it
-		// on the incoming side (the first point of a ring, whose extra point ends the list).
 		void AppendSplit(const Float2 P, const Float2 C, const Float2 N, const float threshold, const bool mirrored,
 		                 Array<Float2>& out)
 		{
-			const float cosine = detail::SafeNormalize(P - C).dot(detail::SafeNormalize(N - C));
-			if (!(cosine > 0.55f))
+			Float2 extra;
+			if (detail::LinePath::SplitPoint(P, C, N, threshold, mirrored, extra))
 			{
-				return;
+				out.push_back(extra);
 			}
-			const Float2 d1 = detail::SafeNormalize(C - P);
-			const Float2 d2 = detail::SafeNormalize(N - C);
-			const Float2 sum = d1 + d2;
-			const float length = std::sqrt(sum.x * sum.x + sum.y * sum.y);
-			const float sign = mirrored ? -1.0f : 1.0f;
-			if (length > 0.0f)
-			{
-				const Float2 B{sum.x / length, sum.y / length};
-				const float side = B.dot(N - C);
-				if (side >= 0.0f)
-				{
-					out.push_back(C + B * (threshold * sign));
-					return;
-				}
-				if (side < 0.0f)
-				{
-					out.push_back(C - B * (threshold * sign));
-					return;
-				}
-			}
-			// The segments exactly reverse: no bisector, step aside instead.
-			out.push_back(C + Perp(d1) * (0.001f * sign));
 		}
 
 		void Refine(const Array<Float2>& kept, const bool closed, const float threshold, Array<Float2>& refined)
@@ -129,18 +74,6 @@ namespace orb::Vertex2DBuilder
 			{
 				refined.push_back(kept[m - 1]);
 			}
-		}
-
-		// Half a thickness along (e) the segment a -> b and across it (n).
-		struct SegmentFrame
-		{
-			Float2 e, n;
-		};
-
-		[[nodiscard]] SegmentFrame Frame(const Float2 a, const Float2 b, const float half) noexcept
-		{
-			const Float2 e = detail::SafeNormalize(b - a) * half;
-			return {e, Perp(e)};
 		}
 
 		// Miter pair at C: both offsets reach half a thickness from each segment.

@@ -179,9 +179,8 @@ namespace orb
 
 		const VisitScope visit{list};
 		const uint64 clears = list.clears;
-		// Effects added during the visit wait for the next one.
-		uint64 end = list.effects.size();
-		for (uint64 i = 0; i < end;)
+		// To the current end: an effect added during the visit is called in it, with its time 0.
+		for (uint64 i = 0; i < list.effects.size();)
 		{
 			const double time = list.effects[i].time;
 			if (time < 0.0)
@@ -207,7 +206,6 @@ namespace orb
 			else
 			{
 				list.effects.erase(list.effects.begin() + i);
-				--end;
 			}
 		}
 	}

@@ -130,7 +130,7 @@ namespace orb
 	{
 		if (size() >= 2)
 		{
-			detail::DrawLineString(U"LineString::draw()", style, data(), size(), none, thickness, false, color, false);
+			detail::DrawLineString(style, data(), size(), none, thickness, false, color, false);
 		}
 		return *this;
 	}
@@ -149,8 +149,7 @@ namespace orb
 	{
 		if (size() >= 2)
 		{
-			detail::DrawLineString(U"LineString::drawClosed()", style, data(), size(), none, thickness, false, color,
-			                       true);
+			detail::DrawLineString(style, data(), size(), none, thickness, false, color, true);
 		}
 		return *this;
 	}

@@ -29,8 +29,8 @@ namespace orb
 				return;
 			}
 			const auto ring = [&](const Array<Vec2>& points) {
-				detail::DrawLineString(U"Polygon::drawFrame()", LineStyle::Default, points.data(), points.size(),
-				                       offset, thickness, false, color, true);
+				detail::DrawLineString(LineStyle::Default, points.data(), points.size(), offset, thickness, false, color,
+				                       true);
 			};
 			ring(polygon.outer());
 			for (const auto& hole : polygon.inners())
@@ -49,8 +49,7 @@ namespace orb
 			{
 				const Triangle t = polygon.triangle(i).movedBy(offset);
 				const Vec2 points[3] = {t.p0, t.p1, t.p2};
-				detail::DrawLineString(U"Triangle::drawFrame()", LineStyle::Default, points, 3, none, thickness,
-				                       false, color, true);
+				detail::DrawLineString(LineStyle::Default, points, 3, none, thickness, false, color, true);
 			}
 		}
 	} // namespace

@@ -55,10 +55,10 @@ namespace orb
 		}
 
 		// The frame of a polygonal outline through the line string.
-		void DrawOutline(const char32* who, const Vec2* points, const uint64 count, const double thickness,
-		                 const bool cornerFlag, const ColorF& color)
+		void DrawOutline(const Vec2* points, const uint64 count, const double thickness, const bool cornerFlag,
+		                 const ColorF& color)
 		{
-			detail::DrawLineString(who, LineStyle::Default, points, count, none, thickness, cornerFlag, color, true);
+			detail::DrawLineString(LineStyle::Default, points, count, none, thickness, cornerFlag, color, true);
 		}
 
 		void DrawMesh(const MeshBuffer2D& mesh)
@@ -351,7 +351,7 @@ namespace orb
 	const Triangle& Triangle::drawFrame(const double thickness, const ColorF& color) const
 	{
 		const Vec2 points[3] = {p0, p1, p2};
-		DrawOutline(U"Triangle::drawFrame()", points, 3, thickness, false, color);
+		DrawOutline(points, 3, thickness, false, color);
 		return *this;
 	}
 
@@ -360,7 +360,7 @@ namespace orb
 	{
 		const Triangle t = stretched((outerThickness - innerThickness) * 0.5);
 		const Vec2 points[3] = {t.p0, t.p1, t.p2};
-		DrawOutline(U"Triangle::drawFrame()", points, 3, innerThickness + outerThickness, outerThickness == 0, color);
+		DrawOutline(points, 3, innerThickness + outerThickness, outerThickness == 0, color);
 		return *this;
 	}
 
@@ -384,7 +384,7 @@ namespace orb
 	const Quad& Quad::drawFrame(const double thickness, const ColorF& color) const
 	{
 		const Vec2 points[4] = {p0, p1, p2, p3};
-		DrawOutline(U"Quad::drawFrame()", points, 4, thickness, false, color);
+		DrawOutline(points, 4, thickness, false, color);
 		return *this;
 	}
 
@@ -392,7 +392,7 @@ namespace orb
 	{
 		const Quad q = stretched((outerThickness - innerThickness) * 0.5);
 		const Vec2 points[4] = {q.p0, q.p1, q.p2, q.p3};
-		DrawOutline(U"Quad::drawFrame()", points, 4, innerThickness + outerThickness, outerThickness == 0, color);
+		DrawOutline(points, 4, innerThickness + outerThickness, outerThickness == 0, color);
 		return *this;
 	}
 
@@ -420,8 +420,7 @@ namespace orb
 			return *this;
 		}
 		const Array<Vec2> outline = RoundRectOutline(*this, (outerThickness - innerThickness) * 0.5);
-		DrawOutline(U"RoundRect::drawFrame()", outline.data(), outline.size(), innerThickness + outerThickness, false,
-		            color);
+		DrawOutline(outline.data(), outline.size(), innerThickness + outerThickness, false, color);
 		return *this;
 	}
 

@@ -1,9 +1,8 @@
 #include "ShapeDrawing.hpp"
 #include <vector>
-#include "foundation/Format.hpp"
 #include "graphics/IOrbakRenderer2D.hpp"
+#include "graphics/LineStringPieces.hpp"
 #include "runtime/EngineContext.hpp"
-#include "runtime/Logger.hpp"
 
 namespace orb::detail
 {
@@ -13,23 +12,14 @@ namespace orb::detail
 		return renderer ? renderer->getMaxScaling() : 1.0f;
 	}
 
-	void DrawLineString(const char32* who, const LineStyle& style, const Vec2* points, const uint64 count,
-	                    const Optional<Float2>& offset, const double thickness, const bool cornerFlag,
-	                    const ColorF& color, const bool closed)
+	void DrawLineString(const LineStyle& style, const Vec2* points, const uint64 count, const Optional<Float2>& offset,
+	                    const double thickness, const bool cornerFlag, const ColorF& color, const bool closed)
 	{
-		auto* renderer = Engine<IOrbakRenderer2D>();
-		if (!renderer)
+		if (auto* renderer = Engine<IOrbakRenderer2D>())
 		{
-			return;
+			AddLineString(*renderer, style, points, count, offset, static_cast<float>(thickness), cornerFlag,
+			              color.toFloat4(), closed);
 		}
-		// The count travels as 16 bits; a wrapped count would draw a stray part of the string.
-		if (count > MaxDrawCount)
-		{
-			LOG_FAIL(Fmt(U"{}: {} points are more than one draw takes ({})", who, count, MaxDrawCount));
-			return;
-		}
-		renderer->addLineString(style, points, static_cast<uint16>(count), offset, static_cast<float>(thickness),
-		                        cornerFlag, color.toFloat4(), closed);
 	}
 
 	void SplitTriangulation(const Array<Float2>& vertices, const Array<uint16>& indices,

@@ -19,10 +19,9 @@ namespace orb::detail
 	// The renderer's current maximum scaling, 1 without an engine.
 	[[nodiscard]] float CurrentMaxScaling() noexcept;
 
-	// One closed or open line string; more than MaxDrawCount points are refused with a Fail line naming `who`.
-	void DrawLineString(const char32* who, const LineStyle& style, const Vec2* points, uint64 count,
-	                    const Optional<Float2>& offset, double thickness, bool cornerFlag, const ColorF& color,
-	                    bool closed);
+	// One closed or open line string of any length, in pieces when one renderer call cannot take it.
+	void DrawLineString(const LineStyle& style, const Vec2* points, uint64 count, const Optional<Float2>& offset,
+	                    double thickness, bool cornerFlag, const ColorF& color, bool closed);
 
 	// A triangulation through `add` (addPolygon or addPolygonTransformed): in one call when it fits, else in
 	// parts, each with the vertices its triangles use.

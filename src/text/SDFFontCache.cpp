@@ -9,7 +9,6 @@
 #include "foundation/JSON.hpp"
 #include "foundation/JSONWriter.hpp"
 #include "foundation/Parse.hpp"
-#include "foundation/TextWriter.hpp"
 #include "foundation/Unicode.hpp"
 
 namespace orb
@@ -157,14 +156,7 @@ namespace orb
 		}
 		json.endArray();
 		json.endObject();
-		// As JSONWriter::save writes it (UTF-8 with BOM, CR LF), with a final line end after the closing brace.
-		TextWriter writer{jsonPath, OpenMode::Truncate, TextEncoding::UTF8WithBOM};
-		if (!writer.isOpen())
-		{
-			return false;
-		}
-		writer.writeln(json.text());
-		return writer.close();
+		return json.save(jsonPath);
 	}
 
 	bool SDFFontData::loadGlyphs(const String& imagePath, const String& jsonPath)

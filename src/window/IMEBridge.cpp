@@ -3,10 +3,35 @@
 #include "CTextInput.hpp"
 #include "foundation/Unicode.hpp"
 #include "platform/kernel32/Modules.hpp"
+#include "platform/user32/User32.hpp"
 #include "runtime/DLL.hpp"
 
 namespace orb
 {
+	namespace
+	{
+		// Types Space into the keyboard state until it gives characters: a dead key or compose sequence left
+		// pending ends there instead of changing the next character typed.
+		void ResetDeadKeyState()
+		{
+			BYTE state[256] = {};
+			::GetKeyboardState(state);
+			const UINT scanCode = ::MapVirtualKeyW(VK_SPACE, MAPVK_VK_TO_VSC);
+			if (scanCode == 0)
+			{
+				return;
+			}
+			for (int i = 0; i < 5; ++i)
+			{
+				WCHAR buffer[16] = {};
+				if (::ToUnicode(VK_SPACE, scanCode, state, buffer, 16, 0) > 0)
+				{
+					return;
+				}
+			}
+		}
+	} // namespace
+
 	void IMEBridge::reset()
 	{
 		CTextInput* owner = m_owner;
@@ -79,12 +104,14 @@ namespace orb
 
 	void IMEBridge::enableAfterKeyReset(const HWND hwnd)
 	{
+		ResetDeadKeyState();
 		initialize(hwnd);
 		enable(hwnd);
 	}
 
 	void IMEBridge::disableAfterKeyReset(const HWND hwnd)
 	{
+		ResetDeadKeyState();
 		initialize(hwnd);
 		disable();
 	}

@@ -273,7 +273,7 @@ TEST(JSONWriter, ExampleSavedAsBytes)
 	                             "    0.5,\r\n"
 	                             "    null\r\n"
 	                             "  ]\r\n"
-	                             "}";
+	                             "}\r\n";
 	EXPECT_EQ(folder.read("out.json"), expected);
 
 	// Saving again replaces the file rather than appending.

@@ -329,12 +329,13 @@ TEST_F(Renderer2DTest, RenderTargetUnbindsItselfAsATextureFirst)
 	ExpectNear(scene(8, 8), Pixel{0, 0, 0, 255}, 0, "nothing drawn into the scene directly");
 }
 
-TEST_F(Renderer2DTest, PolygonFrameOverTheCountLimitIsRefused)
+TEST_F(Renderer2DTest, PolygonFrameOverTheCountLimitOfOnePointDrawsNothing)
 {
+	// Beyond one request the ring goes in pieces; all of its points coincide, so there is no ring to draw.
 	Array<Float2> points(70000, Float2{1, 1});
 	const size_t commands = m_renderer->getCommands().getList().size();
 	m_renderer->addPolygonFrame(points.data(), points.size(), 2, Red);
-	EXPECT_TRUE(m_engine.logged("addPolygonFrame(): 70000 points exceed the 65535"));
+	EXPECT_FALSE(m_engine.logged("addPolygonFrame()"));
 	m_renderer->flush();
 	EXPECT_EQ(m_renderer->getCommands().getList().size(), commands);
 }

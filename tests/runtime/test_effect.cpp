@@ -256,15 +256,16 @@ TEST_F(EffectTest, EffectsChangingTheirOwnListDuringUpdate)
 		std::function<void(CEffect&, AssetID, std::vector<double>&)> inside;
 		uint64 effectsAfter;
 		uint64 secondEffectCalls;
+		std::vector<double> addedCalls;
 	} cases[] = {
-	    {"add", [this](CEffect& e, AssetID id, std::vector<double>& c) { e.add(id, probe(c)); }, 3, 1},
-	    {"clear", [](CEffect& e, AssetID id, std::vector<double>&) { e.clear(id); }, 0, 0},
-	    {"release", [](CEffect& e, AssetID id, std::vector<double>&) { e.release(id); }, 0, 0},
-	    {"run again", [](CEffect& e, AssetID id, std::vector<double>&) { e.updateEffects(id); }, 2, 1},
+	    {"add", [this](CEffect& e, AssetID id, std::vector<double>& c) { e.add(id, probe(c)); }, 3, 1, {0.0}},
+	    {"clear", [](CEffect& e, AssetID id, std::vector<double>&) { e.clear(id); }, 0, 0, {}},
+	    {"release", [](CEffect& e, AssetID id, std::vector<double>&) { e.release(id); }, 0, 0, {}},
+	    {"run again", [](CEffect& e, AssetID id, std::vector<double>&) { e.updateEffects(id); }, 2, 1, {}},
 	    {"add then clear", [this](CEffect& e, AssetID id, std::vector<double>& c) {
 		     e.add(id, probe(c));
 		     e.clear(id);
-	     }, 0, 0},
+	     }, 0, 0, {}},
 	};
 	for (const auto& c : cases)
 	{
@@ -288,11 +289,42 @@ TEST_F(EffectTest, EffectsChangingTheirOwnListDuringUpdate)
 		EXPECT_TRUE(aliveAfterCall) << "the running effect outlives the call it made";
 		EXPECT_EQ(first.size(), 1u);
 		EXPECT_EQ(second.size(), c.secondEffectCalls);
-		EXPECT_TRUE(added.empty()) << "an effect added during a visit waits for the next";
+		EXPECT_EQ(added, c.addedCalls) << "an effect added during a visit is called in it";
 		EXPECT_EQ(effects.num_effects(id), c.effectsAfter);
 		effects.release(id);
 		EXPECT_TRUE(g_alive.empty());
 	}
+}
+
+TEST_F(EffectTest, EffectAddedDuringTheVisitRunsInItFromTimeZero)
+{
+	// The first effect adds one and leaves; the added one adds another on its first call.
+	std::vector<double> spawner, child, grandchild, last;
+	effects.add(list, probe(spawner, [&](Probe&, double) {
+		effects.add(list, probe(child, [&](Probe&, double) {
+			if (child.size() == 1)
+			{
+				effects.add(list, probe(grandchild));
+			}
+			return true;
+		}));
+		return false; // leaves during the same visit: the others move down a place
+	}));
+	effects.add(list, probe(last));
+	frame(0);
+	frame(250);
+	effects.updateEffects(list);
+	EXPECT_EQ(spawner, (std::vector<double>{0.25}));
+	EXPECT_EQ(last, (std::vector<double>{0.25}));
+	EXPECT_EQ(child, (std::vector<double>{0.0}));
+	EXPECT_EQ(grandchild, (std::vector<double>{0.0}));
+	EXPECT_EQ(effects.num_effects(list), 3u);
+
+	frame(100);
+	effects.updateEffects(list);
+	EXPECT_EQ(child, (std::vector<double>{0.0, 0.1}));
+	EXPECT_EQ(grandchild, (std::vector<double>{0.0, 0.1}));
+	EXPECT_EQ(last, (std::vector<double>{0.25, 0.35}));
 }
 
 TEST_F(EffectTest, ReleaseAndShutdownDestroyEffects)

@@ -410,41 +410,95 @@ TEST_F(ShapeDrawing, LineStringsAndSplines)
 	}
 }
 
-TEST_F(ShapeDrawing, CountsBeyondSixteenBitsAreNeverWrapped)
+TEST_F(ShapeDrawing, LongLineStringsAreDrawnInPiecesThatMeet)
 {
-	// 3000 points closed at 24 per segment: 72001, more than one call takes.
+	// 3000 points 10 px apart closed at 24 per segment: 72001 points, more than one call takes.
 	LineString many;
 	for (int i = 0; i < 3000; ++i)
-		many << Vec2{std::sin(i * 0.01) * 100, -std::cos(i * 0.01) * 100};
-	LineString exact;
-	for (int i = 0; i < 65535; ++i)
-		exact << Vec2{double(i), double(i % 7)};
+		many << Vec2{std::sin(i * 0.01) * 1000, -std::cos(i * 0.01) * 1000};
+	const LineString line = many.catmullRom(24);
+	const LineString ring = many.catmullRomClosed(24);
 	Array<Vec2> disc;
 	for (int i = 0; i < 65536; ++i)
-		disc.push_back({std::sin(i * 9.587e-5) * 1000, -std::cos(i * 9.587e-5) * 1000});
+		disc.push_back({std::sin(i * 9.587e-5) * 10000, -std::cos(i * 9.587e-5) * 10000});
 	const Polygon big{disc};
 	ASSERT_FALSE(big.isEmpty());
 
+	constexpr LineStyle Plain{LineStyleParameters{0.0, false, false, false, false}};
 	const struct
 	{
 		const char* what;
 		std::function<void()> draw;
-	} refused[] = {
-	    {"closed Catmull-Rom", [&] { many.drawCatmullRomClosed(A); }},
-	    {"line string", [&] { LineString(many.catmullRom(24)).draw(A); }},
-	    {"polygon frame", [&] { big.drawFrame(1, A); }},
+		const Array<Vec2>& points;
+		LineStyle pieceStyle;
+		bool closed;
+		uint64 pies;
+	} cases[] = {
+	    {"closed Catmull-Rom", [&] { many.drawCatmullRomClosed(A); }, ring, Plain, true, 0},
+	    {"square caps", [&] { line.draw(2, A); }, line, Plain, false, 0},
+	    {"round caps", [&] { line.draw(LineStyle::RoundCap, 2, A); }, line, Plain, false, 2},
+	    {"square dots", [&] { line.draw(LineStyle::SquareDot, 2, A); }, line, LineStyle::SquareDot, false, 0},
+	    {"polygon frame", [&] { big.drawFrame(1, A); }, disc, Plain, true, 0},
 	};
-	for (const auto& c : refused)
+	for (const auto& c : cases)
 	{
 		SCOPED_TRACE(c.what);
 		calls().clear();
 		engine.log().lines.clear();
 		c.draw();
-		EXPECT_TRUE(calls().empty());
-		ASSERT_EQ(engine.log().lines.size(), 1u);
-		EXPECT_EQ(engine.log().lines[0].first, LogLevel::Fail);
+		EXPECT_TRUE(engine.log().lines.empty());
+		ASSERT_GT(calls().size(), 2u + c.pies);
+		const size_t pieces = calls().size() - c.pies;
+		for (size_t i = 0; i < calls().size(); ++i)
+		{
+			const ShapeCall& call = calls()[i];
+			if (i >= pieces)
+			{
+				EXPECT_EQ(call.name, "addCirclePie");
+				continue;
+			}
+			ASSERT_EQ(call.name, "addLineString");
+			// What the builder asks the batch for stays within one request: a dotted segment takes 6 indices,
+			// a stroke point up to two points after the sharp-turn split, 6 indices each.
+			EXPECT_LE(c.pieceStyle.isDotted ? (call.points.size() - 1) * 6 : call.points.size() * 12, 65535u);
+			EXPECT_FALSE(call.closed);
+			EXPECT_EQ(call.style.hasCap, c.pieceStyle.hasCap);
+			EXPECT_EQ(call.style.isRound, c.pieceStyle.isRound);
+			EXPECT_EQ(call.style.isDotted, c.pieceStyle.isDotted);
+			EXPECT_EQ(call.colors, std::vector<Float4>{FA});
+			if (i > 0)
+			{
+				EXPECT_EQ(call.points.front(), calls()[i - 1].points.back()) << "piece " << i;
+			}
+		}
+		// From the first point to the last, or round the ring back to where it opened.
+		const std::vector<Vec2>& first = calls().front().points;
+		const std::vector<Vec2>& last = calls()[pieces - 1].points;
+		if (c.closed)
+		{
+			EXPECT_EQ(last.back(), first.front());
+		}
+		else if (c.pieceStyle.isDotted || c.pies)
+		{
+			EXPECT_EQ(first.front(), c.points.front());
+			EXPECT_EQ(last.back(), c.points.back());
+		}
+		else
+		{
+			// Square caps: the ends moved out by half the thickness along the end segments.
+			EXPECT_NEAR(first.front().distanceFrom(c.points.front()), 1.0, 1e-4);
+			EXPECT_NEAR(last.back().distanceFrom(c.points.back()), 1.0, 1e-4);
+		}
 	}
-	EXPECT_EQ(only([&] { exact.draw(A); }).points.size(), 65535u);
+
+	// A straight string of 10000 points needs no more than one request: it stays one call, as given.
+	LineString straight;
+	for (int i = 0; i < 10000; ++i)
+		straight << Vec2{i * 0.5, 3.0};
+	const ShapeCall& one = only([&] { straight.drawClosed(LineStyle::RoundCap, 2, A); });
+	EXPECT_EQ(one.points.size(), 10000u);
+	EXPECT_TRUE(one.closed);
+	EXPECT_EQ(one.style, LineStyle::RoundCap);
 }
 
 TEST_F(ShapeDrawing, LargeTriangulationsAreDrawnInParts)

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <sstream>
 #include <unistd.h>
+#include "support/DeadKey.hpp"
 #include "support/RunningProgram.hpp"
 
 using namespace std::chrono_literals;
@@ -26,9 +27,14 @@ namespace
 			        ::testing::UnitTest::GetInstance()->current_test_info()->name();
 		}
 
-		std::vector<std::string> Env(const std::string& testCase) const
+		std::vector<std::string> Env(const std::string& testCase, const std::string& more = {}) const
 		{
-			return {"ORB_TEST_CASE=" + testCase, "ORB_TEST_TITLE=" + title};
+			std::vector<std::string> env{"ORB_TEST_CASE=" + testCase, "ORB_TEST_TITLE=" + title};
+			if (!more.empty())
+			{
+				env.push_back(more);
+			}
+			return env;
 		}
 
 		std::string title;
@@ -147,4 +153,52 @@ TEST_F(TextInputOnDisplay, CompositionsReachTheGameAndTheOverlay)
 	}
 	program.signal(SIGTERM);
 	EXPECT_EQ(program.wait(), 0) << program.err();
+}
+
+TEST_F(TextInputOnDisplay, SwitchingTheInputMethodDropsAPendingDeadKey)
+{
+	const orbtest::DeadAcuteKey dead;
+	ASSERT_TRUE(dead.ready());
+	// Typed into the window: the accent, then a. Without a reset they compose; with one the a comes alone.
+	const auto typeAccentThenA = [&](const bool reset) {
+		orbtest::RunningProgram program{Program, Env("deadkey", reset ? "ORB_TEST_RESET=1" : "ORB_TEST_RESET=0")};
+		EXPECT_TRUE(program.waitForOutput("READY")) << program.err();
+		const std::string window = orbtest::FindWindow(title, true);
+		EXPECT_FALSE(window.empty());
+		// Held until the program has seen it, so that press and release do not fall into one frame.
+		EXPECT_TRUE(orbtest::RepeatUntil(
+		    "the dead key to go down",
+		    [&] {
+			    orbtest::Xdotool({"windowfocus", "--sync", window});
+			    orbtest::Xdotool({"keydown", "dead_acute"});
+		    },
+		    [&] { return program.hasOutput("DEAD_DOWN"); }, 5s))
+		    << program.out();
+		orbtest::Xdotool({"keyup", "dead_acute"});
+		EXPECT_TRUE(program.waitForOutput("DEAD_UP")) << program.out() << program.err();
+		std::string chars;
+		EXPECT_TRUE(orbtest::RepeatUntil(
+		    "a to arrive", [&] { orbtest::Xdotool({"type", "a"}); },
+		    [&] {
+			    const std::string& out = program.out();
+			    program.readOutput();
+			    const auto at = out.find("CHARS ");
+			    if (at != std::string::npos)
+			    {
+				    chars = out.substr(at + 6, out.find('\n', at) - at - 6);
+			    }
+			    return !chars.empty();
+		    },
+		    5s))
+		    << program.out();
+		program.signal(SIGTERM);
+		EXPECT_EQ(program.wait(), 0) << program.err();
+		return chars;
+	};
+	const std::string composed = typeAccentThenA(false);
+	if (composed != "E1")
+	{
+		GTEST_SKIP() << "the display's input method does not compose the dead key (typed: " << composed << ")";
+	}
+	EXPECT_EQ(typeAccentThenA(true), "61");
 }

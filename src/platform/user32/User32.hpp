@@ -57,6 +57,16 @@ BOOL AttachThreadInput(DWORD attach, DWORD attachTo, BOOL doAttach);
 BOOL GetKeyboardState(BYTE* keyState);
 SHORT GetKeyState(int virtualKey);
 
+// Keyboard layout (KeyboardLayout.cpp): scan codes are those of a PC keyboard (Space 0x39); characters come from
+// the X server's keymap, dead keys compose through the locale's Compose table. Only the virtual-key to scan-code
+// mapping is translated; other map types give 0.
+inline constexpr UINT MAPVK_VK_TO_VSC = 0;
+UINT MapVirtualKeyW(UINT code, UINT mapType);
+// The characters of a key pressed with the given key state: their count, 0 for none (also for a released key,
+// bit 15 of the scan code), -1 for a dead key (its spacing character written), which then composes with the
+// next key. A call also ends a dead key pending in the window's own text input.
+int ToUnicode(UINT virtualKey, UINT scanCode, const BYTE* keyState, LPWSTR buffer, int bufferSize, UINT flags);
+
 // Touch
 BOOL RegisterTouchWindow(HWND hwnd, ULONG flags);
 BOOL GetTouchInputInfo(HTOUCHINPUT input, UINT count, TOUCHINPUT* inputs, int size);

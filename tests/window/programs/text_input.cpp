@@ -1,6 +1,8 @@
 // A whole-engine program for the text-input tests. ORB_TEST_CASE "type" reports each frame's characters and
 // Delete repeats while the test types on the display; "compose" drives the input method through SDL editing
-// events it pushes itself and reports what the text-input component and the print overlay saw.
+// events it pushes itself and reports what the text-input component and the print overlay saw; "deadkey" reports
+// characters like "type" and when the apostrophe key (a dead key on the test's display) goes down and up; with
+// ORB_TEST_RESET=1 it switches the input method off and on again before it reports the key up.
 #include <Orbak.hpp>
 #include <SDL.h>
 #include <cstdio>
@@ -110,6 +112,36 @@ namespace
 		}
 	}
 
+	void DeadKey()
+	{
+		const Key apostrophe{InputDeviceType::Keyboard, 0xDE};
+		const bool reset = Env("ORB_TEST_RESET") == "1";
+		bool wentDown = false, wentUp = false;
+		Say("READY");
+		while (System::Update())
+		{
+			if (const String& chars = Text().getChars(); !chars.isEmpty())
+			{
+				Say("CHARS " + Hex(chars));
+			}
+			if (!wentDown && apostrophe.pressed())
+			{
+				wentDown = true;
+				Say("DEAD_DOWN");
+			}
+			if (wentDown && !wentUp && !apostrophe.pressed())
+			{
+				wentUp = true;
+				if (reset)
+				{
+					Text().enableIME(false);
+					Text().enableIME(true);
+				}
+				Say("DEAD_UP");
+			}
+		}
+	}
+
 	void Composing()
 	{
 		String committed;
@@ -169,6 +201,10 @@ void Main()
 	if (Env("ORB_TEST_CASE") == "compose")
 	{
 		Composing();
+	}
+	else if (Env("ORB_TEST_CASE") == "deadkey")
+	{
+		DeadKey();
 	}
 	else
 	{
