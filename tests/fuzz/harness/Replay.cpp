@@ -32,8 +32,12 @@ namespace
 		{
 			(void)!::write(STDERR_FILENO, part, std::strlen(part));
 		}
+		if (signal == SIGALRM)
+		{
+			::_exit(124);
+		}
 		std::signal(signal, SIG_DFL);
-		std::raise((signal == SIGALRM) ? SIGABRT : signal);
+		std::raise(signal);
 	}
 
 	bool IsSanitized()
