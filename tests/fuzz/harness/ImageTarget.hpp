@@ -8,6 +8,7 @@ namespace orb::fuzz
 {
 	// GIF and PNG may grow an input this size to a full MaxSide x MaxSide picture; more gives nothing new.
 	inline constexpr size_t MaxImageInput = size_t{1} << 20;
+	inline constexpr int64 MaxProbedPixels = int64{1} << 22;
 
 	template <class Codec> int DecodeImage(const uint8_t* data, const size_t size)
 	{
@@ -17,10 +18,16 @@ namespace orb::fuzz
 		}
 		const Codec codec;
 		ReaderView reader{data, int64(size)};
-		(void)codec.getSize(reader);
+		const Point probed = codec.getSize(reader);
 		if (reader.getPos() != 0)
 		{
 			Violated("the size probe moved the reader");
+		}
+		// A lossless WebP describes 8192 x 8192 pixels in 30 bytes: so large a picture takes seconds to decode by
+		// nature and tells nothing about damaged data.
+		if (int64(probed.x) * probed.y > MaxProbedPixels)
+		{
+			return 0;
 		}
 		const Image image = codec.decode(reader);
 		if (!image.isEmpty() && ((image.width() > Image::MaxSide) || (image.height() > Image::MaxSide)))

@@ -17,15 +17,16 @@ namespace
 
 	const orb::String& AtlasPath()
 	{
-		static const orb::String path = []
-		{
-			const std::string file = orb::fuzz::ScratchFolder() + "/atlas.png";
-			if (!orb::Image{AtlasWidth, AtlasHeight, orb::Color{0, 0, 0, 0}}.save(orb::Unicode::FromUTF8(file)))
-			{
-				orb::fuzz::Violated("the atlas could not be saved");
-			}
-			return orb::Unicode::FromUTF8(file);
-		}();
+		static const orb::String path = orb::fuzz::SetUp(
+		    []
+		    {
+			    const std::string file = orb::fuzz::ScratchFolder() + "/atlas.png";
+			    if (!orb::Image{AtlasWidth, AtlasHeight, orb::Color{0, 0, 0, 0}}.save(orb::Unicode::FromUTF8(file)))
+			    {
+				    orb::fuzz::Violated("the atlas could not be saved");
+			    }
+			    return orb::Unicode::FromUTF8(file);
+		    });
 		return path;
 	}
 } // namespace

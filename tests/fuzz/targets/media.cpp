@@ -17,13 +17,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 	{
 		return 0;
 	}
-	static IOrbakCodec* const codec = []
-	{
-		fuzz::NeedEngine();
-		IOrbakCodec* component = detail::Engine<IOrbakCodec>();
-		component->init();
-		return component;
-	}();
+	static IOrbakCodec* const codec = fuzz::SetUp(
+	    []
+	    {
+		    fuzz::NeedEngine();
+		    IOrbakCodec* component = detail::Engine<IOrbakCodec>();
+		    component->init();
+		    return component;
+	    });
 	ReaderView reader{data, int64(size)};
 	(void)codec->decode(reader);
 	return 0;

@@ -20,12 +20,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 	{
 		return 0;
 	}
-	static const CImageFormat* const formats = []
-	{
-		auto* made = new CImageFormat();
-		made->init();
-		return made;
-	}();
+	static const CImageFormat* const formats = fuzz::SetUp(
+	    []
+	    {
+		    auto* made = new CImageFormat();
+		    made->init();
+		    return made;
+	    });
 	ReaderView reader{data, int64(size)};
 	const ImageFormat format = formats->getFormat(reader, U"outline.pgm");
 	const Image image = formats->decode(reader, format);

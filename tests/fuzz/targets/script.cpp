@@ -20,15 +20,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 	{
 		return 0;
 	}
-	static CScript* const host = []
-	{
-		auto* made = new CScript(); // kept for the process, as the fuzzer may leave from any thread
-		if (!made->init())
-		{
-			fuzz::Violated("the script engine did not start");
-		}
-		return made;
-	}();
+	static CScript* const host = fuzz::SetUp(
+	    []
+	    {
+		    auto* made = new CScript(); // kept for the process, as the fuzzer may leave from any thread
+		    if (!made->init())
+		    {
+			    fuzz::Violated("the script engine did not start");
+		    }
+		    return made;
+	    });
 	const std::string path = fuzz::ScratchFolder() + "/main.as";
 	if (!fuzz::WriteFile(path, data, size))
 	{
