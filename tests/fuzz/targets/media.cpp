@@ -23,6 +23,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 		    fuzz::NeedEngine();
 		    IOrbakCodec* component = detail::Engine<IOrbakCodec>();
 		    component->init();
+		    // The layer opens FFmpeg on the first decode; what its libraries allocate as they load stays for good.
+		    ReaderView nothing{"", 0};
+		    (void)component->decode(nothing);
 		    return component;
 	    });
 	ReaderView reader{data, int64(size)};
