@@ -7,7 +7,8 @@
 
 namespace orb
 {
-	// Reads a whole text file or a caller's reader into UTF-32 text. Carriage returns are dropped.
+	// Reads a whole text file or a caller's reader into UTF-32 text. Carriage returns are dropped; ANSI text is read
+	// as a text-mode stream, which drops only those of CR LF line ends.
 	class TextReader
 	{
 	public:

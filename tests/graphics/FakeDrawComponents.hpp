@@ -197,7 +197,8 @@ namespace orb::test
 		TexturedDraw& record(TexturedDraw::Kind kind, const Texture& texture, const FloatRect& uv,
 		                     std::vector<Float4> colors)
 		{
-			TexturedDraw& d = draws.emplace_back(TexturedDraw{kind});
+			TexturedDraw& d = draws.emplace_back();
+			d.kind = kind;
 			d.texture = texture.id();
 			d.uv = uv;
 			d.colors = std::move(colors);

@@ -1,0 +1,4 @@
+#include "missing.as"
+int Main() { return undefinedThing + ; }
+#pragma once
+class { 

@@ -1,0 +1,7 @@
+// The BMP decoder.
+#include "ImageTarget.hpp"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+	return orb::fuzz::DecodeImage<orb::ImageFormat_BMP>(data, size);
+}
