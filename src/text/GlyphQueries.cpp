@@ -130,14 +130,10 @@ namespace orb
 
 	Array<Glyph> FontData::makeGlyphs(const StringView text, const bool vertical)
 	{
+		// Without a face every record stays zero, code point and position included.
 		Array<Glyph> glyphs(text.size());
 		if (!(vertical ? prepareVerticalGlyphs(text) : prepareGlyphs(text)))
 		{
-			for (size_t i = 0; i < glyphs.size(); ++i)
-			{
-				glyphs[i].codePoint = text[i];
-				glyphs[i].index = int32(i);
-			}
 			return glyphs;
 		}
 		updateTexture();

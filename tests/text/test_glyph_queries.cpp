@@ -36,12 +36,29 @@ TEST(GlyphQueries, OneRecordPerCodePoint)
 	EXPECT_EQ(b.bearingY, info.bearingY);
 	EXPECT_EQ(b.xAdvance, info.xAdvance);
 
-	// The null font answers zero-filled records of the text's length.
-	const Array<Glyph> none = Font{}.getGlyphs(U"xy");
-	ASSERT_EQ(none.size(), 2u);
-	EXPECT_EQ(none[1].codePoint, U'y');
-	EXPECT_EQ(none[1].xAdvance, 0);
-	EXPECT_TRUE(none[1].texture.texture.isEmpty());
+}
+
+TEST(GlyphQueries, TheNullFontAnswersRecordsOfZeros)
+{
+	test::FontEngine engine;
+	const Font none;
+	for (const bool vertical : {false, true})
+	{
+		SCOPED_TRACE(vertical ? "vertical" : "horizontal");
+		const Array<Glyph> glyphs = vertical ? none.getVerticalGlyphs(U"xy\t") : none.getGlyphs(U"xy\t");
+		ASSERT_EQ(glyphs.size(), 3u);
+		for (const Glyph& g : glyphs)
+		{
+			EXPECT_EQ(g.codePoint, 0u);
+			EXPECT_EQ(g.index, 0);
+			EXPECT_EQ(g.offset, (Point{0, 0}));
+			EXPECT_EQ(g.bearingY, 0);
+			EXPECT_EQ(g.xAdvance, 0);
+			EXPECT_EQ(g.yAdvance, 0);
+			EXPECT_TRUE(g.texture.texture.isEmpty());
+			EXPECT_EQ(g.texture.size, (Float2{0, 0}));
+		}
+	}
 }
 
 TEST(GlyphQueries, VerticalFormsComeFromTheVertFeatureReadOnce)
