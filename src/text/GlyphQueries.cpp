@@ -180,46 +180,38 @@ namespace orb
 			{
 				continue;
 			}
-			const auto mapLast = [&](const std::initializer_list<uint32> keys) {
-				for (const uint32 k : keys)
+			// The horizontal glyph of c when it has one, else c's glyph added now under both keys; a refused glyph
+			// is remembered under them as in the horizontal list.
+			const auto shareHorizontal = [&](const FT_Face face, const uint32 index) {
+				if (const auto horizontal = m_glyphIndexTable.find(c); horizontal != m_glyphIndexTable.end())
 				{
-					m_glyphIndexTable.emplace(k, uint32(m_glyphs.size() - 1));
+					m_glyphIndexTable.emplace(key, horizontal->second);
+					return;
 				}
+				const uint32 added = addGlyph(face, index);
+				m_glyphIndexTable.emplace(c, added);
+				m_glyphIndexTable.emplace(key, added);
 			};
 			if (const FT_UInt index = FT_Get_Char_Index(m_face.face, c); index != 0)
 			{
 				if (const auto it = m_verticalGlyphTable.find(uint16(index));
 				    (index <= 0xFFFF) && (it != m_verticalGlyphTable.end()))
 				{
-					if (renderGlyph(m_face.face, it->second))
-					{
-						mapLast({key});
-					}
+					m_glyphIndexTable.emplace(key, addGlyph(m_face.face, it->second));
 				}
-				else if (const auto horizontal = m_glyphIndexTable.find(c); horizontal != m_glyphIndexTable.end())
+				else
 				{
-					m_glyphIndexTable.emplace(key, horizontal->second);
-				}
-				else if (renderGlyph(m_face.face, index))
-				{
-					mapLast({c, key});
+					shareHorizontal(m_face.face, index);
 				}
 			}
 			else if (const FT_UInt fallback = m_fallbackFace.isLoaded() ? FT_Get_Char_Index(m_fallbackFace.face, c) : 0;
 			         fallback != 0)
 			{
-				if (const auto horizontal = m_glyphIndexTable.find(c); horizontal != m_glyphIndexTable.end())
-				{
-					m_glyphIndexTable.emplace(key, horizontal->second);
-				}
-				else if (renderGlyph(m_fallbackFace.face, fallback))
-				{
-					mapLast({c, key});
-				}
+				shareHorizontal(m_fallbackFace.face, fallback);
 			}
-			else if (const auto notdef = nullCharacter())
+			else
 			{
-				m_glyphIndexTable.emplace(key, *notdef);
+				m_glyphIndexTable.emplace(key, nullCharacter());
 			}
 		}
 		return true;
