@@ -62,6 +62,8 @@ namespace orb
 		[[nodiscard]] const Image& getAtlas() const noexcept { return m_atlas; }
 		[[nodiscard]] const Array<GlyphInfo>& getGlyphInfos() const noexcept { return m_glyphs; }
 		[[nodiscard]] uint64 verticalTableSize() const noexcept { return m_verticalGlyphTable.size(); }
+		// How many entries (records, indices, covered glyphs) reading the vertical table took.
+		[[nodiscard]] uint64 verticalTableReads() const noexcept { return m_verticalTableReads; }
 		// How many glyphs were loaded for the atlas, refused ones included.
 		[[nodiscard]] uint64 glyphLoadCount() const noexcept { return m_glyphLoadCount; }
 		// The cached glyph of a key; null when it has none (never rendered, or rendering failed).
@@ -103,6 +105,7 @@ namespace orb
 		HashTable<uint32, uint32, GlyphCodeHasher> m_glyphIndexTable;
 		HashTable<uint16, uint16> m_verticalGlyphTable;
 		bool m_verticalTableBuilt = false;
+		uint64 m_verticalTableReads = 0;
 		FontFace m_face;
 		FontFace m_fallbackFace;
 		Array<GlyphInfo> m_glyphs;

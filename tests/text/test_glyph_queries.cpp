@@ -1,9 +1,73 @@
 // Glyph records for a program's own layout, vertical forms from the 'vert' feature, and outlines.
 #include <gtest/gtest.h>
 #include "TextTestSupport.hpp"
+#include "foundation/FilesTestSupport.hpp"
 #include "text/Font.hpp"
+#include FT_TRUETYPE_TABLES_H
 
 using namespace orb;
+
+namespace
+{
+	void PutU16(std::string& out, const uint32 v)
+	{
+		out.push_back(char(v >> 8));
+		out.push_back(char(v));
+	}
+
+	// A GSUB whose one 'vert' feature names `lookups` different lookups, each of them the same single
+	// substitution of every glyph 0 to 65533 by the next one.
+	std::string ManyLookupsGsub(const uint32 lookups)
+	{
+		std::string t;
+		PutU16(t, 1), PutU16(t, 0), PutU16(t, 10), PutU16(t, 30), PutU16(t, 42 + 2 * lookups);
+		// ScriptList: 'DFLT' with a default language system that uses feature 0.
+		PutU16(t, 1), t += "DFLT", PutU16(t, 8), PutU16(t, 4), PutU16(t, 0);
+		PutU16(t, 0), PutU16(t, 0xFFFF), PutU16(t, 1), PutU16(t, 0);
+		// FeatureList.
+		PutU16(t, 1), t += "vert", PutU16(t, 8), PutU16(t, 0), PutU16(t, lookups);
+		for (uint32 i = 0; i < lookups; ++i)
+		{
+			PutU16(t, i);
+		}
+		// LookupList, the lookups, and the subtable they share.
+		PutU16(t, lookups);
+		for (uint32 i = 0; i < lookups; ++i)
+		{
+			PutU16(t, 2 + 2 * lookups + 8 * i);
+		}
+		for (uint32 i = 0; i < lookups; ++i)
+		{
+			PutU16(t, 1), PutU16(t, 0), PutU16(t, 1), PutU16(t, 8 * (lookups - i));
+		}
+		PutU16(t, 1), PutU16(t, 6), PutU16(t, 1);
+		PutU16(t, 2), PutU16(t, 1), PutU16(t, 0), PutU16(t, 65533), PutU16(t, 0);
+		return t;
+	}
+
+	// The font with its GSUB replaced by another, appended at the end.
+	std::string WithGsub(std::string font, const std::string& gsub)
+	{
+		const auto u16 = [&](const size_t at) { return (uint32(uint8(font[at])) << 8) | uint8(font[at + 1]); };
+		const auto putU32 = [&](const size_t at, const uint32 v) {
+			for (int i = 0; i < 4; ++i)
+			{
+				font[at + i] = char(v >> (24 - 8 * i));
+			}
+		};
+		font.resize((font.size() + 3) / 4 * 4);
+		for (uint32 i = 0; i < u16(4); ++i)
+		{
+			const size_t entry = 12 + 16 * i;
+			if (font.compare(entry, 4, "GSUB") == 0)
+			{
+				putU32(entry + 8, uint32(font.size()));
+				putU32(entry + 12, uint32(gsub.size()));
+			}
+		}
+		return font + gsub;
+	}
+} // namespace
 
 TEST(GlyphQueries, OneRecordPerCodePoint)
 {
@@ -145,4 +209,44 @@ TEST(GlyphQueries, OutlinesAreContoursOfSegmentsInPixels)
 	EXPECT_TRUE(text.getGlyphOutline(U' ').isEmpty());
 	EXPECT_TRUE(text.getGlyphOutline(0xE000).isEmpty());
 	EXPECT_TRUE(Font{}.getGlyphOutline(U'o').isEmpty());
+}
+
+TEST(GlyphQueries, ReadingTheVertFeatureCostsAtMostLinearTimeInTheTable)
+{
+	TempFolder tmp;
+	// 65,535 glyphs; its GSUB has ten 'vert' records naming one Feature that names lookup 0 20,000 times,
+	// and lookup 0 maps every glyph to itself.
+	ASSERT_TRUE(DecompressFile(Unicode::Widen(std::string{ORB_SOURCE_DIR} + "/tests/text/data/vert-lookups.ttf.zst"),
+	                           tmp.path("one-lookup.ttf")));
+	tmp.write("many-lookups.ttf", WithGsub(tmp.read("one-lookup.ttf"), ManyLookupsGsub(6000)));
+
+	test::FontEngine engine;
+	const struct
+	{
+		const char* file;
+		uint64 entries;
+		// The glyph that the vertical form of U+2764 (glyph 1) shows.
+		char32 verticalLooksLike;
+	} cases[] = {{"one-lookup.ttf", 65535, U'\u2764'}, {"many-lookups.ttf", 65534, U'\U0001F408'}};
+	for (const auto& c : cases)
+	{
+		SCOPED_TRACE(c.file);
+		test::ReferenceFace reference{tmp.native(c.file), 0};
+		ASSERT_EQ(FT_Get_Char_Index(reference.face, U'\u2764'), 1u);
+		ASSERT_EQ(FT_Get_Char_Index(reference.face, U'\U0001F408'), 2u);
+		FT_ULong gsubLength = 0;
+		ASSERT_EQ(FT_Load_Sfnt_Table(reference.face, FT_MAKE_TAG('G', 'S', 'U', 'B'), 0, nullptr, &gsubLength), 0);
+
+		const Font font{16, tmp.path(c.file)};
+		ASSERT_FALSE(font.isEmpty());
+		const Array<Glyph> vertical = font.getVerticalGlyphs(U"\u2764");
+		const Array<Glyph> horizontal = font.getGlyphs(U"\u2764\U0001F408");
+		const FontData& data = engine.data(font.id());
+		EXPECT_EQ(data.verticalTableSize(), c.entries);
+		// A substitute is rendered as a glyph of its own.
+		EXPECT_NE(vertical[0].texture.uvRect, horizontal[0].texture.uvRect);
+		EXPECT_EQ(vertical[0].texture.size, horizontal[(c.verticalLooksLike == U'\u2764') ? 0 : 1].texture.size);
+		EXPECT_NE(horizontal[0].texture.size, horizontal[1].texture.size);
+		EXPECT_LE(data.verticalTableReads(), 4 * (gsubLength + 65536));
+	}
 }
