@@ -221,12 +221,14 @@ namespace orb
 		{
 			return false;
 		}
-		detail::ForEachCoverage(bitmap, [&](const uint32 column, const uint32 row, const uint8 coverage) {
-			if ((int64(column) < target.w) && (int64(row) < target.h))
-			{
-				m_atlas(size_t(target.x) + column, size_t(target.y) + row).a = coverage;
-			}
-		});
+		detail::ForEachCoverage(bitmap,
+		                        [&](const uint32 column, const uint32 row, const uint8 coverage)
+		                        {
+			                        if ((int64(column) < target.w) && (int64(row) < target.h))
+			                        {
+				                        m_atlas(size_t(target.x) + column, size_t(target.y) + row).a = coverage;
+			                        }
+		                        });
 
 		m_penPos.x += width + 2;
 		m_glyphs.push_back(info);

@@ -20,7 +20,8 @@ namespace orb::detail
 		FT_BBox box{};
 		FT_Outline_Get_CBox(&slot->outline, &box);
 		// Whole pixels inside the box: FreeType rounds the box's edges, never moving them inward past these.
-		const auto span = [](const FT_Pos low, const FT_Pos high) {
+		const auto span = [](const FT_Pos low, const FT_Pos high)
+		{
 			const int64 pixels = int64(high >> 6) - int64((low + 63) >> 6);
 			return int32(std::clamp<int64>(pixels, 0, 0x7FFF));
 		};

@@ -270,7 +270,8 @@ namespace orb
 			}
 			// The horizontal glyph of c when it has one, else c's glyph added now under both keys; a refused glyph
 			// is remembered under them as in the horizontal list.
-			const auto shareHorizontal = [&](const FT_Face face, const uint32 index) {
+			const auto shareHorizontal = [&](const FT_Face face, const uint32 index)
+			{
 				if (const auto horizontal = m_glyphIndexTable.find(c); horizontal != m_glyphIndexTable.end())
 				{
 					m_glyphIndexTable.emplace(key, horizontal->second);

@@ -73,6 +73,12 @@ namespace orb::test
 		return Unicode::ToUTF8(EngineCacheDirectory() + U"font/" + name);
 	}
 
+	// A file of the text tests' own data (damaged faces and the like).
+	inline String DataFile(const char* name)
+	{
+		return Unicode::Widen(std::string{ORB_SOURCE_DIR} + "/tests/text/data/" + name);
+	}
+
 	// A FreeType face of its own on a font file, for comparing with what the engine rendered.
 	class ReferenceFace
 	{

@@ -13,12 +13,6 @@ namespace
 {
 	const std::string Regular = "mplus/mplus-1p-regular.ttf";
 
-	// A damaged face of the tests' own data.
-	String DataFont(const char* name)
-	{
-		return Unicode::Widen(std::string{ORB_SOURCE_DIR} + "/tests/text/data/" + name);
-	}
-
 	// Every atlas pixel of the glyph's rectangle against FreeType's own coverage of the same glyph; a glyph
 	// wider than the atlas keeps the columns that fit.
 	void ExpectGlyphPixels(const Image& atlas, const GlyphInfo& glyph, const FT_Bitmap& bitmap)
@@ -214,7 +208,7 @@ TEST(GlyphAtlas, GlyphsOfDamagedFacesStayInsideTheAtlasApartAndWhole)
 	for (const auto& c : cases)
 	{
 		SCOPED_TRACE(c.what);
-		const String path = DataFont(c.file);
+		const String path = test::DataFile(c.file);
 		test::ReferenceFace reference{Unicode::ToUTF8(path), c.size};
 		String codePoints, text;
 		for (char32 cp = c.first; (codePoints.size() < 100) && (cp < 0x10000); ++cp)
@@ -270,7 +264,7 @@ TEST(GlyphAtlas, AGlyphTooTallForTheAtlasIsTriedOnce)
 {
 	test::FontEngine engine;
 	// At 64 pixels every glyph of the face, the notdef glyph included, is more than 4096 pixels tall.
-	const Font font{64, DataFont("tall-notdef.ttf")};
+	const Font font{64, test::DataFile("tall-notdef.ttf")};
 	ASSERT_FALSE(font.isEmpty());
 	FontData& data = engine.data(font.id());
 	String missing;

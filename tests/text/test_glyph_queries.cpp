@@ -49,7 +49,8 @@ namespace
 	std::string WithGsub(std::string font, const std::string& gsub)
 	{
 		const auto u16 = [&](const size_t at) { return (uint32(uint8(font[at])) << 8) | uint8(font[at + 1]); };
-		const auto putU32 = [&](const size_t at, const uint32 v) {
+		const auto putU32 = [&](const size_t at, const uint32 v)
+		{
 			for (int i = 0; i < 4; ++i)
 			{
 				font[at + i] = char(v >> (24 - 8 * i));
@@ -99,7 +100,6 @@ TEST(GlyphQueries, OneRecordPerCodePoint)
 	EXPECT_EQ(b.offset, info.offset);
 	EXPECT_EQ(b.bearingY, info.bearingY);
 	EXPECT_EQ(b.xAdvance, info.xAdvance);
-
 }
 
 TEST(GlyphQueries, TheNullFontAnswersRecordsOfZeros)
@@ -216,8 +216,7 @@ TEST(GlyphQueries, ReadingTheVertFeatureCostsAtMostLinearTimeInTheTable)
 	TempFolder tmp;
 	// 65,535 glyphs; its GSUB has ten 'vert' records naming one Feature that names lookup 0 20,000 times,
 	// and lookup 0 maps every glyph to itself.
-	ASSERT_TRUE(DecompressFile(Unicode::Widen(std::string{ORB_SOURCE_DIR} + "/tests/text/data/vert-lookups.ttf.zst"),
-	                           tmp.path("one-lookup.ttf")));
+	ASSERT_TRUE(DecompressFile(test::DataFile("vert-lookups.ttf.zst"), tmp.path("one-lookup.ttf")));
 	tmp.write("many-lookups.ttf", WithGsub(tmp.read("one-lookup.ttf"), ManyLookupsGsub(6000)));
 
 	test::FontEngine engine;

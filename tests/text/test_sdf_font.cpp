@@ -235,6 +235,39 @@ TEST(SDFFontData, TheAtlasGrowsBy256RowsAndStopsAt4096)
 	}
 }
 
+TEST(SDFFontData, RowsOfAFaceWithAnUpwardVerticalAdvanceStayApartInsideTheAtlas)
+{
+	test::FontEngine engine;
+	// No vertical metrics table and an ascender below the descender: the vertical advance is negative.
+	const String path = test::DataFile("inverted-metrics.otf");
+	SDFFontData& font = SDF().getFontDataForTest(SDF().create(path, 32, FontStyle::Default));
+	test::ReferenceFace reference{Unicode::ToUTF8(path), 0};
+	ASSERT_EQ(FT_Load_Char(reference.face, U'A', FT_LOAD_NO_SCALE), 0);
+	ASSERT_LT(reference.face->glyph->metrics.vertAdvance, 0);
+	String text;
+	for (char32 c = U'!'; c <= U'~'; ++c)
+	{
+		text.push_back(c);
+	}
+	ASSERT_TRUE(font.preload(text));
+	const Array<SDFGlyphInfo>& glyphs = font.getGlyphInfos();
+	const Image& atlas = font.getAtlas();
+	ASSERT_GT(glyphs.size(), 50u);
+	ASSERT_GT(glyphs.back().bitmapRect.y, glyphs.front().bitmapRect.y) << "the glyphs take more than one row";
+	for (size_t i = 0; i < glyphs.size(); ++i)
+	{
+		const RectF r = glyphs[i].bitmapRect;
+		EXPECT_GE(r.x, 1);
+		EXPECT_GE(r.y, 1);
+		EXPECT_LE(r.x + r.w, atlas.width());
+		EXPECT_LE(r.y + r.h, atlas.height());
+		for (size_t j = 0; j < i; ++j)
+		{
+			EXPECT_FALSE(r.intersects(glyphs[j].bitmapRect)) << i << " over " << j;
+		}
+	}
+}
+
 TEST(SDFFontData, ControlCharactersLayOutAsTheyShould)
 {
 	test::FontEngine engine;
