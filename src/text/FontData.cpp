@@ -186,9 +186,11 @@ namespace orb
 		if (int64(m_penPos.x) + 2 + width > int64(m_atlas.width()))
 		{
 			// The next row lies one vertical advance lower, and never higher than 4 pixels below the row's
-			// tallest glyph: a damaged face's negative or short advance would otherwise stack rows over each
-			// other or move the cursor above the atlas. Past the last row every glyph is refused anyway.
-			const int64 advance = std::clamp<int64>(slot->metrics.vertAdvance / 64, 0, MaxAtlasHeight);
+			// tallest glyph. A damaged face's advance counts as 0 when negative and as the glyph's own height
+			// when no atlas could hold it: it would otherwise stack rows over each other, move the cursor above
+			// the atlas, or end the atlas. Past the last row every glyph is refused anyway.
+			const int64 vertAdvance = slot->metrics.vertAdvance / 64;
+			const int64 advance = (vertAdvance < 0) ? 0 : (vertAdvance > MaxAtlasHeight) ? rows : vertAdvance;
 			const int64 next = std::max<int64>(m_penPos.y + advance, m_rowBottom) + 4;
 			m_penPos.x = 2;
 			m_penPos.y = int32(std::min<int64>(next, MaxAtlasHeight));

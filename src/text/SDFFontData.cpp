@@ -274,10 +274,13 @@ namespace orb
 		const int32 w = int32(width), h = int32(height);
 		if (m_penPos.x + w + 1 > int32(atlasWidth))
 		{
-			// Never up, nor over the row above (2 empty rows below its tallest glyph), whatever vertical
-			// advance a damaged face gives. Past the last row every glyph is refused anyway.
-			const double advance =
-			    std::clamp(std::trunc(double(metrics.vertAdvance) * unit), 0.0, double(MaxAtlasHeight));
+			// Never up, nor over the row above (2 empty rows below its tallest glyph): a damaged face's vertical
+			// advance counts as 0 when negative and as the glyph's own height when no atlas could hold it. Past
+			// the last row every glyph is refused anyway.
+			const double vertAdvance = std::trunc(double(metrics.vertAdvance) * unit);
+			const double advance = !(vertAdvance >= 0.0)                    ? 0.0
+			                       : (vertAdvance > double(MaxAtlasHeight)) ? std::trunc(double(metrics.height) * unit)
+			                                                                : vertAdvance;
 			const int64 next =
 			    std::max<int64>(m_penPos.y + int64(std::ceil(3 * t)) + 2 + int64(advance), m_rowBottom + 2);
 			m_penPos.x = 1;

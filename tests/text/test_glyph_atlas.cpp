@@ -2,6 +2,7 @@
 // notdef glyph, and embedded bitmaps read by their pixel mode.
 #include <gtest/gtest.h>
 #include "TextTestSupport.hpp"
+#include "foundation/FilesTestSupport.hpp"
 #include "text/DrawableText.hpp"
 #include "text/Font.hpp"
 #include <algorithm>
@@ -190,38 +191,42 @@ TEST(GlyphAtlas, TabWidthIsFourSpaces)
 TEST(GlyphAtlas, GlyphsOfDamagedFacesStayInsideTheAtlasApartAndWhole)
 {
 	test::FontEngine engine;
+	TempFolder tmp;
+	// Every glyph's vertical advance set to 65535 units: 16383 pixels at 8 pixels, more than any atlas holds.
+	test::FontBytes farApart = test::FontBytes::Read(test::DataFile("tall-notdef.ttf"));
+	farApart.put(farApart.table("vmtx"), 0xFFFF, 2);
+	tmp.write("far-apart.ttf", farApart.bytes);
+	String privateUse;
+	for (char32 c = 0xE000; c < 0xE064; ++c)
+	{
+		privateUse.push_back(c);
+	}
 	const struct
 	{
 		const char* what;
-		const char* file;
+		String path;
 		int32 size;
-		// The first code point of the text: a line of 100 characters made of the code points from here on that
-		// the face has (or, when `missing`, lacks), over again when there are fewer.
-		char32 first;
-		bool missing;
+		// Repeated to a line of 100 characters.
+		String codePoints;
 	} cases[] = {
 	    // No vertical metrics table and an ascender below the descender: the vertical advance is negative.
-	    {"upward vertical advance", "inverted-metrics.otf", 16, U'!', false},
-	    // Its notdef glyph is 1040 pixels wide at 16 pixels, wider than the 512-pixel atlas.
-	    {"notdef wider than the atlas", "tall-notdef.ttf", 16, 0xE000, true},
+	    {"upward vertical advance", test::DataFile("inverted-metrics.otf"), 16,
+	     U"!\"#$%&'()*+,-./0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_`abcdefghijklmnopqrstuvwxyz{|}~"},
+	    // Its notdef glyph is 1040 pixels wide at 16 pixels, wider than the 512-pixel atlas; the face lacks
+	    // these code points.
+	    {"notdef wider than the atlas", test::DataFile("tall-notdef.ttf"), 16, privateUse},
+	    // Its three glyphs, each wider than the atlas, so each starts a row.
+	    {"vertical advance past any atlas", tmp.path("far-apart.ttf"), 8, U"\u2764\U0001F408\U0001F600"},
 	};
 	for (const auto& c : cases)
 	{
 		SCOPED_TRACE(c.what);
-		const String path = test::DataFile(c.file);
+		const String& path = c.path;
 		test::ReferenceFace reference{Unicode::ToUTF8(path), c.size};
-		String codePoints, text;
-		for (char32 cp = c.first; (codePoints.size() < 100) && (cp < 0x10000); ++cp)
-		{
-			if ((FT_Get_Char_Index(reference.face, cp) == 0) == c.missing)
-			{
-				codePoints.push_back(cp);
-			}
-		}
-		ASSERT_GT(codePoints.size(), 50u);
+		String text;
 		while (text.size() < 100)
 		{
-			text.push_back(codePoints[text.size() % codePoints.size()]);
+			text.push_back(c.codePoints[text.size() % c.codePoints.size()]);
 		}
 		const Font font{c.size, path};
 		ASSERT_FALSE(font.isEmpty());

@@ -44,30 +44,6 @@ namespace
 		PutU16(t, 2), PutU16(t, 1), PutU16(t, 0), PutU16(t, 65533), PutU16(t, 0);
 		return t;
 	}
-
-	// The font with its GSUB replaced by another, appended at the end.
-	std::string WithGsub(std::string font, const std::string& gsub)
-	{
-		const auto u16 = [&](const size_t at) { return (uint32(uint8(font[at])) << 8) | uint8(font[at + 1]); };
-		const auto putU32 = [&](const size_t at, const uint32 v)
-		{
-			for (int i = 0; i < 4; ++i)
-			{
-				font[at + i] = char(v >> (24 - 8 * i));
-			}
-		};
-		font.resize((font.size() + 3) / 4 * 4);
-		for (uint32 i = 0; i < u16(4); ++i)
-		{
-			const size_t entry = 12 + 16 * i;
-			if (font.compare(entry, 4, "GSUB") == 0)
-			{
-				putU32(entry + 8, uint32(font.size()));
-				putU32(entry + 12, uint32(gsub.size()));
-			}
-		}
-		return font + gsub;
-	}
 } // namespace
 
 TEST(GlyphQueries, OneRecordPerCodePoint)
@@ -217,7 +193,9 @@ TEST(GlyphQueries, ReadingTheVertFeatureCostsAtMostLinearTimeInTheTable)
 	// 65,535 glyphs; its GSUB has ten 'vert' records naming one Feature that names lookup 0 20,000 times,
 	// and lookup 0 maps every glyph to itself.
 	ASSERT_TRUE(DecompressFile(test::DataFile("vert-lookups.ttf.zst"), tmp.path("one-lookup.ttf")));
-	tmp.write("many-lookups.ttf", WithGsub(tmp.read("one-lookup.ttf"), ManyLookupsGsub(6000)));
+	test::FontBytes manyLookups{tmp.read("one-lookup.ttf")};
+	manyLookups.replace("GSUB", ManyLookupsGsub(6000));
+	tmp.write("many-lookups.ttf", manyLookups.bytes);
 
 	test::FontEngine engine;
 	const struct
