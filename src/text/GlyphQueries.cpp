@@ -35,7 +35,7 @@ namespace orb
 
 		// The single substitutions of a GSUB table's 'vert' features. Each Feature and each Lookup is read once
 		// however often it is named, and the whole walk reads at most a fixed multiple of the table's size plus
-		// the glyph range: a damaged table that names one lookup 100,000 times, or many lookups over the same
+		// the glyph range: a damaged table that names one lookup 200,000 times, or many lookups over the same
 		// glyphs, costs no more than that (what is past the limit is not read).
 		class VerticalSubstitutions
 		{
