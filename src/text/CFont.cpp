@@ -229,6 +229,11 @@ namespace orb
 		}
 		const FT_Bitmap& bitmap = m_colorEmoji.face->glyph->bitmap;
 		Image image{size_t(bitmap.width), size_t(bitmap.rows)};
+		// A strike past the image side limit gives the empty image, which has no pixel to write.
+		if (image.isEmpty())
+		{
+			return Image{};
+		}
 		for (uint32 y = 0; y < bitmap.rows; ++y)
 		{
 			const uint8* src = bitmap.buffer + int64(bitmap.pitch) * y;
@@ -261,6 +266,10 @@ namespace orb
 		}
 		const FT_Bitmap& bitmap = m_colorEmoji.face->glyph->bitmap;
 		Image image{size_t(bitmap.width), size_t(bitmap.rows), Color{255, 255, 255, 255}};
+		if (image.isEmpty())
+		{
+			return Image{};
+		}
 		detail::ForEachCoverage(bitmap, [&](const uint32 x, const uint32 y, const uint8 alpha) { image(x, y).a = alpha; });
 		return image;
 	}
@@ -284,13 +293,23 @@ namespace orb
 			return Image{};
 		}
 		if ((FT_Set_Pixel_Sizes(face, 0, FT_UInt(std::max(size - 2, 1))) != 0) ||
-		    (FT_Load_Glyph(face, index, FT_LOAD_NO_BITMAP) != 0) ||
+		    (FT_Load_Glyph(face, index, FT_LOAD_NO_BITMAP) != 0))
+		{
+			return Image{};
+		}
+		// A picture that would pass the image side limit with its border is refused before it is rendered.
+		const Point least = detail::MinimumBitmapSize(face->glyph);
+		if ((int64(least.x) + 2 > Image::MaxSide) || (int64(least.y) + 2 > Image::MaxSide) ||
 		    (FT_Render_Glyph(face->glyph, FT_RENDER_MODE_NORMAL) != 0))
 		{
 			return Image{};
 		}
 		const FT_Bitmap& bitmap = face->glyph->bitmap;
 		Image image{size_t(bitmap.width) + 2, size_t(bitmap.rows) + 2, Color{255, 255, 255, 0}};
+		if (image.isEmpty())
+		{
+			return Image{};
+		}
 		detail::ForEachCoverage(bitmap,
 		                        [&](const uint32 x, const uint32 y, const uint8 alpha) { image(x + 1, y + 1).a = alpha; });
 		return image;

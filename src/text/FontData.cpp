@@ -86,16 +86,25 @@ namespace orb
 	const GlyphInfo* FontData::findGlyph(const uint32 key) const
 	{
 		const auto it = m_glyphIndexTable.find(key);
-		return (it != m_glyphIndexTable.end()) ? &m_glyphs[it->second] : nullptr;
+		return ((it != m_glyphIndexTable.end()) && (it->second != RefusedGlyph)) ? &m_glyphs[it->second] : nullptr;
 	}
 
-	Optional<uint32> FontData::nullCharacter()
+	uint32 FontData::addGlyph(const FT_Face face, const uint32 glyphIndex)
 	{
-		if (!m_nullCharacterIndex && renderGlyph(m_face.face, 0))
+		return renderGlyph(face, glyphIndex) ? uint32(m_glyphs.size() - 1) : RefusedGlyph;
+	}
+
+	uint32 FontData::nullCharacter()
+	{
+		if (!m_nullCharacterIndex && !m_nullCharacterRefused)
 		{
-			m_nullCharacterIndex = uint32(m_glyphs.size() - 1);
+			if (const uint32 index = addGlyph(m_face.face, 0); index != RefusedGlyph)
+			{
+				m_nullCharacterIndex = index;
+			}
+			m_nullCharacterRefused = !m_nullCharacterIndex;
 		}
-		return m_nullCharacterIndex;
+		return m_nullCharacterIndex.value_or(RefusedGlyph);
 	}
 
 	bool FontData::prepareGlyphs(const StringView text)
@@ -110,19 +119,9 @@ namespace orb
 			{
 				continue;
 			}
+			// A glyph that cannot be added is remembered as refused: it takes no space and costs no second try.
 			const auto [face, index] = findFaceGlyph(c);
-			if (index != 0)
-			{
-				// A glyph that cannot be added stays unmapped: it takes no space and is tried again next time.
-				if (renderGlyph(face, index))
-				{
-					m_glyphIndexTable.emplace(c, uint32(m_glyphs.size() - 1));
-				}
-			}
-			else if (const auto notdef = nullCharacter())
-			{
-				m_glyphIndexTable.emplace(c, *notdef);
-			}
+			m_glyphIndexTable.emplace(c, (index != 0) ? addGlyph(face, index) : nullCharacter());
 		}
 		return true;
 	}
@@ -140,7 +139,7 @@ namespace orb
 		return {m_face.face, index};
 	}
 
-	FT_GlyphSlot FontData::loadRenderedGlyph(const FT_Face face, const uint32 glyphIndex) const
+	FT_GlyphSlot FontData::loadRenderedGlyph(const FT_Face face, const uint32 glyphIndex, const int64 maxRows) const
 	{
 		if (FT_Load_Glyph(face, glyphIndex, FT_Int32(loadFlags())) != 0)
 		{
@@ -156,7 +155,8 @@ namespace orb
 			FT_GlyphSlot_Oblique(slot);
 		}
 		// An embedded bitmap (only with the bitmap style bit) is already rendered.
-		if ((slot->format != FT_GLYPH_FORMAT_BITMAP) && (FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) != 0))
+		if ((slot->format != FT_GLYPH_FORMAT_BITMAP) &&
+		    ((detail::MinimumBitmapSize(slot).y > maxRows) || (FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) != 0)))
 		{
 			return nullptr;
 		}
@@ -165,7 +165,9 @@ namespace orb
 
 	bool FontData::renderGlyph(const FT_Face face, const uint32 glyphIndex)
 	{
-		const FT_GlyphSlot slot = loadRenderedGlyph(face, glyphIndex);
+		++m_glyphLoadCount;
+		// The tallest bitmap the atlas can take, between its 2-pixel margins; a taller one is never rendered.
+		const FT_GlyphSlot slot = loadRenderedGlyph(face, glyphIndex, MaxAtlasHeight - 4);
 		if (!slot)
 		{
 			return false;
@@ -183,8 +185,16 @@ namespace orb
 		m_penPos.x += 2;
 		if (int64(m_penPos.x) + 2 + width > int64(m_atlas.width()))
 		{
+			// The next row lies one vertical advance lower, and never higher than 4 pixels below the row's
+			// tallest glyph. A damaged face's advance counts as 0 when negative and as the glyph's own height
+			// when no atlas could hold it: it would otherwise stack rows over each other, move the cursor above
+			// the atlas, or end the atlas. Past the last row every glyph is refused anyway.
+			const int64 vertAdvance = slot->metrics.vertAdvance / 64;
+			const int64 advance = (vertAdvance < 0) ? 0 : (vertAdvance > MaxAtlasHeight) ? rows : vertAdvance;
+			const int64 next = std::max<int64>(m_penPos.y + advance, m_rowBottom) + 4;
 			m_penPos.x = 2;
-			m_penPos.y += int32(slot->metrics.vertAdvance / 64) + 4;
+			m_penPos.y = int32(std::min<int64>(next, MaxAtlasHeight));
+			m_rowBottom = m_penPos.y;
 		}
 		if (int64(m_penPos.y) + rows + 2 > int64(m_atlas.height()))
 		{
@@ -195,24 +205,32 @@ namespace orb
 			}
 			m_atlas.resizeRows(size_t(newHeight), Transparent);
 		}
+		m_rowBottom = std::max(m_rowBottom, m_penPos.y + rows);
 
+		// A glyph wider than the atlas is cut at its right edge rather than written past it; its rectangle
+		// keeps to the atlas too.
+		const int32 columns = std::min(width, int32(m_atlas.width()) - m_penPos.x);
 		GlyphInfo info;
-		info.bitmapRect = Rect{m_penPos.x, m_penPos.y, width, rows};
+		info.bitmapRect = Rect{m_penPos.x, m_penPos.y, columns, rows};
 		info.offset = Point{slot->bitmap_left, m_ascent - slot->bitmap_top};
 		info.bearingY = slot->bitmap_top;
 		info.xAdvance = int32(slot->metrics.horiAdvance / 64);
 		info.yAdvance = int32(slot->metrics.vertAdvance / 64);
 
-		// A glyph wider than the atlas is cut at its right edge rather than written past it.
-		const uint32 maxColumn = m_atlas.width() - uint32(m_penPos.x);
-		Color* const origin = &m_atlas(size_t(m_penPos.x), size_t(m_penPos.y));
-		const size_t atlasWidth = m_atlas.width();
-		detail::ForEachCoverage(bitmap, [&](const uint32 column, const uint32 row, const uint8 coverage) {
-			if (column < maxColumn)
-			{
-				origin[row * atlasWidth + column].a = coverage;
-			}
-		});
+		const Rect target = info.bitmapRect;
+		if ((target.x < 0) || (target.y < 0) || (int64(target.x) + target.w > int64(m_atlas.width())) ||
+		    (int64(target.y) + target.h > int64(m_atlas.height())))
+		{
+			return false;
+		}
+		detail::ForEachCoverage(bitmap,
+		                        [&](const uint32 column, const uint32 row, const uint8 coverage)
+		                        {
+			                        if ((int64(column) < target.w) && (int64(row) < target.h))
+			                        {
+				                        m_atlas(size_t(target.x) + column, size_t(target.y) + row).a = coverage;
+			                        }
+		                        });
 
 		m_penPos.x += width + 2;
 		m_glyphs.push_back(info);

@@ -62,6 +62,10 @@ namespace orb
 		[[nodiscard]] const Image& getAtlas() const noexcept { return m_atlas; }
 		[[nodiscard]] const Array<GlyphInfo>& getGlyphInfos() const noexcept { return m_glyphs; }
 		[[nodiscard]] uint64 verticalTableSize() const noexcept { return m_verticalGlyphTable.size(); }
+		// How many entries (records, indices, covered glyphs) reading the vertical table took.
+		[[nodiscard]] uint64 verticalTableReads() const noexcept { return m_verticalTableReads; }
+		// How many glyphs were loaded for the atlas, refused ones included.
+		[[nodiscard]] uint64 glyphLoadCount() const noexcept { return m_glyphLoadCount; }
 		// The cached glyph of a key; null when it has none (never rendered, or rendering failed).
 		[[nodiscard]] const GlyphInfo* findGlyph(uint32 key) const;
 
@@ -83,22 +87,31 @@ namespace orb
 		// font's own face and index 0 when neither has it.
 		[[nodiscard]] std::pair<FT_Face, uint32> findFaceGlyph(char32 codePoint) const;
 		// The glyph loaded with the font's flags and synthetic styles and rendered to a bitmap; null on a
-		// FreeType error.
-		FT_GlyphSlot loadRenderedGlyph(FT_Face face, uint32 glyphIndex) const;
+		// FreeType error, or when the bitmap would have more rows than allowed (refused before rendering).
+		FT_GlyphSlot loadRenderedGlyph(FT_Face face, uint32 glyphIndex, int64 maxRows = INT64_MAX) const;
 		bool renderGlyph(FT_Face face, uint32 glyphIndex);
-		// Renders the notdef glyph once; its index, or none when it cannot be rendered.
-		Optional<uint32> nullCharacter();
+		// The index of the glyph just added to the atlas, or RefusedGlyph when it could not be.
+		uint32 addGlyph(FT_Face face, uint32 glyphIndex);
+		// Renders the notdef glyph once; its index, or RefusedGlyph when it cannot be rendered (also only tried
+		// once).
+		uint32 nullCharacter();
 		void buildVerticalTable();
 		uint32 loadFlags() const noexcept;
 		[[nodiscard]] Array<Glyph> makeGlyphs(StringView text, bool vertical);
 
+		// Marks a key whose glyph could not be added: it has no glyph, and is not rendered again.
+		static constexpr uint32 RefusedGlyph = UINT32_MAX;
+
 		HashTable<uint32, uint32, GlyphCodeHasher> m_glyphIndexTable;
 		HashTable<uint16, uint16> m_verticalGlyphTable;
 		bool m_verticalTableBuilt = false;
+		uint64 m_verticalTableReads = 0;
 		FontFace m_face;
 		FontFace m_fallbackFace;
 		Array<GlyphInfo> m_glyphs;
 		Optional<uint32> m_nullCharacterIndex;
+		bool m_nullCharacterRefused = false;
+		uint64 m_glyphLoadCount = 0;
 		String m_familyName;
 		String m_styleName;
 		int32 m_fontSize = 0;
@@ -110,6 +123,8 @@ namespace orb
 		bool m_italic = false;
 		bool m_noBitmap = true;
 		Point m_penPos{0, 2};
+		// The lowest bitmap row taken in the cursor's atlas row.
+		int32 m_rowBottom = 2;
 		Image m_atlas;
 		bool m_textureDirty = false;
 		DynamicTexture m_texture;

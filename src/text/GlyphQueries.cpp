@@ -33,33 +33,121 @@ namespace orb
 			uint64 m_size;
 		};
 
-		// The covered glyphs of a coverage table in coverage order. Coverage indices are 16-bit, so a table
-		// that claims more glyphs is cut there.
-		Array<uint16> CoveredGlyphs(const TableReader& gsub, const uint64 coverage)
+		// The single substitutions of a GSUB table's 'vert' features. Each Feature and each Lookup is read once
+		// however often it is named, and the whole walk reads at most a fixed multiple of the table's size plus
+		// the glyph range: a damaged table that names one lookup 200,000 times, or many lookups over the same
+		// glyphs, costs no more than that (what is past the limit is not read).
+		class VerticalSubstitutions
 		{
-			constexpr size_t MaxCovered = 0x10000;
-			Array<uint16> glyphs;
-			const uint16 format = gsub.u16(coverage), count = gsub.u16(coverage + 2);
-			if (format == 1)
+		public:
+			VerticalSubstitutions(const TableReader& gsub, const uint64 length)
+			    : m_gsub{gsub}, m_limit{4 * (length + 0x10000)}
 			{
-				for (uint32 i = 0; i < count; ++i)
-				{
-					glyphs.push_back(gsub.u16(coverage + 4 + 2 * i));
-				}
 			}
-			else if (format == 2)
+
+			// Adds the substitutions to the table in reading order; a glyph keeps its first one.
+			void read(HashTable<uint16, uint16>& table)
 			{
-				for (uint32 i = 0; i < count; ++i)
+				const uint64 featureList = m_gsub.u16(6), lookupList = m_gsub.u16(8);
+				const uint16 featureCount = m_gsub.u16(featureList);
+				HashSet<uint64> features, lookups;
+				for (uint32 f = 0; (f < featureCount) && spend(); ++f)
 				{
-					const uint64 record = coverage + 4 + 6 * i;
-					for (uint32 g = gsub.u16(record); (g <= gsub.u16(record + 2)) && (glyphs.size() < MaxCovered); ++g)
+					const uint64 record = featureList + 2 + 6 * f;
+					const uint64 feature = featureList + m_gsub.u16(record + 4);
+					if ((m_gsub.tag(record) != FT_MAKE_TAG('v', 'e', 'r', 't')) || !features.insert(feature).second)
 					{
-						glyphs.push_back(uint16(g));
+						continue;
+					}
+					const uint16 lookupCount = m_gsub.u16(feature + 2);
+					for (uint32 l = 0; (l < lookupCount) && spend(); ++l)
+					{
+						const uint16 lookupIndex = m_gsub.u16(feature + 4 + 2 * l);
+						const uint64 lookup = lookupList + m_gsub.u16(lookupList + 2 + 2 * uint64(lookupIndex));
+						if (lookups.insert(lookup).second)
+						{
+							readLookup(lookup, table);
+						}
 					}
 				}
 			}
-			return glyphs;
-		}
+
+			// Entries read so far: records, indices, covered glyphs.
+			[[nodiscard]] uint64 reads() const noexcept { return m_reads; }
+
+		private:
+			// Counts one read; false once the limit is reached.
+			bool spend() noexcept
+			{
+				if (m_reads == m_limit)
+				{
+					return false;
+				}
+				++m_reads;
+				return true;
+			}
+
+			void readLookup(const uint64 lookup, HashTable<uint16, uint16>& table)
+			{
+				if (m_gsub.u16(lookup) != 1)
+				{
+					return;
+				}
+				const uint16 subtableCount = m_gsub.u16(lookup + 4);
+				for (uint32 s = 0; (s < subtableCount) && spend(); ++s)
+				{
+					const uint64 subtable = lookup + m_gsub.u16(lookup + 6 + 2 * s);
+					const uint16 format = m_gsub.u16(subtable);
+					if ((format != 1) && (format != 2))
+					{
+						continue;
+					}
+					const Array<uint16> covered = coveredGlyphs(subtable + m_gsub.u16(subtable + 2));
+					// Format 2 lists as many substitutes as it says, whatever its coverage holds.
+					const size_t count =
+					    (format == 1) ? covered.size() : std::min<size_t>(covered.size(), m_gsub.u16(subtable + 4));
+					for (size_t i = 0; i < count; ++i)
+					{
+						const uint16 substitute = (format == 1) ? uint16(covered[i] + m_gsub.u16(subtable + 4))
+						                                        : m_gsub.u16(subtable + 6 + 2 * i);
+						table.emplace(covered[i], substitute);
+					}
+				}
+			}
+
+			// The covered glyphs of a coverage table in coverage order. Coverage indices are 16-bit, so a table
+			// that claims more glyphs is cut there.
+			Array<uint16> coveredGlyphs(const uint64 coverage)
+			{
+				constexpr size_t MaxCovered = 0x10000;
+				Array<uint16> glyphs;
+				const uint16 format = m_gsub.u16(coverage), count = m_gsub.u16(coverage + 2);
+				if (format == 1)
+				{
+					for (uint32 i = 0; (i < count) && spend(); ++i)
+					{
+						glyphs.push_back(m_gsub.u16(coverage + 4 + 2 * i));
+					}
+				}
+				else if (format == 2)
+				{
+					for (uint32 i = 0; (i < count) && spend(); ++i)
+					{
+						const uint64 record = coverage + 4 + 6 * i;
+						const uint32 last = m_gsub.u16(record + 2);
+						for (uint32 g = m_gsub.u16(record); (g <= last) && (glyphs.size() < MaxCovered) && spend(); ++g)
+						{
+							glyphs.push_back(uint16(g));
+						}
+					}
+				}
+				return glyphs;
+			}
+
+			TableReader m_gsub;
+			uint64 m_limit;
+			uint64 m_reads = 0;
+		};
 
 		// How far into the validated GSUB we may read: FreeType hands out the table without its length, so
 		// take it from the face's table directory.
@@ -130,14 +218,10 @@ namespace orb
 
 	Array<Glyph> FontData::makeGlyphs(const StringView text, const bool vertical)
 	{
+		// Without a face every record stays zero, code point and position included.
 		Array<Glyph> glyphs(text.size());
 		if (!(vertical ? prepareVerticalGlyphs(text) : prepareGlyphs(text)))
 		{
-			for (size_t i = 0; i < glyphs.size(); ++i)
-			{
-				glyphs[i].codePoint = text[i];
-				glyphs[i].index = int32(i);
-			}
 			return glyphs;
 		}
 		updateTexture();
@@ -184,46 +268,39 @@ namespace orb
 			{
 				continue;
 			}
-			const auto mapLast = [&](const std::initializer_list<uint32> keys) {
-				for (const uint32 k : keys)
+			// The horizontal glyph of c when it has one, else c's glyph added now under both keys; a refused glyph
+			// is remembered under them as in the horizontal list.
+			const auto shareHorizontal = [&](const FT_Face face, const uint32 index)
+			{
+				if (const auto horizontal = m_glyphIndexTable.find(c); horizontal != m_glyphIndexTable.end())
 				{
-					m_glyphIndexTable.emplace(k, uint32(m_glyphs.size() - 1));
+					m_glyphIndexTable.emplace(key, horizontal->second);
+					return;
 				}
+				const uint32 added = addGlyph(face, index);
+				m_glyphIndexTable.emplace(c, added);
+				m_glyphIndexTable.emplace(key, added);
 			};
 			if (const FT_UInt index = FT_Get_Char_Index(m_face.face, c); index != 0)
 			{
 				if (const auto it = m_verticalGlyphTable.find(uint16(index));
 				    (index <= 0xFFFF) && (it != m_verticalGlyphTable.end()))
 				{
-					if (renderGlyph(m_face.face, it->second))
-					{
-						mapLast({key});
-					}
+					m_glyphIndexTable.emplace(key, addGlyph(m_face.face, it->second));
 				}
-				else if (const auto horizontal = m_glyphIndexTable.find(c); horizontal != m_glyphIndexTable.end())
+				else
 				{
-					m_glyphIndexTable.emplace(key, horizontal->second);
-				}
-				else if (renderGlyph(m_face.face, index))
-				{
-					mapLast({c, key});
+					shareHorizontal(m_face.face, index);
 				}
 			}
 			else if (const FT_UInt fallback = m_fallbackFace.isLoaded() ? FT_Get_Char_Index(m_fallbackFace.face, c) : 0;
 			         fallback != 0)
 			{
-				if (const auto horizontal = m_glyphIndexTable.find(c); horizontal != m_glyphIndexTable.end())
-				{
-					m_glyphIndexTable.emplace(key, horizontal->second);
-				}
-				else if (renderGlyph(m_fallbackFace.face, fallback))
-				{
-					mapLast({c, key});
-				}
+				shareHorizontal(m_fallbackFace.face, fallback);
 			}
-			else if (const auto notdef = nullCharacter())
+			else
 			{
-				m_glyphIndexTable.emplace(key, *notdef);
+				m_glyphIndexTable.emplace(key, nullCharacter());
 			}
 		}
 		return true;
@@ -240,48 +317,10 @@ namespace orb
 		// A face without a GSUB validates fine and hands out no table.
 		if (gsubTable)
 		{
-			const TableReader gsub{gsubTable, GsubLength(m_face.face)};
-			const uint64 featureList = gsub.u16(6), lookupList = gsub.u16(8);
-			const uint16 featureCount = gsub.u16(featureList);
-			for (uint32 f = 0; f < featureCount; ++f)
-			{
-				const uint64 record = featureList + 2 + 6 * f;
-				if (gsub.tag(record) != FT_MAKE_TAG('v', 'e', 'r', 't'))
-				{
-					continue;
-				}
-				const uint64 feature = featureList + gsub.u16(record + 4);
-				const uint16 lookupCount = gsub.u16(feature + 2);
-				for (uint32 l = 0; l < lookupCount; ++l)
-				{
-					const uint16 lookupIndex = gsub.u16(feature + 4 + 2 * l);
-					const uint64 lookup = lookupList + gsub.u16(lookupList + 2 + 2 * uint64(lookupIndex));
-					if (gsub.u16(lookup) != 1)
-					{
-						continue;
-					}
-					const uint16 subtableCount = gsub.u16(lookup + 4);
-					for (uint32 s = 0; s < subtableCount; ++s)
-					{
-						const uint64 subtable = lookup + gsub.u16(lookup + 6 + 2 * s);
-						const uint16 format = gsub.u16(subtable);
-						if ((format != 1) && (format != 2))
-						{
-							continue;
-						}
-						const Array<uint16> covered = CoveredGlyphs(gsub, subtable + gsub.u16(subtable + 2));
-						// Format 2 lists as many substitutes as it says, whatever its coverage holds.
-						const size_t count =
-						    (format == 1) ? covered.size() : std::min<size_t>(covered.size(), gsub.u16(subtable + 4));
-						for (size_t i = 0; i < count; ++i)
-						{
-							const uint16 substitute = (format == 1) ? uint16(covered[i] + gsub.u16(subtable + 4))
-							                                        : gsub.u16(subtable + 6 + 2 * i);
-							m_verticalGlyphTable.emplace(covered[i], substitute);
-						}
-					}
-				}
-			}
+			const uint64 length = GsubLength(m_face.face);
+			VerticalSubstitutions walk{TableReader{gsubTable, length}, length};
+			walk.read(m_verticalGlyphTable);
+			m_verticalTableReads = walk.reads();
 		}
 		FT_OpenType_Free(m_face.face, base);
 		FT_OpenType_Free(m_face.face, gdef);

@@ -263,6 +263,8 @@ namespace orb
 		m_atlas = std::move(image);
 		m_texture = DynamicTexture{m_atlas, TextureDesc::SDF};
 		m_penPos = penPos;
+		// The cursor's row is the lowest one.
+		m_rowBottom = std::max(penPos.y, int32(std::ceil(lowestBottom)));
 		m_nullCharacterIndex = nullIndex;
 		m_glyphIndexTable = std::move(table);
 		m_glyphs = std::move(glyphs);

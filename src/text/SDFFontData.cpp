@@ -274,8 +274,18 @@ namespace orb
 		const int32 w = int32(width), h = int32(height);
 		if (m_penPos.x + w + 1 > int32(atlasWidth))
 		{
+			// Never up, nor over the row above (2 empty rows below its tallest glyph): a damaged face's vertical
+			// advance counts as 0 when negative and as the glyph's own height when no atlas could hold it. Past
+			// the last row every glyph is refused anyway.
+			const double vertAdvance = std::trunc(double(metrics.vertAdvance) * unit);
+			const double advance = !(vertAdvance >= 0.0)                    ? 0.0
+			                       : (vertAdvance > double(MaxAtlasHeight)) ? std::trunc(double(metrics.height) * unit)
+			                                                                : vertAdvance;
+			const int64 next =
+			    std::max<int64>(m_penPos.y + int64(std::ceil(3 * t)) + 2 + int64(advance), m_rowBottom + 2);
 			m_penPos.x = 1;
-			m_penPos.y += int32(std::ceil(3 * t)) + 2 + int32(double(metrics.vertAdvance) * unit);
+			m_penPos.y = int32(std::min<int64>(next, MaxAtlasHeight));
+			m_rowBottom = m_penPos.y;
 		}
 		if (int64(m_penPos.y) + h + 1 > int64(m_atlas.height()))
 		{
@@ -293,6 +303,7 @@ namespace orb
 		detail::DistanceBitmap bitmap{w, h};
 		detail::GenerateMultiDistanceField(bitmap, shape, GlyphRange, Vec2{t, t},
 		                                   Vec2{1.5 - box.xMin * k / 64.0, h / t - 1.5 - top}, EdgeThreshold);
+		m_rowBottom = std::max(m_rowBottom, m_penPos.y + h);
 		ToImage(bitmap).overwrite(m_atlas, m_penPos, Color{255, 255, 255, 255});
 
 		SDFGlyphInfo info;

@@ -90,6 +90,8 @@ namespace orb
 		bool m_italic = false;
 		Image m_atlas;
 		Point m_penPos{0, 1};
+		// The lowest bitmap row taken in the cursor's atlas row.
+		int32 m_rowBottom = 1;
 		DynamicTexture m_texture;
 		HashTable<char32, uint32> m_glyphIndexTable;
 		Array<SDFGlyphInfo> m_glyphs;

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include <fstream>
+#include <iterator>
 #include <string>
 #include "foundation/Resource.hpp"
 #include "foundation/Unicode.hpp"
@@ -72,6 +74,63 @@ namespace orb::test
 	{
 		return Unicode::ToUTF8(EngineCacheDirectory() + U"font/" + name);
 	}
+
+	// A file of the text tests' own data (damaged faces and the like).
+	inline String DataFile(const char* name)
+	{
+		return Unicode::Widen(std::string{ORB_SOURCE_DIR} + "/tests/text/data/" + name);
+	}
+
+	// The bytes of a font file, for making damaged variants of it: big-endian values and whole tables.
+	struct FontBytes
+	{
+		std::string bytes;
+
+		[[nodiscard]] static FontBytes Read(const String& path)
+		{
+			std::ifstream in{Unicode::ToUTF8(path), std::ios::binary};
+			return FontBytes{std::string{std::istreambuf_iterator<char>{in}, {}}};
+		}
+
+		[[nodiscard]] uint32 get(const size_t at, const int size) const
+		{
+			uint32 value = 0;
+			for (int i = 0; i < size; ++i)
+			{
+				value = (value << 8) | uint8(bytes.at(at + i));
+			}
+			return value;
+		}
+		void put(const size_t at, const uint32 value, const int size)
+		{
+			for (int i = 0; i < size; ++i)
+			{
+				bytes.at(at + i) = char(value >> (8 * (size - 1 - i)));
+			}
+		}
+		// Where the table's directory record (tag, checksum, offset, length) lies.
+		[[nodiscard]] size_t record(const char* tag) const
+		{
+			for (uint32 i = 0; i < get(4, 2); ++i)
+			{
+				if (bytes.compare(12 + 16 * i, 4, tag) == 0)
+				{
+					return 12 + 16 * i;
+				}
+			}
+			ADD_FAILURE() << "no table " << tag;
+			return 0;
+		}
+		[[nodiscard]] size_t table(const char* tag) const { return get(record(tag) + 8, 4); }
+		// The table replaced by another, appended at the end.
+		void replace(const char* tag, const std::string& table)
+		{
+			bytes.resize((bytes.size() + 3) / 4 * 4);
+			put(record(tag) + 8, uint32(bytes.size()), 4);
+			put(record(tag) + 12, uint32(table.size()), 4);
+			bytes += table;
+		}
+	};
 
 	// A FreeType face of its own on a font file, for comparing with what the engine rendered.
 	class ReferenceFace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <cmath>
 #include "TextTestSupport.hpp"
+#include "graphics/Texture.hpp"
 #include "image/Image.hpp"
 #include "text/Emoji.hpp"
 #include "text/Icon.hpp"
@@ -153,6 +154,37 @@ TEST(IconImage, IconsAreRenderedTwoPixelsSmallerWithATransparentBorder)
 	EXPECT_TRUE(Icon::CreateImage(0xF007, 0).isEmpty());
 	EXPECT_TRUE(Icon::CreateImage(0xF007, -3).isEmpty());
 	EXPECT_FALSE((Image{Icon{0xF007, 20}}.isEmpty()));
+}
+
+TEST(IconImage, PicturesPastTheSideLimitAreEmptyAndNothingIsWritten)
+{
+	test::FontEngine engine;
+	test::ReferenceFace solid{test::CachedFont(U"fontawesome/fontawesome-solid.otf"), 0};
+	const struct
+	{
+		const char* what;
+		uint32 code;
+		int32 size;
+	} cases[] = {
+	    {"wider than the limit", 0xF0C0, 8000},
+	    {"taller than the limit", 0xF007, 8300},
+	    {"past FreeType's own limit", 0xF0C0, 0x7FFF'FFFF},
+	};
+	for (const auto& c : cases)
+	{
+		SCOPED_TRACE(c.what);
+		// The glyph's outline alone, unrendered, passes the limit with the border.
+		ASSERT_EQ(FT_Set_Pixel_Sizes(solid.face, 0, FT_UInt(std::min(c.size - 2, 0xFFFF))), 0);
+		ASSERT_EQ(FT_Load_Char(solid.face, c.code, FT_LOAD_NO_BITMAP), 0);
+		const FT_Glyph_Metrics& m = solid.face->glyph->metrics;
+		EXPECT_GT(std::max(m.width, m.height) / 64 + 2, FT_Pos(Image::MaxSide));
+
+		EXPECT_EQ(Icon::CreateImage(c.code, c.size).size(), (Point{0, 0}));
+		EXPECT_EQ((Image{Icon{c.code, c.size}}.size()), (Point{0, 0}));
+		EXPECT_EQ((Texture{Icon{c.code, c.size}}.size()), (Point{0, 0}));
+	}
+	// The same glyph at an ordinary size is still a picture.
+	EXPECT_FALSE(Icon::CreateImage(0xF0C0, 20).isEmpty());
 }
 
 TEST(IconImage, TheFaceThatHasTheCode)

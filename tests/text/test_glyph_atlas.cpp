@@ -2,8 +2,11 @@
 // notdef glyph, and embedded bitmaps read by their pixel mode.
 #include <gtest/gtest.h>
 #include "TextTestSupport.hpp"
+#include "foundation/FilesTestSupport.hpp"
 #include "text/DrawableText.hpp"
 #include "text/Font.hpp"
+#include <algorithm>
+#include <set>
 
 using namespace orb;
 
@@ -11,15 +14,16 @@ namespace
 {
 	const std::string Regular = "mplus/mplus-1p-regular.ttf";
 
-	// Every atlas pixel of the glyph's rectangle against FreeType's own coverage of the same glyph.
+	// Every atlas pixel of the glyph's rectangle against FreeType's own coverage of the same glyph; a glyph
+	// wider than the atlas keeps the columns that fit.
 	void ExpectGlyphPixels(const Image& atlas, const GlyphInfo& glyph, const FT_Bitmap& bitmap)
 	{
-		ASSERT_EQ(glyph.bitmapRect.w, int32(bitmap.width));
+		ASSERT_EQ(glyph.bitmapRect.w, std::min(int32(bitmap.width), int32(atlas.width()) - glyph.bitmapRect.x));
 		ASSERT_EQ(glyph.bitmapRect.h, int32(bitmap.rows));
 		int mismatches = 0;
 		for (uint32 y = 0; y < bitmap.rows; ++y)
 		{
-			for (uint32 x = 0; x < bitmap.width; ++x)
+			for (uint32 x = 0; x < uint32(glyph.bitmapRect.w); ++x)
 			{
 				const Color c = atlas(glyph.bitmapRect.x + x, glyph.bitmapRect.y + y);
 				const uint8 expected = bitmap.buffer[y * bitmap.pitch + x];
@@ -119,8 +123,10 @@ TEST(GlyphAtlas, GrowsInStepsOf256AndStopsAt4096Rows)
 	EXPECT_EQ(font(String(1, last)).region(), (Rect{0, 0, 0, 0}));
 	const char32 first = text[0];
 	EXPECT_EQ(font(String(1, first) + String(1, last)).region().w, data.findGlyph(first)->xAdvance);
-	// A later attempt neither adds the glyph nor touches the pixels already there.
+	// A later attempt neither loads the glyph again, nor adds it, nor touches the pixels already there.
+	const uint64 loads = data.glyphLoadCount();
 	data.prepareGlyphs(String(1, last));
+	EXPECT_EQ(data.glyphLoadCount(), loads);
 	EXPECT_EQ(data.getGlyphInfos().size(), added);
 	EXPECT_TRUE(std::equal(atlas.begin(), atlas.end(), data.getAtlas().begin()));
 }
@@ -180,4 +186,115 @@ TEST(GlyphAtlas, TabWidthIsFourSpaces)
 	test::ReferenceFace reference{test::CachedFont(U"mplus/mplus-1p-regular.ttf"), 20};
 	ASSERT_EQ(FT_Load_Glyph(reference.face, FT_Get_Char_Index(reference.face, U' '), FT_LOAD_NO_BITMAP), 0);
 	EXPECT_EQ(engine.data(font.id()).getTabWidth(), int32(reference.face->glyph->metrics.horiAdvance * 4 / 64));
+}
+
+TEST(GlyphAtlas, GlyphsOfDamagedFacesStayInsideTheAtlasApartAndWhole)
+{
+	test::FontEngine engine;
+	TempFolder tmp;
+	// Every glyph's vertical advance set to 65535 units: 16383 pixels at 8 pixels, more than any atlas holds.
+	test::FontBytes farApart = test::FontBytes::Read(test::DataFile("tall-notdef.ttf"));
+	farApart.put(farApart.table("vmtx"), 0xFFFF, 2);
+	tmp.write("far-apart.ttf", farApart.bytes);
+	String privateUse;
+	for (char32 c = 0xE000; c < 0xE064; ++c)
+	{
+		privateUse.push_back(c);
+	}
+	const struct
+	{
+		const char* what;
+		String path;
+		int32 size;
+		// Repeated to a line of 100 characters.
+		String codePoints;
+	} cases[] = {
+	    // No vertical metrics table and an ascender below the descender: the vertical advance is negative.
+	    {"upward vertical advance", test::DataFile("inverted-metrics.otf"), 16,
+	     U"!\"#$%&'()*+,-./0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_`abcdefghijklmnopqrstuvwxyz{|}~"},
+	    // Its notdef glyph is 1040 pixels wide at 16 pixels, wider than the 512-pixel atlas; the face lacks
+	    // these code points.
+	    {"notdef wider than the atlas", test::DataFile("tall-notdef.ttf"), 16, privateUse},
+	    // Its three glyphs, each wider than the atlas, so each starts a row.
+	    {"vertical advance past any atlas", tmp.path("far-apart.ttf"), 8, U"\u2764\U0001F408\U0001F600"},
+	};
+	for (const auto& c : cases)
+	{
+		SCOPED_TRACE(c.what);
+		const String& path = c.path;
+		test::ReferenceFace reference{Unicode::ToUTF8(path), c.size};
+		String text;
+		while (text.size() < 100)
+		{
+			text.push_back(c.codePoints[text.size() % c.codePoints.size()]);
+		}
+		const Font font{c.size, path};
+		ASSERT_FALSE(font.isEmpty());
+		FontData& data = engine.data(font.id());
+		ASSERT_EQ(font.getGlyphs(text).size(), 100u);
+
+		const Image& atlas = data.getAtlas();
+		const Array<GlyphInfo>& glyphs = data.getGlyphInfos();
+		ASSERT_FALSE(glyphs.isEmpty());
+		for (size_t i = 0; i < glyphs.size(); ++i)
+		{
+			const Rect r = glyphs[i].bitmapRect;
+			EXPECT_GE(r.x, 2);
+			EXPECT_GE(r.y, 2);
+			EXPECT_LE(r.x + r.w, int32(atlas.width()));
+			EXPECT_LE(r.y + r.h + 2, int32(atlas.height()));
+			for (size_t j = 0; j < i; ++j)
+			{
+				EXPECT_FALSE(r.intersects(glyphs[j].bitmapRect)) << i << " over " << j;
+			}
+		}
+		// No glyph was written over by a later one.
+		std::set<const GlyphInfo*> checked;
+		for (const char32 cp : text)
+		{
+			const GlyphInfo* glyph = data.findGlyph(cp);
+			ASSERT_NE(glyph, nullptr);
+			if (!checked.insert(glyph).second)
+			{
+				continue;
+			}
+			FT_GlyphSlot slot = reference.render(cp);
+			ASSERT_NE(slot, nullptr);
+			ExpectGlyphPixels(atlas, *glyph, slot->bitmap);
+		}
+	}
+}
+
+TEST(GlyphAtlas, AGlyphTooTallForTheAtlasIsTriedOnce)
+{
+	test::FontEngine engine;
+	// At 64 pixels every glyph of the face, the notdef glyph included, is more than 4096 pixels tall.
+	const Font font{64, test::DataFile("tall-notdef.ttf")};
+	ASSERT_FALSE(font.isEmpty());
+	FontData& data = engine.data(font.id());
+	String missing;
+	for (char32 c = 0xE000; missing.size() < 100; ++c)
+	{
+		missing.push_back(c);
+	}
+	const String present = U"\u2764";
+
+	for (const Array<Glyph>& glyphs : {font.getGlyphs(missing), font.getGlyphs(present)})
+	{
+		for (const Glyph& g : glyphs)
+		{
+			EXPECT_TRUE(g.texture.texture.isEmpty());
+			EXPECT_EQ(g.xAdvance, 0);
+		}
+	}
+	EXPECT_TRUE(data.getGlyphInfos().isEmpty());
+	// The notdef glyph shared by the hundred missing code points, and the present one.
+	EXPECT_EQ(data.glyphLoadCount(), 2u);
+
+	// Later texts, horizontal or vertical, only look the refusals up.
+	EXPECT_EQ(font.getGlyphs(missing + present).size(), 101u);
+	EXPECT_EQ(font.getVerticalGlyphs(missing + present).size(), 101u);
+	EXPECT_EQ(font(missing).region(), (Rect{0, 0, 0, 0}));
+	EXPECT_EQ(data.glyphLoadCount(), 2u);
+	EXPECT_TRUE(data.getGlyphInfos().isEmpty());
 }

@@ -1,9 +1,50 @@
 // Glyph records for a program's own layout, vertical forms from the 'vert' feature, and outlines.
 #include <gtest/gtest.h>
 #include "TextTestSupport.hpp"
+#include "foundation/FilesTestSupport.hpp"
 #include "text/Font.hpp"
+#include FT_TRUETYPE_TABLES_H
 
 using namespace orb;
+
+namespace
+{
+	void PutU16(std::string& out, const uint32 v)
+	{
+		out.push_back(char(v >> 8));
+		out.push_back(char(v));
+	}
+
+	// A GSUB whose one 'vert' feature names `lookups` different lookups, each of them the same single
+	// substitution of every glyph 0 to 65533 by the next one.
+	std::string ManyLookupsGsub(const uint32 lookups)
+	{
+		std::string t;
+		PutU16(t, 1), PutU16(t, 0), PutU16(t, 10), PutU16(t, 30), PutU16(t, 42 + 2 * lookups);
+		// ScriptList: 'DFLT' with a default language system that uses feature 0.
+		PutU16(t, 1), t += "DFLT", PutU16(t, 8), PutU16(t, 4), PutU16(t, 0);
+		PutU16(t, 0), PutU16(t, 0xFFFF), PutU16(t, 1), PutU16(t, 0);
+		// FeatureList.
+		PutU16(t, 1), t += "vert", PutU16(t, 8), PutU16(t, 0), PutU16(t, lookups);
+		for (uint32 i = 0; i < lookups; ++i)
+		{
+			PutU16(t, i);
+		}
+		// LookupList, the lookups, and the subtable they share.
+		PutU16(t, lookups);
+		for (uint32 i = 0; i < lookups; ++i)
+		{
+			PutU16(t, 2 + 2 * lookups + 8 * i);
+		}
+		for (uint32 i = 0; i < lookups; ++i)
+		{
+			PutU16(t, 1), PutU16(t, 0), PutU16(t, 1), PutU16(t, 8 * (lookups - i));
+		}
+		PutU16(t, 1), PutU16(t, 6), PutU16(t, 1);
+		PutU16(t, 2), PutU16(t, 1), PutU16(t, 0), PutU16(t, 65533), PutU16(t, 0);
+		return t;
+	}
+} // namespace
 
 TEST(GlyphQueries, OneRecordPerCodePoint)
 {
@@ -35,13 +76,29 @@ TEST(GlyphQueries, OneRecordPerCodePoint)
 	EXPECT_EQ(b.offset, info.offset);
 	EXPECT_EQ(b.bearingY, info.bearingY);
 	EXPECT_EQ(b.xAdvance, info.xAdvance);
+}
 
-	// The null font answers zero-filled records of the text's length.
-	const Array<Glyph> none = Font{}.getGlyphs(U"xy");
-	ASSERT_EQ(none.size(), 2u);
-	EXPECT_EQ(none[1].codePoint, U'y');
-	EXPECT_EQ(none[1].xAdvance, 0);
-	EXPECT_TRUE(none[1].texture.texture.isEmpty());
+TEST(GlyphQueries, TheNullFontAnswersRecordsOfZeros)
+{
+	test::FontEngine engine;
+	const Font none;
+	for (const bool vertical : {false, true})
+	{
+		SCOPED_TRACE(vertical ? "vertical" : "horizontal");
+		const Array<Glyph> glyphs = vertical ? none.getVerticalGlyphs(U"xy\t") : none.getGlyphs(U"xy\t");
+		ASSERT_EQ(glyphs.size(), 3u);
+		for (const Glyph& g : glyphs)
+		{
+			EXPECT_EQ(g.codePoint, 0u);
+			EXPECT_EQ(g.index, 0);
+			EXPECT_EQ(g.offset, (Point{0, 0}));
+			EXPECT_EQ(g.bearingY, 0);
+			EXPECT_EQ(g.xAdvance, 0);
+			EXPECT_EQ(g.yAdvance, 0);
+			EXPECT_TRUE(g.texture.texture.isEmpty());
+			EXPECT_EQ(g.texture.size, (Float2{0, 0}));
+		}
+	}
 }
 
 TEST(GlyphQueries, VerticalFormsComeFromTheVertFeatureReadOnce)
@@ -128,4 +185,45 @@ TEST(GlyphQueries, OutlinesAreContoursOfSegmentsInPixels)
 	EXPECT_TRUE(text.getGlyphOutline(U' ').isEmpty());
 	EXPECT_TRUE(text.getGlyphOutline(0xE000).isEmpty());
 	EXPECT_TRUE(Font{}.getGlyphOutline(U'o').isEmpty());
+}
+
+TEST(GlyphQueries, ReadingTheVertFeatureCostsAtMostLinearTimeInTheTable)
+{
+	TempFolder tmp;
+	// 65,535 glyphs; its GSUB has ten 'vert' records naming one Feature that names lookup 0 20,000 times,
+	// and lookup 0 maps every glyph to itself.
+	ASSERT_TRUE(DecompressFile(test::DataFile("vert-lookups.ttf.zst"), tmp.path("one-lookup.ttf")));
+	test::FontBytes manyLookups{tmp.read("one-lookup.ttf")};
+	manyLookups.replace("GSUB", ManyLookupsGsub(6000));
+	tmp.write("many-lookups.ttf", manyLookups.bytes);
+
+	test::FontEngine engine;
+	const struct
+	{
+		const char* file;
+		uint64 entries;
+		// The glyph that the vertical form of U+2764 (glyph 1) shows.
+		char32 verticalLooksLike;
+	} cases[] = {{"one-lookup.ttf", 65535, U'\u2764'}, {"many-lookups.ttf", 65534, U'\U0001F408'}};
+	for (const auto& c : cases)
+	{
+		SCOPED_TRACE(c.file);
+		test::ReferenceFace reference{tmp.native(c.file), 0};
+		ASSERT_EQ(FT_Get_Char_Index(reference.face, U'\u2764'), 1u);
+		ASSERT_EQ(FT_Get_Char_Index(reference.face, U'\U0001F408'), 2u);
+		FT_ULong gsubLength = 0;
+		ASSERT_EQ(FT_Load_Sfnt_Table(reference.face, FT_MAKE_TAG('G', 'S', 'U', 'B'), 0, nullptr, &gsubLength), 0);
+
+		const Font font{16, tmp.path(c.file)};
+		ASSERT_FALSE(font.isEmpty());
+		const Array<Glyph> vertical = font.getVerticalGlyphs(U"\u2764");
+		const Array<Glyph> horizontal = font.getGlyphs(U"\u2764\U0001F408");
+		const FontData& data = engine.data(font.id());
+		EXPECT_EQ(data.verticalTableSize(), c.entries);
+		// A substitute is rendered as a glyph of its own.
+		EXPECT_NE(vertical[0].texture.uvRect, horizontal[0].texture.uvRect);
+		EXPECT_EQ(vertical[0].texture.size, horizontal[(c.verticalLooksLike == U'\u2764') ? 0 : 1].texture.size);
+		EXPECT_NE(horizontal[0].texture.size, horizontal[1].texture.size);
+		EXPECT_LE(data.verticalTableReads(), 4 * (gsubLength + 65536));
+	}
 }

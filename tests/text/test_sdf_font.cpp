@@ -235,6 +235,56 @@ TEST(SDFFontData, TheAtlasGrowsBy256RowsAndStopsAt4096)
 	}
 }
 
+TEST(SDFFontData, RowsOfDamagedFacesStayApartInsideTheAtlas)
+{
+	test::FontEngine engine;
+	TempFolder tmp;
+	// Every glyph's vertical advance set to 65535 units: 12287 pixels at base size 6, more than any atlas holds.
+	test::FontBytes farApart = test::FontBytes::Read(test::DataFile("tall-notdef.ttf"));
+	farApart.put(farApart.table("vmtx"), 0xFFFF, 2);
+	tmp.write("far-apart.ttf", farApart.bytes);
+	String ascii;
+	for (char32 c = U'!'; c <= U'~'; ++c)
+	{
+		ascii.push_back(c);
+	}
+	const struct
+	{
+		const char* what;
+		String path;
+		int32 baseSize;
+		String text;
+	} cases[] = {
+	    // No vertical metrics table and an ascender below the descender: the vertical advance is negative.
+	    {"upward vertical advance", test::DataFile("inverted-metrics.otf"), 32, ascii},
+	    // Its three glyphs are each more than half the atlas wide, so each starts a row.
+	    {"vertical advance past any atlas", tmp.path("far-apart.ttf"), 6, U"\u2764\U0001F408\U0001F600"},
+	};
+	for (const auto& c : cases)
+	{
+		SCOPED_TRACE(c.what);
+		SDFFontData& font = SDF().getFontDataForTest(SDF().create(c.path, c.baseSize, FontStyle::Default));
+		ASSERT_TRUE(font.preload(c.text));
+		EXPECT_EQ(font.mappedCount(), c.text.size());
+		const Array<SDFGlyphInfo>& glyphs = font.getGlyphInfos();
+		const Image& atlas = font.getAtlas();
+		ASSERT_FALSE(glyphs.isEmpty());
+		ASSERT_GT(glyphs.back().bitmapRect.y, glyphs.front().bitmapRect.y) << "the glyphs take more than one row";
+		for (size_t i = 0; i < glyphs.size(); ++i)
+		{
+			const RectF r = glyphs[i].bitmapRect;
+			EXPECT_GE(r.x, 1);
+			EXPECT_GE(r.y, 1);
+			EXPECT_LE(r.x + r.w, atlas.width());
+			EXPECT_LE(r.y + r.h, atlas.height());
+			for (size_t j = 0; j < i; ++j)
+			{
+				EXPECT_FALSE(r.intersects(glyphs[j].bitmapRect)) << i << " over " << j;
+			}
+		}
+	}
+}
+
 TEST(SDFFontData, ControlCharactersLayOutAsTheyShould)
 {
 	test::FontEngine engine;
