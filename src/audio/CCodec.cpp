@@ -32,6 +32,23 @@ namespace orb
 				}
 			}
 		};
+
+		// The most frames a byte of the stream can carry, by its coding; 0 for a coding this decoder does not take
+		// (the formats that hand streams here are MP3 and AAC, so nothing else is decoded under their names). An
+		// MP3 frame codes 576 samples in no fewer than 13 bytes of header and side information (44 a byte; the
+		// bound leaves room above that), an AAC frame at most 2048 (with SBR) in no fewer than 4 (512 a byte). A
+		// stream that decodes to more is forged, such as a container whose packets share their bytes.
+		uint64 FramesPerByte(IMFSourceReader* reader)
+		{
+			Released<IMFMediaType> native;
+			GUID subtype{};
+			if (FAILED(reader->GetNativeMediaType(MF_SOURCE_READER_FIRST_AUDIO_STREAM, 0, &native.p)) ||
+			    FAILED(native.p->GetGUID(MF_MT_SUBTYPE, &subtype)))
+			{
+				return 0;
+			}
+			return (subtype == MFAudioFormat_MP3) ? 64 : (subtype == MFAudioFormat_AAC) ? 512 : 0;
+		}
 	} // namespace
 
 	IOrbakCodec* IOrbakCodec::Create() { return new CCodec(); }
@@ -119,12 +136,14 @@ namespace orb
 		{
 			return Wave{};
 		}
+		const uint64 framesPerByte = FramesPerByte(sourceReader.p);
 		Released<IMFMediaType> outputType;
-		if (!configureAudioOutput(sourceReader.p, &outputType.p))
+		if (framesPerByte == 0 || !configureAudioOutput(sourceReader.p, &outputType.p))
 		{
 			return Wave{};
 		}
-		return readAllSamples(sourceReader.p, outputType.p);
+		const auto bytes = static_cast<uint64>(std::max<int64>(reader.size(), 0));
+		return readAllSamples(sourceReader.p, outputType.p, bytes * framesPerByte);
 	}
 
 	bool CCodec::configureAudioOutput(IMFSourceReader* reader, IMFMediaType** outputType) const
@@ -140,7 +159,7 @@ namespace orb
 		       SUCCEEDED(reader->SetStreamSelection(MF_SOURCE_READER_FIRST_AUDIO_STREAM, TRUE));
 	}
 
-	Wave CCodec::readAllSamples(IMFSourceReader* reader, IMFMediaType* outputType)
+	Wave CCodec::readAllSamples(IMFSourceReader* reader, IMFMediaType* outputType, const uint64 maxFrames)
 	{
 		UINT32 channels = 0, rate = 0;
 		if (FAILED(outputType->GetUINT32(MF_MT_AUDIO_NUM_CHANNELS, &channels)))
@@ -184,9 +203,14 @@ namespace orb
 			}
 			const auto* floats = reinterpret_cast<const float*>(data);
 			const DWORD frames = length / (4 * channels);
+			if (wave.size() + frames > maxFrames)
+			{
+				buffer.p->Unlock();
+				return Wave{};
+			}
 			if (wave.size() + frames > reserved)
 			{
-				reserved = std::max<uint64>(reserved * 2, wave.size() + frames);
+				reserved = std::min(std::max<uint64>(reserved * 2, wave.size() + frames), maxFrames);
 				wave.reserve(reserved);
 			}
 			for (DWORD i = 0; i < frames; ++i)

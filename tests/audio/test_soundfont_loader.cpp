@@ -1,36 +1,12 @@
 #include <gtest/gtest.h>
-#include <atomic>
 #include <cmath>
-#include <cstdlib>
 #include <functional>
-#include <new>
+#include "AllocationMeter.hpp"
 #include "SoundFontTestSupport.hpp"
 
 using namespace orb;
 using orb::test::Sf2Bank;
 using orb::test::Sf2Zone;
-
-// The largest single allocation while a bank loads: a size claimed by a damaged file must never be allocated.
-namespace
-{
-	std::atomic<bool> g_measuring{false};
-	std::atomic<size_t> g_largest{0};
-} // namespace
-
-void* operator new(const size_t bytes)
-{
-	if (g_measuring && bytes > g_largest)
-	{
-		g_largest = bytes;
-	}
-	if (void* p = std::malloc(bytes ? bytes : 1))
-	{
-		return p;
-	}
-	throw std::bad_alloc{};
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, size_t) noexcept { std::free(p); }
 
 namespace
 {
@@ -93,12 +69,16 @@ TEST(SoundFontLoader, SizesClaimedBeyondTheFileAreNeverAllocated)
 	const std::string phdr = "phdr" + Sf2Bank::U32(38u * 100'000'000u) + std::string(380, 'x');
 	const std::string bytes = "RIFF" + Sf2Bank::U32(0xFFFFFFF0u) + "sfbk" + "LIST" + Sf2Bank::U32(0xFFFFFF00u) +
 	                          "pdta" + phdr;
-	g_largest = 0;
-	g_measuring = true;
-	const auto bank = test::LoadBank(bytes);
-	g_measuring = false;
+	// The largest single allocation while the bank loads: a size claimed by a damaged file is never allocated.
+	std::unique_ptr<detail::SoundFontSynth> bank;
+	size_t largest = 0;
+	{
+		const test::AllocationMeter meter;
+		bank = test::LoadBank(bytes);
+		largest = meter.largest();
+	}
 	EXPECT_EQ(bank, nullptr);
-	EXPECT_LE(g_largest.load(), size_t{1} << 20);
+	EXPECT_LE(largest, size_t{1} << 20);
 }
 
 TEST(SoundFontLoader, PresetsAreSortedByBankAndNumberInFileOrder)
