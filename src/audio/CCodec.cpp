@@ -1,5 +1,6 @@
 #include "CCodec.hpp"
 #include <algorithm>
+#include <new>
 #include "MFReaderStream.hpp"
 #include "foundation/Error.hpp"
 #include "foundation/IReader.hpp"
@@ -48,6 +49,21 @@ namespace orb
 				return 0;
 			}
 			return (subtype == MFAudioFormat_MP3) ? 64 : (subtype == MFAudioFormat_AAC) ? 512 : 0;
+		}
+
+		// Frames of the duration the container states, at the output rate; 0 when it states none.
+		uint64 StatedFrames(IMFSourceReader* reader, const UINT32 rate)
+		{
+			PROPVARIANT duration;
+			PropVariantInit(&duration);
+			uint64 frames = 0;
+			if (SUCCEEDED(reader->GetPresentationAttribute(MF_SOURCE_READER_MEDIASOURCE, MF_PD_DURATION, &duration)) &&
+			    duration.vt == VT_UI8)
+			{
+				frames = static_cast<uint64>(static_cast<double>(duration.uhVal) * rate / 1e7);
+			}
+			PropVariantClear(&duration);
+			return frames;
 		}
 	} // namespace
 
@@ -176,8 +192,22 @@ namespace orb
 			return Wave{};
 		}
 		Wave wave(0, rate);
-		// Doubling, ahead of the samples: each step of growth re-touches every page of the wave.
+		// Room for the stated length and a second more (decoders give a little more or less than the container
+		// says), so the wave is written into fresh pages once instead of growing; never more than the stream can
+		// hold. Without a stated length, or past it, the wave doubles ahead of the samples.
 		uint64 reserved = 0;
+		if (const uint64 stated = StatedFrames(reader, rate); stated > 0)
+		{
+			reserved = std::min(stated + rate, maxFrames);
+			try
+			{
+				wave.reserve(reserved);
+			}
+			catch (const std::bad_alloc&)
+			{
+				reserved = 0;
+			}
+		}
 		for (;;)
 		{
 			DWORD flags = 0;
@@ -213,10 +243,20 @@ namespace orb
 				reserved = std::min(std::max<uint64>(reserved * 2, wave.size() + frames), maxFrames);
 				wave.reserve(reserved);
 			}
-			for (DWORD i = 0; i < frames; ++i)
+			// A loop per channel count, so that the stereo one is a plain copy.
+			if (channels == 2)
 			{
-				const float left = floats[i * channels];
-				wave.push_back({left, (channels == 2) ? floats[i * channels + 1] : left});
+				for (DWORD i = 0; i < frames; ++i)
+				{
+					wave.push_back({floats[2 * i], floats[2 * i + 1]});
+				}
+			}
+			else
+			{
+				for (DWORD i = 0; i < frames; ++i)
+				{
+					wave.push_back({floats[i], floats[i]});
+				}
 			}
 			if (FAILED(buffer.p->Unlock()))
 			{

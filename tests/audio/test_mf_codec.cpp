@@ -276,6 +276,30 @@ TEST_F(MediaFoundationCodec, OnlyMp3AndAacStreamsAreDecoded)
 	ExpectLength(decode(Id3Tag + mp3, AudioFormat::MP3), 22050);
 }
 
+TEST_F(MediaFoundationCodec, FilesAreDecodedIntoTheRoomTheirStatedLengthReserves)
+{
+	// One block for the whole wave, written once, rather than a wave that grows step by step.
+	const struct
+	{
+		const char* what;
+		EncodedSpec spec;
+	} cases[] = {
+	    {"MP3 with its length in a header", {"mp3", "libmp3lame", 44100, 2, 3.0, Sine(440.0), {}}},
+	    {"MP3 whose length comes from its bit rate",
+	     {"mp3", "libmp3lame", 44100, 2, 3.0, Sine(440.0), {{"write_xing", "0"}}}},
+	    {"M4A", {"ipod", "aac", 44100, 2, 3.0, Sine(440.0), {}}},
+	};
+	for (const auto& c : cases)
+	{
+		const std::string file = Encode(c.spec);
+		ASSERT_FALSE(file.empty()) << c.what;
+		const test::AllocationMeter meter{1 << 16};
+		const Wave wave = decode(file);
+		ExpectLength(wave, 3 * 44100);
+		EXPECT_EQ(meter.count(), 1u) << c.what;
+	}
+}
+
 TEST_F(FakeReaderCodec, StreamsThatDecodeToMoreThanTheirBytesCanHoldAreRefused)
 {
 	const struct
@@ -307,6 +331,32 @@ TEST_F(FakeReaderCodec, StreamsThatDecodeToMoreThanTheirBytesCanHoldAreRefused)
 		}
 		EXPECT_EQ(wave.size(), c.decoded) << c.what;
 		EXPECT_LE(largest, std::max<uint64>(c.bound * sizeof(WaveSample), 1u << 16)) << c.what;
+	}
+}
+
+TEST_F(FakeReaderCodec, TheStatedLengthIsReservedOnceButNeverBeyondTheBytes)
+{
+	const struct
+	{
+		const char* what;
+		LONGLONG duration;
+		size_t bytes;
+		uint64 frames;
+		size_t blocks;  // wave blocks of 64 KiB or more
+		size_t largest; // bytes
+	} cases[] = {
+	    {"ten seconds stated and given", 100'000'000, 100'000, 441'000, 1, (441'000 + 44'100) * 8},
+	    {"a stated length the bytes cannot hold", 10'000'000'000'000, 1'000, 1'000, 1, 64'000 * 8},
+	};
+	for (const auto& c : cases)
+	{
+		g_fake = {MFAudioFormat_MP3, c.duration, c.frames};
+		const std::string bytes(c.bytes, 'x');
+		const test::AllocationMeter meter{1 << 16};
+		const Wave wave = decode(bytes);
+		EXPECT_EQ(wave.size(), c.frames) << c.what;
+		EXPECT_EQ(meter.count(), c.blocks) << c.what;
+		EXPECT_EQ(meter.largest(), c.largest) << c.what;
 	}
 }
 
