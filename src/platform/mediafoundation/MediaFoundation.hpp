@@ -26,7 +26,8 @@ inline constexpr HRESULT MF_E_NO_MORE_TYPES = static_cast<HRESULT>(0xC00D36B9u);
 
 inline constexpr DWORD MFBYTESTREAM_IS_READABLE = 0x1;
 inline constexpr DWORD MFBYTESTREAM_IS_SEEKABLE = 0x4;
-enum MFBYTESTREAM_SEEK_ORIGIN
+// A fixed type, so that an origin other than the two (which Seek refuses) is still a value of it.
+enum MFBYTESTREAM_SEEK_ORIGIN : int
 {
 	msoBegin = 0,
 	msoCurrent = 1,
