@@ -1,5 +1,6 @@
-// Decode of 60 s of 44.1 kHz stereo from memory through the engine's WAVE, Ogg Vorbis and MP3 (Media Foundation
-// layer over FFmpeg) paths, beside libvorbisfile and libavformat/libavcodec called directly on the same bytes.
+// Decode of 60 s of 44.1 kHz stereo from memory through the engine's WAVE, Ogg Vorbis, MP3 and M4A (Media
+// Foundation layer over FFmpeg) paths, beside libvorbisfile and libavformat/libavcodec called directly on the same
+// bytes.
 #include <benchmark/benchmark.h>
 #include <cmath>
 #include <cstring>
@@ -54,11 +55,21 @@ namespace
 		return file;
 	}
 
+	std::string Compressed(const char* muxer, const char* encoder)
+	{
+		return test::Encode({muxer, encoder, static_cast<int>(Rate), 2, Seconds,
+		                     [](int, const double t) { return Music()[static_cast<uint64>(t * Rate)].left; }, {}});
+	}
+
 	const std::string& Mp3File()
 	{
-		static const std::string file = test::Encode({"mp3", "libmp3lame", static_cast<int>(Rate), 2, Seconds,
-		                                              [](int, const double t) { return static_cast<float>(Music()[static_cast<uint64>(t * Rate)].left); },
-		                                              {}});
+		static const std::string file = Compressed("mp3", "libmp3lame");
+		return file;
+	}
+
+	const std::string& M4aFile()
+	{
+		static const std::string file = Compressed("ipod", "aac");
 		return file;
 	}
 
@@ -94,7 +105,7 @@ namespace
 
 	Wave DecodeWave(IReader& reader) { return AudioFormat_WAVE{}.decode(reader); }
 	Wave DecodeOgg(IReader& reader) { return AudioFormat_OggVorbis{}.decode(reader); }
-	Wave DecodeMp3(IReader& reader) { return Codec().decode(reader); }
+	Wave DecodeCompressed(IReader& reader) { return Codec().decode(reader); }
 
 	// The plain reader the direct calls get: a position in the bytes.
 	struct Memory
@@ -154,10 +165,11 @@ namespace
 		Report(state, file, frames);
 	}
 
-	// libavformat and libavcodec over the same bytes with a plain memory AVIO, converted to float frames.
-	void Mp3Direct(benchmark::State& state)
+	// libavformat and libavcodec over the same bytes with a plain memory AVIO, converted to float frames; the
+	// frames grow as they come, or into room reserved from the duration libavformat gives.
+	void LibavDirect(benchmark::State& state, const std::string& (*bytes)(), const bool reserve)
 	{
-		const std::string& file = Mp3File();
+		const std::string& file = bytes();
 		uint64 frames = 0;
 		for (auto _ : state)
 		{
@@ -189,6 +201,10 @@ namespace
 			                    codec->sample_fmt, codec->sample_rate, 0, nullptr);
 			swr_init(swr);
 			std::vector<WaveSample> out;
+			if (reserve && format->duration > 0)
+			{
+				out.reserve(static_cast<size_t>((format->duration / AV_TIME_BASE + 1) * codec->sample_rate));
+			}
 			AVPacket* packet = av_packet_alloc();
 			AVFrame* frame = av_frame_alloc();
 			const auto drain = [&] {
@@ -229,6 +245,10 @@ namespace
 BENCHMARK_CAPTURE(EngineDecode, WaveEngine, &WaveFile, &DecodeWave)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(EngineDecode, OggEngine, &OggFile, &DecodeOgg)->Unit(benchmark::kMillisecond);
 BENCHMARK(OggDirect)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(EngineDecode, Mp3Engine, &Mp3File, &DecodeMp3)->Unit(benchmark::kMillisecond);
-BENCHMARK(Mp3Direct)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(EngineDecode, Mp3Engine, &Mp3File, &DecodeCompressed)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(LibavDirect, Mp3Growing, &Mp3File, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(LibavDirect, Mp3Reserved, &Mp3File, true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(EngineDecode, M4aEngine, &M4aFile, &DecodeCompressed)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(LibavDirect, M4aGrowing, &M4aFile, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(LibavDirect, M4aReserved, &M4aFile, true)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

@@ -9,7 +9,7 @@
 #include <thread>
 #include <vector>
 #include "audio/Audio.hpp"
-#include "audio/AudioVoice_X28.hpp"
+#include "audio/AudioVoice.hpp"
 #include "audio/CAudio_X28.hpp"
 #include "runtime/EngineContext.hpp"
 

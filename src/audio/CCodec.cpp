@@ -1,5 +1,6 @@
 #include "CCodec.hpp"
 #include <algorithm>
+#include <new>
 #include "MFReaderStream.hpp"
 #include "foundation/Error.hpp"
 #include "foundation/IReader.hpp"
@@ -32,6 +33,38 @@ namespace orb
 				}
 			}
 		};
+
+		// The most frames a byte of the stream can carry, by its coding; 0 for a coding this decoder does not take
+		// (the formats that hand streams here are MP3 and AAC, so nothing else is decoded under their names). An
+		// MP3 frame codes 576 samples in no fewer than 13 bytes of header and side information (44 a byte; the
+		// bound leaves room above that), an AAC frame at most 2048 (with SBR) in no fewer than 4 (512 a byte). A
+		// stream that decodes to more is forged, such as a container whose packets share their bytes.
+		uint64 FramesPerByte(IMFSourceReader* reader)
+		{
+			Released<IMFMediaType> native;
+			GUID subtype{};
+			if (FAILED(reader->GetNativeMediaType(MF_SOURCE_READER_FIRST_AUDIO_STREAM, 0, &native.p)) ||
+			    FAILED(native.p->GetGUID(MF_MT_SUBTYPE, &subtype)))
+			{
+				return 0;
+			}
+			return (subtype == MFAudioFormat_MP3) ? 64 : (subtype == MFAudioFormat_AAC) ? 512 : 0;
+		}
+
+		// Frames of the duration the container states, at the output rate; 0 when it states none.
+		uint64 StatedFrames(IMFSourceReader* reader, const UINT32 rate)
+		{
+			PROPVARIANT duration;
+			PropVariantInit(&duration);
+			uint64 frames = 0;
+			if (SUCCEEDED(reader->GetPresentationAttribute(MF_SOURCE_READER_MEDIASOURCE, MF_PD_DURATION, &duration)) &&
+			    duration.vt == VT_UI8)
+			{
+				frames = static_cast<uint64>(static_cast<double>(duration.uhVal) * rate / 1e7);
+			}
+			PropVariantClear(&duration);
+			return frames;
+		}
 	} // namespace
 
 	IOrbakCodec* IOrbakCodec::Create() { return new CCodec(); }
@@ -119,12 +152,14 @@ namespace orb
 		{
 			return Wave{};
 		}
+		const uint64 framesPerByte = FramesPerByte(sourceReader.p);
 		Released<IMFMediaType> outputType;
-		if (!configureAudioOutput(sourceReader.p, &outputType.p))
+		if (framesPerByte == 0 || !configureAudioOutput(sourceReader.p, &outputType.p))
 		{
 			return Wave{};
 		}
-		return readAllSamples(sourceReader.p, outputType.p);
+		const auto bytes = static_cast<uint64>(std::max<int64>(reader.size(), 0));
+		return readAllSamples(sourceReader.p, outputType.p, bytes * framesPerByte);
 	}
 
 	bool CCodec::configureAudioOutput(IMFSourceReader* reader, IMFMediaType** outputType) const
@@ -140,7 +175,7 @@ namespace orb
 		       SUCCEEDED(reader->SetStreamSelection(MF_SOURCE_READER_FIRST_AUDIO_STREAM, TRUE));
 	}
 
-	Wave CCodec::readAllSamples(IMFSourceReader* reader, IMFMediaType* outputType)
+	Wave CCodec::readAllSamples(IMFSourceReader* reader, IMFMediaType* outputType, const uint64 maxFrames)
 	{
 		UINT32 channels = 0, rate = 0;
 		if (FAILED(outputType->GetUINT32(MF_MT_AUDIO_NUM_CHANNELS, &channels)))
@@ -157,8 +192,22 @@ namespace orb
 			return Wave{};
 		}
 		Wave wave(0, rate);
-		// Doubling, ahead of the samples: each step of growth re-touches every page of the wave.
+		// Room for the stated length and a second more (decoders give a little more or less than the container
+		// says), so the wave is written into fresh pages once instead of growing; never more than the stream can
+		// hold. Without a stated length, or past it, the wave doubles ahead of the samples.
 		uint64 reserved = 0;
+		if (const uint64 stated = StatedFrames(reader, rate); stated > 0)
+		{
+			reserved = std::min(stated + rate, maxFrames);
+			try
+			{
+				wave.reserve(reserved);
+			}
+			catch (const std::bad_alloc&)
+			{
+				reserved = 0;
+			}
+		}
 		for (;;)
 		{
 			DWORD flags = 0;
@@ -184,15 +233,30 @@ namespace orb
 			}
 			const auto* floats = reinterpret_cast<const float*>(data);
 			const DWORD frames = length / (4 * channels);
+			if (wave.size() + frames > maxFrames)
+			{
+				buffer.p->Unlock();
+				return Wave{};
+			}
 			if (wave.size() + frames > reserved)
 			{
-				reserved = std::max<uint64>(reserved * 2, wave.size() + frames);
+				reserved = std::min(std::max<uint64>(reserved * 2, wave.size() + frames), maxFrames);
 				wave.reserve(reserved);
 			}
-			for (DWORD i = 0; i < frames; ++i)
+			// A loop per channel count, so that the stereo one is a plain copy.
+			if (channels == 2)
 			{
-				const float left = floats[i * channels];
-				wave.push_back({left, (channels == 2) ? floats[i * channels + 1] : left});
+				for (DWORD i = 0; i < frames; ++i)
+				{
+					wave.push_back({floats[2 * i], floats[2 * i + 1]});
+				}
+			}
+			else
+			{
+				for (DWORD i = 0; i < frames; ++i)
+				{
+					wave.push_back({floats[i], floats[i]});
+				}
 			}
 			if (FAILED(buffer.p->Unlock()))
 			{

@@ -16,7 +16,8 @@ namespace orb
 
 	private:
 		[[nodiscard]] bool configureAudioOutput(IMFSourceReader* reader, IMFMediaType** outputType) const;
-		[[nodiscard]] static Wave readAllSamples(IMFSourceReader* reader, IMFMediaType* outputType);
+		// No more than maxFrames: a stream that decodes to more gives the empty Wave.
+		[[nodiscard]] static Wave readAllSamples(IMFSourceReader* reader, IMFMediaType* outputType, uint64 maxFrames);
 
 		HMODULE m_mf = nullptr;
 		HMODULE m_mfreadwrite = nullptr;

@@ -234,9 +234,76 @@ namespace orb::detail
 			GenSampleID = 53,
 		};
 
+		// The SoundFont 2 ranges of the generators that reach the envelope, pitch and gain arithmetic. Some keep a
+		// rule of their own instead: a negative sustain gives level 0, a cutoff above 13500 cents switches the
+		// filter off, a Q outside 1500 to 13500 becomes 0.
+		struct Limit
+		{
+			uint16 number;
+			int16 low, high;
+		};
+		constexpr Limit Limits[] = {
+		    {5, -12000, 12000}, {6, -12000, 12000}, {7, -12000, 12000}, {10, -12000, 12000}, {11, -12000, 12000},
+		    {13, -960, 960},    {17, -500, 500},    {21, -12000, 5000}, {22, -16000, 4500},  {23, -12000, 5000},
+		    {24, -16000, 4500}, {25, -12000, 5000}, {26, -12000, 8000}, {27, -12000, 5000},  {28, -12000, 8000},
+		    {29, -32768, 1000}, {30, -12000, 8000}, {31, -1200, 1200},  {32, -1200, 1200},   {33, -12000, 5000},
+		    {34, -12000, 8000}, {35, -12000, 5000}, {36, -12000, 8000}, {37, -32768, 1440},  {38, -12000, 8000},
+		    {39, -1200, 1200},  {40, -1200, 1200},  {48, 0, 1440},      {51, -120, 120},     {52, -99, 99},
+		    {56, 0, 1200},      {58, -1, 127},
+		};
+
+		template <class T> T Clamped(const uint16 number, const T value)
+		{
+			for (const Limit& l : Limits)
+			{
+				if (l.number == number)
+				{
+					return std::clamp(value, static_cast<T>(l.low), static_cast<T>(l.high));
+				}
+			}
+			return value;
+		}
+
+		template <class T> void Clamp(const uint16 number, T& value)
+		{
+			value = Clamped(number, value);
+		}
+
+		// The eight values of an envelope, whose generators are numbered from `first` in this order.
+		void ClampEnvelope(SoundFontEnvelopeParams& e, const uint16 first)
+		{
+			float* values[] = {&e.delay,   &e.attack,  &e.hold,      &e.decay,
+			                   &e.sustain, &e.release, &e.keyToHold, &e.keyToDecay};
+			for (uint16 i = 0; i < 8; ++i)
+			{
+				Clamp(static_cast<uint16>(first + i), *values[i]);
+			}
+		}
+
+		// A combined region (global, local and preset values added up) held to the same ranges as each generator.
+		void ClampSums(SoundFontRegion& r)
+		{
+			Clamp(5, r.modLfoToPitch);
+			Clamp(6, r.vibLfoToPitch);
+			Clamp(7, r.modEnvToPitch);
+			Clamp(10, r.modLfoToFilterFc);
+			Clamp(11, r.modEnvToFilterFc);
+			Clamp(13, r.modLfoToVolume);
+			Clamp(21, r.delayModLFO);
+			Clamp(22, r.freqModLFO);
+			Clamp(23, r.delayVibLFO);
+			Clamp(24, r.freqVibLFO);
+			ClampEnvelope(r.modEnv, 25);
+			ClampEnvelope(r.ampEnv, 33);
+			r.attenuation = std::clamp(r.attenuation, 0.0f, 144.0f); // 0 to 1440 centibels, held in decibels
+			Clamp(51, r.transpose);
+			Clamp(52, r.tune);
+			Clamp(56, r.pitchKeyTrack);
+		}
+
 		void Apply(SoundFontRegion& r, const Generator& g)
 		{
-			const int32 a = g.amount;
+			const int32 a = Clamped<int32>(g.number, g.amount);
 			SoundFontEnvelopeParams& mod = r.modEnv;
 			SoundFontEnvelopeParams& amp = r.ampEnv;
 			switch (g.number)
@@ -458,6 +525,7 @@ namespace orb::detail
 				r.lovel = std::max(r.lovel, p.lovel);
 				r.hivel = std::min(r.hivel, p.hivel);
 				AddPresetZone(r, p);
+				ClampSums(r);
 				ConvertEnvelope(r.ampEnv, true);
 				ConvertEnvelope(r.modEnv, false);
 				r.delayModLFO = Timecents2Secs(r.delayModLFO);

@@ -14,6 +14,17 @@ namespace orb::detail
 		constexpr int32 SustainLength = 0x7FFFFFFF;
 		constexpr int32 DoneLength = 0x7FFFFFF;
 
+		// A length in samples held to what a segment counter holds: times and rates from a bank or a caller can ask
+		// for more samples than fit (the product itself is a float, which cannot overflow to anything but infinity).
+		int32 SampleCount(const double samples)
+		{
+			if (!(samples > 0.0))
+			{
+				return 0;
+			}
+			return samples < SustainLength ? static_cast<int32>(samples) : SustainLength;
+		}
+
 		float Cents2Hertz(const float cents) { return 8.176f * std::pow(2.0f, cents / 1200.0f); }
 
 		float DecibelsToGain(const float db) { return (db > -100.0f) ? std::pow(10.0f, db * 0.05f) : 0.0f; }
@@ -50,7 +61,7 @@ namespace orb::detail
 		switch (segment)
 		{
 		case None:
-			samplesUntilNextSegment = static_cast<int32>(p.delay * outputRate);
+			samplesUntilNextSegment = SampleCount(p.delay * outputRate);
 			if (samplesUntilNextSegment > 0)
 			{
 				segment = Delay;
@@ -60,10 +71,10 @@ namespace orb::detail
 			}
 			[[fallthrough]];
 		case Delay:
-			samplesUntilNextSegment = static_cast<int32>(p.attack * outputRate);
+			samplesUntilNextSegment = SampleCount(p.attack * outputRate);
 			if (!isAmpEnv)
 			{
-				samplesUntilNextSegment = static_cast<int32>((145 - midiVelocity) / 144.0f * p.attack * outputRate);
+				samplesUntilNextSegment = SampleCount((145 - midiVelocity) / 144.0f * p.attack * outputRate);
 			}
 			if (samplesUntilNextSegment > 0)
 			{
@@ -75,7 +86,7 @@ namespace orb::detail
 			}
 			[[fallthrough]];
 		case Attack:
-			samplesUntilNextSegment = static_cast<int32>(p.hold * outputRate);
+			samplesUntilNextSegment = SampleCount(p.hold * outputRate);
 			if (samplesUntilNextSegment > 0)
 			{
 				segment = Hold;
@@ -86,7 +97,7 @@ namespace orb::detail
 			}
 			[[fallthrough]];
 		case Hold:
-			samplesUntilNextSegment = static_cast<int32>(p.decay * outputRate);
+			samplesUntilNextSegment = SampleCount(p.decay * outputRate);
 			if (samplesUntilNextSegment > 0)
 			{
 				segment = Decay;
@@ -99,13 +110,13 @@ namespace orb::detail
 					exponential = true;
 					if (p.sustain > 0)
 					{
-						samplesUntilNextSegment = static_cast<int32>(std::log(p.sustain) / perSample);
+						samplesUntilNextSegment = SampleCount(std::log(p.sustain) / perSample);
 					}
 				}
 				else
 				{
 					slope = -1.0f / static_cast<float>(samplesUntilNextSegment);
-					samplesUntilNextSegment = static_cast<int32>((1.0f - p.sustain) * p.decay * outputRate);
+					samplesUntilNextSegment = SampleCount((1.0f - p.sustain) * p.decay * outputRate);
 					exponential = false;
 				}
 				return;
@@ -120,7 +131,7 @@ namespace orb::detail
 			return;
 		case Sustain:
 			segment = Release;
-			samplesUntilNextSegment = static_cast<int32>((p.release <= 0 ? 0.01f : p.release) * outputRate);
+			samplesUntilNextSegment = SampleCount((p.release <= 0 ? 0.01f : p.release) * outputRate);
 			if (isAmpEnv)
 			{
 				slope = std::exp(-9.226f / static_cast<float>(samplesUntilNextSegment));
@@ -160,7 +171,7 @@ namespace orb::detail
 
 	void SoundFontLFO::setup(const float delay, const int32 frequencyCents, const float outputRate)
 	{
-		samplesUntil = static_cast<int32>(std::min(outputRate * delay, 2147483520.0f));
+		samplesUntil = SampleCount(outputRate * delay);
 		level = 0;
 		delta = 4.0f * Cents2Hertz(static_cast<float>(frequencyCents)) / outputRate;
 	}

@@ -1,8 +1,10 @@
 #pragma once
-// The manual output device, an XAudio2 engine with its mastering voice on it, and a fade clock the test steps.
+// The manual output device, an XAudio2 engine of either version with its mastering voice on it, and a fade clock
+// the test steps.
 #include <gtest/gtest.h>
 #include <atomic>
-#include "audio/AudioVoice_X28.hpp"
+#include <type_traits>
+#include "audio/AudioVoice.hpp"
 #include "platform/xaudio2/XAudio2.hpp"
 
 namespace orb::test
@@ -25,12 +27,23 @@ namespace orb::test
 		static void Advance(const double seconds) { g_fadeNow += static_cast<int64>(seconds * 1e6); }
 	};
 
-	struct ManualEngine : ManualDevice
+	// An engine of either XAudio2 version with its mastering voice on the manual device.
+	template <class X = detail::XAudio28> struct ManualEngine : ManualDevice
 	{
 		ManualEngine()
 		{
-			EXPECT_EQ(XAudio2Create(&engine, 0, XAUDIO2_DEFAULT_PROCESSOR), S_OK);
-			EXPECT_EQ(engine->CreateMasteringVoice(&master, 0, 0, 0, nullptr, nullptr, AudioCategory_GameEffects), S_OK);
+			if constexpr (std::is_same_v<X, detail::XAudio28>)
+			{
+				EXPECT_EQ(XAudio2Create(&engine, 0, XAUDIO2_DEFAULT_PROCESSOR), S_OK);
+			}
+			else
+			{
+				EXPECT_EQ(CoCreateInstance(xaudio2_7::CLSID_XAudio2, nullptr, CLSCTX_INPROC_SERVER,
+				                           __uuidof(xaudio2_7::IXAudio2), reinterpret_cast<void**>(&engine)),
+				          S_OK);
+				EXPECT_EQ(engine->Initialize(0, XAUDIO2_ANY_PROCESSOR), S_OK);
+			}
+			EXPECT_EQ(X::CreateMasteringVoice(engine, &master), S_OK);
 		}
 		~ManualEngine()
 		{
@@ -40,8 +53,8 @@ namespace orb::test
 			}
 			engine->Release();
 		}
-		IXAudio2* engine = nullptr;
-		IXAudio2MasteringVoice* master = nullptr;
+		typename X::Engine* engine = nullptr;
+		typename X::MasteringVoice* master = nullptr;
 	};
 
 	// Sample i holds (i + 1) / 2^20 on the left and its negative on the right: exact in float, never 0.

@@ -1,4 +1,5 @@
 #include "EncodedFixtures.hpp"
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <vorbis/vorbisenc.h>
@@ -95,9 +96,22 @@ namespace orb::test
 		AVFrame* frame = av_frame_alloc();
 		bool ok = codec != nullptr;
 		AVStream* stream = nullptr;
+		// Planar floats when the encoder takes them, else interleaved 16-bit samples (FLAC).
+		const auto takes = [&](const AVSampleFormat wanted) {
+			for (const AVSampleFormat* f = encoder ? encoder->sample_fmts : nullptr; f && *f != AV_SAMPLE_FMT_NONE; ++f)
+			{
+				if (*f == wanted)
+				{
+					return true;
+				}
+			}
+			return false;
+		};
+		const AVSampleFormat sampleFormat = takes(AV_SAMPLE_FMT_FLTP) ? AV_SAMPLE_FMT_FLTP : AV_SAMPLE_FMT_S16;
+		ok = ok && takes(sampleFormat);
 		if (ok)
 		{
-			codec->sample_fmt = AV_SAMPLE_FMT_FLTP;
+			codec->sample_fmt = sampleFormat;
 			codec->sample_rate = spec.rate;
 			codec->bit_rate = 128000;
 			codec->time_base = {1, spec.rate};
@@ -135,16 +149,24 @@ namespace orb::test
 		{
 			av_frame_unref(frame);
 			frame->nb_samples = static_cast<int>(std::min<int64_t>(frameSize, total - first));
-			frame->format = AV_SAMPLE_FMT_FLTP;
+			frame->format = sampleFormat;
 			frame->sample_rate = spec.rate;
 			av_channel_layout_copy(&frame->ch_layout, &codec->ch_layout);
 			ok = av_frame_get_buffer(frame, 0) >= 0;
 			for (int c = 0; ok && c < spec.channels; ++c)
 			{
-				auto* out = reinterpret_cast<float*>(frame->extended_data[c]);
 				for (int i = 0; i < frame->nb_samples; ++i)
 				{
-					out[i] = spec.signal(c, static_cast<double>(first + i) / spec.rate);
+					const float v = spec.signal(c, static_cast<double>(first + i) / spec.rate);
+					if (sampleFormat == AV_SAMPLE_FMT_FLTP)
+					{
+						reinterpret_cast<float*>(frame->extended_data[c])[i] = v;
+					}
+					else
+					{
+						reinterpret_cast<int16_t*>(frame->data[0])[i * spec.channels + c] =
+						    static_cast<int16_t>(std::lround(std::clamp(v, -1.0f, 1.0f) * 32767.0f));
+					}
 				}
 			}
 			frame->pts = first;

@@ -9,8 +9,8 @@ namespace orb::test
 {
 	struct EncodedSpec
 	{
-		const char* muxer;      // "mp3" or "ipod"
-		const char* encoder;    // "libmp3lame" or "aac"
+		const char* muxer;      // "mp3", "ipod", "flac"
+		const char* encoder;    // "libmp3lame", "aac", "flac"
 		int rate;
 		int channels;           // 6 is 5.1
 		double seconds;

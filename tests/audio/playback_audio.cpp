@@ -17,12 +17,26 @@ namespace
 	using orbtest::Group;
 	using orbtest::ProgramEnv;
 
-	class PlaybackCapture : public ::testing::Test
+	// The program on XAudio2 2.8, and on 2.7 as on a system without "xaudio2_8.dll": the same sounds come out.
+	struct On28
+	{
+		static constexpr const char* Version = "2.8";
+		static constexpr const char* Backend = "CAudio_X28";
+		static constexpr const char* Env = "ORBTEST_WITHOUT_XAUDIO2_8=0";
+	};
+	struct On27
+	{
+		static constexpr const char* Version = "2.7";
+		static constexpr const char* Backend = "CAudio_X27";
+		static constexpr const char* Env = "ORBTEST_WITHOUT_XAUDIO2_8=1";
+	};
+
+	template <class On> class PlaybackCapture : public ::testing::Test
 	{
 	protected:
 		static void SetUpTestSuite()
 		{
-			orbtest::DiskCapture capture = orbtest::RunCapturingAudio(Program);
+			orbtest::DiskCapture capture = orbtest::RunCapturingAudio(Program, {On::Env});
 			s_result = std::move(capture.result);
 			s_frames = std::move(capture.frames);
 			// Sounds are apart by at least 0.2 s; the null tone crosses zero only for single frames.
@@ -48,32 +62,40 @@ namespace
 		static inline std::vector<Frame> s_frames;
 		static inline std::vector<Group> s_groups;
 	};
+
+	using Versions = ::testing::Types<On28, On27>;
+	TYPED_TEST_SUITE(PlaybackCapture, Versions);
 } // namespace
 
-TEST_F(PlaybackCapture, ProgramPlaysEverySoundOnTheDevice)
+TYPED_TEST(PlaybackCapture, ProgramPlaysEverySoundOnTheDevice)
 {
-	EXPECT_EQ(s_result.exitCode, 0) << s_result.err;
-	EXPECT_NE(s_result.out.find("backend device"), std::string::npos) << s_result.out;
-	EXPECT_NE(s_result.out.find("played"), std::string::npos) << s_result.out;
-	ASSERT_EQ(s_groups.size(), 9u);
+	const auto& result = TestFixture::s_result;
+	EXPECT_EQ(result.exitCode, 0) << result.err;
+	EXPECT_NE(result.out.find(std::string{"backend device on XAudio2 "} + TypeParam::Version), std::string::npos)
+	    << result.out;
+	EXPECT_NE(result.err.find(std::string{TypeParam::Backend} + " initialized"), std::string::npos) << result.err;
+	EXPECT_NE(result.out.find("played"), std::string::npos) << result.out;
+	ASSERT_EQ(TestFixture::s_groups.size(), 9u);
 }
 
-TEST_F(PlaybackCapture, RampsComeOutExactAtTheirVolumesAndSpeeds)
+TYPED_TEST(PlaybackCapture, RampsComeOutExactAtTheirVolumesAndSpeeds)
 {
-	ASSERT_EQ(s_groups.size(), 9u);
-	ExpectRamp(s_groups[0], 48000, 1, 1.0f, 1.0f); // contiguous across every refill
-	ExpectRamp(s_groups[1], 9600, 1, 0.5f, 0.25f);
-	ExpectRamp(s_groups[2], 4800, 2, 1.0f, 1.0f); // an octave up: every second frame
+	const auto& groups = TestFixture::s_groups;
+	ASSERT_EQ(groups.size(), 9u);
+	TestFixture::ExpectRamp(groups[0], 48000, 1, 1.0f, 1.0f); // contiguous across every refill
+	TestFixture::ExpectRamp(groups[1], 9600, 1, 0.5f, 0.25f);
+	TestFixture::ExpectRamp(groups[2], 4800, 2, 1.0f, 1.0f); // an octave up: every second frame
 	for (size_t shot = 5; shot < 8; ++shot)
 	{
-		ExpectRamp(s_groups[shot], 2400, 1, 1.0f, 1.0f);
+		TestFixture::ExpectRamp(groups[shot], 2400, 1, 1.0f, 1.0f);
 	}
 }
 
-TEST_F(PlaybackCapture, FadeInFollowsTheSquareOfTime)
+TYPED_TEST(PlaybackCapture, FadeInFollowsTheSquareOfTime)
 {
-	ASSERT_EQ(s_groups.size(), 9u);
-	const Group& g = s_groups[3];
+	const auto& frames = TestFixture::s_frames;
+	ASSERT_EQ(TestFixture::s_groups.size(), 9u);
+	const Group& g = TestFixture::s_groups[3];
 	// Each new amplitude stands for a time on the (t / 1 s)^2 curve; it must reach the output within 30 ms of that
 	// time, counted from the fade's start (the median offset). Amplitudes change at the worker's ticks, so only
 	// the first frame of each step is measured.
@@ -81,11 +103,11 @@ TEST_F(PlaybackCapture, FadeInFollowsTheSquareOfTime)
 	size_t full = 0;
 	for (size_t i = g.begin; i < g.end && !full; ++i)
 	{
-		ASSERT_EQ(s_frames[i].left, s_frames[i].right);
-		const double a = std::min(s_frames[i].left / 0.5, 1.0);
+		ASSERT_EQ(frames[i].left, frames[i].right);
+		const double a = std::min(frames[i].left / 0.5, 1.0);
 		full = (a == 1.0) ? i : 0;
 		// Full volume comes at the first tick after the fade's end: a clamped value, not a point on the curve.
-		if (!full && (i == g.begin || s_frames[i].left != s_frames[i - 1].left))
+		if (!full && (i == g.begin || frames[i].left != frames[i - 1].left))
 		{
 			lags.push_back(static_cast<double>(i - g.begin) / 48000.0 - std::sqrt(a));
 		}
@@ -99,24 +121,24 @@ TEST_F(PlaybackCapture, FadeInFollowsTheSquareOfTime)
 		EXPECT_LT(std::fabs(lags[k] - median), 0.030) << "step " << k;
 	}
 	ASSERT_GT(full, g.begin);
-	EXPECT_EQ(s_frames[g.end - 1].left, 0.5f);
+	EXPECT_EQ(frames[g.end - 1].left, 0.5f);
 }
 
-TEST_F(PlaybackCapture, LoopRepeatsAllButTheLastSample)
+TYPED_TEST(PlaybackCapture, LoopRepeatsAllButTheLastSample)
 {
-	ASSERT_EQ(s_groups.size(), 9u);
-	const Group& g = s_groups[4];
+	ASSERT_EQ(TestFixture::s_groups.size(), 9u);
+	const Group& g = TestFixture::s_groups[4];
 	ASSERT_GT(g.end - g.begin, 479u * 10);
 	for (size_t k = 0; k < g.end - g.begin; ++k)
 	{
-		ASSERT_EQ(RampIndex(s_frames[g.begin + k].left), static_cast<int64_t>(k % 479)) << k;
+		ASSERT_EQ(TestFixture::RampIndex(TestFixture::s_frames[g.begin + k].left), static_cast<int64_t>(k % 479)) << k;
 	}
 }
 
-TEST_F(PlaybackCapture, NullSoundLastsHalfASecond)
+TYPED_TEST(PlaybackCapture, NullSoundLastsHalfASecond)
 {
-	ASSERT_EQ(s_groups.size(), 9u);
-	const Group& g = s_groups[8];
+	ASSERT_EQ(TestFixture::s_groups.size(), 9u);
+	const Group& g = TestFixture::s_groups[8];
 	EXPECT_NEAR(static_cast<double>(g.end - g.begin) / 48000.0, 0.5, 0.005);
 }
 

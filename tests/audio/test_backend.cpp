@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include "AudioTestSupport.hpp"
 #include "audio/CAudio_Null.hpp"
+#include "audio/CAudio_X27.hpp"
 #include "audio/CAudio_X28.hpp"
 #include "graphics/GraphicsTestSupport.hpp"
 #include "platform/kernel32/Modules.hpp"
@@ -25,32 +27,47 @@ namespace
 	};
 } // namespace
 
-TEST_F(BackendTest, FactoryTakesTheDeviceBackEndOnlyWithADevice)
+TEST_F(BackendTest, FactoryTakes28Else27ElseSilence)
 {
+	enum Kind
+	{
+		X28,
+		X27,
+		Silent,
+	};
 	const struct
 	{
 		bool deviceAbsent;
 		bool moduleAbsent;
-		bool device;
-	} cases[] = {{false, false, true}, {true, false, false}, {false, true, false}};
+		Kind kind;
+	} cases[] = {{false, false, X28}, {true, false, Silent}, {false, true, X27}, {true, true, Silent}};
 	for (const auto& c : cases)
 	{
+		SCOPED_TRACE(std::to_string(c.deviceAbsent) + std::to_string(c.moduleAbsent));
 		platform::SetAudioDeviceAbsent(c.deviceAbsent);
 		platform::SetModuleAbsent("xaudio2_8.dll", c.moduleAbsent);
 		{
 			test::LoggedEngine engine;
 			IOrbakAudio* audio = Backend();
-			EXPECT_EQ(audio->hasAudioDevice(), c.device);
-			EXPECT_EQ(dynamic_cast<CAudio_X28*>(audio) != nullptr, c.device);
-			EXPECT_EQ(dynamic_cast<CAudio_Null*>(audio) != nullptr, !c.device);
+			const bool device = c.kind != Silent;
+			EXPECT_EQ(audio->hasAudioDevice(), device);
+			EXPECT_EQ(dynamic_cast<CAudio_X28*>(audio) != nullptr, c.kind == X28);
+			EXPECT_EQ(dynamic_cast<CAudio_X27*>(audio) != nullptr, c.kind == X27);
+			EXPECT_EQ(dynamic_cast<CAudio_Null*>(audio) != nullptr, !device);
 			EXPECT_TRUE(audio->init());
-			EXPECT_EQ(engine.logged("💠 Created Audio[0(null)]"), c.device);
-			EXPECT_EQ(engine.logged("ℹ️ CAudio_X28 initialized"), c.device);
-			EXPECT_FALSE(engine.logged("CAudio_X27"));
-			EXPECT_EQ(engine.logged("CAudio_X28"), c.device);
+			EXPECT_EQ(engine.logged("💠 Created Audio[0(null)]"), device);
+			EXPECT_EQ(engine.logged("ℹ️ CAudio_X28 initialized"), c.kind == X28);
+			EXPECT_EQ(engine.logged("ℹ️ CAudio_X27 initialized"), c.kind == X27);
+			EXPECT_EQ(engine.logged("CAudio_X28"), c.kind == X28);
+			EXPECT_EQ(engine.logged("CAudio_X27"), c.kind == X27);
 			// The null sound: the half-second tone on a device, nothing on the silent back-end.
-			EXPECT_EQ(audio->samples(0), c.device ? 22050u : 0u);
+			EXPECT_EQ(audio->samples(0), device ? 22050u : 0u);
 			EXPECT_EQ(audio->play(0, Duration{0}), true);
+			if (device)
+			{
+				const std::vector<float> heard = platform::PumpAudioDevice(4800);
+				EXPECT_TRUE(std::any_of(heard.begin(), heard.end(), [](const float f) { return f != 0.0f; }));
+			}
 		}
 		EXPECT_EQ(platform::LiveSourceVoiceCount(), 0u); // every voice gone with the back-end
 		platform::SetAudioDeviceAbsent(false);
@@ -134,4 +151,61 @@ TEST_F(BackendTest, FortyOneShotsThroughTheBackEnd)
 	EXPECT_EQ(audio->oneShotCountForTest(id), 31u);
 	audio->stopAllShots(id);
 	EXPECT_EQ(audio->oneShotCountForTest(id), 0u);
+}
+
+TEST_F(BackendTest, Engine27AnswersOnlyOnceInitialisedAndDescribesTheOneDevice)
+{
+	xaudio2_7::IXAudio2* engine = nullptr;
+	IUnknown* other = nullptr;
+	EXPECT_EQ(CoCreateInstance(xaudio2_7::CLSID_XAudio2, nullptr, CLSCTX_INPROC_SERVER, __uuidof(IXAudio2),
+	                           reinterpret_cast<void**>(&other)),
+	          E_NOINTERFACE);
+	ASSERT_EQ(CoCreateInstance(xaudio2_7::CLSID_XAudio2, nullptr, CLSCTX_INPROC_SERVER, __uuidof(xaudio2_7::IXAudio2),
+	                           reinterpret_cast<void**>(&engine)),
+	          S_OK);
+	UINT32 count = 7;
+	xaudio2_7::XAUDIO2_DEVICE_DETAILS details{};
+	xaudio2_7::IXAudio2MasteringVoice* master = nullptr;
+	EXPECT_EQ(engine->GetDeviceCount(&count), XAUDIO2_E_INVALID_CALL);
+	EXPECT_EQ(engine->GetDeviceDetails(0, &details), XAUDIO2_E_INVALID_CALL);
+	EXPECT_EQ(engine->CreateMasteringVoice(&master, 0, 0, 0, 0, nullptr), XAUDIO2_E_INVALID_CALL);
+	EXPECT_EQ(master, nullptr);
+
+	ASSERT_EQ(engine->Initialize(0, XAUDIO2_ANY_PROCESSOR), S_OK);
+	EXPECT_EQ(engine->Initialize(0, XAUDIO2_ANY_PROCESSOR), XAUDIO2_E_INVALID_CALL);
+	EXPECT_EQ(engine->GetDeviceCount(&count), S_OK);
+	EXPECT_EQ(count, 1u);
+	ASSERT_EQ(engine->GetDeviceDetails(0, &details), S_OK);
+	EXPECT_EQ(std::u16string{details.DeviceID}, u"default");
+	EXPECT_EQ(details.Role, xaudio2_7::GlobalDefaultDevice);
+	EXPECT_EQ(details.OutputFormat.Format.nSamplesPerSec, platform::AudioDeviceRate);
+	EXPECT_EQ(details.OutputFormat.Format.nChannels, 2u);
+	EXPECT_EQ(details.OutputFormat.dwChannelMask, 0x3u);
+	EXPECT_EQ(engine->GetDeviceDetails(1, &details), E_INVALIDARG);
+	EXPECT_EQ(engine->CreateMasteringVoice(&master, 0, 0, 0, 1, nullptr), E_INVALIDARG);
+
+	// Without the device there is nothing to describe or to play on.
+	platform::SetAudioDeviceAbsent(true);
+	EXPECT_EQ(engine->GetDeviceCount(&count), S_OK);
+	EXPECT_EQ(count, 0u);
+	EXPECT_EQ(engine->GetDeviceDetails(0, &details), E_INVALIDARG);
+	EXPECT_LT(engine->CreateMasteringVoice(&master, 0, 0, 0, 0, nullptr), 0);
+	platform::SetAudioDeviceAbsent(false);
+
+	ASSERT_EQ(engine->CreateMasteringVoice(&master, 0, 0, 0, 0, nullptr), S_OK);
+	master->SetVolume(0.5f);
+	const size_t before = platform::LiveSourceVoiceCount();
+	{
+		// A 2.7 source voice plays through the 2.8 mixer, scaled by the 2.7 mastering voice.
+		const Wave ones{480, WaveSample{1.0f, 1.0f}, 48000};
+		detail::AudioVoice_X27 voice{engine, Wave{ones}};
+		ASSERT_TRUE(voice.isValid());
+		EXPECT_EQ(platform::LiveSourceVoiceCount(), before + 1);
+		voice.play(0.0);
+		EXPECT_EQ(platform::PumpAudioDevice(1)[0], 0.5f);
+		EXPECT_EQ(voice.samplesPlayed(), 1);
+	}
+	EXPECT_EQ(platform::LiveSourceVoiceCount(), before);
+	master->DestroyVoice();
+	engine->Release();
 }

@@ -1,6 +1,8 @@
 // MP3 and M4A through the Media Foundation layer over FFmpeg, the byte stream it reads through, and set-up.
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <cmath>
+#include "AllocationMeter.hpp"
 #include "AudioFileSupport.hpp"
 #include "EncodedFixtures.hpp"
 #include "audio/CCodec.hpp"
@@ -35,6 +37,122 @@ namespace
 	{
 		return Pitch(&wave.data()->left + channel, wave.size(), 2, wave.samplingRate());
 	}
+
+	// An ID3v2.4 tag of ten bytes of padding, as a file named .mp3 begins.
+	const std::string Id3Tag = std::string("ID3\x04\x00\x00\x00\x00\x00\x0A", 10) + std::string(10, '\0');
+
+	// What a source reader of the test's own gives: a native coding, the duration the container states (100-ns
+	// units, negative: none) and that many stereo frames at 44100 Hz, in pieces of 1152.
+	struct FakeStream
+	{
+		GUID subtype;
+		LONGLONG duration;
+		uint64 frames;
+	};
+	FakeStream g_fake{};
+
+	class FakeBuffer final : public platform::ComObject<IMFMediaBuffer>
+	{
+	public:
+		explicit FakeBuffer(const size_t floats) : m_floats(floats, 0.25f) {}
+		HRESULT QueryInterface(REFIID riid, void** object) override { return queryAs<IMFMediaBuffer>(riid, object); }
+		HRESULT Lock(BYTE** data, DWORD*, DWORD* length) override
+		{
+			*data = reinterpret_cast<BYTE*>(m_floats.data());
+			*length = static_cast<DWORD>(m_floats.size() * sizeof(float));
+			return S_OK;
+		}
+		HRESULT Unlock() override { return S_OK; }
+		HRESULT GetCurrentLength(DWORD* length) override
+		{
+			*length = static_cast<DWORD>(m_floats.size() * sizeof(float));
+			return S_OK;
+		}
+
+	private:
+		std::vector<float> m_floats;
+	};
+
+	class FakeSample final : public platform::ComObject<IMFSample>
+	{
+	public:
+		explicit FakeSample(const size_t frames) { m_buffer.Attach(new FakeBuffer(frames * 2)); }
+		HRESULT QueryInterface(REFIID riid, void** object) override { return queryAs<IMFSample>(riid, object); }
+		HRESULT ConvertToContiguousBuffer(IMFMediaBuffer** buffer) override
+		{
+			*buffer = m_buffer.Get();
+			m_buffer->AddRef();
+			return S_OK;
+		}
+
+	private:
+		ComPtr<IMFMediaBuffer> m_buffer;
+	};
+
+	class FakeReader final : public platform::ComObject<IMFSourceReader>
+	{
+	public:
+		HRESULT QueryInterface(REFIID riid, void** object) override { return queryAs<IMFSourceReader>(riid, object); }
+		HRESULT SetStreamSelection(DWORD, BOOL) override { return S_OK; }
+		HRESULT GetNativeMediaType(DWORD, DWORD, IMFMediaType** type) override { return make(g_fake.subtype, type); }
+		HRESULT SetCurrentMediaType(DWORD, DWORD*, IMFMediaType*) override { return S_OK; }
+		HRESULT GetCurrentMediaType(DWORD, IMFMediaType** type) override { return make(MFAudioFormat_Float, type); }
+		HRESULT ReadSample(DWORD, DWORD, DWORD*, DWORD* flags, LONGLONG*, IMFSample** sample) override
+		{
+			const uint64 n = std::min<uint64>(1152, g_fake.frames - m_given);
+			*flags = (n == 0) ? MF_SOURCE_READERF_ENDOFSTREAM : 0;
+			*sample = (n == 0) ? nullptr : new FakeSample(n);
+			m_given += n;
+			return S_OK;
+		}
+		HRESULT GetPresentationAttribute(DWORD, REFGUID, PROPVARIANT* value) override
+		{
+			if (g_fake.duration < 0)
+			{
+				return MF_E_ATTRIBUTENOTFOUND;
+			}
+			value->vt = VT_UI8;
+			value->uhVal = static_cast<ULONGLONG>(g_fake.duration);
+			return S_OK;
+		}
+
+	private:
+		static HRESULT make(const GUID& subtype, IMFMediaType** type)
+		{
+			MFCreateMediaType(type);
+			(*type)->SetGUID(MF_MT_SUBTYPE, subtype);
+			(*type)->SetUINT32(MF_MT_AUDIO_NUM_CHANNELS, 2);
+			(*type)->SetUINT32(MF_MT_AUDIO_SAMPLES_PER_SECOND, 44100);
+			return S_OK;
+		}
+
+		uint64 m_given = 0;
+	};
+
+	// A codec whose Media Foundation makes the fake reader.
+	class FakeReaderCodec : public ::testing::Test
+	{
+	protected:
+		void SetUp() override
+		{
+			platform::RegisterModuleFunction("mfreadwrite.dll", "MFCreateSourceReaderFromByteStream",
+			                                 reinterpret_cast<FARPROC>(+[](IMFByteStream*, IMFAttributes*,
+			                                                               IMFSourceReader** reader) -> HRESULT {
+				                                 *reader = new FakeReader();
+				                                 return S_OK;
+			                                 }));
+			codec.init();
+		}
+		void TearDown() override { platform::ResetModuleTable(); }
+
+		Wave decode(const std::string& bytes)
+		{
+			ReaderView reader{bytes.data(), static_cast<int64>(bytes.size())};
+			return codec.decode(reader);
+		}
+
+		CCodec codec;
+	};
 } // namespace
 
 TEST_F(MediaFoundationCodec, StereoMp3WithId3DecodesAtItsRateAndPitch)
@@ -134,6 +252,112 @@ TEST_F(MediaFoundationCodec, NotAudioOrDamagedFromTheStartIsEmpty)
 		EXPECT_EQ(wave.samplingRate(), 44100u);
 	}
 	EXPECT_TRUE(detail::Engine<IOrbakCodec>()->decode(*std::make_unique<ReaderView>()).isEmpty());
+}
+
+TEST_F(MediaFoundationCodec, OnlyMp3AndAacStreamsAreDecoded)
+{
+	// FLAC behind an ID3 tag is taken as MP3 by its header; asked for by name, as MP3 or AAC, it is refused too.
+	const std::string flac = Encode({"flac", "flac", 44100, 2, 0.5, Sine(440.0), {}});
+	ASSERT_EQ(flac.substr(0, 4), "fLaC");
+	const std::string tagged = Id3Tag + flac;
+	EXPECT_EQ(formatOf(tagged), AudioFormat::MP3);
+	for (const std::string* bytes : {&tagged, &flac})
+	{
+		for (const AudioFormat format : {AudioFormat::Unspecified, AudioFormat::MP3, AudioFormat::AAC})
+		{
+			const Wave wave = decode(*bytes, format);
+			EXPECT_TRUE(wave.isEmpty()) << bytes->size() << " bytes as " << static_cast<int>(format);
+			EXPECT_EQ(wave.samplingRate(), 44100u);
+		}
+	}
+	// The same sound as MP3 behind the same tag decodes.
+	const std::string mp3 = Encode({"mp3", "libmp3lame", 44100, 2, 0.5, Sine(440.0), {{"id3v2_version", "0"}}});
+	ASSERT_FALSE(mp3.empty());
+	ExpectLength(decode(Id3Tag + mp3, AudioFormat::MP3), 22050);
+}
+
+TEST_F(MediaFoundationCodec, FilesAreDecodedIntoTheRoomTheirStatedLengthReserves)
+{
+	// One block for the whole wave, written once, rather than a wave that grows step by step.
+	const struct
+	{
+		const char* what;
+		EncodedSpec spec;
+	} cases[] = {
+	    {"MP3 with its length in a header", {"mp3", "libmp3lame", 44100, 2, 3.0, Sine(440.0), {}}},
+	    {"MP3 whose length comes from its bit rate",
+	     {"mp3", "libmp3lame", 44100, 2, 3.0, Sine(440.0), {{"write_xing", "0"}}}},
+	    {"M4A", {"ipod", "aac", 44100, 2, 3.0, Sine(440.0), {}}},
+	};
+	for (const auto& c : cases)
+	{
+		const std::string file = Encode(c.spec);
+		ASSERT_FALSE(file.empty()) << c.what;
+		const test::AllocationMeter meter{1 << 16};
+		const Wave wave = decode(file);
+		ExpectLength(wave, 3 * 44100);
+		EXPECT_EQ(meter.count(), 1u) << c.what;
+	}
+}
+
+TEST_F(FakeReaderCodec, StreamsThatDecodeToMoreThanTheirBytesCanHoldAreRefused)
+{
+	const struct
+	{
+		const char* what;
+		GUID subtype;
+		size_t bytes;
+		uint64 frames;
+		uint64 decoded; // 0: refused
+		uint64 bound;   // the most frames the bytes can hold
+	} cases[] = {
+	    {"MP3 within 64 frames a byte", MFAudioFormat_MP3, 1000, 64000, 64000, 64000},
+	    {"MP3 beyond", MFAudioFormat_MP3, 1000, 640000, 0, 64000},
+	    {"AAC within 512 frames a byte", MFAudioFormat_AAC, 1000, 512000, 512000, 512000},
+	    {"AAC beyond", MFAudioFormat_AAC, 1000, 5120000, 0, 512000},
+	    {"FLAC", MFAudioFormat_FLAC, 1000, 1000, 0, 0},
+	    {"an empty stream", MFAudioFormat_MP3, 0, 1, 0, 0},
+	};
+	for (const auto& c : cases)
+	{
+		g_fake = {c.subtype, -1, c.frames};
+		const std::string bytes(c.bytes, 'x');
+		size_t largest = 0;
+		Wave wave;
+		{
+			const test::AllocationMeter meter;
+			wave = decode(bytes);
+			largest = meter.largest();
+		}
+		EXPECT_EQ(wave.size(), c.decoded) << c.what;
+		EXPECT_LE(largest, std::max<uint64>(c.bound * sizeof(WaveSample), 1u << 16)) << c.what;
+	}
+}
+
+TEST_F(FakeReaderCodec, TheStatedLengthIsReservedOnceButNeverBeyondTheBytes)
+{
+	const struct
+	{
+		const char* what;
+		LONGLONG duration;
+		size_t bytes;
+		uint64 frames;
+		size_t blocks;  // wave blocks of 64 KiB or more
+		size_t largest; // bytes
+	} cases[] = {
+	    {"ten seconds stated and given", 100'000'000, 100'000, 441'000, 1, (441'000 + 44'100) * 8},
+	    {"a stated length the bytes cannot hold", 10'000'000'000'000, 1'000, 1'000, 1, 64'000 * 8},
+	};
+	for (const auto& c : cases)
+	{
+		g_fake = {MFAudioFormat_MP3, c.duration, c.frames};
+		const std::string bytes(c.bytes, 'x');
+		const test::AllocationMeter meter{1 << 16};
+		const Wave wave = decode(bytes);
+		EXPECT_EQ(wave.size(), c.frames) << c.what;
+		EXPECT_EQ(meter.count(), c.blocks) << c.what;
+		EXPECT_EQ(meter.largest(), c.largest) << c.what;
+	}
 }
 
 TEST(MediaFoundationSetup, AMissingModuleOrFunctionStopsTheSetUp)

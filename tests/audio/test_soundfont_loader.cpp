@@ -1,36 +1,12 @@
 #include <gtest/gtest.h>
-#include <atomic>
 #include <cmath>
-#include <cstdlib>
 #include <functional>
-#include <new>
+#include "AllocationMeter.hpp"
 #include "SoundFontTestSupport.hpp"
 
 using namespace orb;
 using orb::test::Sf2Bank;
 using orb::test::Sf2Zone;
-
-// The largest single allocation while a bank loads: a size claimed by a damaged file must never be allocated.
-namespace
-{
-	std::atomic<bool> g_measuring{false};
-	std::atomic<size_t> g_largest{0};
-} // namespace
-
-void* operator new(const size_t bytes)
-{
-	if (g_measuring && bytes > g_largest)
-	{
-		g_largest = bytes;
-	}
-	if (void* p = std::malloc(bytes ? bytes : 1))
-	{
-		return p;
-	}
-	throw std::bad_alloc{};
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, size_t) noexcept { std::free(p); }
 
 namespace
 {
@@ -93,12 +69,16 @@ TEST(SoundFontLoader, SizesClaimedBeyondTheFileAreNeverAllocated)
 	const std::string phdr = "phdr" + Sf2Bank::U32(38u * 100'000'000u) + std::string(380, 'x');
 	const std::string bytes = "RIFF" + Sf2Bank::U32(0xFFFFFFF0u) + "sfbk" + "LIST" + Sf2Bank::U32(0xFFFFFF00u) +
 	                          "pdta" + phdr;
-	g_largest = 0;
-	g_measuring = true;
-	const auto bank = test::LoadBank(bytes);
-	g_measuring = false;
+	// The largest single allocation while the bank loads: a size claimed by a damaged file is never allocated.
+	std::unique_ptr<detail::SoundFontSynth> bank;
+	size_t largest = 0;
+	{
+		const test::AllocationMeter meter;
+		bank = test::LoadBank(bytes);
+		largest = meter.largest();
+	}
 	EXPECT_EQ(bank, nullptr);
-	EXPECT_LE(g_largest.load(), size_t{1} << 20);
+	EXPECT_LE(largest, size_t{1} << 20);
 }
 
 TEST(SoundFontLoader, PresetsAreSortedByBankAndNumberInFileOrder)
@@ -186,6 +166,85 @@ TEST(SoundFontLoader, ZonesCombineGlobalInstrumentAndPresetValues)
 		b.instruments[0].zones[1].gens.emplace_back(53, 0);
 		b.presets[0].zones = {Sf2Zone{c.presetGlobal}, Sf2Zone{c.preset}};
 		b.presets[0].zones[1].gens.emplace_back(41, 0);
+		const auto bank = test::LoadBank(b.bytes());
+		ASSERT_NE(bank, nullptr) << c.what;
+		SCOPED_TRACE(c.what);
+		c.check(OnlyRegion(*bank));
+	}
+}
+
+TEST(SoundFontLoader, GeneratorsAndTheirSumsAreHeldToTheFormatsRanges)
+{
+	using Gens = std::vector<std::pair<uint16, uint16>>;
+	constexpr auto Max = static_cast<uint16>(32767), Min = static_cast<uint16>(-32768);
+	const float longest = std::exp2(8000.0f / 1200.0f), longestDelay = std::exp2(5000.0f / 1200.0f);
+	const struct
+	{
+		const char* what;
+		Gens preset, instrument;
+		std::function<void(const detail::SoundFontRegion&)> check;
+	} cases[] = {
+	    {"amplitude decay at its largest (a damaged bank)", {}, {{36, Max}},
+	     [&](const auto& r) { EXPECT_FLOAT_EQ(r.ampEnv.decay, longest); }},
+	    {"amplitude release at its largest (a damaged bank)", {}, {{38, Max}},
+	     [&](const auto& r) { EXPECT_FLOAT_EQ(r.ampEnv.release, longest); }},
+	    {"every time of both envelopes at its largest", {},
+	     {{25, Max}, {26, Max}, {27, Max}, {28, Max}, {30, Max}, {33, Max}, {34, Max}, {35, Max}, {36, Max}, {38, Max}},
+	     [&](const auto& r) {
+		     for (const auto* e : {&r.modEnv, &r.ampEnv})
+		     {
+			     EXPECT_FLOAT_EQ(e->delay, longestDelay);
+			     EXPECT_FLOAT_EQ(e->attack, longest);
+			     EXPECT_FLOAT_EQ(e->hold, longestDelay);
+			     EXPECT_FLOAT_EQ(e->decay, longest);
+			     EXPECT_FLOAT_EQ(e->release, longest);
+		     }
+	     }},
+	    {"times at their smallest are none", {}, {{33, Min}, {34, Min}, {38, Min}},
+	     [](const auto& r) {
+		     EXPECT_EQ(r.ampEnv.delay, 0.0f);
+		     EXPECT_EQ(r.ampEnv.attack, 0.0f);
+		     EXPECT_EQ(r.ampEnv.release, 0.0f);
+	     }},
+	    {"a preset time added to an instrument time", {{36, 8000}}, {{36, 8000}},
+	     [&](const auto& r) { EXPECT_FLOAT_EQ(r.ampEnv.decay, longest); }},
+	    {"key scaling kept in timecents", {}, {{35, Max}, {39, Max}, {28, Min}, {32, Min}},
+	     [](const auto& r) {
+		     EXPECT_EQ(r.ampEnv.hold, 5000.0f);
+		     EXPECT_EQ(r.ampEnv.keyToHold, 1200.0f);
+		     EXPECT_EQ(r.modEnv.decay, -12000.0f);
+		     EXPECT_EQ(r.modEnv.keyToDecay, -1200.0f);
+	     }},
+	    {"sustains", {}, {{29, Max}, {37, Max}},
+	     [](const auto& r) {
+		     EXPECT_EQ(r.modEnv.sustain, 0.0f);
+		     EXPECT_EQ(r.ampEnv.sustain, 0.0f);
+	     }},
+	    {"LFOs", {}, {{21, Max}, {22, Max}, {23, Min}, {24, Min}, {5, Max}, {6, Min}, {13, Max}},
+	     [&](const auto& r) {
+		     EXPECT_FLOAT_EQ(r.delayModLFO, longestDelay);
+		     EXPECT_EQ(r.freqModLFO, 4500);
+		     EXPECT_EQ(r.delayVibLFO, 0.0f);
+		     EXPECT_EQ(r.freqVibLFO, -16000);
+		     EXPECT_EQ(r.modLfoToPitch, 12000);
+		     EXPECT_EQ(r.vibLfoToPitch, -12000);
+		     EXPECT_EQ(r.modLfoToVolume, 960);
+	     }},
+	    {"pitch and gain", {{51, 100}, {52, 90}, {48, 1000}}, {{51, Max}, {52, Min}, {56, Max}, {58, Max}, {48, Max}},
+	     [](const auto& r) {
+		     EXPECT_EQ(r.transpose, 120);
+		     EXPECT_EQ(r.tune, -9); // -99 and 90
+		     EXPECT_EQ(r.pitchKeyTrack, 1200);
+		     EXPECT_EQ(r.pitchKeyCenter, 127);
+		     EXPECT_FLOAT_EQ(r.attenuation, 144.0f);
+	     }},
+	    {"one generator many times in a zone", {}, Gens(20000, {51, Max}),
+	     [](const auto& r) { EXPECT_EQ(r.transpose, 120); }},
+	};
+	for (const auto& c : cases)
+	{
+		Sf2Bank b = Sf2Bank::Simple(Pool(100), c.instrument);
+		b.presets[0].zones[0].gens.insert(b.presets[0].zones[0].gens.begin(), c.preset.begin(), c.preset.end());
 		const auto bank = test::LoadBank(b.bytes());
 		ASSERT_NE(bank, nullptr) << c.what;
 		SCOPED_TRACE(c.what);

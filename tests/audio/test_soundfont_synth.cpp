@@ -238,3 +238,50 @@ TEST(SoundFontSynth, EveryTenthProgramOfTheBuiltInBankStaysFinite)
 		}
 	}
 }
+
+TEST(SoundFontSynth, EnvelopesOfTheLongestTimesFitTheirCountersAtAnyRate)
+{
+	// Every time of both envelopes at the most a damaged bank can store, with the key scaling that lengthens hold
+	// and decay the most; rendered at the usual rate and at the highest a caller can ask for.
+	constexpr auto Max = static_cast<uint16>(32767);
+	std::vector<std::pair<uint16, uint16>> gens{{54, 1}, {37, 100}, {29, 100}};
+	for (const uint16 g : {25, 26, 27, 28, 30, 33, 34, 35, 36, 38})
+	{
+		gens.emplace_back(g, Max);
+	}
+	const double longest = std::exp2(8000.0 / 1200.0);
+	for (const bool keyScaled : {false, true})
+	{
+		for (const float rate : {44100.0f, 4294967295.0f})
+		{
+			SCOPED_TRACE(std::to_string(rate) + (keyScaled ? " key scaled" : ""));
+			auto withKeys = gens;
+			if (keyScaled)
+			{
+				withKeys.insert(withKeys.end(), {{31, Max}, {32, Max}, {39, Max}, {40, Max}});
+			}
+			const auto bank = Bank(withKeys);
+			bank->setOutput(rate, 0);
+			bank->noteOn(0, 0, 1.0f);
+			const auto& voice = bank->voices[0];
+			for (const SoundFontEnvelope* e : {&voice.ampEnv, &voice.modEnv})
+			{
+				EXPECT_EQ(e->segment, SoundFontEnvelope::Delay);
+				EXPECT_GT(e->samplesUntilNextSegment, 0);
+			}
+			Render(*bank, 256);
+			bank->noteOff(0, 0);
+			const double release = std::min(longest * rate, 2147483647.0);
+			for (const SoundFontEnvelope* e : {&voice.ampEnv, &voice.modEnv})
+			{
+				EXPECT_EQ(e->segment, SoundFontEnvelope::Release);
+				EXPECT_NEAR(e->samplesUntilNextSegment, release, release * 1e-6);
+			}
+			for (const float s : Render(*bank, 4096))
+			{
+				ASSERT_TRUE(std::isfinite(s));
+			}
+			EXPECT_EQ(Sounding(*bank), 1u);
+		}
+	}
+}

@@ -5,14 +5,17 @@
 #include "AudioTestSupport.hpp"
 
 using namespace orb;
-using detail::AudioVoice_X28;
-using detail::VoiceStream_X28;
+using detail::AudioVoice;
+using detail::VoiceStream;
 
 namespace
 {
-	class VoiceTest : public ::testing::Test, protected test::ManualEngine
+	// Every case runs on both XAudio2 versions: their sounds behave the same.
+	template <class X> class VoiceTest : public ::testing::Test, protected test::ManualEngine<X>
 	{
 	protected:
+		using Voice = AudioVoice<X>;
+
 		// The ramp indices heard in the next `frames` output frames.
 		static std::vector<int64> Heard(const UINT32 frames)
 		{
@@ -35,19 +38,22 @@ namespace
 			return v;
 		}
 	};
+
+	using Versions = ::testing::Types<detail::XAudio28, detail::XAudio27>;
+	TYPED_TEST_SUITE(VoiceTest, Versions);
 } // namespace
 
-TEST_F(VoiceTest, StreamIsHeardExactlyAndKeepsAThirtiethOfASecondQueued)
+TYPED_TEST(VoiceTest, StreamIsHeardExactlyAndKeepsAThirtiethOfASecondQueued)
 {
-	AudioVoice_X28 voice{engine, test::Ramp(48000)};
+	typename TestFixture::Voice voice{this->engine, test::Ramp(48000)};
 	ASSERT_TRUE(voice.isValid());
 	EXPECT_TRUE(platform::PumpAudioDevice(512) == std::vector<float>(1024, 0.0f)); // not started: silence
 	voice.play(0.0);
 	int64 heard = 0;
 	while (heard < 40000)
 	{
-		const std::vector<int64> pass = Heard(512);
-		ASSERT_EQ(pass, Run(heard, 512)) << heard;
+		const std::vector<int64> pass = TestFixture::Heard(512);
+		ASSERT_EQ(pass, TestFixture::Run(heard, 512)) << heard;
 		heard += 512;
 		const int64 queued = voice.streamPosSample() - voice.samplesPlayed();
 		EXPECT_EQ(voice.samplesPlayed(), heard);
@@ -57,13 +63,13 @@ TEST_F(VoiceTest, StreamIsHeardExactlyAndKeepsAThirtiethOfASecondQueued)
 	}
 }
 
-TEST_F(VoiceTest, OneRefillQueuesAtMostOneSecond)
+TYPED_TEST(VoiceTest, OneRefillQueuesAtMostOneSecond)
 {
 	const Wave wave = test::Ramp(10000, 8000);
-	VoiceStream_X28 stream{engine, &wave};
-	IXAudio2SourceVoice* source = nullptr;
+	VoiceStream<TypeParam> stream{this->engine, &wave};
+	typename TypeParam::SourceVoice* source = nullptr;
 	const WAVEFORMATEX format{WAVE_FORMAT_IEEE_FLOAT, 2, 8000, 64000, 8, 32, 0};
-	ASSERT_EQ(engine->CreateSourceVoice(&source, &format, 0, 2.0f, &stream), S_OK);
+	ASSERT_EQ(this->engine->CreateSourceVoice(&source, &format, 0, 2.0f, &stream), S_OK);
 	stream.voice = source;
 	stream.OnVoiceProcessingPassStart(0xFFFFFFF8u);
 	EXPECT_EQ(stream.readPos, 8000);
@@ -72,9 +78,9 @@ TEST_F(VoiceTest, OneRefillQueuesAtMostOneSecond)
 	source->DestroyVoice();
 }
 
-TEST_F(VoiceTest, EndOfStreamStopsAndResetsPositionVolumeAndSpeed)
+TYPED_TEST(VoiceTest, EndOfStreamStopsAndResetsPositionVolumeAndSpeed)
 {
-	AudioVoice_X28 voice{engine, test::Ramp(3000)};
+	typename TestFixture::Voice voice{this->engine, test::Ramp(3000)};
 	voice.setVolume(0.5, 0.5);
 	voice.play(0.0);
 	voice.setSpeed(1.5);
@@ -90,20 +96,20 @@ TEST_F(VoiceTest, EndOfStreamStopsAndResetsPositionVolumeAndSpeed)
 	voice.update();
 	// A play after the end is accepted and starts from the first sample.
 	voice.play(0.0);
-	EXPECT_EQ(Heard(4), Run(0, 4));
+	EXPECT_EQ(TestFixture::Heard(4), TestFixture::Run(0, 4));
 }
 
-TEST_F(VoiceTest, LoopRepeatsItsSamplesAndThePositionWraps)
+TYPED_TEST(VoiceTest, LoopRepeatsItsSamplesAndThePositionWraps)
 {
-	AudioVoice_X28 voice{engine, test::Ramp(100)};
+	typename TestFixture::Voice voice{this->engine, test::Ramp(100)};
 	voice.setLoop(true, 0, 99);
 	voice.play(0.0);
-	const std::vector<int64> first = Heard(98);
-	EXPECT_EQ(first, Run(0, 98));
+	const std::vector<int64> first = TestFixture::Heard(98);
+	EXPECT_EQ(first, TestFixture::Run(0, 98));
 	EXPECT_EQ(voice.posSample(), 98);
-	EXPECT_EQ(Heard(1), Run(98, 1));
+	EXPECT_EQ(TestFixture::Heard(1), TestFixture::Run(98, 1));
 	EXPECT_EQ(voice.posSample(), 0);
-	const std::vector<int64> more = Heard(500);
+	const std::vector<int64> more = TestFixture::Heard(500);
 	for (size_t i = 0; i < more.size(); ++i)
 	{
 		ASSERT_EQ(more[i], static_cast<int64>((99 + i) % 99)) << i;
@@ -112,18 +118,18 @@ TEST_F(VoiceTest, LoopRepeatsItsSamplesAndThePositionWraps)
 	EXPECT_EQ(voice.getLoop(), (std::pair<int64, int64>{0, 99}));
 }
 
-TEST_F(VoiceTest, EmptyLoopQueuesNothingAndThePassReturns)
+TYPED_TEST(VoiceTest, EmptyLoopQueuesNothingAndThePassReturns)
 {
-	AudioVoice_X28 voice{engine, test::Ramp(100)};
+	typename TestFixture::Voice voice{this->engine, test::Ramp(100)};
 	voice.setLoop(true, 40, 40);
 	voice.play(0.0);
 	EXPECT_TRUE(platform::PumpAudioDevice(2048) == std::vector<float>(4096, 0.0f));
 	EXPECT_EQ(voice.streamPosSample(), 0);
 }
 
-TEST_F(VoiceTest, PositionsClampToTheSoundAndTheLoop)
+TYPED_TEST(VoiceTest, PositionsClampToTheSoundAndTheLoop)
 {
-	AudioVoice_X28 voice{engine, test::Ramp(1000)};
+	typename TestFixture::Voice voice{this->engine, test::Ramp(1000)};
 	const struct
 	{
 		bool loop;
@@ -145,48 +151,48 @@ TEST_F(VoiceTest, PositionsClampToTheSoundAndTheLoop)
 	// A playing sound plays on from the new place.
 	voice.setLoop(false, 0, 0);
 	voice.play(0.0);
-	(void)Heard(512);
+	(void)TestFixture::Heard(512);
 	voice.setPosSample(700);
 	EXPECT_TRUE(voice.isPlaying());
-	EXPECT_EQ(Heard(100), Run(700, 100));
+	EXPECT_EQ(TestFixture::Heard(100), TestFixture::Run(700, 100));
 	EXPECT_EQ(voice.posSample(), 800);
 }
 
-TEST_F(VoiceTest, SecondPlayIsIgnoredWhileTheFirstHolds)
+TYPED_TEST(VoiceTest, SecondPlayIsIgnoredWhileTheFirstHolds)
 {
-	AudioVoice_X28 voice{engine, test::Ramp(48000)};
+	typename TestFixture::Voice voice{this->engine, test::Ramp(48000)};
 	voice.play(0.0);
-	EXPECT_EQ(Heard(600), Run(0, 600));
+	EXPECT_EQ(TestFixture::Heard(600), TestFixture::Run(0, 600));
 	voice.play(0.0);
 	voice.play(1.0); // a fade-in request would start from silence
-	EXPECT_EQ(Heard(100), Run(600, 100));
+	EXPECT_EQ(TestFixture::Heard(100), TestFixture::Run(600, 100));
 }
 
-TEST_F(VoiceTest, PlayDuringAStopFadeRestartsFromTheBeginning)
+TYPED_TEST(VoiceTest, PlayDuringAStopFadeRestartsFromTheBeginning)
 {
-	AudioVoice_X28 voice{engine, test::Ramp(48000)};
+	typename TestFixture::Voice voice{this->engine, test::Ramp(48000)};
 	voice.play(0.0);
-	(void)Heard(2048);
+	(void)TestFixture::Heard(2048);
 	voice.stop(0.5);
-	Advance(0.1);
+	this->Advance(0.1);
 	voice.update();
 	EXPECT_TRUE(voice.isPlaying());
 	voice.play(0.0);
-	EXPECT_EQ(Heard(64), Run(0, 64));
+	EXPECT_EQ(TestFixture::Heard(64), TestFixture::Run(0, 64));
 	EXPECT_EQ(voice.posSample(), 64);
 }
 
-TEST_F(VoiceTest, PauseFadeFallsLinearlyThenHoldsThePlace)
+TYPED_TEST(VoiceTest, PauseFadeFallsLinearlyThenHoldsThePlace)
 {
 	const Wave ones{48000, WaveSample{1.0f, 1.0f}, 48000};
-	AudioVoice_X28 voice{engine, Wave{ones}};
+	typename TestFixture::Voice voice{this->engine, Wave{ones}};
 	voice.play(0.0);
 	EXPECT_EQ(platform::PumpAudioDevice(1)[0], 1.0f);
 	voice.pause(0.5);
-	Advance(0.25);
+	this->Advance(0.25);
 	voice.update();
 	EXPECT_EQ(platform::PumpAudioDevice(1)[0], 0.25f);
-	Advance(0.25);
+	this->Advance(0.25);
 	voice.update();
 	EXPECT_TRUE(voice.isPaused());
 	const int64 place = voice.posSample();
@@ -198,23 +204,23 @@ TEST_F(VoiceTest, PauseFadeFallsLinearlyThenHoldsThePlace)
 	EXPECT_EQ(voice.posSample(), place + 1);
 }
 
-TEST_F(VoiceTest, FadeInStartsSilentAndRisesQuadratically)
+TYPED_TEST(VoiceTest, FadeInStartsSilentAndRisesQuadratically)
 {
 	const Wave ones{48000, WaveSample{1.0f, 1.0f}, 48000};
-	AudioVoice_X28 voice{engine, Wave{ones}};
+	typename TestFixture::Voice voice{this->engine, Wave{ones}};
 	voice.play(1.0);
 	EXPECT_EQ(platform::PumpAudioDevice(1)[0], 0.0f);
-	Advance(0.5);
+	this->Advance(0.5);
 	voice.update();
 	EXPECT_EQ(platform::PumpAudioDevice(1)[0], 0.25f);
-	Advance(0.6);
+	this->Advance(0.6);
 	voice.update();
 	EXPECT_EQ(platform::PumpAudioDevice(1)[0], 1.0f);
 }
 
-TEST_F(VoiceTest, VolumesAndSpeedsAreAppliedAndClamped)
+TYPED_TEST(VoiceTest, VolumesAndSpeedsAreAppliedAndClamped)
 {
-	AudioVoice_X28 voice{engine, test::Ramp(48000)};
+	typename TestFixture::Voice voice{this->engine, test::Ramp(48000)};
 	voice.setVolume(0.5, 0.25);
 	voice.play(0.0);
 	const std::vector<float> mix = platform::PumpAudioDevice(4);
@@ -226,7 +232,7 @@ TEST_F(VoiceTest, VolumesAndSpeedsAreAppliedAndClamped)
 	}
 	voice.setVolume(1.0, 1.0);
 	voice.setSpeed(2.0);
-	const std::vector<int64> doubled = Heard(8);
+	const std::vector<int64> doubled = TestFixture::Heard(8);
 	for (size_t i = 0; i < doubled.size(); ++i)
 	{
 		EXPECT_EQ(doubled[i], 4 + 2 * static_cast<int64>(i));
@@ -249,9 +255,9 @@ TEST_F(VoiceTest, VolumesAndSpeedsAreAppliedAndClamped)
 	EXPECT_EQ(voice.getMinMaxSpeed(), (std::pair{1.0 / 1024, 2.0}));
 }
 
-TEST_F(VoiceTest, FortyOneShotsKeepTheNewestThirtyOne)
+TYPED_TEST(VoiceTest, FortyOneShotsKeepTheNewestThirtyOne)
 {
-	AudioVoice_X28 voice{engine, test::Ramp(480)};
+	typename TestFixture::Voice voice{this->engine, test::Ramp(480)};
 	const size_t before = platform::LiveSourceVoiceCount();
 	for (int i = 0; i < 40; ++i)
 	{
@@ -269,12 +275,12 @@ TEST_F(VoiceTest, FortyOneShotsKeepTheNewestThirtyOne)
 	EXPECT_EQ(platform::PumpAudioDevice(1)[0], 0.0f);
 }
 
-TEST_F(VoiceTest, LoopRangeBeyondTheWaveReadsOnlyTheWave)
+TYPED_TEST(VoiceTest, LoopRangeBeyondTheWaveReadsOnlyTheWave)
 {
-	AudioVoice_X28 voice{engine, test::Ramp(100)};
+	typename TestFixture::Voice voice{this->engine, test::Ramp(100)};
 	voice.setLoop(true, -50, 500);
 	voice.play(0.0);
-	const std::vector<int64> heard = Heard(1000);
+	const std::vector<int64> heard = TestFixture::Heard(1000);
 	for (size_t i = 0; i < heard.size(); ++i)
 	{
 		ASSERT_EQ(heard[i], static_cast<int64>(i % 100)) << i;

@@ -1,7 +1,6 @@
 #pragma once
 // kernel32 library loading over a built-in table of modules: system libraries are not files on Linux.
-// Modules without a Linux counterpart (the HLSL compiler, shcore, XAudio2 2.7) are absent, so callers take
-// their own fallbacks.
+// Modules without a Linux counterpart (the HLSL compiler, shcore) are absent, so callers take their own fallbacks.
 #include <string_view>
 #include "platform/Windows.hpp"
 

@@ -57,6 +57,8 @@ namespace
 	{
 	public:
 		explicit MemoryBuffer(const DWORD maxLength) : m_bytes(maxLength) {}
+		// Holding a copy of the bytes, which it is made from in one pass.
+		MemoryBuffer(const BYTE* bytes, const DWORD length) : m_bytes(bytes, bytes + length), m_length{length} {}
 		HRESULT QueryInterface(REFIID riid, void** object) override { return queryAs<IMFMediaBuffer>(riid, object); }
 		HRESULT Lock(BYTE** data, DWORD* maxLength, DWORD* currentLength) override
 		{
@@ -85,7 +87,6 @@ namespace
 			*length = m_length;
 			return S_OK;
 		}
-		void setLength(const DWORD length) noexcept { m_length = std::min<DWORD>(length, static_cast<DWORD>(m_bytes.size())); }
 
 	private:
 		std::vector<BYTE> m_bytes;
@@ -210,11 +211,7 @@ namespace orb::platform
 	// A sample holding the bytes in one buffer (the source reader's output).
 	HRESULT MakeSample(const void* bytes, const DWORD length, IMFSample** out)
 	{
-		auto* buffer = new MemoryBuffer(length);
-		BYTE* data = nullptr;
-		buffer->Lock(&data, nullptr, nullptr);
-		std::memcpy(data, bytes, length);
-		buffer->setLength(length);
+		auto* buffer = new MemoryBuffer(static_cast<const BYTE*>(bytes), length);
 		auto* sample = new Sample();
 		sample->m_buffer.Attach(buffer);
 		return Give<IMFSample>(sample, out);

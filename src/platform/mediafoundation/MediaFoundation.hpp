@@ -3,13 +3,16 @@
 // engine calls, and the exports of mfplat, mf and mfreadwrite. The source reader decodes with FFmpeg libraries
 // opened at its first use; without them it cannot be made, as on a system with no MP3/AAC decoder. Its reads go
 // through the caller's IMFByteStream (BeginRead, callback, EndRead); every frame it returns is converted to the
-// type it reported, at most two channels.
+// type it reported, at most two channels. It names the stream's own coding (the native type) and the duration
+// the container gives.
 #include "platform/ComBase.hpp"
 
 using QWORD = std::uint64_t;
 using LONGLONG = std::int64_t;
 using UINT32 = std::uint32_t;
 using REFGUID = const GUID&;
+using ULONGLONG = std::uint64_t;
+using VARTYPE = std::uint16_t;
 
 inline constexpr ULONG MF_VERSION = 0x20070;
 inline constexpr DWORD MFSTARTUP_FULL = 0;
@@ -19,10 +22,12 @@ inline constexpr HRESULT MF_E_INVALIDMEDIATYPE = static_cast<HRESULT>(0xC00D36B4
 inline constexpr HRESULT MF_E_INVALIDSTREAMNUMBER = static_cast<HRESULT>(0xC00D36B3u);
 inline constexpr HRESULT MF_E_UNSUPPORTED_BYTESTREAM_TYPE = static_cast<HRESULT>(0xC00D36C4u);
 inline constexpr HRESULT MF_E_BAD_STARTUP_VERSION = static_cast<HRESULT>(0xC00D36E3u);
+inline constexpr HRESULT MF_E_NO_MORE_TYPES = static_cast<HRESULT>(0xC00D36B9u);
 
 inline constexpr DWORD MFBYTESTREAM_IS_READABLE = 0x1;
 inline constexpr DWORD MFBYTESTREAM_IS_SEEKABLE = 0x4;
-enum MFBYTESTREAM_SEEK_ORIGIN
+// A fixed type, so that an origin other than the two (which Seek refuses) is still a value of it.
+enum MFBYTESTREAM_SEEK_ORIGIN : int
 {
 	msoBegin = 0,
 	msoCurrent = 1,
@@ -30,6 +35,7 @@ enum MFBYTESTREAM_SEEK_ORIGIN
 
 inline constexpr DWORD MF_SOURCE_READER_FIRST_AUDIO_STREAM = 0xFFFFFFFD;
 inline constexpr DWORD MF_SOURCE_READER_ALL_STREAMS = 0xFFFFFFFE;
+inline constexpr DWORD MF_SOURCE_READER_MEDIASOURCE = 0xFFFFFFFF;
 inline constexpr DWORD MF_SOURCE_READERF_ERROR = 0x1;
 inline constexpr DWORD MF_SOURCE_READERF_ENDOFSTREAM = 0x2;
 inline constexpr DWORD MF_SOURCE_READERF_CURRENTMEDIATYPECHANGED = 0x20;
@@ -42,10 +48,35 @@ inline constexpr GUID MF_MT_AUDIO_NUM_CHANNELS = ORB_MF_GUID(3);
 inline constexpr GUID MF_MT_AUDIO_SAMPLES_PER_SECOND = ORB_MF_GUID(4);
 inline constexpr GUID MF_MT_AUDIO_BITS_PER_SAMPLE = ORB_MF_GUID(5);
 inline constexpr GUID MF_MT_AUDIO_BLOCK_ALIGNMENT = ORB_MF_GUID(6);
+inline constexpr GUID MF_PD_DURATION = ORB_MF_GUID(7);
 inline constexpr GUID MFMediaType_Audio = ORB_MF_GUID(100);
 inline constexpr GUID MFAudioFormat_Float = ORB_MF_GUID(101);
 inline constexpr GUID MFAudioFormat_PCM = ORB_MF_GUID(102);
+inline constexpr GUID MFAudioFormat_MP3 = ORB_MF_GUID(103);
+inline constexpr GUID MFAudioFormat_AAC = ORB_MF_GUID(104);
+inline constexpr GUID MFAudioFormat_MPEG = ORB_MF_GUID(105);
+inline constexpr GUID MFAudioFormat_FLAC = ORB_MF_GUID(106);
 #undef ORB_MF_GUID
+
+// A typed value; the layer only hands out 64-bit unsigned ones, which own nothing.
+inline constexpr VARTYPE VT_EMPTY = 0;
+inline constexpr VARTYPE VT_UI8 = 21;
+struct PROPVARIANT
+{
+	VARTYPE vt;
+	WORD wReserved1, wReserved2, wReserved3;
+	union
+	{
+		ULONGLONG uhVal;
+		LONGLONG hVal;
+	};
+};
+inline void PropVariantInit(PROPVARIANT* value) { std::memset(value, 0, sizeof(PROPVARIANT)); }
+inline HRESULT PropVariantClear(PROPVARIANT* value)
+{
+	PropVariantInit(value);
+	return S_OK;
+}
 
 struct IMFAsyncResult;
 
@@ -118,10 +149,14 @@ struct IMFSourceReader : IUnknown
 {
 	ORB_DECLARE_IID(IMFSourceReader, 0x307)
 	virtual HRESULT SetStreamSelection(DWORD stream, BOOL selected) = 0;
+	// The stream's own coding (MF_MT_SUBTYPE, channels, rate); index 0 only.
+	virtual HRESULT GetNativeMediaType(DWORD stream, DWORD typeIndex, IMFMediaType** type) = 0;
 	virtual HRESULT SetCurrentMediaType(DWORD stream, DWORD* reserved, IMFMediaType* type) = 0;
 	virtual HRESULT GetCurrentMediaType(DWORD stream, IMFMediaType** type) = 0;
 	virtual HRESULT ReadSample(DWORD stream, DWORD controlFlags, DWORD* actualStream, DWORD* streamFlags,
 	                           LONGLONG* timestamp, IMFSample** sample) = 0;
+	// MF_PD_DURATION of MF_SOURCE_READER_MEDIASOURCE (VT_UI8, 100-ns units) when the container gives one.
+	virtual HRESULT GetPresentationAttribute(DWORD stream, REFGUID key, PROPVARIANT* value) = 0;
 };
 
 // The 22 exports; those the engine only looks up answer E_NOTIMPL.

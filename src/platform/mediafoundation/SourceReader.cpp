@@ -1,6 +1,7 @@
 // The source reader: libavformat reading through the caller's IMFByteStream, libavcodec decoding the first audio
 // stream, libswresample turning every frame into float samples of the reported type (the stream's rate; mono kept,
-// anything wider downmixed to stereo), so a stream whose format changes midway decodes whole.
+// anything wider downmixed to stereo), so a stream whose format changes midway decodes whole. The native type
+// names the stream's coding; the duration is the container's (FFmpeg's, from the header or the bit rate).
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
@@ -20,6 +21,39 @@ namespace
 	using orb::platform::FFmpeg;
 
 	constexpr int IOBufferSize = 64 * 1024;
+
+	// The coding of a stream as Media Foundation names it; a coding it has no name for gets one of our own.
+	GUID NativeSubtype(const AVCodecID codec)
+	{
+		switch (codec)
+		{
+		case AV_CODEC_ID_MP3:
+			return MFAudioFormat_MP3;
+		case AV_CODEC_ID_AAC:
+		case AV_CODEC_ID_AAC_LATM:
+			return MFAudioFormat_AAC;
+		case AV_CODEC_ID_MP1:
+		case AV_CODEC_ID_MP2:
+			return MFAudioFormat_MPEG;
+		case AV_CODEC_ID_FLAC:
+			return MFAudioFormat_FLAC;
+		default:
+			GUID other = MFAudioFormat_Float;
+			other.Data1 = 0x0B0A2000u + static_cast<std::uint32_t>(codec);
+			return other;
+		}
+	}
+
+	// 100-ns units from a count of time-base units; -1 when unknown or beyond any real stream.
+	LONGLONG Duration100ns(const int64_t count, const AVRational unit)
+	{
+		if (count == AV_NOPTS_VALUE || count <= 0 || unit.num <= 0 || unit.den <= 0)
+		{
+			return -1;
+		}
+		const double seconds = static_cast<double>(count) * unit.num / unit.den;
+		return (seconds < 1e9) ? static_cast<LONGLONG>(seconds * 1e7) : -1;
+	}
 	// A read the byte stream never completes ends the decode instead of blocking it for ever.
 	constexpr auto ReadTimeout = std::chrono::seconds{60};
 
@@ -122,6 +156,14 @@ namespace
 			}
 			m_rate = m_codec->sample_rate;
 			m_channels = (channels == 1) ? 1 : 2;
+			m_nativeChannels = channels;
+			const AVStream* audio = m_format->streams[m_streamIndex];
+			m_subtype = NativeSubtype(audio->codecpar->codec_id);
+			m_duration = Duration100ns(audio->duration, audio->time_base);
+			if (m_duration < 0)
+			{
+				m_duration = Duration100ns(m_format->duration, AVRational{1, AV_TIME_BASE});
+			}
 			return S_OK;
 		}
 
@@ -135,6 +177,23 @@ namespace
 				return S_OK;
 			}
 			return (stream < m_format->nb_streams) ? S_OK : MF_E_INVALIDSTREAMNUMBER;
+		}
+
+		HRESULT GetNativeMediaType(const DWORD stream, const DWORD typeIndex, IMFMediaType** type) override
+		{
+			if (!isAudio(stream))
+			{
+				return MF_E_INVALIDSTREAMNUMBER;
+			}
+			if (!type)
+			{
+				return E_POINTER;
+			}
+			if (typeIndex != 0)
+			{
+				return MF_E_NO_MORE_TYPES;
+			}
+			return makeType(m_subtype, m_nativeChannels, type);
 		}
 
 		HRESULT SetCurrentMediaType(const DWORD stream, DWORD*, IMFMediaType* type) override
@@ -166,20 +225,7 @@ namespace
 			{
 				return E_POINTER;
 			}
-			ComPtr<IMFMediaType> made;
-			if (const HRESULT hr = MFCreateMediaType(made.GetAddressOf()); FAILED(hr))
-			{
-				return hr;
-			}
-			made->SetGUID(MF_MT_MAJOR_TYPE, MFMediaType_Audio);
-			made->SetGUID(MF_MT_SUBTYPE, MFAudioFormat_Float);
-			made->SetUINT32(MF_MT_AUDIO_NUM_CHANNELS, static_cast<UINT32>(m_channels));
-			made->SetUINT32(MF_MT_AUDIO_SAMPLES_PER_SECOND, static_cast<UINT32>(m_rate));
-			made->SetUINT32(MF_MT_AUDIO_BITS_PER_SAMPLE, 32);
-			made->SetUINT32(MF_MT_AUDIO_BLOCK_ALIGNMENT, static_cast<UINT32>(4 * m_channels));
-			*type = made.Get();
-			made->AddRef();
-			return S_OK;
+			return makeType(MFAudioFormat_Float, m_channels, type);
 		}
 
 		HRESULT ReadSample(const DWORD stream, DWORD, DWORD* actualStream, DWORD* streamFlags, LONGLONG* timestamp,
@@ -223,7 +269,49 @@ namespace
 			return hr;
 		}
 
+		HRESULT GetPresentationAttribute(const DWORD stream, REFGUID key, PROPVARIANT* value) override
+		{
+			if (stream != MF_SOURCE_READER_MEDIASOURCE && !isAudio(stream))
+			{
+				return MF_E_INVALIDSTREAMNUMBER;
+			}
+			if (!value)
+			{
+				return E_POINTER;
+			}
+			if (stream != MF_SOURCE_READER_MEDIASOURCE || !(key == MF_PD_DURATION) || m_duration < 0)
+			{
+				return MF_E_ATTRIBUTENOTFOUND;
+			}
+			PropVariantInit(value);
+			value->vt = VT_UI8;
+			value->uhVal = static_cast<ULONGLONG>(m_duration);
+			return S_OK;
+		}
+
 	private:
+		// An audio type of the stream's rate: float output, or the stream's own coding.
+		HRESULT makeType(REFGUID subtype, const int channels, IMFMediaType** type) const
+		{
+			ComPtr<IMFMediaType> made;
+			if (const HRESULT hr = MFCreateMediaType(made.GetAddressOf()); FAILED(hr))
+			{
+				return hr;
+			}
+			made->SetGUID(MF_MT_MAJOR_TYPE, MFMediaType_Audio);
+			made->SetGUID(MF_MT_SUBTYPE, subtype);
+			made->SetUINT32(MF_MT_AUDIO_NUM_CHANNELS, static_cast<UINT32>(channels));
+			made->SetUINT32(MF_MT_AUDIO_SAMPLES_PER_SECOND, static_cast<UINT32>(m_rate));
+			if (subtype == MFAudioFormat_Float)
+			{
+				made->SetUINT32(MF_MT_AUDIO_BITS_PER_SAMPLE, 32);
+				made->SetUINT32(MF_MT_AUDIO_BLOCK_ALIGNMENT, static_cast<UINT32>(4 * channels));
+			}
+			*type = made.Get();
+			made->AddRef();
+			return S_OK;
+		}
+
 		[[nodiscard]] bool isAudio(const DWORD stream) const noexcept
 		{
 			return stream == MF_SOURCE_READER_FIRST_AUDIO_STREAM || stream == static_cast<DWORD>(m_streamIndex);
@@ -405,6 +493,9 @@ namespace
 		int m_streamIndex = -1;
 		int m_rate = 0;
 		int m_channels = 0;
+		int m_nativeChannels = 0;
+		GUID m_subtype{};
+		LONGLONG m_duration = -1;
 		bool m_selected = true;
 		bool m_inputEnded = false;
 		bool m_flushSent = false;

@@ -2,6 +2,7 @@
 #include <cstdlib>
 #include "platform/comdlg32/FileDialog.hpp"
 #include "platform/sapi/Sapi.hpp"
+#include "platform/xaudio2/XAudio2_7.hpp"
 
 namespace
 {
@@ -17,6 +18,7 @@ namespace
 	    {&CLSID_FileSaveDialog, &orb::platform::CreateFileSaveDialog},
 	    {&CLSID_SpVoice, &orb::platform::CreateSpVoice},
 	    {&CLSID_SpObjectTokenCategory, &orb::platform::CreateSpObjectTokenCategory},
+	    {&xaudio2_7::CLSID_XAudio2, &orb::platform::CreateXAudio2_7},
 	};
 } // namespace
 

@@ -1,6 +1,6 @@
 #pragma once
 // ole32 object creation and task memory. CoCreateInstance knows the classes the layer implements (the
-// common file dialogs, the speech voice and its token categories); any other class (XAudio2 2.7 among them) is not
+// common file dialogs, the speech voice and its token categories, the XAudio2 2.7 engine); any other class is not
 // registered, and callers take their own fallbacks.
 #include <cstddef>
 #include "platform/ComBase.hpp"

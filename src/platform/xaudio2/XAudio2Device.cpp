@@ -91,6 +91,8 @@ namespace orb::platform::xaudio2
 		return true;
 	}
 
+	bool DeviceMarkedAbsent() { return TheDevice().absent; }
+
 	void ReleaseDevice()
 	{
 		Device& d = TheDevice();

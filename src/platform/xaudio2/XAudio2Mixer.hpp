@@ -108,6 +108,8 @@ namespace orb::platform::xaudio2
 	std::vector<SourceVoice*>& Voices();
 	// Reference-counted device: false when it cannot be opened.
 	bool AcquireDevice();
+	// A test has taken the device away (SetAudioDeviceAbsent).
+	bool DeviceMarkedAbsent();
 	void ReleaseDevice();
 	// One pass: frames (≤ one period) of interleaved stereo written to out.
 	void RunPass(float* out, UINT32 frames);

@@ -1,9 +1,12 @@
 // A whole-engine program that plays, one after another with silence between them: a 1 s ramp, the ramp at volume
 // (0.5, 0.25), the ramp an octave up, a tone fading in over 1 s, a looped ramp, three one-shots and the null sound.
 // Its test finds each of them in the device's output. Ramp sample i holds (i + 1) / 2^20 left and its negative
-// right.
+// right. With ORBTEST_WITHOUT_XAUDIO2_8=1 it runs as on a system without "xaudio2_8.dll".
 #include <Orbak.hpp>
 #include <chrono>
+#include "audio/CAudio_X27.hpp"
+#include "audio/CAudio_X28.hpp"
+#include "platform/kernel32/Modules.hpp"
 #include "runtime/EngineContext.hpp"
 #include "support/ProgramIO.hpp"
 #include "support/ProgramLoop.hpp"
@@ -15,6 +18,18 @@ using orbtest::UpdateUntil;
 
 namespace
 {
+	// Before the engine's audio factory looks for the module.
+	[[maybe_unused]] const bool g_moduleTaken = [] {
+		const bool absent = orbtest::Env("ORBTEST_WITHOUT_XAUDIO2_8") == "1";
+		platform::SetModuleAbsent("xaudio2_8.dll", absent);
+		return absent;
+	}();
+
+	std::string Version(IOrbakAudio* audio)
+	{
+		return dynamic_cast<CAudio_X28*>(audio) ? "2.8" : dynamic_cast<CAudio_X27*>(audio) ? "2.7" : "none";
+	}
+
 	Wave Ramp(const uint64 count)
 	{
 		Wave wave{count, 48000};
@@ -35,7 +50,8 @@ namespace
 
 void Main()
 {
-	Say("backend " + std::string{detail::Engine<IOrbakAudio>()->hasAudioDevice() ? "device" : "silent"});
+	IOrbakAudio* backend = detail::Engine<IOrbakAudio>();
+	Say("backend " + std::string{backend->hasAudioDevice() ? "device" : "silent"} + " on XAudio2 " + Version(backend));
 	bool ok = Hold(0.2);
 
 	const Audio plain{Ramp(48000)};

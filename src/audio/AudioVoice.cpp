@@ -1,4 +1,4 @@
-#include "AudioVoice_X28.hpp"
+#include "AudioVoice.hpp"
 #include <algorithm>
 #include <cmath>
 #include "foundation/Time.hpp"
@@ -20,7 +20,7 @@ namespace orb::detail
 			return {WAVE_FORMAT_IEEE_FLOAT, 2, rate, rate * 8, 8, 32, 0};
 		}
 
-		void DestroyPlatformVoice(IXAudio2SourceVoice* voice)
+		template <class Voice> void DestroyPlatformVoice(Voice* voice)
 		{
 			if (voice)
 			{
@@ -45,7 +45,7 @@ namespace orb::detail
 
 	void FadeClock::SetTimeSourceForTest(int64 (*source)()) { g_fadeTimeSource = source; }
 
-	void VoiceStream_X28::resetState()
+	template <class X> void VoiceStream<X>::resetState()
 	{
 		started = false;
 		paused = false;
@@ -63,9 +63,9 @@ namespace orb::detail
 		maxSpeed = 2.0;
 	}
 
-	void VoiceStream_X28::applyVolumes()
+	template <class X> void VoiceStream<X>::applyVolumes()
 	{
-		if (IXAudio2SourceVoice* v = voice)
+		if (SourceVoice* v = voice)
 		{
 			const float volumes[2] = {static_cast<float>(volumeLeft * fadeFactor),
 			                          static_cast<float>(volumeRight * fadeFactor)};
@@ -73,19 +73,20 @@ namespace orb::detail
 		}
 	}
 
-	int64 VoiceStream_X28::playedSamples() const
+	template <class X> int64 VoiceStream<X>::playedSamples() const
 	{
-		IXAudio2SourceVoice* v = voice;
+		SourceVoice* v = voice;
 		if (!v)
 		{
 			return 0;
 		}
 		XAUDIO2_VOICE_STATE state{};
-		v->GetState(&state, 0);
+		X::GetState(v, &state);
 		return static_cast<int64>(state.SamplesPlayed);
 	}
 
-	void VoiceStream_X28::submit(IXAudio2SourceVoice* v, const int64 begin, const int64 count, const bool endOfStream)
+	template <class X>
+	void VoiceStream<X>::submit(SourceVoice* v, const int64 begin, const int64 count, const bool endOfStream)
 	{
 		XAUDIO2_BUFFER buffer{};
 		buffer.Flags = endOfStream ? XAUDIO2_END_OF_STREAM : 0;
@@ -97,7 +98,7 @@ namespace orb::detail
 		readPos += count;
 	}
 
-	void VoiceStream_X28::wrap(const int64 begin)
+	template <class X> void VoiceStream<X>::wrap(const int64 begin)
 	{
 		++loopCount;
 		totalAtLoop = totalQueued.load();
@@ -105,16 +106,16 @@ namespace orb::detail
 		positionBase = 0;
 	}
 
-	void VoiceStream_X28::OnVoiceProcessingPassStart(const UINT32 bytesRequired)
+	template <class X> void VoiceStream<X>::OnVoiceProcessingPassStart(const UINT32 bytesRequired)
 	{
 		// The voice calling is alive until this returns, even while the locked side swaps in a new one.
-		IXAudio2SourceVoice* v = voice;
+		SourceVoice* v = voice;
 		if (!v)
 		{
 			return;
 		}
 		XAUDIO2_VOICE_STATE state{};
-		v->GetState(&state, 0);
+		X::GetState(v, &state);
 		const auto played = static_cast<int64>(state.SamplesPlayed);
 		const int64 target = wave->samplingRate() / 30;
 		const int64 queued = totalQueued - played;
@@ -165,9 +166,9 @@ namespace orb::detail
 		}
 	}
 
-	void VoiceStream_X28::OnStreamEnd()
+	template <class X> void VoiceStream<X>::OnStreamEnd()
 	{
-		IXAudio2SourceVoice* v = voice;
+		SourceVoice* v = voice;
 		if (v)
 		{
 			v->Stop(0, XAUDIO2_COMMIT_NOW);
@@ -181,10 +182,11 @@ namespace orb::detail
 		}
 	}
 
-	SimpleVoice_X28::~SimpleVoice_X28() { DestroyPlatformVoice(m_voice); }
+	template <class X> SimpleVoice<X>::~SimpleVoice() { DestroyPlatformVoice(m_voice); }
 
-	AudioVoice_X28::AudioVoice_X28(IXAudio2* engine, Wave&& wave, const Optional<std::pair<int64, int64>>& loop,
-	                               const double maxSpeed)
+	template <class X>
+	AudioVoice<X>::AudioVoice(Engine* engine, Wave&& wave, const Optional<std::pair<int64, int64>>& loop,
+	                          const double maxSpeed)
 	    : m_engine{engine}, m_wave{std::move(wave)}, m_stream{engine, &m_wave}
 	{
 		if (loop)
@@ -196,21 +198,28 @@ namespace orb::detail
 		m_stream.maxSpeed = maxSpeed;
 		if (!m_wave.isEmpty() && makeSourceVoice())
 		{
-			m_shots.reserve(MaxOneShots + 1);
+			if constexpr (X::ReservesOneShots)
+			{
+				m_shots.reserve(MaxOneShots + 1);
+			}
 			m_valid = true;
 		}
 	}
 
-	AudioVoice_X28::~AudioVoice_X28()
+	template <class X> AudioVoice<X>::~AudioVoice()
 	{
+		if constexpr (X::DestroysStreamFirst)
+		{
+			destroySourceVoice();
+		}
 		m_shots.clear();
 		destroySourceVoice();
 	}
 
-	bool AudioVoice_X28::makeSourceVoice()
+	template <class X> bool AudioVoice<X>::makeSourceVoice()
 	{
 		const WAVEFORMATEX format = FloatStereo(m_wave.samplingRate());
-		IXAudio2SourceVoice* voice = nullptr;
+		SourceVoice* voice = nullptr;
 		if (!m_engine || m_engine->CreateSourceVoice(&voice, &format, 0, static_cast<float>(m_stream.maxSpeed.load()),
 		                                             &m_stream, nullptr, nullptr) < 0)
 		{
@@ -224,9 +233,12 @@ namespace orb::detail
 		return true;
 	}
 
-	void AudioVoice_X28::destroySourceVoice() { DestroyPlatformVoice(m_stream.voice.exchange(nullptr)); }
+	template <class X> void AudioVoice<X>::destroySourceVoice()
+	{
+		DestroyPlatformVoice(m_stream.voice.exchange(nullptr));
+	}
 
-	void AudioVoice_X28::start()
+	template <class X> void AudioVoice<X>::start()
 	{
 		if (m_stream.started && !m_stream.paused)
 		{
@@ -235,27 +247,27 @@ namespace orb::detail
 		m_stream.started = true;
 		m_stream.paused = false;
 		m_stream.ended = false;
-		IXAudio2SourceVoice* voice = m_stream.voice;
+		SourceVoice* voice = m_stream.voice;
 		if (!voice || voice->Start(0, XAUDIO2_COMMIT_NOW) < 0)
 		{
 			m_stream.started = false;
 		}
 	}
 
-	void AudioVoice_X28::pauseSourceVoice()
+	template <class X> void AudioVoice<X>::pauseSourceVoice()
 	{
 		if (!m_stream.started)
 		{
 			return;
 		}
-		if (IXAudio2SourceVoice* voice = m_stream.voice)
+		if (SourceVoice* voice = m_stream.voice)
 		{
 			voice->Stop(0, XAUDIO2_COMMIT_NOW);
 		}
 		m_stream.paused = true;
 	}
 
-	void AudioVoice_X28::resetSourceVoice()
+	template <class X> void AudioVoice<X>::resetSourceVoice()
 	{
 		if (!m_stream.started)
 		{
@@ -265,7 +277,7 @@ namespace orb::detail
 		m_valid = makeSourceVoice();
 	}
 
-	void AudioVoice_X28::setGain(const double gain)
+	template <class X> void AudioVoice<X>::setGain(const double gain)
 	{
 		if (gain != m_fadeGain)
 		{
@@ -275,7 +287,7 @@ namespace orb::detail
 		}
 	}
 
-	void AudioVoice_X28::moveTo(int64 pos)
+	template <class X> void AudioVoice<X>::moveTo(int64 pos)
 	{
 		if (m_stream.loop)
 		{
@@ -288,7 +300,7 @@ namespace orb::detail
 		m_stream.streamStart = pos;
 	}
 
-	bool AudioVoice_X28::request(const VoiceMode mode, const double fadeSeconds)
+	template <class X> bool AudioVoice<X>::request(const VoiceMode mode, const double fadeSeconds)
 	{
 		if ((IsPlayMode(mode) && IsPlayMode(m_mode) && m_phase == VoicePhase::Done) ||
 		    (IsPauseMode(mode) && IsPauseMode(m_mode)))
@@ -303,25 +315,25 @@ namespace orb::detail
 		return true;
 	}
 
-	bool AudioVoice_X28::play(double fadeSeconds)
+	template <class X> bool AudioVoice<X>::play(double fadeSeconds)
 	{
 		fadeSeconds = FadeSeconds(fadeSeconds);
 		return request(fadeSeconds > 0.0 ? VoiceMode::PlayFade : VoiceMode::Play, fadeSeconds);
 	}
 
-	void AudioVoice_X28::pause(double fadeSeconds)
+	template <class X> void AudioVoice<X>::pause(double fadeSeconds)
 	{
 		fadeSeconds = FadeSeconds(fadeSeconds);
 		request(fadeSeconds > 0.0 ? VoiceMode::PauseFade : VoiceMode::Pause, fadeSeconds);
 	}
 
-	void AudioVoice_X28::stop(double fadeSeconds)
+	template <class X> void AudioVoice<X>::stop(double fadeSeconds)
 	{
 		fadeSeconds = FadeSeconds(fadeSeconds);
 		request(fadeSeconds > 0.0 ? VoiceMode::StopFade : VoiceMode::Stop, fadeSeconds);
 	}
 
-	void AudioVoice_X28::update()
+	template <class X> void AudioVoice<X>::update()
 	{
 		const auto elapsed = [this] { return static_cast<double>(m_fadeClock.us()) / 1e6; };
 		const double T = std::max(m_fadeSeconds, 0.000001);
@@ -407,7 +419,7 @@ namespace orb::detail
 		}
 	}
 
-	void AudioVoice_X28::setLoop(const bool loop, const int64 loopBegin, const int64 loopEnd)
+	template <class X> void AudioVoice<X>::setLoop(const bool loop, const int64 loopBegin, const int64 loopEnd)
 	{
 		if (loop)
 		{
@@ -422,7 +434,7 @@ namespace orb::detail
 		}
 	}
 
-	Optional<std::pair<int64, int64>> AudioVoice_X28::getLoop() const
+	template <class X> Optional<std::pair<int64, int64>> AudioVoice<X>::getLoop() const
 	{
 		if (!m_stream.loop)
 		{
@@ -431,7 +443,7 @@ namespace orb::detail
 		return std::pair<int64, int64>{m_stream.loopBegin, m_stream.loopEnd};
 	}
 
-	void AudioVoice_X28::setVolume(const double left, const double right)
+	template <class X> void AudioVoice<X>::setVolume(const double left, const double right)
 	{
 		// One NaN would silence or poison the mix: it counts as 0.
 		m_stream.volumeLeft = std::isnan(left) ? 0.0 : left;
@@ -439,19 +451,22 @@ namespace orb::detail
 		m_stream.applyVolumes();
 	}
 
-	std::pair<double, double> AudioVoice_X28::getVolume() const { return {m_stream.volumeLeft, m_stream.volumeRight}; }
+	template <class X> std::pair<double, double> AudioVoice<X>::getVolume() const
+	{
+		return {m_stream.volumeLeft, m_stream.volumeRight};
+	}
 
-	void AudioVoice_X28::setSpeed(double speed)
+	template <class X> void AudioVoice<X>::setSpeed(double speed)
 	{
 		speed = std::isnan(speed) ? MinSpeed : std::clamp(speed, MinSpeed, m_stream.maxSpeed.load());
 		m_stream.speed = speed;
-		if (IXAudio2SourceVoice* voice = m_stream.voice)
+		if (SourceVoice* voice = m_stream.voice)
 		{
 			voice->SetFrequencyRatio(static_cast<float>(speed), XAUDIO2_COMMIT_NOW);
 		}
 	}
 
-	int64 AudioVoice_X28::posSample() const
+	template <class X> int64 AudioVoice<X>::posSample() const
 	{
 		// The queue runs from streamStart to the loop end, then round the loop: follow it by the samples played.
 		// (Counting from the last wrap would go wrong whenever more than one loop is queued ahead.)
@@ -465,7 +480,7 @@ namespace orb::detail
 		return begin + (p - end) % (end - begin);
 	}
 
-	void AudioVoice_X28::setPosSample(const int64 pos)
+	template <class X> void AudioVoice<X>::setPosSample(const int64 pos)
 	{
 		const VoiceMode resume = (!m_stream.started || m_stream.paused) ? VoiceMode::Stop : m_mode;
 		request(VoiceMode::Stop, 0.0);
@@ -473,7 +488,7 @@ namespace orb::detail
 		request(resume, 0.0);
 	}
 
-	void AudioVoice_X28::playOneShot(double volume, double pitch)
+	template <class X> void AudioVoice<X>::playOneShot(double volume, double pitch)
 	{
 		volume = std::isnan(volume) ? 0.0 : volume;
 		pitch = std::isnan(pitch) ? MinSpeed : std::clamp(pitch, MinSpeed, double{XAUDIO2_MAX_FREQ_RATIO});
@@ -482,7 +497,7 @@ namespace orb::detail
 			m_shots.erase(m_shots.begin());
 		}
 		const WAVEFORMATEX format = FloatStereo(m_wave.samplingRate());
-		IXAudio2SourceVoice* voice = nullptr;
+		SourceVoice* voice = nullptr;
 		// One buffer holds the whole Wave: a Wave beyond its byte count cannot be a one-shot.
 		if (m_wave.isEmpty() || m_wave.samples() > 0xFFFFFFFFu / 8 || !m_engine ||
 		    m_engine->CreateSourceVoice(&voice, &format, 0, static_cast<float>(std::max(pitch, 1.0)), nullptr,
@@ -490,7 +505,7 @@ namespace orb::detail
 		{
 			return;
 		}
-		auto shot = std::make_shared<SimpleVoice_X28>(voice);
+		auto shot = std::make_shared<SimpleVoice<X>>(voice);
 		XAUDIO2_BUFFER buffer{};
 		buffer.Flags = XAUDIO2_END_OF_STREAM;
 		buffer.AudioBytes = static_cast<UINT32>(m_wave.samples() * 8);
@@ -507,4 +522,11 @@ namespace orb::detail
 		voice->Start(0, XAUDIO2_COMMIT_NOW);
 		m_shots.push_back(std::move(shot));
 	}
+
+	template class VoiceStream<XAudio28>;
+	template class VoiceStream<XAudio27>;
+	template class SimpleVoice<XAudio28>;
+	template class SimpleVoice<XAudio27>;
+	template class AudioVoice<XAudio28>;
+	template class AudioVoice<XAudio27>;
 } // namespace orb::detail

@@ -1,13 +1,14 @@
 #pragma once
-// One sound of the XAudio2 back-end: its Wave, the streaming source voice fed in place from the Wave by the
-// stream's callbacks, the fade state machine the worker advances, and up to 31 one-shot voices.
+// One sound of an XAudio2 back-end (AudioVoice_X28, AudioVoice_X27: one template over the version): its Wave, the
+// streaming source voice fed in place from the Wave by the stream's callbacks, the fade state machine the worker
+// advances, and up to 31 one-shot voices.
 // Every operation but the two callbacks runs under the back-end's voice lock; the callbacks run on the platform's
 // audio thread without it, so the fields they share are atomics.
 #include <atomic>
 #include <memory>
 #include "Wave.hpp"
 #include "foundation/Optional.hpp"
-#include "platform/xaudio2/XAudio2.hpp"
+#include "XAudio2Versions.hpp"
 
 namespace orb::detail
 {
@@ -45,10 +46,13 @@ namespace orb::detail
 		Ended,
 	};
 
-	class VoiceStream_X28 final : public IXAudio2VoiceCallback
+	template <class X> class VoiceStream final : public IXAudio2VoiceCallback
 	{
 	public:
-		VoiceStream_X28(IXAudio2* engine, const Wave* wave) : engine{engine}, wave{wave}, chunkLimit{wave->samplingRate()} {}
+		using Engine = typename X::Engine;
+		using SourceVoice = typename X::SourceVoice;
+
+		VoiceStream(Engine* engine, const Wave* wave) : engine{engine}, wave{wave}, chunkLimit{wave->samplingRate()} {}
 
 		void OnVoiceProcessingPassStart(UINT32 bytesRequired) override;
 		void OnVoiceProcessingPassEnd() override {}
@@ -63,13 +67,13 @@ namespace orb::detail
 		void applyVolumes();
 		[[nodiscard]] int64 playedSamples() const;
 
-		IXAudio2* engine;
+		Engine* engine;
 		const Wave* wave;
 		const int64 chunkLimit;
 		std::atomic<bool> loop{false};
 		std::atomic<int64> loopBegin{0};
 		std::atomic<int64> loopEnd{0};
-		std::atomic<IXAudio2SourceVoice*> voice{nullptr};
+		std::atomic<SourceVoice*> voice{nullptr};
 		std::atomic<int64> totalQueued{0};
 		std::atomic<int64> positionBase{0};
 		std::atomic<int64> totalAtLoop{0};
@@ -87,33 +91,35 @@ namespace orb::detail
 		std::atomic<bool> ended{false};
 
 	private:
-		void submit(IXAudio2SourceVoice* v, int64 begin, int64 count, bool endOfStream);
+		void submit(SourceVoice* v, int64 begin, int64 count, bool endOfStream);
 		void wrap(int64 begin);
 	};
 
-	class SimpleVoice_X28
+	template <class X> class SimpleVoice
 	{
 	public:
-		explicit SimpleVoice_X28(IXAudio2SourceVoice* voice) noexcept : m_voice{voice} {}
-		SimpleVoice_X28(const SimpleVoice_X28&) = delete;
-		SimpleVoice_X28& operator=(const SimpleVoice_X28&) = delete;
-		~SimpleVoice_X28();
+		explicit SimpleVoice(typename X::SourceVoice* voice) noexcept : m_voice{voice} {}
+		SimpleVoice(const SimpleVoice&) = delete;
+		SimpleVoice& operator=(const SimpleVoice&) = delete;
+		~SimpleVoice();
 
 	private:
-		IXAudio2SourceVoice* m_voice;
+		typename X::SourceVoice* m_voice;
 	};
 
-	class AudioVoice_X28
+	template <class X> class AudioVoice
 	{
 	public:
+		using Engine = typename X::Engine;
+		using SourceVoice = typename X::SourceVoice;
 		static constexpr double MinSpeed = 1.0 / 1024.0;
 		static constexpr size_t MaxOneShots = 31;
 
-		AudioVoice_X28(IXAudio2* engine, Wave&& wave, const Optional<std::pair<int64, int64>>& loop = none,
-		               double maxSpeed = 2.0);
-		AudioVoice_X28(const AudioVoice_X28&) = delete;
-		AudioVoice_X28& operator=(const AudioVoice_X28&) = delete;
-		~AudioVoice_X28();
+		AudioVoice(Engine* engine, Wave&& wave, const Optional<std::pair<int64, int64>>& loop = none,
+		           double maxSpeed = 2.0);
+		AudioVoice(const AudioVoice&) = delete;
+		AudioVoice& operator=(const AudioVoice&) = delete;
+		~AudioVoice();
 
 		[[nodiscard]] bool isValid() const noexcept { return m_valid; }
 		[[nodiscard]] const Wave& wave() const noexcept { return m_wave; }
@@ -151,16 +157,30 @@ namespace orb::detail
 		void moveTo(int64 pos);
 		bool request(VoiceMode mode, double fadeSeconds);
 
-		IXAudio2* m_engine;
+		Engine* m_engine;
 		Wave m_wave;
-		VoiceStream_X28 m_stream;
+		VoiceStream<X> m_stream;
 		FadeClock m_fadeClock;
 		double m_fadeSeconds = 0.0;
 		double m_fadeGain = 0.0;
 		VoicePhase m_phase = VoicePhase::Begin;
 		VoiceMode m_mode = VoiceMode::Stop;
 		bool m_rewindPending = false;
-		Array<std::shared_ptr<SimpleVoice_X28>> m_shots;
+		Array<std::shared_ptr<SimpleVoice<X>>> m_shots;
 		bool m_valid = false;
 	};
+
+	extern template class VoiceStream<XAudio28>;
+	extern template class VoiceStream<XAudio27>;
+	extern template class SimpleVoice<XAudio28>;
+	extern template class SimpleVoice<XAudio27>;
+	extern template class AudioVoice<XAudio28>;
+	extern template class AudioVoice<XAudio27>;
+
+	using VoiceStream_X28 = VoiceStream<XAudio28>;
+	using SimpleVoice_X28 = SimpleVoice<XAudio28>;
+	using AudioVoice_X28 = AudioVoice<XAudio28>;
+	using VoiceStream_X27 = VoiceStream<XAudio27>;
+	using SimpleVoice_X27 = SimpleVoice<XAudio27>;
+	using AudioVoice_X27 = AudioVoice<XAudio27>;
 } // namespace orb::detail
