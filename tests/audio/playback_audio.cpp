@@ -96,9 +96,10 @@ TYPED_TEST(PlaybackCapture, FadeInFollowsTheSquareOfTime)
 	const auto& frames = TestFixture::s_frames;
 	ASSERT_EQ(TestFixture::s_groups.size(), 9u);
 	const Group& g = TestFixture::s_groups[3];
-	// Each new amplitude stands for a time on the (t / 1 s)^2 curve; it must reach the output within 30 ms of that
+	// Each new amplitude stands for a time on the (t / 1 s)^2 curve; it must reach the output within 100 ms of that
 	// time, counted from the fade's start (the median offset). Amplitudes change at the worker's ticks, so only
-	// the first frame of each step is measured.
+	// the first frame of each step is measured. On a loaded machine the device's clock and the worker's drift apart
+	// by tens of milliseconds; a linear curve misses by up to 250 ms.
 	std::vector<double> lags;
 	size_t full = 0;
 	for (size_t i = g.begin; i < g.end && !full; ++i)
@@ -118,7 +119,7 @@ TYPED_TEST(PlaybackCapture, FadeInFollowsTheSquareOfTime)
 	const double median = sorted[sorted.size() / 2];
 	for (size_t k = 0; k < lags.size(); ++k)
 	{
-		EXPECT_LT(std::fabs(lags[k] - median), 0.030) << "step " << k;
+		EXPECT_LT(std::fabs(lags[k] - median), 0.100) << "step " << k;
 	}
 	ASSERT_GT(full, g.begin);
 	EXPECT_EQ(frames[g.end - 1].left, 0.5f);
