@@ -23,7 +23,7 @@ namespace orb::platform
 			const SharedLibrary& format = *loaded.libraries[3];
 			FFmpeg& f = loaded.functions;
 #define ORB_BIND(library, name) library.bind(f.name, #name)
-			return ORB_BIND(util, av_malloc) && ORB_BIND(util, av_free) && ORB_BIND(util, av_log_set_level) &&
+			return ORB_BIND(util, av_malloc) && ORB_BIND(util, av_free) && ORB_BIND(util, av_log_set_level) && ORB_BIND(util, av_max_alloc) &&
 			       ORB_BIND(util, av_frame_alloc) && ORB_BIND(util, av_frame_free) &&
 			       ORB_BIND(util, av_channel_layout_default) && ORB_BIND(util, av_channel_layout_copy) &&
 			       ORB_BIND(util, av_channel_layout_compare) && ORB_BIND(util, av_channel_layout_uninit) &&
@@ -71,6 +71,9 @@ namespace orb::platform
 				return nullptr;
 			}
 			loaded.functions.av_log_set_level(AV_LOG_QUIET);
+			// A damaged container can state tables of any size: one block past this is refused, not allocated.
+			// Decoding audio never needs a block this large (the demuxer's index of an 80-hour file fits).
+			loaded.functions.av_max_alloc(std::size_t{256} << 20);
 			loaded.complete = true;
 		}
 		return &loaded.functions;

@@ -15,6 +15,7 @@ namespace orb::platform
 		decltype(&::av_malloc) av_malloc;
 		decltype(&::av_free) av_free;
 		decltype(&::av_log_set_level) av_log_set_level;
+		decltype(&::av_max_alloc) av_max_alloc;
 		decltype(&::av_frame_alloc) av_frame_alloc;
 		decltype(&::av_frame_free) av_frame_free;
 		decltype(&::av_channel_layout_default) av_channel_layout_default;
