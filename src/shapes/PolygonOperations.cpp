@@ -221,8 +221,9 @@ namespace orb
 		[[nodiscard]] Polygon BufferedLine(LineString points, const bool closed, const double distance,
 		                                   const int32 quality)
 		{
-			// The round strategies take the raw count; below 1 there is no circle to divide.
-			if (points.size() < 2 || quality < 1) return {};
+			// The round strategies take the raw count: below 1 there is no circle to divide, and a circle of more
+			// points than a polygon may hold is refused before Boost builds its arcs (2^31 of them at most).
+			if (points.size() < 2 || quality < 1 || uint64(quality) > Polygon::MaxVertices) return {};
 			if (closed && points.size() >= 3) points.push_back(points.front());
 			try
 			{

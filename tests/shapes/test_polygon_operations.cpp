@@ -260,6 +260,22 @@ TEST(LineStringBuffers, BandsDiscsAndRefusals)
 	EXPECT_FALSE(square.calculateBuffer(1, 1).isEmpty());
 }
 
+TEST(LineStringBuffers, CirclesOfMorePointsThanAPolygonHoldsAreRefused)
+{
+	const LineString line{{0, 0}, {10, 0}};
+	const LineString corner{{0, 0}, {10, 0}, {10, 10}};
+	// Near the top of the range Boost would build arcs of billions of points before anything is refused.
+	for (const int32 quality : {int32{0x7FFFFFFF}, int32{1} << 24, int32{Polygon::MaxVertices} + 1})
+	{
+		SCOPED_TRACE(quality);
+		EXPECT_TRUE(line.calculateBuffer(1, quality).isEmpty());
+		EXPECT_TRUE(corner.calculateBufferClosed(1, quality).isEmpty());
+	}
+	const Polygon fine = line.calculateBuffer(1, 10'000);
+	EXPECT_FALSE(fine.isEmpty());
+	EXPECT_GT(fine.outer().size(), 5'000u);
+}
+
 TEST(BezierCurves, SampledIntoLineStrings)
 {
 	const Bezier2 q{{0, 0}, {50, 100}, {100, 0}};
