@@ -228,6 +228,50 @@ TEST(PolygonOperations, MakeValid)
 	EXPECT_TRUE(Polygon::MakeValid(Array<Vec2>{{0, 0}, {1, 1}, {2, 2}}).isEmpty());
 }
 
+TEST(PolygonOperations, MakeValidUnitesOverlappingHolesHoweverMany)
+{
+	const Array<Vec2> outer{{0, 0}, {200, 0}, {200, 200}, {0, 200}};
+	const auto square = [](const double x, const double y, const double size) {
+		return Array<Vec2>{{x, y}, {x, y + size}, {x + size, y + size}, {x + size, y}};
+	};
+	// A row of k squares of side 2, each one further along: together the rectangle (k + 1) x 2.
+	for (const int k : {2, 5, 33, 100})
+	{
+		SCOPED_TRACE(k);
+		Array<Array<Vec2>> holes;
+		for (int i = 0; i < k; ++i)
+		{
+			holes.push_back(square(10 + i, 10, 2));
+		}
+		holes.push_back(square(150, 150, 5)); // apart from the others
+		const Array<Polygon> pieces = Polygon::MakeValid(outer, holes);
+		ASSERT_EQ(pieces.size(), 1u);
+		EXPECT_TRUE(Valid(pieces[0]));
+		ASSERT_EQ(pieces[0].num_holes(), 2u);
+		EXPECT_NEAR(AreaOf(pieces[0]), 200 * 200 - 2 * (k + 1) - 25, 1e-9);
+	}
+
+	// 40 squares of side 4 around a loop: the ring between 24 x 24 and 16 x 16, and an island inside it.
+	Array<Array<Vec2>> loop;
+	for (int i = 0; i < 10; ++i)
+	{
+		const double t = 50 + 2 * i;
+		loop.push_back(square(t - 2, 48, 4));
+		loop.push_back(square(68, t - 2, 4));
+		loop.push_back(square(120 - t - 2, 68, 4));
+		loop.push_back(square(48, 120 - t - 2, 4));
+	}
+	const Array<Polygon> framed = Polygon::MakeValid(outer, loop);
+	ASSERT_EQ(framed.size(), 2u);
+	EXPECT_NEAR(TotalArea(framed), 200 * 200 - (24 * 24 - 16 * 16), 1e-9);
+	const bool islandFirst = AreaOf(framed[0]) < AreaOf(framed[1]);
+	EXPECT_NEAR(AreaOf(framed[islandFirst ? 0 : 1]), 16 * 16, 1e-9);
+	for (const Polygon& p : framed)
+	{
+		EXPECT_TRUE(Valid(p));
+	}
+}
+
 TEST(LineStringBuffers, BandsDiscsAndRefusals)
 {
 	EXPECT_TRUE((LineString{{1, 1}}.calculateBuffer(5).isEmpty()));
