@@ -643,6 +643,9 @@ namespace orb
 
 	Array<Polygon> Polygon::MakeValid(const Array<Vec2>& outer, const Array<Array<Vec2>>& holes)
 	{
+		detail::GeometryExtent extent;
+		extent.add(outer, holes);
+		if (!extent.fits()) return {};
 		try
 		{
 			if (IsValid(outer, holes))

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <numbers>
@@ -86,6 +87,76 @@ TEST(PolygonOperations, AppendRefusesNonFiniteCorners)
 		EXPECT_FALSE(b.append(finite));
 		EXPECT_EQ(b.outer().size(), odd.outer().size());
 	}
+}
+
+TEST(PolygonOperations, CoordinatesBoostCannotTakeGiveTheFailureResults)
+{
+	const double nan = std::numeric_limits<double>::quiet_NaN();
+	const double inf = std::numeric_limits<double>::infinity();
+	const Array<Vec2> square{{0, 0}, {10, 0}, {10, 10}, {0, 10}};
+	const Polygon unit = Square(0, 0, 1);
+	struct Case
+	{
+		const char* what;
+		Array<Vec2> outer;
+		Array<Array<Vec2>> holes;
+		bool finite; // only the operations that rescale to integers refuse finite coordinates
+	};
+	const Case cases[] = {
+	    {"an extent of 1e19", {{0, 0}, {1e19, 0}, {1e19, 1e19}, {0, 1e19}}, {}, true},
+	    {"a hole reaching 1e19", square, {{{1, 1}, {1, 1e19}, {2, 1e19}, {2, 1}}}, true},
+	    {"NaN in a hole", square, {{{1, 1}, {1, 2}, {nan, 2}, {2, 1}}}, false},
+	    {"an infinite corner", {{0, 0}, {inf, 0}, {0, 10}}, {}, false},
+	};
+	for (const Case& c : cases)
+	{
+		SCOPED_TRACE(c.what);
+		EXPECT_FALSE(Polygon::IsValid(c.outer, c.holes));
+		EXPECT_TRUE(Polygon(c.outer, c.holes, true).isEmpty());
+		EXPECT_TRUE(Polygon::MakeValid(c.outer, c.holes).isEmpty());
+		const Polygon odd{c.outer, c.holes};
+		ASSERT_FALSE(odd.isEmpty());
+		Polygon target = unit;
+		EXPECT_FALSE(target.append(odd));
+		EXPECT_EQ(target.outer(), unit.outer());
+		Polygon source = odd;
+		EXPECT_FALSE(source.append(unit));
+		EXPECT_EQ(source.outer().size(), odd.outer().size());
+		EXPECT_TRUE(odd.calculateBuffer(1).isEmpty());
+		EXPECT_TRUE(odd.calculateRoundBuffer(1).isEmpty());
+		EXPECT_TRUE(odd.simplified().isEmpty());
+		LineString all{c.outer};
+		for (const Array<Vec2>& hole : c.holes)
+		{
+			all.insert(all.end(), hole.begin(), hole.end());
+		}
+		EXPECT_TRUE(all.calculateBuffer(1).isEmpty());
+		EXPECT_TRUE(all.calculateBufferClosed(1).isEmpty());
+		if (c.finite)
+		{
+			// No rescaling in these: large coordinates are still served.
+			EXPECT_EQ(odd.calculateConvexHull().outer().size(), 4u);
+			EXPECT_TRUE(odd.intersects(unit));
+			continue;
+		}
+		// The hull takes the outer ring only.
+		const bool outerFinite =
+		    std::all_of(c.outer.begin(), c.outer.end(), [](const Vec2& v) { return std::isfinite(v.x + v.y); });
+		EXPECT_EQ(odd.calculateConvexHull().isEmpty(), !outerFinite);
+		EXPECT_FALSE(odd.intersects(unit));
+		EXPECT_EQ(odd.centroid(), odd.outer().front());
+	}
+
+	// Buffer distances whose reach, up to five times the distance at a miter join, passes 2^62.
+	for (const double d : {1e19, -1e19, 2e18, inf, -inf, nan})
+	{
+		SCOPED_TRACE(d);
+		EXPECT_TRUE(unit.calculateBuffer(d).isEmpty());
+		EXPECT_TRUE(unit.calculateRoundBuffer(d).isEmpty());
+		EXPECT_TRUE((LineString{{0, 0}, {1, 0}}.calculateBuffer(d).isEmpty()));
+	}
+	EXPECT_FALSE(unit.calculateBuffer(1e6).isEmpty());
+	EXPECT_FALSE((LineString{{0, 0}, {1, 0}}.calculateBuffer(1e6).isEmpty()));
 }
 
 TEST(PolygonOperations, SelfCrossingInputGivesTheFailureResults)
