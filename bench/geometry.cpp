@@ -1,6 +1,7 @@
 // Hit tests and polygon repair: a point against a polygon the size of the cat's hit shape (500 points), ours
-// beside Boost.Geometry's covered_by on the same ring, and MakeValid of a 10k-point ring, valid and with about
-// 100 crossings. Items are points tested, or rings repaired.
+// beside Boost.Geometry's covered_by on the same ring, MakeValid of a 10k-point ring, valid and with about
+// 100 crossings, and the outline of a one-pixel checkerboard (thousands of holes that touch one another).
+// Items are points tested, rings repaired, or outlines traced.
 #define BOOST_ALLOW_DEPRECATED_HEADERS
 #include <benchmark/benchmark.h>
 #include <boost/geometry/algorithms/covered_by.hpp>
@@ -11,6 +12,7 @@
 #include <numbers>
 #include <random>
 #include <utility>
+#include "image/Image.hpp"
 #include "shapes/BoostGeometryModel.hpp"
 #include "shapes/Polygon.hpp"
 
@@ -128,6 +130,29 @@ namespace
 		RepairRing(state, Twisted(NoisyDisc(10'000, 1000, 3), 100, 850));
 	}
 	BENCHMARK(MakeValidOfACrossingRing)->Unit(benchmark::kMillisecond);
+
+	// A side x side image whose opaque pixels alternate with transparent ones.
+	void OutlineOfACheckerboard(benchmark::State& state)
+	{
+		const uint32 side = static_cast<uint32>(state.range(0));
+		Image board(side, side, Color{255, 255, 255, 0});
+		for (uint32 y = 0; y < side; ++y)
+		{
+			for (uint32 x = (y & 1); x < side; x += 2)
+			{
+				board(x, y).a = 255;
+			}
+		}
+		uint64 polygons = 0;
+		for (auto _ : state)
+		{
+			polygons = board.alphaToPolygons().size();
+			benchmark::DoNotOptimize(polygons);
+		}
+		state.SetItemsProcessed(static_cast<int64_t>(state.iterations()));
+		state.counters["polygons"] = static_cast<double>(polygons);
+	}
+	BENCHMARK(OutlineOfACheckerboard)->Arg(32)->Arg(64)->Arg(128)->Unit(benchmark::kMillisecond);
 } // namespace
 
 BENCHMARK_MAIN();

@@ -2,6 +2,7 @@
 #include <cmath>
 #include <numbers>
 #include <random>
+#include <utility>
 #include "shapes/Circle.hpp"
 #include "shapes/Rect.hpp"
 #include "shapes/RectF.hpp"
@@ -38,8 +39,9 @@ namespace orb
 		}
 
 		// min + U(max - min + 1) in 32-bit arithmetic, the range wrapping to 0 meaning every value.
-		[[nodiscard]] uint32 RandomClosed32(DefaultRNG& rng, const int32 min, const int32 max) noexcept
+		[[nodiscard]] uint32 RandomClosed32(DefaultRNG& rng, int32 min, int32 max) noexcept
 		{
+			if (max < min) std::swap(min, max);
 			const uint32 n = static_cast<uint32>(max) - static_cast<uint32>(min) + 1U;
 			return static_cast<uint32>(min) + static_cast<uint32>(detail::RandomBelow(rng, n));
 		}
@@ -101,12 +103,16 @@ namespace orb
 	Point RandomPoint(const Rect& rect)
 	{
 		DefaultRNG& rng = GetDefaultRNG();
-		// A side of 0 would ask for the whole 32-bit range; it pins that coordinate instead.
+		// A side of 0 would ask for the whole 32-bit range; it pins that coordinate instead. A negative side
+		// covers origin + side + 1 .. origin, the mirror of a positive one.
 		const auto along = [&rng](int32 origin, int32 side)
 		{
 			if (side == 0) return origin;
-			const uint32 offset = static_cast<uint32>(detail::RandomBelow(rng, static_cast<uint32>(side)));
-			return static_cast<int32>(static_cast<uint32>(origin) + offset);
+			const uint32 length = (side > 0) ? static_cast<uint32>(side) : 0U - static_cast<uint32>(side);
+			const uint32 offset = static_cast<uint32>(detail::RandomBelow(rng, length));
+			const uint32 moved =
+			    (side > 0) ? static_cast<uint32>(origin) + offset : static_cast<uint32>(origin) - offset;
+			return static_cast<int32>(moved);
 		};
 		const int32 x = along(rect.x, rect.w);
 		const int32 y = along(rect.y, rect.h);

@@ -2,6 +2,7 @@
 #include <concepts>
 #include <limits>
 #include <type_traits>
+#include <utility>
 #include "Color.hpp"
 #include "PointVector.hpp"
 #include "SFMT.hpp"
@@ -66,10 +67,12 @@ namespace orb
 		return Random(0.0f, max);
 	}
 
-	// Uniform integer in [min, max]; the full range of T takes one raw draw, min == max takes none.
+	// Uniform integer in [min, max]; a range given backwards is the same range (as it is for reals). The full
+	// range of T takes one raw draw, min == max takes none.
 	template <class T>
 	requires std::integral<T> &&(!std::same_as<T, bool>) [[nodiscard]] T Random(T min, T max)
 	{
+		if (max < min) std::swap(min, max);
 		using U = detail::RandomRangeWord<T>;
 		const U n = static_cast<U>(static_cast<U>(max) - static_cast<U>(min) + 1U);
 		if (n == 1) return min;
@@ -86,7 +89,7 @@ namespace orb
 	// True with probability p; p <= 0 never, p >= 1 always.
 	[[nodiscard]] bool RandomBool(double p = 0.5);
 
-	// A rectangle side of 0 gives that side's coordinate.
+	// A rectangle side of 0 gives that side's coordinate; a negative side reaches back from it, as a RectF's does.
 	[[nodiscard]] Point RandomPoint(const Rect& rect);
 	[[nodiscard]] Point RandomPoint(const Point& xMinMax, const Point& yMinMax);
 	[[nodiscard]] Point RandomPoint(int32 xMax, int32 yMax);
@@ -120,7 +123,7 @@ namespace orb
 	[[nodiscard]] Vec4 RandomVec4(double xMax, double yMax, double zMax, double wMax);
 
 	[[nodiscard]] Color RandomColor();
-	// Each channel uniform in its closed range, kept to its low 8 bits.
+	// Each channel uniform in its closed range (either way round), kept to its low 8 bits.
 	[[nodiscard]] Color RandomColor(const Point& rMinMax, const Point& gMinMax, const Point& bMinMax);
 	[[nodiscard]] ColorF RandomColorF();
 	[[nodiscard]] ColorF RandomColorF(const Vec2& rMinMax, const Vec2& gMinMax, const Vec2& bMinMax);

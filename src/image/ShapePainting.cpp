@@ -2,9 +2,11 @@
 // other overwrites by OpenCV's drawing over a view of the pixels, the other paints by the span rasteriser.
 #include <algorithm>
 #include <cmath>
+#include <span>
 #include <opencv2/imgproc.hpp>
 #include "image/Image.hpp"
 #include "image/ImagePainting.hpp"
+#include "image/RasterClip.hpp"
 #include "image/SpanRasteriser.hpp"
 #include "shapes/Circle.hpp"
 #include "shapes/Ellipse.hpp"
@@ -38,23 +40,7 @@ namespace orb
 			return antialiased ? cv::LINE_AA : cv::LINE_8;
 		}
 
-		// Points truncated toward zero; false when any is NaN (the shape then draws nothing).
-		template <class Points> bool ToPixels(const Points& points, const Vec2 offset, std::vector<Point>& out)
-		{
-			out.clear();
-			for (const Vec2& p : points)
-			{
-				Point q;
-				if (!detail::ToRasterPoint(p.x + offset.x, p.y + offset.y, q))
-				{
-					return false;
-				}
-				out.push_back(q);
-			}
-			return true;
-		}
-
-		std::vector<cv::Point> ToCv(const std::vector<Point>& points)
+		std::vector<cv::Point> ToCv(const std::span<const Point> points)
 		{
 			std::vector<cv::Point> out;
 			out.reserve(points.size());
@@ -63,6 +49,50 @@ namespace orb
 				out.emplace_back(p.x, p.y);
 			}
 			return out;
+		}
+
+		std::vector<std::vector<cv::Point>> ToCv(const Array<Array<Point>>& parts)
+		{
+			std::vector<std::vector<cv::Point>> out;
+			out.reserve(parts.size());
+			for (const Array<Point>& part : parts)
+			{
+				out.push_back(ToCv(part));
+			}
+			return out;
+		}
+
+		// OpenCV draws fills and thick lines from 16.16 points (shift 16) exactly as from whole pixels, and a cut end
+		// keeps its fraction there; thin lines go as whole pixels, which it walks only inside the image. Its filler
+		// of convex shapes alone traces a different outline from 16.16 points without anti-aliasing.
+		constexpr int CvShift = detail::SixteenBits;
+
+		// The polygon's rings moved by the offset and cut to the coordinate range, rings left empty dropped;
+		// false for a NaN coordinate (the polygon then draws nothing).
+		bool ToRings(const Polygon& polygon, const Vec2 offset, const int32 fraction, Array<Array<Point>>& rings)
+		{
+			rings.clear();
+			Array<Point> ring;
+			if (!detail::ToRasterRing(polygon.outer(), offset, fraction, ring))
+			{
+				return false;
+			}
+			if (!ring.isEmpty())
+			{
+				rings.push_back(ring);
+			}
+			for (const auto& hole : polygon.holes())
+			{
+				if (!detail::ToRasterRing(hole, offset, fraction, ring))
+				{
+					return false;
+				}
+				if (!ring.isEmpty())
+				{
+					rings.push_back(ring);
+				}
+			}
+			return true;
 		}
 
 		uint8 Mix(const uint32 c, const uint32 d, const uint32 k)
@@ -309,8 +339,9 @@ namespace orb
 
 		template <size_t N> void PaintConvex(const Vec2 (&corners)[N], Image& image, const Color& color)
 		{
-			std::vector<Point> pts;
-			if (image.isEmpty() || !ToPixels(corners, Vec2{0, 0}, pts))
+			Array<Point> pts;
+			if (image.isEmpty() || !detail::ToRasterRing(corners, Vec2{0, 0}, detail::WholePixels, pts) ||
+			    pts.isEmpty())
 			{
 				return;
 			}
@@ -320,35 +351,22 @@ namespace orb
 		template <size_t N>
 		void OverwriteConvex(const Vec2 (&corners)[N], Image& image, const Color& color, const bool antialiased)
 		{
-			std::vector<Point> pts;
-			if (image.isEmpty() || !ToPixels(corners, Vec2{0, 0}, pts))
+			const int shift = antialiased ? CvShift : 0;
+			Array<Point> pts;
+			if (image.isEmpty() || !detail::ToRasterRing(corners, Vec2{0, 0}, shift, pts) || pts.isEmpty())
 			{
 				return;
 			}
 			cv::Mat view = MatrixView(image);
-			cv::fillConvexPoly(view, ToCv(pts), ScalarOf(color), LineType(antialiased), 0);
+			cv::fillConvexPoly(view, ToCv(pts), ScalarOf(color), LineType(antialiased), shift);
 		}
 
 		void PaintPolygon(const Polygon& polygon, Image& image, const Vec2 offset, const Color& color)
 		{
-			if (polygon.isEmpty() || image.isEmpty())
-			{
-				return;
-			}
 			Array<Array<Point>> rings;
-			std::vector<Point> pts;
-			if (!ToPixels(polygon.outer(), offset, pts))
+			if (polygon.isEmpty() || image.isEmpty() || !ToRings(polygon, offset, detail::WholePixels, rings))
 			{
 				return;
-			}
-			rings.emplace_back(pts.begin(), pts.end());
-			for (const auto& hole : polygon.holes())
-			{
-				if (!ToPixels(hole, offset, pts))
-				{
-					return;
-				}
-				rings.emplace_back(pts.begin(), pts.end());
 			}
 			PaintRuns(image, detail::PolygonRuns(rings, ImageSide(image.width()), ImageSide(image.height())), color);
 		}
@@ -356,27 +374,13 @@ namespace orb
 		void OverwritePolygon(const Polygon& polygon, Image& image, const Vec2 offset, const Color& color,
 		                      const bool antialiased)
 		{
-			if (polygon.isEmpty() || image.isEmpty())
+			Array<Array<Point>> rings;
+			if (polygon.isEmpty() || image.isEmpty() || !ToRings(polygon, offset, CvShift, rings) || rings.isEmpty())
 			{
 				return;
-			}
-			std::vector<std::vector<cv::Point>> contours;
-			std::vector<Point> pts;
-			if (!ToPixels(polygon.outer(), offset, pts))
-			{
-				return;
-			}
-			contours.push_back(ToCv(pts));
-			for (const auto& hole : polygon.holes())
-			{
-				if (!ToPixels(hole, offset, pts))
-				{
-					return;
-				}
-				contours.push_back(ToCv(pts));
 			}
 			cv::Mat view = MatrixView(image);
-			cv::fillPoly(view, contours, ScalarOf(color), LineType(antialiased), 0, cv::Point{0, 0});
+			cv::fillPoly(view, ToCv(rings), ScalarOf(color), LineType(antialiased), CvShift, cv::Point{0, 0});
 		}
 	} // namespace
 
@@ -385,28 +389,35 @@ namespace orb
 		void OverwritePolyline(const LineString& lines, Image& dst, const int32 thickness, const Color& color,
 		                       const bool antialiased, const bool closed)
 		{
-			std::vector<Point> pts;
-			if (dst.isEmpty() || lines.isEmpty() || !ToPixels(lines, Vec2{0, 0}, pts))
+			const int32 width = std::clamp(thickness, 0, MaxThickness);
+			const bool thin = width <= 1;
+			const int shift = thin ? 0 : CvShift;
+			detail::RasterPolyline cut;
+			if (dst.isEmpty() ||
+			    !detail::ToRasterPolyline(lines, Vec2{0, 0}, closed, thin ? detail::Reach::Thin : detail::Reach::Filled,
+			                              shift, cut) ||
+			    cut.parts.isEmpty())
 			{
 				return;
 			}
-			const std::vector<std::vector<cv::Point>> contours{ToCv(pts)};
 			cv::Mat view = MatrixView(dst);
-			cv::polylines(view, contours, closed, ScalarOf(color), std::clamp(thickness, 0, MaxThickness),
-			              LineType(antialiased), 0);
+			cv::polylines(view, ToCv(cut.parts), cut.closed, ScalarOf(color), width, LineType(antialiased), shift);
 		}
 
 		void PaintPolyline(const LineString& lines, Image& dst, const int32 thickness, const Color& color,
 		                   const bool closed)
 		{
-			std::vector<Point> pts;
-			if (dst.isEmpty() || !ToPixels(lines, Vec2{0, 0}, pts))
+			// One-pixel lines are clipped to the image by the rasteriser itself, from any 32-bit end points.
+			const detail::Reach reach = (thickness <= 1) ? detail::Reach::Thin : detail::Reach::Filled;
+			detail::RasterPolyline cut;
+			if (dst.isEmpty() || !detail::ToRasterPolyline(lines, Vec2{0, 0}, closed, reach, detail::WholePixels, cut))
 			{
 				return;
 			}
-			PaintRuns(dst,
-			          detail::PolylineRuns(pts, closed, thickness, ImageSide(dst.width()), ImageSide(dst.height())),
-			          color);
+			PaintRuns(
+			    dst,
+			    detail::PolylineRuns(cut.parts, cut.closed, thickness, ImageSide(dst.width()), ImageSide(dst.height())),
+			    color);
 		}
 	} // namespace ImagePainting
 
@@ -449,13 +460,15 @@ namespace orb
 
 	const Line& Line::overwrite(Image& dst, const int32 thickness, const Color& color, const bool antialiased) const
 	{
+		const bool thin = thickness == 1;
+		const int shift = thin ? 0 : CvShift;
 		Point p0, p1;
-		if ((thickness > 0) && !dst.isEmpty() && detail::ToRasterPoint(begin.x, begin.y, p0) &&
-		    detail::ToRasterPoint(end.x, end.y, p1))
+		if ((thickness > 0) && !dst.isEmpty() &&
+		    detail::ClipToRaster(begin, end, thin ? detail::Reach::Thin : detail::Reach::Filled, shift, p0, p1))
 		{
 			cv::Mat view = MatrixView(dst);
 			cv::line(view, cv::Point{p0.x, p0.y}, cv::Point{p1.x, p1.y}, ScalarOf(color),
-			         std::min(thickness, MaxThickness), LineType(antialiased), 0);
+			         std::min(thickness, MaxThickness), LineType(antialiased), shift);
 		}
 		return *this;
 	}

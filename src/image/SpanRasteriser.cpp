@@ -371,31 +371,39 @@ namespace orb::detail
 		}
 	} // namespace
 
-	bool ToRasterPoint(const double x, const double y, Point& out) noexcept
+	namespace
 	{
-		if (std::isnan(x) || std::isnan(y))
+		// Closed: the first point once more at the end; every joint and both ends get a round cap.
+		void AddPolyline(Spans& spans, const std::span<const Point> points, const bool closed, const int32 thickness)
 		{
-			return false;
-		}
-		const auto limit = [](const double v)
-		{ return int32(std::clamp(std::trunc(v), double(RasterCoordinateMin), double(RasterCoordinateMax))); };
-		out = Point{limit(x), limit(y)};
-		return true;
-	}
-
-	Array<PixelRun> PolylineRuns(const std::span<const Point> points, const bool closed, int32 thickness,
-	                             const int32 width, const int32 height)
-	{
-		Spans spans{width, height};
-		if ((points.size() >= 2) && (width > 0) && (height > 0))
-		{
-			thickness = std::min(thickness, RasterMaxThickness);
-			// Closed: the first point once more at the end; every joint and both ends get a round cap.
+			if ((points.size() < 2) || (spans.width() <= 0) || (spans.height() <= 0))
+			{
+				return;
+			}
 			const size_t count = points.size() + (closed ? 1 : 0);
 			for (size_t i = 1; i < count; ++i)
 			{
-				ThickSegment(spans, points[i - 1], points[i % points.size()], thickness, (i == 1) ? 3 : 2);
+				ThickSegment(spans, points[i - 1], points[i % points.size()], std::min(thickness, RasterMaxThickness),
+				             (i == 1) ? 3 : 2);
 			}
+		}
+	} // namespace
+
+	Array<PixelRun> PolylineRuns(const std::span<const Point> points, const bool closed, const int32 thickness,
+	                             const int32 width, const int32 height)
+	{
+		Spans spans{width, height};
+		AddPolyline(spans, points, closed, thickness);
+		return spans.merged();
+	}
+
+	Array<PixelRun> PolylineRuns(const std::span<const Array<Point>> parts, const bool closed, const int32 thickness,
+	                             const int32 width, const int32 height)
+	{
+		Spans spans{width, height};
+		for (const Array<Point>& part : parts)
+		{
+			AddPolyline(spans, part, closed, thickness);
 		}
 		return spans.merged();
 	}
@@ -403,14 +411,15 @@ namespace orb::detail
 	Array<PixelRun> ConvexRuns(const std::span<const Point> points, const int32 width, const int32 height)
 	{
 		Spans spans{width, height};
-		if ((points.size() >= 1) && (points.size() <= 4) && (width > 0) && (height > 0))
+		if (!points.empty() && (width > 0) && (height > 0))
 		{
-			Point64 v[4];
-			for (size_t i = 0; i < points.size(); ++i)
+			Array<Point64> v;
+			v.reserve(points.size());
+			for (const Point& p : points)
 			{
-				v[i] = Point64{points[i].x, points[i].y};
+				v.push_back(Point64{p.x, p.y});
 			}
-			ConvexFill(spans, v, int32(points.size()), 0);
+			ConvexFill(spans, v.data(), int32(v.size()), 0);
 		}
 		return spans.merged();
 	}

@@ -15,14 +15,11 @@ namespace orb
 
 namespace orb::detail
 {
-	// Input coordinates are kept inside this range, where the fixed-point stages are exact.
+	// Input coordinates are kept inside this range (RasterClip.hpp), where the fixed-point stages are exact.
 	inline constexpr int32 RasterCoordinateMin = -32768;
 	inline constexpr int32 RasterCoordinateMax = 32767;
 	// Thicker lines than this cover any image the engine can hold.
 	inline constexpr int32 RasterMaxThickness = 32767;
-
-	// Truncates toward zero into the rasteriser's range; false for NaN (the shape then draws nothing).
-	[[nodiscard]] bool ToRasterPoint(double x, double y, Point& out) noexcept;
 
 	// Covered columns x1 .. x2 of row y.
 	struct PixelRun
@@ -34,7 +31,10 @@ namespace orb::detail
 	// disjoint, so every pixel appears once.
 	[[nodiscard]] Array<PixelRun> PolylineRuns(std::span<const Point> points, bool closed, int32 thickness, int32 width,
 	                                           int32 height);
-	// 3 or 4 corners of a convex shape.
+	// Several polylines (the parts of one that was cut to the coordinate range) listed together.
+	[[nodiscard]] Array<PixelRun> PolylineRuns(std::span<const Array<Point>> parts, bool closed, int32 thickness,
+	                                           int32 width, int32 height);
+	// The corners of a convex shape: 3 or 4, or up to 8 once cut to the coordinate range.
 	[[nodiscard]] Array<PixelRun> ConvexRuns(std::span<const Point> points, int32 width, int32 height);
 	// Outer ring and holes, filled even-odd, with their outlines.
 	[[nodiscard]] Array<PixelRun> PolygonRuns(std::span<const Array<Point>> rings, int32 width, int32 height);

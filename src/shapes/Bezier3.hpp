@@ -26,7 +26,7 @@ namespace orb
 		// The point at t in [0, 1], and the unit tangent there (not finite where the derivative vanishes).
 		[[nodiscard]] Vec2 getPos(double t) const noexcept;
 		[[nodiscard]] Vec2 getTangent(double t) const noexcept;
-		// quality + 2 points from start to end, both included.
+		// quality + 2 points from start to end, both included; past 2^24 points, empty with a Fail line.
 		[[nodiscard]] LineString getLineString(uint32 quality = 24) const;
 		[[nodiscard]] LineString getLineString(double start, double end, uint32 quality = 24) const;
 		// Drawn as the line string of getLineString(quality).

@@ -6,16 +6,22 @@
 #include "Line.hpp"
 #include "LineString.hpp"
 #include "RectF.hpp"
+#include "ShapeDrawing.hpp"
 
 namespace orb
 {
 	namespace
 	{
-		// quality + 2 points at even steps of t, both ends included.
+		// quality + 2 points at even steps of t, both ends included; empty when that is past the limit.
 		template <class Curve>
-		[[nodiscard]] LineString Sampled(const Curve& curve, const double start, const double end, const uint32 quality)
+		[[nodiscard]] LineString Sampled(const Curve& curve, const double start, const double end, const uint32 quality,
+		                                 const char32* who)
 		{
 			const uint64 count = uint64{quality} + 2;
+			if (!detail::LineStringFits(who, count))
+			{
+				return {};
+			}
 			const double step = (end - start) / (static_cast<double>(quality) + 1);
 			LineString points;
 			points.reserve(count);
@@ -92,7 +98,7 @@ namespace orb
 	LineString Curve::getLineString(const uint32 quality) const { return getLineString(0, 1, quality); }               \
 	LineString Curve::getLineString(const double start, const double end, const uint32 quality) const                 \
 	{                                                                                                                  \
-		return Sampled(*this, start, end, quality);                                                                    \
+		return Sampled(*this, start, end, quality, U"" #Curve "::getLineString()");                                    \
 	}                                                                                                                  \
 	const Curve& Curve::draw(const ColorF& color, const uint32 quality) const { return draw(1.0, color, quality); }    \
 	const Curve& Curve::draw(const double thickness, const ColorF& color, const uint32 quality) const                 \

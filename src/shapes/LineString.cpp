@@ -18,12 +18,18 @@ namespace orb
 			return p1 * h00 + m1 * h10 + p2 * h01 + m2 * h11;
 		}
 
-		[[nodiscard]] LineString CatmullRom(const LineString& points, const int32 interpolation, const bool closed)
+		[[nodiscard]] LineString CatmullRom(const LineString& points, const int32 interpolation, const bool closed,
+		                                    const char32* who)
 		{
 			const size_t n = points.size();
 			if (n < 2 || interpolation < 1)
 			{
 				return points;
+			}
+			// (n - 1) k + 1 open, n k + 1 closed; both factors below 2^32, so the product fits 64 bits.
+			if (!detail::LineStringFits(who, uint64{closed ? n : n - 1} * uint64(interpolation) + 1))
+			{
+				return {};
 			}
 			Array<Vec2> control;
 			control.reserve(n + 3);
@@ -108,12 +114,12 @@ namespace orb
 
 	LineString LineString::catmullRom(const int32 interpolation) const
 	{
-		return CatmullRom(*this, interpolation, false);
+		return CatmullRom(*this, interpolation, false, U"LineString::catmullRom()");
 	}
 
 	LineString LineString::catmullRomClosed(const int32 interpolation) const
 	{
-		return CatmullRom(*this, interpolation, true);
+		return CatmullRom(*this, interpolation, true, U"LineString::catmullRomClosed()");
 	}
 
 	const LineString& LineString::draw(const ColorF& color) const

@@ -44,7 +44,8 @@ namespace orb
 		[[nodiscard]] RectF calculateBoundingRect() const noexcept;
 
 		// Uniform Catmull-Rom spline with `interpolation` points per segment: (n - 1) k + 1 points open, n k + 1
-		// closed (ending back at the first point). Fewer than 2 points, or an interpolation below 1, give a copy.
+		// closed (ending back at the first point). Fewer than 2 points, or an interpolation below 1, give a copy;
+		// more than 2^24 points in the result give an empty line string and a Fail line.
 		[[nodiscard]] LineString catmullRom(int32 interpolation = 24) const;
 		[[nodiscard]] LineString catmullRomClosed(int32 interpolation = 24) const;
 
@@ -83,7 +84,8 @@ namespace orb
 
 		// The band of the given half width around the line, with round joins and ends of `quality` points per
 		// full circle; the closed form also buffers the edge back to the first point. Empty for fewer than 2
-		// points, a quality below 1, or a result that is not one polygon.
+		// points, a quality below 1 or above Polygon::MaxVertices (a circle of more points than a polygon holds),
+		// or a result that is not one polygon.
 		[[nodiscard]] Polygon calculateBuffer(double distance, int32 quality = 24) const;
 		[[nodiscard]] Polygon calculateBufferClosed(double distance, int32 quality = 24) const;
 	};

@@ -99,7 +99,8 @@ namespace orb
 		[[nodiscard]] Polygon scaled(double s) const;
 		[[nodiscard]] Polygon scaled(Vec2 s) const;
 
-		// Boost.Geometry validity of the rings, and no ring repeating a point.
+		// Boost.Geometry validity of the rings, and no ring repeating a point. False for what Boost cannot take: a
+		// NaN or infinite coordinate, or rings spread over more than 2^62 in x or y.
 		[[nodiscard]] static bool IsValid(const Array<Float2>& outer);
 		[[nodiscard]] static bool IsValid(const Array<Vec2>& outer, const Array<Array<Vec2>>& holes = {});
 
@@ -148,7 +149,10 @@ namespace orb
 		[[nodiscard]] bool mouseOver() const;
 
 		// Operations over Boost.Geometry. Where the result is not exactly one polygon: append keeps this polygon
-		// and returns false, the others give the empty polygon.
+		// and returns false, the others give the empty polygon. So do coordinates Boost cannot take: NaN or
+		// infinite ones, or operands spread over more than 2^62 (a buffer's reach included). The hull, the
+		// centroid (then the first point), the overlap test (then false) and simplified rescale nothing and
+		// refuse only the non-finite ones; simplified's validation refuses the rest.
 		bool append(const Polygon& other);
 		// Grown (or shrunk, for a negative distance) with mitred or round joins.
 		[[nodiscard]] Polygon calculateBuffer(double distance) const;

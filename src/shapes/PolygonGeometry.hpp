@@ -14,5 +14,28 @@ namespace orb
 		[[nodiscard]] GeometryPolygon ToGeometry(const Polygon& polygon);
 		// Boost writes open rings for this model, but a ring that comes back closed loses its repeated point.
 		[[nodiscard]] Array<Vec2> OpenRing(const Array<Vec2>& ring);
+
+		// What Boost.Geometry may be given. Its overlays, validity test and buffers turn coordinates into 64-bit
+		// integers over the extent of their input: a NaN or infinite coordinate has no such value (undefined
+		// behaviour), and an extent past 2^63 throws an exception of Boost's numeric casts. Half that range is
+		// allowed, which leaves room for what an operation adds around its input.
+		class GeometryExtent
+		{
+		public:
+			static constexpr double Range = 4611686018427387904.0; // 2^62
+
+			void add(const Array<Vec2>& ring) noexcept;
+			void add(const Array<Vec2>& outer, const Array<Array<Vec2>>& holes) noexcept;
+			// The outer ring and the inner rings.
+			void add(const Polygon& polygon) noexcept;
+
+			[[nodiscard]] bool finite() const noexcept { return m_finite; }
+			// Every coordinate finite, and the extent grown by `margin` on every side within Range.
+			[[nodiscard]] bool fits(double margin = 0) const noexcept;
+
+		private:
+			double m_minX = 0, m_minY = 0, m_maxX = 0, m_maxY = 0;
+			bool m_empty = true, m_finite = true;
+		};
 	} // namespace detail
 } // namespace orb

@@ -1,6 +1,7 @@
 // Polygon and line-string operations delegated to Boost.Geometry: union, buffers, hull, simplification,
 // centroid and the polygon overlap test. A Boost.Geometry exception (it throws on input it cannot traverse)
-// never leaves an operation: it becomes the operation's failure result.
+// never leaves an operation: it becomes the operation's failure result. Coordinates it cannot rescale never
+// reach it (GeometryExtent).
 #define BOOST_ALLOW_DEPRECATED_HEADERS
 #include <algorithm>
 #include <boost/geometry/algorithms/buffer.hpp>
@@ -57,6 +58,47 @@ namespace orb
 			if (ring.size() >= 3 && ring.front() == ring.back()) return Array<Vec2>(ring.begin(), ring.end() - 1);
 			return ring;
 		}
+
+		void GeometryExtent::add(const Array<Vec2>& ring) noexcept
+		{
+			for (const Vec2& p : ring)
+			{
+				if (!std::isfinite(p.x) || !std::isfinite(p.y))
+				{
+					m_finite = false;
+					continue;
+				}
+				if (m_empty)
+				{
+					m_minX = m_maxX = p.x, m_minY = m_maxY = p.y, m_empty = false;
+					continue;
+				}
+				m_minX = std::min(m_minX, p.x), m_maxX = std::max(m_maxX, p.x);
+				m_minY = std::min(m_minY, p.y), m_maxY = std::max(m_maxY, p.y);
+			}
+		}
+
+		void GeometryExtent::add(const Array<Vec2>& outer, const Array<Array<Vec2>>& holes) noexcept
+		{
+			add(outer);
+			for (const Array<Vec2>& ring : holes)
+			{
+				add(ring);
+			}
+		}
+
+		void GeometryExtent::add(const Polygon& polygon) noexcept
+		{
+			add(polygon.outer(), polygon.inners());
+		}
+
+		bool GeometryExtent::fits(const double margin) const noexcept
+		{
+			// Differences of finite doubles may overflow to infinity, which compares as too large.
+			const double grown = 2 * std::abs(margin);
+			return m_finite && std::isfinite(margin) && (m_maxX - m_minX) + grown <= Range &&
+			       (m_maxY - m_minY) + grown <= Range;
+		}
 	} // namespace detail
 
 	namespace
@@ -72,11 +114,24 @@ namespace orb
 			return Polygon{detail::OpenRing(p.outer()), std::move(holes)};
 		}
 
+		// The miter joins reach out up to this many times the distance.
+		constexpr double MiterLimit = 5.0;
+
+		// Boost's buffers rescale over the input's extent grown by what the joins may add; the margin of the
+		// miter joins covers the round ones too.
+		[[nodiscard]] bool BufferFits(const detail::GeometryExtent& extent, const double distance)
+		{
+			return extent.fits(MiterLimit * distance);
+		}
+
 		template <class JoinStrategy> [[nodiscard]] Polygon Buffered(const Polygon& polygon, const double distance,
 		                                                            const JoinStrategy& join)
 		{
 			if (distance == 0) return polygon;
 			if (polygon.isEmpty()) return {};
+			detail::GeometryExtent extent;
+			extent.add(polygon);
+			if (!BufferFits(extent, distance)) return {};
 			try
 			{
 				MultiPolygon result;
@@ -107,24 +162,14 @@ namespace orb
 			if (closed.size() >= 4) closed.pop_back();
 			return Array<Vec2>(closed.begin(), closed.end());
 		}
-		[[nodiscard]] bool FinitePoints(const Array<Vec2>& ring)
-		{
-			return std::all_of(ring.begin(), ring.end(), [](const Vec2& p) { return std::isfinite(p.x) && std::isfinite(p.y); });
-		}
-
-		// The union rescales coordinates to 64-bit integers: NaN and infinite ones have no such value.
-		[[nodiscard]] bool FinitePoints(const Polygon& polygon)
-		{
-			return FinitePoints(polygon.outer()) &&
-			       std::all_of(polygon.inners().begin(), polygon.inners().end(),
-			                   [](const Array<Vec2>& hole) { return FinitePoints(hole); });
-		}
 	} // namespace
-
 
 	bool Polygon::append(const Polygon& other)
 	{
-		if (!FinitePoints(*this) || !FinitePoints(other))
+		detail::GeometryExtent extent;
+		extent.add(*this);
+		extent.add(other);
+		if (!extent.fits())
 		{
 			return false;
 		}
@@ -145,7 +190,7 @@ namespace orb
 
 	Polygon Polygon::calculateBuffer(const double distance) const
 	{
-		return Buffered(*this, distance, bg::strategy::buffer::join_miter{5.0});
+		return Buffered(*this, distance, bg::strategy::buffer::join_miter{MiterLimit});
 	}
 
 	Polygon Polygon::calculateRoundBuffer(const double distance) const
@@ -155,7 +200,10 @@ namespace orb
 
 	Polygon Polygon::calculateConvexHull() const
 	{
-		if (isEmpty()) return {};
+		// The hull sorts the points: a NaN among them breaks the ordering the sort relies on.
+		detail::GeometryExtent extent;
+		extent.add(outer());
+		if (isEmpty() || !extent.finite()) return {};
 		try
 		{
 			detail::GeometryPolygon hull;
@@ -170,7 +218,10 @@ namespace orb
 
 	Polygon Polygon::simplified(const double maxDistance) const
 	{
-		if (isEmpty()) return {};
+		// Douglas-Peucker only measures distances; the validation of the result refuses what Boost cannot take.
+		detail::GeometryExtent extent;
+		extent.add(*this);
+		if (isEmpty() || !extent.finite()) return {};
 		try
 		{
 			Array<Array<Vec2>> rings;
@@ -190,6 +241,9 @@ namespace orb
 	Vec2 Polygon::centroid() const
 	{
 		if (isEmpty()) return {0, 0};
+		detail::GeometryExtent extent;
+		extent.add(*this);
+		if (!extent.finite()) return outer().front();
 		try
 		{
 			Vec2 c{0, 0};
@@ -206,6 +260,10 @@ namespace orb
 	bool Polygon::intersects(const Polygon& other) const
 	{
 		if (isEmpty() || other.isEmpty() || !boundingRect().intersects(other.boundingRect())) return false;
+		detail::GeometryExtent extent;
+		extent.add(*this);
+		extent.add(other);
+		if (!extent.finite()) return false;
 		try
 		{
 			return bg::intersects(detail::ToGeometry(*this), detail::ToGeometry(other));
@@ -221,8 +279,12 @@ namespace orb
 		[[nodiscard]] Polygon BufferedLine(LineString points, const bool closed, const double distance,
 		                                   const int32 quality)
 		{
-			// The round strategies take the raw count; below 1 there is no circle to divide.
-			if (points.size() < 2 || quality < 1) return {};
+			// The round strategies take the raw count: below 1 there is no circle to divide, and a circle of more
+			// points than a polygon may hold is refused before Boost builds its arcs (2^31 of them at most).
+			if (points.size() < 2 || quality < 1 || uint64(quality) > Polygon::MaxVertices) return {};
+			detail::GeometryExtent extent;
+			extent.add(points);
+			if (!BufferFits(extent, distance)) return {};
 			if (closed && points.size() >= 3) points.push_back(points.front());
 			try
 			{

@@ -1,6 +1,7 @@
 // Polygon::MakeValid: rings that cross or touch themselves are cut into simple pieces at their nodes, each ring's
 // pieces are united, and the outer ring's area minus the holes' (plus holes outside it) is kept. The cutting is
-// our own; Boost.Geometry orients, unites and subtracts the pieces through its public calls.
+// our own; Boost.Geometry orients, unites and subtracts the pieces through its public calls. Holes are united
+// only with the holes near them, so that an outline with thousands of holes costs near-linear time.
 #define BOOST_ALLOW_DEPRECATED_HEADERS
 #include <algorithm>
 #include <limits>
@@ -11,6 +12,7 @@
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #include <boost/geometry/algorithms/area.hpp>
 #include <boost/geometry/algorithms/correct.hpp>
+#include <boost/geometry/algorithms/covered_by.hpp>
 #include <boost/geometry/algorithms/difference.hpp>
 #include <boost/geometry/algorithms/point_on_surface.hpp>
 #include <boost/geometry/algorithms/union.hpp>
@@ -324,17 +326,326 @@ namespace orb
 			return UnitePieces(std::move(pieces));
 		}
 
-		[[nodiscard]] bool EnvelopesMeet(const MultiPolygon& a, const MultiPolygon& b)
+		// a and b united. Boost tests every ring that no edge of the other operand crosses against all of that
+		// operand, so holes whose box lies apart from the other operand's box (they cannot change) are taken out
+		// first and put back into the result polygon that holds the polygon they came from.
+		[[nodiscard]] MultiPolygon UniteTwo(MultiPolygon a, MultiPolygon b)
 		{
-			Bounds ba, bb;
-			ba.add(a);
-			bb.add(b);
-			return ba.meets(bb);
+			using Ring = GeometryPolygon::ring_type;
+			struct Aside
+			{
+				GeometryPolygon* owner;
+				Bounds ownerBox;
+				Array<Ring> rings;
+			};
+			Array<Aside> aside;
+			const auto setAside = [&aside](MultiPolygon& operand, const MultiPolygon& other)
+			{
+				Bounds reach;
+				reach.add(other);
+				for (GeometryPolygon& p : operand)
+				{
+					Aside taken{&p, {}, {}};
+					uint64 kept = 0;
+					for (Ring& ring : p.inners())
+					{
+						Bounds box;
+						for (const Vec2& v : ring)
+						{
+							box.add(v);
+						}
+						if (box.meets(reach))
+							p.inners()[kept++] = std::move(ring);
+						else
+							taken.rings.push_back(std::move(ring));
+					}
+					p.inners().resize(kept);
+					if (taken.rings.isEmpty()) continue;
+					for (const Vec2& v : p.outer())
+					{
+						taken.ownerBox.add(v);
+					}
+					aside.push_back(std::move(taken));
+				}
+			};
+			setAside(a, b);
+			setAside(b, a);
+
+			MultiPolygon united;
+			bg::union_(a, b, united);
+			if (aside.isEmpty()) return united;
+			Array<Bounds> boxes(united.size());
+			for (uint64 i = 0; i < united.size(); ++i)
+			{
+				for (const Vec2& v : united[i].outer())
+				{
+					boxes[i].add(v);
+				}
+			}
+			// The result polygon that holds an owner holds its box; where several boxes do (one polygon lying in
+			// a hole of another), it is the one that covers the first ring set aside, which lies in the owner.
+			Array<uint64> homes;
+			homes.reserve(aside.size());
+			for (const Aside& taken : aside)
+			{
+				const auto holds = [&](const uint64 i)
+				{
+					return boxes[i].holds(Vec2{taken.ownerBox.minX, taken.ownerBox.minY}) &&
+					       boxes[i].holds(Vec2{taken.ownerBox.maxX, taken.ownerBox.maxY});
+				};
+				uint64 home = united.size(), candidates = 0;
+				for (uint64 i = 0; i < united.size(); ++i)
+				{
+					if (holds(i)) home = (candidates++ == 0) ? i : home;
+				}
+				if (candidates > 1)
+				{
+					home = united.size();
+					const Ring& first = taken.rings.front();
+					for (uint64 i = 0; i < united.size() && home == united.size(); ++i)
+					{
+						const auto covered = [&](const Vec2& v) { return bg::covered_by(v, united[i]); };
+						if (holds(i) && std::all_of(first.begin(), first.end(), covered)) home = i;
+					}
+				}
+				if (home == united.size())
+				{
+					// Not expected: then the operands are united whole, so that no hole is lost.
+					for (Aside& back : aside)
+					{
+						for (Ring& ring : back.rings)
+						{
+							back.owner->inners().push_back(std::move(ring));
+						}
+					}
+					united.clear();
+					bg::union_(a, b, united);
+					return united;
+				}
+				homes.push_back(home);
+			}
+			for (uint64 k = 0; k < aside.size(); ++k)
+			{
+				for (Ring& ring : aside[k].rings)
+				{
+					united[homes[k]].inners().push_back(std::move(ring));
+				}
+			}
+			return united;
+		}
+
+		// Pairwise, level by level: every ring takes part in about log n unions instead of one per later part.
+		[[nodiscard]] MultiPolygon UniteAll(Array<MultiPolygon> parts)
+		{
+			while (parts.size() > 1)
+			{
+				Array<MultiPolygon> next;
+				next.reserve((parts.size() + 1) / 2);
+				for (uint64 i = 0; i + 1 < parts.size(); i += 2)
+				{
+					next.push_back(UniteTwo(std::move(parts[i]), std::move(parts[i + 1])));
+				}
+				if (parts.size() % 2 != 0) next.push_back(std::move(parts.back()));
+				parts = std::move(next);
+			}
+			return parts.isEmpty() ? MultiPolygon{} : std::move(parts.front());
+		}
+
+		// Interleaved bits of the two coordinates: neighbours along this order are mostly neighbours in the plane.
+		[[nodiscard]] uint32 ZOrder(const uint32 x, const uint32 y) noexcept
+		{
+			const auto spread = [](uint32 v)
+			{
+				v &= 0xFFFF;
+				v = (v | (v << 8)) & 0x00FF00FF;
+				v = (v | (v << 4)) & 0x0F0F0F0F;
+				v = (v | (v << 2)) & 0x33333333;
+				return (v | (v << 1)) & 0x55555555;
+			};
+			return spread(x) | (spread(y) << 1);
+		}
+
+		// Parts sorted by their boxes' centres along a Z curve, so that each level of UniteAll unites compact
+		// patches: Boost tests every ring of one operand that no edge of the other crosses against all of the
+		// other's exterior, which costs least when both are small and near.
+		void SortAlongZCurve(Array<uint64>& parts, const Array<Bounds>& boxes)
+		{
+			Bounds all;
+			for (const uint64 k : parts)
+			{
+				all.add(Vec2{boxes[k].minX, boxes[k].minY});
+				all.add(Vec2{boxes[k].maxX, boxes[k].maxY});
+			}
+			const double sx = 65535 / std::max(all.maxX - all.minX, 1e-300);
+			const double sy = 65535 / std::max(all.maxY - all.minY, 1e-300);
+			Array<std::pair<uint32, uint64>> keyed;
+			keyed.reserve(parts.size());
+			for (const uint64 k : parts)
+			{
+				const double cx = (boxes[k].minX + boxes[k].maxX) * 0.5 - all.minX;
+				const double cy = (boxes[k].minY + boxes[k].maxY) * 0.5 - all.minY;
+				keyed.emplace_back(
+				    ZOrder(uint32(std::clamp(cx * sx, 0.0, 65535.0)), uint32(std::clamp(cy * sy, 0.0, 65535.0))), k);
+			}
+			std::stable_sort(keyed.begin(), keyed.end(),
+			                 [](const auto& a, const auto& b) { return a.first < b.first; });
+			for (uint64 i = 0; i < parts.size(); ++i)
+			{
+				parts[i] = keyed[i].second;
+			}
+		}
+
+		[[nodiscard]] bool SamePolygon(const GeometryPolygon& a, const GeometryPolygon& b)
+		{
+			const auto sameRing = [](const auto& r, const auto& q)
+			{ return std::equal(r.begin(), r.end(), q.begin(), q.end()); };
+			return sameRing(a.outer(), b.outer()) &&
+			       std::equal(a.inners().begin(), a.inners().end(), b.inners().begin(), b.inners().end(), sameRing);
+		}
+
+		// Groups of up to this many holes whose boxes meet are united one hole at a time, as they come; larger
+		// groups pairwise, which costs n log n instead of n^2 but gives the rings other starting points.
+		constexpr uint64 SmallGroup = 32;
+
+		// The holes' area. Holes whose boxes meet (a sweep over x) are grouped and each group is united on its
+		// own, so the cost grows near-linearly with the number of holes. A hole that meets no other keeps its
+		// place and its rings; a group takes the place of its first hole.
+		[[nodiscard]] MultiPolygon UnitedHoles(Array<MultiPolygon> holes)
+		{
+			const uint64 n = holes.size();
+			Array<Bounds> boxes(n);
+			for (uint64 i = 0; i < n; ++i)
+			{
+				boxes[i].add(holes[i]);
+			}
+			Array<uint64> order(n);
+			std::iota(order.begin(), order.end(), uint64{0});
+			std::sort(order.begin(), order.end(),
+			          [&](const uint64 a, const uint64 b) { return boxes[a].minX < boxes[b].minX; });
+
+			Array<uint64> group(n);
+			std::iota(group.begin(), group.end(), uint64{0});
+			const auto root = [&](uint64 i)
+			{
+				while (group[i] != i)
+				{
+					i = group[i] = group[group[i]];
+				}
+				return i;
+			};
+			Array<uint64> active;
+			for (const uint64 i : order)
+			{
+				uint64 kept = 0;
+				for (const uint64 k : active)
+				{
+					if (boxes[k].maxX >= boxes[i].minX) active[kept++] = k;
+				}
+				active.resize(kept);
+				for (const uint64 k : active)
+				{
+					// The smaller index becomes the root, so a group is found at its first hole.
+					if (boxes[k].meets(boxes[i]))
+					{
+						const uint64 a = root(k), b = root(i);
+						group[std::max(a, b)] = std::min(a, b);
+					}
+				}
+				active.push_back(i);
+			}
+
+			Array<Array<uint64>> members(n);
+			for (uint64 i = 0; i < n; ++i)
+			{
+				members[root(i)].push_back(i);
+			}
+
+			// The area as a list in which a polygon that a later union takes in is left dead in its place.
+			struct Entry
+			{
+				GeometryPolygon polygon;
+				bool alive;
+			};
+			Array<Entry> list;
+			Array<Array<uint64>> entriesOf(n);
+			const auto append = [&](GeometryPolygon polygon, const uint64 g)
+			{
+				entriesOf[g].push_back(list.size());
+				list.push_back({std::move(polygon), true});
+			};
+			for (uint64 i = 0; i < n; ++i)
+			{
+				const uint64 g = root(i);
+				const Array<uint64>& group = members[g];
+				if (group.size() > SmallGroup)
+				{
+					if (g != i) continue;
+					Array<uint64> order = group;
+					SortAlongZCurve(order, boxes);
+					Array<MultiPolygon> parts;
+					parts.reserve(order.size());
+					for (const uint64 k : order)
+					{
+						parts.push_back(std::move(holes[k]));
+					}
+					for (GeometryPolygon& p : UniteAll(std::move(parts)))
+					{
+						append(std::move(p), g);
+					}
+					continue;
+				}
+				// One hole at a time, as it comes: each union sees the group's polygons so far, in their order.
+				// Those it leaves untouched come back unchanged and stay in place; what it merges moves to the end.
+				MultiPolygon sofar;
+				Array<uint64> at;
+				for (const uint64 k : entriesOf[g])
+				{
+					if (!list[k].alive) continue;
+					sofar.push_back(list[k].polygon);
+					at.push_back(k);
+				}
+				if (sofar.empty())
+				{
+					for (GeometryPolygon& p : holes[i])
+					{
+						append(std::move(p), g);
+					}
+					continue;
+				}
+				MultiPolygon united;
+				bg::union_(sofar, holes[i], united);
+				Array<bool> copied(united.size(), false);
+				for (const uint64 k : at)
+				{
+					uint64 j = 0;
+					while (j < united.size() && (copied[j] || !SamePolygon(united[j], list[k].polygon)))
+					{
+						++j;
+					}
+					if (j < united.size())
+						copied[j] = true;
+					else
+						list[k].alive = false;
+				}
+				for (uint64 j = 0; j < united.size(); ++j)
+				{
+					if (!copied[j]) append(std::move(united[j]), g);
+				}
+			}
+			MultiPolygon area;
+			for (Entry& e : list)
+			{
+				if (e.alive) area.push_back(std::move(e.polygon));
+			}
+			return area;
 		}
 	} // namespace
 
 	Array<Polygon> Polygon::MakeValid(const Array<Vec2>& outer, const Array<Array<Vec2>>& holes)
 	{
+		detail::GeometryExtent extent;
+		extent.add(outer, holes);
+		if (!extent.fits()) return {};
 		try
 		{
 			if (IsValid(outer, holes))
@@ -345,20 +656,14 @@ namespace orb
 			}
 
 			const MultiPolygon outerArea = Dissolved(outer);
-			MultiPolygon holeArea;
+			Array<MultiPolygon> holePieces;
+			holePieces.reserve(holes.size());
 			for (const Array<Vec2>& hole : holes)
 			{
 				MultiPolygon piece = Dissolved(hole);
-				if (piece.empty()) continue;
-				if (holeArea.empty() || !EnvelopesMeet(holeArea, piece))
-				{
-					holeArea.insert(holeArea.end(), piece.begin(), piece.end());
-					continue;
-				}
-				MultiPolygon united;
-				bg::union_(holeArea, piece, united);
-				holeArea = std::move(united);
+				if (!piece.empty()) holePieces.push_back(std::move(piece));
 			}
+			const MultiPolygon holeArea = UnitedHoles(std::move(holePieces));
 
 			// Covered by exactly one of the two: the outer area minus the holes, and holes that lie outside it.
 			MultiPolygon result;

@@ -2,6 +2,7 @@
 #include <unordered_set>
 #include <boost/geometry/algorithms/is_valid.hpp>
 #include "BoostGeometryModel.hpp"
+#include "PolygonGeometry.hpp"
 #include "Polygon.hpp"
 #include "foundation/Hash.hpp"
 
@@ -38,6 +39,9 @@ namespace orb
 
 	bool Polygon::IsValid(const Array<Vec2>& outer, const Array<Array<Vec2>>& holes)
 	{
+		detail::GeometryExtent extent;
+		extent.add(outer, holes);
+		if (!extent.fits()) return false;
 		detail::GeometryPolygon polygon;
 		polygon.outer().assign(outer.begin(), outer.end());
 		for (const auto& hole : holes)

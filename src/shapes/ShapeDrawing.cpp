@@ -12,6 +12,16 @@ namespace orb::detail
 		return renderer ? renderer->getMaxScaling() : 1.0f;
 	}
 
+	bool LineStringFits(const char32* who, const uint64 count)
+	{
+		if (count <= MaxLineStringPoints)
+		{
+			return true;
+		}
+		LOG_FAIL(Fmt(U"{}: {} points are more than a line string may hold ({})", who, count, MaxLineStringPoints));
+		return false;
+	}
+
 	void DrawLineString(const LineStyle& style, const Vec2* points, const uint64 count, const Optional<Float2>& offset,
 	                    const double thickness, const bool cornerFlag, const ColorF& color, const bool closed)
 	{

@@ -1,5 +1,6 @@
 #pragma once
-// What the shapes' draw methods share: the renderer of the engine context and the 16-bit limits of its calls.
+// What the shapes' draw methods share: the renderer of the engine context and the 16-bit limits of its calls;
+// and the most points a shape samples into a line string.
 #include "LineStyle.hpp"
 #include "foundation/Array.hpp"
 #include "foundation/Color.hpp"
@@ -15,6 +16,13 @@ namespace orb::detail
 {
 	// The most vertices or indices one renderer call takes.
 	inline constexpr uint64 MaxDrawCount = 65535;
+
+	// Sampled and smoothed line strings (256 MiB of points): far past any drawing or painting, short of a request
+	// that would exhaust the memory.
+	inline constexpr uint64 MaxLineStringPoints = uint64{1} << 24;
+
+	// True when `count` points fit MaxLineStringPoints; otherwise logs one Fail line naming `who`.
+	[[nodiscard]] bool LineStringFits(const char32* who, uint64 count);
 
 	// The renderer's current maximum scaling, 1 without an engine.
 	[[nodiscard]] float CurrentMaxScaling() noexcept;

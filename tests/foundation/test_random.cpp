@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <set>
 #include <thread>
+#include <vector>
 #include "foundation/Random.hpp"
 #include "shapes/Circle.hpp"
 #include "shapes/Rect.hpp"
@@ -219,6 +221,134 @@ TEST(Random, Colors)
 		ASSERT_TRUE(h.h >= 0 && h.h <= 360 && h.s == 1 && h.v == 1 && h.a == 1);
 		const HSV hr = RandomHSV(Vec2{10, 20}, Vec2{0, 0.5}, Vec2{0.5, 0.5});
 		ASSERT_TRUE(hr.h >= 10 && hr.h <= 20 && hr.s <= 0.5 && hr.v == 0.5 && hr.a == 1);
+	}
+}
+
+TEST(Random, RangesGivenBackwardsAreTheSameRanges)
+{
+	// One drawn value beside the two bounds it must lie between, whichever way round they were given.
+	struct Drawn
+	{
+		double value, a, b;
+	};
+	struct Case
+	{
+		const char* what;
+		bool integral; // then every value of the (small) range must come up
+		std::function<std::vector<Drawn>()> draw;
+	};
+	const Case cases[] = {
+	    {"int32", true,
+	     [] {
+		     return std::vector<Drawn>{{double(Random(3, -3)), 3, -3}};
+	     }},
+	    {"uint8", true,
+	     [] {
+		     return std::vector<Drawn>{{double(Random<uint8>(255, 250)), 255, 250}};
+	     }},
+	    {"int64", true,
+	     [] {
+		     return std::vector<Drawn>{{double(Random(int64{5}, int64{-5})), 5, -5}};
+	     }},
+	    {"uint16", true,
+	     [] {
+		     return std::vector<Drawn>{{double(Random<uint16>(9, 2)), 9, 2}};
+	     }},
+	    {"negative maximum", true,
+	     [] {
+		     return std::vector<Drawn>{{double(Random(-4)), -4, 0}};
+	     }},
+	    {"point of ranges", true,
+	     []
+	     {
+		     const Point p = RandomPoint(Point{3, 1}, Point{-1, -2});
+		     return std::vector<Drawn>{{double(p.x), 3, 1}, {double(p.y), -1, -2}};
+	     }},
+	    {"point of negative maxima", true,
+	     []
+	     {
+		     const Point p = RandomPoint(-2, -1);
+		     return std::vector<Drawn>{{double(p.x), -2, 0}, {double(p.y), -1, 0}};
+	     }},
+	    {"rectangle of negative sides", true,
+	     []
+	     {
+		     const Point p = RandomPoint(Rect{-5, 7, -4, -2});
+		     return std::vector<Drawn>{{double(p.x), -5, -8}, {double(p.y), 7, 6}};
+	     }},
+	    {"colour of ranges", true,
+	     []
+	     {
+		     const Color c = RandomColor(Point{20, 16}, Point{5, 0}, Point{255, 250});
+		     return std::vector<Drawn>{{double(c.r), 20, 16}, {double(c.g), 5, 0}, {double(c.b), 255, 250}};
+	     }},
+	    {"double", false,
+	     [] {
+		     return std::vector<Drawn>{{Random(3.0, -2.0), 3, -2}};
+	     }},
+	    {"float", false,
+	     [] {
+		     return std::vector<Drawn>{{double(Random(2.0f, 1.0f)), 2, 1}};
+	     }},
+	    {"Vec2 of ranges", false,
+	     []
+	     {
+		     const Vec2 v = RandomVec2(Vec2{2, 1}, Vec2{7, 5});
+		     return std::vector<Drawn>{{v.x, 2, 1}, {v.y, 7, 5}};
+	     }},
+	    {"RectF of negative sides", false,
+	     []
+	     {
+		     const Vec2 v = RandomVec2(RectF{10, 20, -5, -2});
+		     return std::vector<Drawn>{{v.x, 10, 5}, {v.y, 20, 18}};
+	     }},
+	    {"Vec3 of ranges", false,
+	     []
+	     {
+		     const Vec3 v = RandomVec3(Vec2{1, 0}, 4.0, Vec2{-1, -3});
+		     return std::vector<Drawn>{{v.x, 1, 0}, {v.y, 4, 4}, {v.z, -1, -3}};
+	     }},
+	    {"Vec4 of ranges", false,
+	     []
+	     {
+		     const Vec4 v = RandomVec4(Vec2{1, 0}, Vec2{3, 2}, Vec2{5, 4}, Vec2{7, 6});
+		     return std::vector<Drawn>{{v.x, 1, 0}, {v.y, 3, 2}, {v.z, 5, 4}, {v.w, 7, 6}};
+	     }},
+	    {"ColorF of ranges", false,
+	     []
+	     {
+		     const ColorF c = RandomColorF(Vec2{1, 0.5}, Vec2{0.5, 0}, Vec2{0.75, 0.25});
+		     return std::vector<Drawn>{{c.r, 1, 0.5}, {c.g, 0.5, 0}, {c.b, 0.75, 0.25}};
+	     }},
+	    {"HSV of ranges", false,
+	     []
+	     {
+		     const HSV h = RandomHSV(Vec2{20, 10}, Vec2{1, 0.5}, Vec2{0.5, 0});
+		     return std::vector<Drawn>{{h.h, 20, 10}, {h.s, 1, 0.5}, {h.v, 0.5, 0}};
+	     }},
+	};
+	for (const Case& c : cases)
+	{
+		SCOPED_TRACE(c.what);
+		std::vector<std::set<double>> seen;
+		for (int i = 0; i < Trials; ++i)
+		{
+			const std::vector<Drawn> drawn = c.draw();
+			seen.resize(drawn.size());
+			for (size_t k = 0; k < drawn.size(); ++k)
+			{
+				const auto [lo, hi] = std::minmax(drawn[k].a, drawn[k].b);
+				ASSERT_GE(drawn[k].value, lo) << "component " << k;
+				ASSERT_LE(drawn[k].value, hi) << "component " << k;
+				seen[k].insert(drawn[k].value);
+			}
+		}
+		if (!c.integral) continue;
+		const std::vector<Drawn> bounds = c.draw();
+		for (size_t k = 0; k < seen.size(); ++k)
+		{
+			EXPECT_EQ(seen[k].size(), size_t(std::abs(bounds[k].a - bounds[k].b)) + 1) << "component " << k;
+		}
 	}
 }
 

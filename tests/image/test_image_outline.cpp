@@ -2,6 +2,7 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <set>
 #include <string>
 #include "image/Image.hpp"
 #include "shapes/Polygon.hpp"
@@ -185,4 +186,50 @@ TEST(ImageOutline, RepeatedPointsMoveAsideUnlessAtTheirPredecessor)
 			EXPECT_NEAR(ring[i].y, c.expected[i].y, 1e-12) << c.what << " point " << i;
 		}
 	}
+}
+
+TEST(ImageOutline, CheckerboardGivesEveryOpaquePixelItsOwnSquare)
+{
+	// Every transparent pixel is a hole; neighbouring holes share edges, so all of them are united.
+	constexpr uint32 side = 128;
+	Image board(side, side, Transparent);
+	for (uint32 y = 0; y < side; ++y)
+	{
+		for (uint32 x = y % 2; x < side; x += 2)
+		{
+			board(x, y) = Opaque;
+		}
+	}
+	// The outer contour passes the contacts at both ends of the main diagonal twice and joins each pair there
+	// as it joins the two pixels of this picture; every other opaque pixel is a square of its own.
+	const Polygon pair = Picture({"#.", ".#"}).alphaToPolygon();
+
+	const Array<Polygon> all = board.alphaToPolygons();
+	ASSERT_EQ(all.size(), side * side / 2 - 2);
+	std::set<std::pair<double, double>> squares;
+	size_t pairs = 0;
+	double area = 0;
+	for (const Polygon& p : all)
+	{
+		EXPECT_FALSE(p.hasHoles());
+		area += p.area();
+		const RectF b = p.boundingRect();
+		if (b.w == 0.5 && b.h == 0.5)
+		{
+			EXPECT_NEAR(p.area(), 0.25, 1e-9);
+			EXPECT_EQ(std::fmod(b.x + b.y, 2.0), 0.0) << b.x << ", " << b.y << " is not an opaque pixel";
+			EXPECT_TRUE(squares.emplace(b.x, b.y).second);
+			continue;
+		}
+		++pairs;
+		// Areas come from the single-precision triangulation, which holds fewer fractional bits far out.
+		EXPECT_NEAR(p.area(), pair.area(), 1e-5);
+		EXPECT_TRUE(b.x == 0 || b.x == side - 2) << b.x;
+		EXPECT_EQ(b.x, b.y);
+		EXPECT_EQ(b.w, 1.5);
+		EXPECT_TRUE(squares.emplace(b.x, b.y).second && squares.emplace(b.x + 1, b.y + 1).second);
+	}
+	EXPECT_EQ(pairs, 2u);
+	EXPECT_EQ(squares.size(), side * side / 2);
+	EXPECT_NEAR(area, side * side / 8.0 + 2 * (pair.area() - 0.5), 1e-4);
 }

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 #include <opencv2/imgproc.hpp>
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <limits>
 #include <string>
 #include <vector>
 #include "PaintTestSupport.hpp"
 #include "image/ImagePainting.hpp"
+#include "image/SpanRasteriser.hpp"
 #include "shapes/Circle.hpp"
 #include "shapes/Ellipse.hpp"
 #include "shapes/Line.hpp"
@@ -345,6 +348,153 @@ TEST(ShapePainting, TranslucentPaintsBlendEveryPixelOnce)
 			}
 		}
 		EXPECT_GT(changed, 40) << what;
+	}
+}
+
+TEST(ShapePainting, ShapesReachingFarOutKeepTheirGeometry)
+{
+	// Each shape has a point far beyond the rasterisers' coordinate range (it is cut to the range before drawing).
+	// The reference draws the same integer points uncut: OpenCV itself for the overwrites, the span rasteriser
+	// for the paints, both of which walk the rows from the far point without losing exactness.
+	using CvPoints = std::vector<cv::Point>;
+	const CvPoints open{{-50000, 10}, {300, 200}, {100, 60000}};
+	const CvPoints rotated{{300, 200}, {100, 60000}, {-50000, 10}};
+	const CvPoints triangle{{-50000, -40000}, {400, 100}, {100, 400}};
+	const CvPoints quad{{-3, -70000}, {480, 20}, {300, 450}, {-45000, 900}};
+	const CvPoints hole{{100, 150}, {150, 150}, {150, 200}, {100, 200}};
+	const auto vec = [](const CvPoints& points)
+	{
+		Array<Vec2> out;
+		for (const cv::Point& p : points)
+		{
+			out.push_back(Vec2{double(p.x), double(p.y)});
+		}
+		return out;
+	};
+	const auto pts = [](const CvPoints& points)
+	{
+		Array<Point> out;
+		for (const cv::Point& p : points)
+		{
+			out.push_back(Point{p.x, p.y});
+		}
+		return out;
+	};
+	const auto view = [](Image& image) {
+		return cv::Mat{int(image.height()), int(image.width()), CV_8UC4, image.data(), size_t{image.width()} * 4};
+	};
+	const cv::Scalar colour{10, 200, 30, 250};
+	const Color paint{10, 200, 30, 160};
+	const Polygon holed{vec(triangle), Array<Array<Vec2>>{vec(hole)}};
+	const Array<Array<Point>> holedRings{pts(triangle), pts(hole)};
+	const struct
+	{
+		const char* what;
+		std::function<void(Image&)> draw, reference;
+	} cases[] = {
+	    {"thin line",
+	     [](Image& i) {
+		     Line(-50000, 0, 500, 500).overwrite(i, Color{10, 200, 30, 250}, false);
+	     },
+	     [&](Image& i) {
+		     cv::line(view(i), {-50000, 0}, {500, 500}, colour, 1, cv::LINE_8);
+	     }},
+	    {"anti-aliased line",
+	     [](Image& i) {
+		     Line(-50000, 0, 500, 500).overwrite(i, Color{10, 200, 30, 250});
+	     },
+	     [&](Image& i) {
+		     cv::line(view(i), {-50000, 0}, {500, 500}, colour, 1, cv::LINE_AA);
+	     }},
+	    {"thick line passing through",
+	     [](Image& i) {
+		     Line(-50000, 100, 60000, 300).overwrite(i, 9, Color{10, 200, 30, 250});
+	     },
+	     [&](Image& i) {
+		     cv::line(view(i), {-50000, 100}, {60000, 300}, colour, 9, cv::LINE_AA);
+	     }},
+	    {"open line string",
+	     [&](Image& i) {
+		     LineString{vec(open)}.overwrite(i, 3, Color{10, 200, 30, 250}, false);
+	     },
+	     [&](Image& i) { cv::polylines(view(i), std::vector<CvPoints>{open}, false, colour, 3, cv::LINE_8); }},
+	    {"closed line string",
+	     [&](Image& i) {
+		     LineString{vec(open)}.overwriteClosed(i, 3, Color{10, 200, 30, 250}, false);
+	     },
+	     [&](Image& i) { cv::polylines(view(i), std::vector<CvPoints>{open}, true, colour, 3, cv::LINE_8); }},
+	    {"closed line string from a point inside",
+	     [&](Image& i) {
+		     LineString{vec(rotated)}.overwriteClosed(i, 3, Color{10, 200, 30, 250}, false);
+	     },
+	     [&](Image& i) { cv::polylines(view(i), std::vector<CvPoints>{rotated}, true, colour, 3, cv::LINE_8); }},
+	    {"triangle",
+	     [&](Image& i) {
+		     Triangle{vec(triangle)[0], vec(triangle)[1], vec(triangle)[2]}.overwrite(i, Color{10, 200, 30, 250},
+		                                                                              false);
+	     },
+	     [&](Image& i) { cv::fillConvexPoly(view(i), triangle, colour, cv::LINE_8); }},
+	    {"quad",
+	     [&](Image& i)
+	     {
+		     const Array<Vec2> q = vec(quad);
+		     Quad{q[0], q[1], q[2], q[3]}.overwrite(i, Color{10, 200, 30, 250}, false);
+	     },
+	     [&](Image& i) { cv::fillConvexPoly(view(i), quad, colour, cv::LINE_8); }},
+	    {"polygon with a hole",
+	     [&](Image& i) {
+		     holed.overwrite(i, Color{10, 200, 30, 250}, false);
+	     },
+	     [&](Image& i) {
+		     cv::fillPoly(view(i), std::vector<CvPoints>{triangle, hole}, colour, cv::LINE_8);
+	     }},
+	    {"painted line", [&](Image& i) { Line(-50000, 0, 500, 500).paint(i, 5, paint); },
+	     [&](Image& i)
+	     {
+		     const Point ends[] = {{-50000, 0}, {500, 500}};
+		     detail::BlendRuns(i, detail::PolylineRuns(ends, false, 5, int32(i.width()), int32(i.height())), paint);
+	     }},
+	    {"painted closed line string", [&](Image& i) { LineString{vec(open)}.paintClosed(i, 3, paint); },
+	     [&](Image& i) {
+		     detail::BlendRuns(i, detail::PolylineRuns(pts(open), true, 3, int32(i.width()), int32(i.height())), paint);
+	     }},
+	    {"painted triangle",
+	     [&](Image& i) {
+		     Triangle{vec(triangle)[0], vec(triangle)[1], vec(triangle)[2]}.paint(i, paint);
+	     },
+	     [&](Image& i)
+	     { detail::BlendRuns(i, detail::ConvexRuns(pts(triangle), int32(i.width()), int32(i.height())), paint); }},
+	    {"painted polygon with a hole", [&](Image& i) { holed.paint(i, paint); },
+	     [&](Image& i)
+	     { detail::BlendRuns(i, detail::PolygonRuns(holedRings, int32(i.width()), int32(i.height())), paint); }},
+	};
+	// The one-pixel line crosses column 0 where its equation says.
+	Image cleared(512, 512, Clear);
+	Line(-50000, 0, 500, 500).overwrite(cleared, White, false);
+	EXPECT_EQ(cleared(0, size_t(std::lround(500.0 * 50000 / 50500))), White);
+
+	for (const auto& c : cases)
+	{
+		SCOPED_TRACE(c.what);
+		Image drawn = test::Noise(512, 512, 7), expected = drawn;
+		c.draw(drawn);
+		c.reference(expected);
+		// A pixel off by more than a quarter of a channel's range is one drawn where the other is not, not an
+		// edge weight of anti-aliasing: the cut ends take another fixed-point path to the same line.
+		const Image background = test::Noise(512, 512, 7);
+		int misplaced = 0, touched = 0;
+		for (uint32 y = 0; y < 512; ++y)
+		{
+			for (uint32 x = 0; x < 512; ++x)
+			{
+				const Color a = drawn(x, y), b = expected(x, y);
+				touched += (a == background(x, y)) ? 0 : 1;
+				misplaced +=
+				    std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b), std::abs(a.a - b.a)}) > 64;
+			}
+		}
+		EXPECT_LE(misplaced, 16);
+		EXPECT_GT(touched, 400) << "too little was drawn";
 	}
 }
 

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 #include <opencv2/imgproc.hpp>
+#include <algorithm>
 #include <functional>
+#include <limits>
 #include <random>
 #include <sstream>
 #include <string>
 #include <vector>
+#include "image/RasterClip.hpp"
 #include "image/SpanRasteriser.hpp"
 
 using namespace orb;
@@ -324,4 +327,56 @@ TEST(SpanRasteriser, HoleInsideIsEmptyAndLongEdgesFill)
 	ASSERT_FALSE(listed.empty());
 	EXPECT_EQ(listed.front(), 0u);
 	EXPECT_EQ(listed[63], 63u) << "row 0 is full";
+}
+
+TEST(RasterClip, ShapesAreCutWhereTheyLeaveTheRange)
+{
+	using detail::Reach;
+	constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
+	constexpr int32 Max = detail::RasterCoordinateMax, Min = detail::RasterCoordinateMin;
+
+	// In the range: the truncated points, unchanged, in whole pixels or 16.16.
+	Point a, b;
+	ASSERT_TRUE(detail::ClipToRaster({3.9, -4.9}, {100.5, 7}, Reach::Filled, detail::WholePixels, a, b));
+	EXPECT_EQ(a, Point(3, -4));
+	EXPECT_EQ(b, Point(100, 7));
+	ASSERT_TRUE(detail::ClipToRaster({3.9, -4.9}, {100.5, 7}, Reach::Filled, detail::SixteenBits, a, b));
+	EXPECT_EQ(a, Point(3 * 65536, -4 * 65536));
+	// Cut at the left border halfway between two rows: the fraction survives in 16.16.
+	ASSERT_TRUE(detail::ClipToRaster({0, 0}, {-65536, 1}, Reach::Filled, detail::SixteenBits, a, b));
+	EXPECT_EQ(b, Point(Min * 65536, 32768));
+	// A thin line is cut only near the 32-bit limits.
+	ASSERT_TRUE(detail::ClipToRaster({0, 0}, {-50000.5, 9}, Reach::Thin, detail::WholePixels, a, b));
+	EXPECT_EQ(b, Point(-50000, 9));
+	EXPECT_FALSE(detail::ClipToRaster({-40000, 0}, {-50000, 9}, Reach::Filled, detail::WholePixels, a, b));
+	EXPECT_FALSE(detail::ClipToRaster({0, 0}, {NaN, 9}, Reach::Thin, detail::WholePixels, a, b));
+
+	// A closed polyline from a point inside, out and back twice: the part through its first point stays whole,
+	// the part passing far out is a part of its own.
+	detail::RasterPolyline cut;
+	const Vec2 loop[] = {{300, 200}, {100, 60000}, {-50000, 10}};
+	ASSERT_TRUE(detail::ToRasterPolyline(loop, {0, 0}, true, Reach::Filled, detail::WholePixels, cut));
+	EXPECT_FALSE(cut.closed);
+	ASSERT_EQ(cut.parts.size(), 2u);
+	ASSERT_EQ(cut.parts[0].size(), 3u);
+	EXPECT_EQ(cut.parts[0][0].x, Min);
+	EXPECT_EQ(cut.parts[0][1], Point(300, 200));
+	EXPECT_EQ(cut.parts[0][2].y, Max);
+	ASSERT_TRUE(detail::ToRasterPolyline(loop, {-10000, 0}, true, Reach::Thin, detail::WholePixels, cut));
+	EXPECT_TRUE(cut.closed);
+	EXPECT_EQ(cut.parts.size(), 1u);
+
+	// A ring around the whole range is the range; one beside it is nothing.
+	Array<Point> ring;
+	const Vec2 around[] = {{-1e9, -1e9}, {1e9, -1e9}, {1e9, 1e9}, {-1e9, 1e9}};
+	ASSERT_TRUE(detail::ToRasterRing(around, {0, 0}, detail::WholePixels, ring));
+	const auto corner = std::find(ring.begin(), ring.end(), Point(Min, Min));
+	ASSERT_NE(corner, ring.end());
+	std::rotate(ring.begin(), corner, ring.end());
+	EXPECT_EQ(ring, (Array<Point>{{Min, Min}, {Max, Min}, {Max, Max}, {Min, Max}}));
+	const Vec2 beside[] = {{-1e9, 0}, {-1e8, 0}, {-1e8, 10}};
+	ASSERT_TRUE(detail::ToRasterRing(beside, {0, 0}, detail::WholePixels, ring));
+	EXPECT_TRUE(ring.isEmpty());
+	const Vec2 odd[] = {{0, 0}, {NaN, 0}, {5, 5}};
+	EXPECT_FALSE(detail::ToRasterRing(odd, {0, 0}, detail::WholePixels, ring));
 }

@@ -161,10 +161,9 @@ namespace orb::test
 
 	// 2^32 + 1 points do not fit in memory here: the allocation failure ends the script, nothing wraps around.
 	// (Left out of sanitizer runs: the address sanitizer ends the process on such an allocation.)
-	TEST_F(ScriptShapesTest, CurveTooLargeForMemoryEndsTheScript)
+	TEST_F(ScriptShapesTest, CurveTooLargeForMemoryGivesAnEmptyLineString)
 	{
-		expectExpressions({{"Bezier2(Vec2(0, 0), Vec2(1, 2), Vec2(2, 0)).getLineString(4294967295).size()",
-		                    "Caught an exception from the application"}});
+		expectExpressions({{"Bezier2(Vec2(0, 0), Vec2(1, 2), Vec2(2, 0)).getLineString(4294967295).size()", "0"}});
 	}
 
 	TEST_F(ScriptShapesTest, ScriptsOverOwningShapes)

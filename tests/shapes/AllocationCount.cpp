@@ -7,9 +7,13 @@ namespace
 {
 	std::atomic<std::uint64_t> allocations{0};
 
+	// No shape test needs a block this large: a runaway request fails its test instead of filling the machine.
+	constexpr std::size_t LargestBlock = std::size_t{1} << 30;
+
 	void* Allocate(const std::size_t size)
 	{
 		allocations.fetch_add(1, std::memory_order_relaxed);
+		if (size > LargestBlock) throw std::bad_alloc{};
 		if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
 		throw std::bad_alloc{};
 	}

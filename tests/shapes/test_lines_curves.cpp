@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 #include <cmath>
+#include <functional>
+#include "ShapeCallRecorder.hpp"
 #include "shapes/Shapes.hpp"
 
 using namespace orb;
@@ -88,4 +90,46 @@ TEST(BezierCurves, PointsAndTangents)
 	const Vec2 none = Bezier2{{1, 1}, {1, 1}, {1, 1}}.getTangent(0.3);
 	EXPECT_FALSE(std::isfinite(none.x));
 	EXPECT_FALSE(std::isfinite(Bezier3({2, 2}, {2, 2}, {2, 2}, {2, 2}).getTangent(0.5).y));
+}
+
+TEST(BezierCurves, AbsurdSamplingIsRefusedBeforeAllocating)
+{
+	test::ShapeDrawEngine engine;
+	const Bezier2 q{{0, 0}, {50, 100}, {100, 0}};
+	const Bezier3 c{{0, 0}, {0, 30}, {30, 30}, {30, 0}};
+	const LineString two{{0, 0}, {10, 0}}, three{{0, 0}, {10, 0}, {5, 5}};
+	const uint32 overLimit = (uint32{1} << 24) - 1; // 2^24 + 1 points
+	const struct
+	{
+		const char* what;
+		std::function<LineString()> make;
+	} refused[] = {
+	    {"quadratic, quality 2^32 - 1", [&] { return q.getLineString(0xFFFFFFFF); }},
+	    {"cubic over a range, quality 2^32 - 2", [&] { return c.getLineString(0.25, 0.5, 0xFFFFFFFE); }},
+	    {"quadratic one point past the limit", [&] { return q.getLineString(overLimit); }},
+	    {"open Catmull-Rom of 2^31 points", [&] { return two.catmullRom(0x7FFFFFFF); }},
+	    {"closed Catmull-Rom of 3 x 2^30 points", [&] { return three.catmullRomClosed(1 << 30); }},
+	};
+	for (const auto& r : refused)
+	{
+		SCOPED_TRACE(r.what);
+		engine.log().lines.clear();
+		EXPECT_TRUE(r.make().isEmpty());
+		ASSERT_EQ(engine.log().lines.size(), 1u);
+		EXPECT_EQ(engine.log().lines[0].first, LogLevel::Fail);
+	}
+
+	// Large but sane requests are still sampled in full.
+	engine.log().lines.clear();
+	const LineString fine = q.getLineString(100'000);
+	ASSERT_EQ(fine.size(), 100'002u);
+	EXPECT_EQ(fine.back(), q.p2);
+	EXPECT_EQ(two.catmullRom(100'000).size(), 100'001u);
+	EXPECT_TRUE(engine.log().lines.empty());
+
+	// Drawing a refused curve draws nothing and reports it once.
+	engine.calls().clear();
+	q.draw(2.0, Palette::White, 0xFFFFFFFF);
+	EXPECT_TRUE(engine.calls().empty());
+	EXPECT_EQ(engine.log().lines.size(), 1u);
 }

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <numbers>
@@ -86,6 +87,76 @@ TEST(PolygonOperations, AppendRefusesNonFiniteCorners)
 		EXPECT_FALSE(b.append(finite));
 		EXPECT_EQ(b.outer().size(), odd.outer().size());
 	}
+}
+
+TEST(PolygonOperations, CoordinatesBoostCannotTakeGiveTheFailureResults)
+{
+	const double nan = std::numeric_limits<double>::quiet_NaN();
+	const double inf = std::numeric_limits<double>::infinity();
+	const Array<Vec2> square{{0, 0}, {10, 0}, {10, 10}, {0, 10}};
+	const Polygon unit = Square(0, 0, 1);
+	struct Case
+	{
+		const char* what;
+		Array<Vec2> outer;
+		Array<Array<Vec2>> holes;
+		bool finite; // only the operations that rescale to integers refuse finite coordinates
+	};
+	const Case cases[] = {
+	    {"an extent of 1e19", {{0, 0}, {1e19, 0}, {1e19, 1e19}, {0, 1e19}}, {}, true},
+	    {"a hole reaching 1e19", square, {{{1, 1}, {1, 1e19}, {2, 1e19}, {2, 1}}}, true},
+	    {"NaN in a hole", square, {{{1, 1}, {1, 2}, {nan, 2}, {2, 1}}}, false},
+	    {"an infinite corner", {{0, 0}, {inf, 0}, {0, 10}}, {}, false},
+	};
+	for (const Case& c : cases)
+	{
+		SCOPED_TRACE(c.what);
+		EXPECT_FALSE(Polygon::IsValid(c.outer, c.holes));
+		EXPECT_TRUE(Polygon(c.outer, c.holes, true).isEmpty());
+		EXPECT_TRUE(Polygon::MakeValid(c.outer, c.holes).isEmpty());
+		const Polygon odd{c.outer, c.holes};
+		ASSERT_FALSE(odd.isEmpty());
+		Polygon target = unit;
+		EXPECT_FALSE(target.append(odd));
+		EXPECT_EQ(target.outer(), unit.outer());
+		Polygon source = odd;
+		EXPECT_FALSE(source.append(unit));
+		EXPECT_EQ(source.outer().size(), odd.outer().size());
+		EXPECT_TRUE(odd.calculateBuffer(1).isEmpty());
+		EXPECT_TRUE(odd.calculateRoundBuffer(1).isEmpty());
+		EXPECT_TRUE(odd.simplified().isEmpty());
+		LineString all{c.outer};
+		for (const Array<Vec2>& hole : c.holes)
+		{
+			all.insert(all.end(), hole.begin(), hole.end());
+		}
+		EXPECT_TRUE(all.calculateBuffer(1).isEmpty());
+		EXPECT_TRUE(all.calculateBufferClosed(1).isEmpty());
+		if (c.finite)
+		{
+			// No rescaling in these: large coordinates are still served.
+			EXPECT_EQ(odd.calculateConvexHull().outer().size(), 4u);
+			EXPECT_TRUE(odd.intersects(unit));
+			continue;
+		}
+		// The hull takes the outer ring only.
+		const bool outerFinite =
+		    std::all_of(c.outer.begin(), c.outer.end(), [](const Vec2& v) { return std::isfinite(v.x + v.y); });
+		EXPECT_EQ(odd.calculateConvexHull().isEmpty(), !outerFinite);
+		EXPECT_FALSE(odd.intersects(unit));
+		EXPECT_EQ(odd.centroid(), odd.outer().front());
+	}
+
+	// Buffer distances whose reach, up to five times the distance at a miter join, passes 2^62.
+	for (const double d : {1e19, -1e19, 2e18, inf, -inf, nan})
+	{
+		SCOPED_TRACE(d);
+		EXPECT_TRUE(unit.calculateBuffer(d).isEmpty());
+		EXPECT_TRUE(unit.calculateRoundBuffer(d).isEmpty());
+		EXPECT_TRUE((LineString{{0, 0}, {1, 0}}.calculateBuffer(d).isEmpty()));
+	}
+	EXPECT_FALSE(unit.calculateBuffer(1e6).isEmpty());
+	EXPECT_FALSE((LineString{{0, 0}, {1, 0}}.calculateBuffer(1e6).isEmpty()));
 }
 
 TEST(PolygonOperations, SelfCrossingInputGivesTheFailureResults)
@@ -228,6 +299,50 @@ TEST(PolygonOperations, MakeValid)
 	EXPECT_TRUE(Polygon::MakeValid(Array<Vec2>{{0, 0}, {1, 1}, {2, 2}}).isEmpty());
 }
 
+TEST(PolygonOperations, MakeValidUnitesOverlappingHolesHoweverMany)
+{
+	const Array<Vec2> outer{{0, 0}, {200, 0}, {200, 200}, {0, 200}};
+	const auto square = [](const double x, const double y, const double size) {
+		return Array<Vec2>{{x, y}, {x, y + size}, {x + size, y + size}, {x + size, y}};
+	};
+	// A row of k squares of side 2, each one further along: together the rectangle (k + 1) x 2.
+	for (const int k : {2, 5, 33, 100})
+	{
+		SCOPED_TRACE(k);
+		Array<Array<Vec2>> holes;
+		for (int i = 0; i < k; ++i)
+		{
+			holes.push_back(square(10 + i, 10, 2));
+		}
+		holes.push_back(square(150, 150, 5)); // apart from the others
+		const Array<Polygon> pieces = Polygon::MakeValid(outer, holes);
+		ASSERT_EQ(pieces.size(), 1u);
+		EXPECT_TRUE(Valid(pieces[0]));
+		ASSERT_EQ(pieces[0].num_holes(), 2u);
+		EXPECT_NEAR(AreaOf(pieces[0]), 200 * 200 - 2 * (k + 1) - 25, 1e-9);
+	}
+
+	// 40 squares of side 4 around a loop: the ring between 24 x 24 and 16 x 16, and an island inside it.
+	Array<Array<Vec2>> loop;
+	for (int i = 0; i < 10; ++i)
+	{
+		const double t = 50 + 2 * i;
+		loop.push_back(square(t - 2, 48, 4));
+		loop.push_back(square(68, t - 2, 4));
+		loop.push_back(square(120 - t - 2, 68, 4));
+		loop.push_back(square(48, 120 - t - 2, 4));
+	}
+	const Array<Polygon> framed = Polygon::MakeValid(outer, loop);
+	ASSERT_EQ(framed.size(), 2u);
+	EXPECT_NEAR(TotalArea(framed), 200 * 200 - (24 * 24 - 16 * 16), 1e-9);
+	const bool islandFirst = AreaOf(framed[0]) < AreaOf(framed[1]);
+	EXPECT_NEAR(AreaOf(framed[islandFirst ? 0 : 1]), 16 * 16, 1e-9);
+	for (const Polygon& p : framed)
+	{
+		EXPECT_TRUE(Valid(p));
+	}
+}
+
 TEST(LineStringBuffers, BandsDiscsAndRefusals)
 {
 	EXPECT_TRUE((LineString{{1, 1}}.calculateBuffer(5).isEmpty()));
@@ -258,6 +373,22 @@ TEST(LineStringBuffers, BandsDiscsAndRefusals)
 	EXPECT_TRUE(square.calculateBuffer(1, 0).isEmpty());
 	EXPECT_TRUE(square.calculateBufferClosed(1, -5).isEmpty());
 	EXPECT_FALSE(square.calculateBuffer(1, 1).isEmpty());
+}
+
+TEST(LineStringBuffers, CirclesOfMorePointsThanAPolygonHoldsAreRefused)
+{
+	const LineString line{{0, 0}, {10, 0}};
+	const LineString corner{{0, 0}, {10, 0}, {10, 10}};
+	// Near the top of the range Boost would build arcs of billions of points before anything is refused.
+	for (const int32 quality : {int32{0x7FFFFFFF}, int32{1} << 24, int32{Polygon::MaxVertices} + 1})
+	{
+		SCOPED_TRACE(quality);
+		EXPECT_TRUE(line.calculateBuffer(1, quality).isEmpty());
+		EXPECT_TRUE(corner.calculateBufferClosed(1, quality).isEmpty());
+	}
+	const Polygon fine = line.calculateBuffer(1, 10'000);
+	EXPECT_FALSE(fine.isEmpty());
+	EXPECT_GT(fine.outer().size(), 5'000u);
 }
 
 TEST(BezierCurves, SampledIntoLineStrings)
