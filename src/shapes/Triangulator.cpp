@@ -505,12 +505,13 @@ namespace orb::detail
 			uint32 column(const double x) const
 			{
 				const double c = (x - m_minX) * m_perCellW;
-				return c <= 0 ? 0 : c >= m_cols - 1 ? m_cols - 1 : static_cast<uint32>(c);
+				// Written so that a NaN lands in the first cell instead of reaching the cast.
+				return !(c > 0) ? 0 : c >= m_cols - 1 ? m_cols - 1 : static_cast<uint32>(c);
 			}
 			uint32 row(const double y) const
 			{
 				const double r = (y - m_minY) * m_perCellH;
-				return r <= 0 ? 0 : r >= m_rows - 1 ? m_rows - 1 : static_cast<uint32>(r);
+				return !(r > 0) ? 0 : r >= m_rows - 1 ? m_rows - 1 : static_cast<uint32>(r);
 			}
 
 			size_t cellOf(const Node& q) const { return static_cast<size_t>(row(q.y)) * m_cols + column(q.x); }

@@ -359,6 +359,9 @@ TEST(Triangulator, DegenerateAndOversizedInput)
 	    {"two points", {{0, 0}, {1, 0}}, {2}, Nothing},
 	    {"hole outside the outer ring", {{0, 0}, {10, 0}, {10, 10}, {0, 10}, {20, 20}, {30, 20}, {30, 30}}, {4, 3}, Some},
 	    {"non-finite point", {{0, 0}, {10, 0}, {NAN, 10}, {0, 10}}, {4}, Nothing},
+	    // A subnormal height makes the search grid's cells infinitely dense: 0 * inf is NaN (a sanitizer build
+	    // reports the cast of it to a cell index).
+	    {"subnormal height", {{0, 0}, {1, 0}, {0.5, 1e-309}, {0, 1e-309}}, {4}, Either},
 	};
 	for (const auto& c : cases)
 	{
