@@ -1,3 +1,4 @@
+#include <cstring>
 #include "ScriptTestSupport.hpp"
 #include "runtime/EngineContext.hpp"
 
@@ -61,6 +62,40 @@ int Main()
 		}
 		const int optional = engine->GetTypeIdByDecl("Optional<int>");
 		EXPECT_TRUE(optional & AngelScript::asTYPEID_TEMPLATE);
+	}
+
+	TEST_F(ScriptHostTest, ConstantsSmallerThanAWordKeepAZeroedWord)
+	{
+		// The script engine reads a global of fewer than four bytes as a whole 32-bit word: every such constant
+		// must own the rest of the word, zeroed (an AddressSanitizer build reports any that does not own it).
+		AngelScript::asIScriptEngine* engine = host.getEngine();
+		std::vector<std::string> checked;
+		for (AngelScript::asUINT i = 0; i < engine->GetGlobalPropertyCount(); ++i)
+		{
+			const char* name = nullptr;
+			const char* space = nullptr;
+			int typeId = 0;
+			void* address = nullptr;
+			engine->GetGlobalPropertyByIndex(i, &name, &space, &typeId, nullptr, nullptr, &address);
+			const AngelScript::asITypeInfo* type = engine->GetTypeInfoById(typeId);
+			const int size = type ? static_cast<int>(type->GetSize()) : engine->GetSizeOfPrimitiveType(typeId);
+			if ((size <= 0) || (size >= 4))
+			{
+				continue;
+			}
+			const std::string full = std::string{space} + (*space ? "::" : "") + name;
+			unsigned char word[4];
+			std::memcpy(word, address, sizeof word);
+			for (int b = size; b < 4; ++b)
+			{
+				EXPECT_EQ(word[b], 0) << full << " byte " << b;
+			}
+			checked.push_back(full);
+		}
+		// The one-byte tags, and the 136 three-byte key constants.
+		EXPECT_EQ(checked.size(), 5u + 136u);
+		EXPECT_THAT(checked, ::testing::IsSupersetOf({"Arg::samplingRate", "none", "unspecified", "Say", "Print", "MouseL",
+		                                              "KeyUnderscore_JIS"}));
 	}
 
 	TEST_F(ScriptHostTest, EnumValuesNeedTheirScope)
