@@ -174,11 +174,12 @@ namespace orb::script
 
 	void RegisterAudio(asIScriptEngine* engine)
 	{
-		RegisterHandleBehaviours<Audio>(engine, "Audio");
+		RegisterHandleConstructors<Audio>(engine, "Audio");
 		engine->RegisterObjectBehaviour("Audio", asBEHAVE_CONSTRUCT, "void f(const Wave& in)", asFUNCTION(AudioFromWave),
 		                                asCALL_CDECL_OBJLAST);
 		engine->RegisterObjectBehaviour("Audio", asBEHAVE_CONSTRUCT, "void f(const String& in)", asFUNCTION(AudioFromFile),
 		                                asCALL_CDECL_OBJLAST);
+		RegisterHandleDestructor<Audio>(engine, "Audio");
 		RegisterHandleAssign<Audio>(engine, "Audio");
 		RegisterHandleQueries<Audio>(engine, "Audio");
 
