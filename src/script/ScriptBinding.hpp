@@ -562,15 +562,16 @@ namespace orb::script
 	public:
 		TypeRegistration(AngelScript::asIScriptEngine* engine, std::string type) : m_engine{engine}, m_type{std::move(type)} {}
 
+		// The offset as the script engine takes it (asOFFSET gives an int; offsetof constants convert).
 		struct Property
 		{
 			std::string declaration;
-			std::size_t offset;
+			int offset;
 		};
 
-		void property(const std::string& declaration, const std::size_t offset) const
+		void property(const std::string& declaration, const int offset) const
 		{
-			m_engine->RegisterObjectProperty(m_type.c_str(), declaration.c_str(), static_cast<int>(offset));
+			m_engine->RegisterObjectProperty(m_type.c_str(), declaration.c_str(), offset);
 		}
 		void properties(std::initializer_list<Property> rows) const
 		{

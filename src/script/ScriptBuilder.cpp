@@ -2,7 +2,9 @@
 #include <angelscript.h>
 #include <algorithm>
 #include <cctype>
+#include <filesystem>
 #include <memory>
+#include "ScriptNesting.hpp"
 #include "foundation/BinaryReader.hpp"
 #include "foundation/FileSystem.hpp"
 #include "foundation/TextEncoding.hpp"
@@ -17,6 +19,20 @@ namespace orb
 	{
 		// Far beyond any script; a larger file is refused before its bytes are read.
 		constexpr int64 MaxScriptFileBytes = int64{64} << 20;
+		// Far beyond any script's chain of includes; each level keeps its file's text while the next is read.
+		constexpr int32 MaxIncludeDepth = 64;
+
+		// What a path opens: a file's real path (links and "." or ".." resolved), a resource's name.
+		std::string OpenedName(const String& fullPath)
+		{
+			if (FileSystem::IsResource(fullPath))
+			{
+				return "resource:" + fullPath.toUTF8();
+			}
+			std::error_code ec;
+			const std::filesystem::path real = std::filesystem::canonical(std::filesystem::path{fullPath.toUTF8()}, ec);
+			return ec ? fullPath.toUTF8() : real.string();
+		}
 
 		bool IsOneOf(const std::string_view word, std::initializer_list<std::string_view> words)
 		{
@@ -44,6 +60,7 @@ namespace orb
 			return -1;
 		}
 		m_included.clear();
+		m_opened.clear();
 		m_currentClass.clear();
 		m_currentNamespace.clear();
 		m_declarations.clear();
@@ -107,6 +124,10 @@ namespace orb
 		{
 			return -1;
 		}
+		if (!m_opened.insert(OpenedName(fullPath)).second)
+		{
+			return 0;
+		}
 		if (reader->size() > MaxScriptFileBytes)
 		{
 			m_engine->WriteMessage(sectionName.c_str(), 0, 0, asMSGTYPE_ERROR, "Script file is too large");
@@ -155,6 +176,17 @@ namespace orb
 				m_text[i] = ' ';
 			}
 		}
+	}
+
+	void ScriptBuilder::writeError(const std::string& sectionName, const int lineOffset, const uint64 pos,
+	                               const char* message) const
+	{
+		const uint64 end = std::min<uint64>(pos, m_text.size());
+		const auto newlines = std::count(m_text.begin(), m_text.begin() + static_cast<std::ptrdiff_t>(end), '\n');
+		const auto lineStart = m_text.rfind('\n', (end > 0) ? end - 1 : 0);
+		const uint64 column = (end == 0) ? 1 : (lineStart == std::string::npos) ? end + 1 : end - lineStart;
+		m_engine->WriteMessage(sectionName.c_str(), static_cast<int>(newlines) + 1 + lineOffset, static_cast<int>(column),
+		                       asMSGTYPE_ERROR, message);
 	}
 
 	uint64 ScriptBuilder::skipCommentsAndWhitespace(uint64 pos)
@@ -422,7 +454,12 @@ namespace orb
 		}
 
 		// Metadata blocks and directives.
-		std::vector<std::string> includes;
+		struct Include
+		{
+			std::string name;
+			uint64 position; // of its directive
+		};
+		std::vector<Include> includes;
 		for (uint64 pos = 0; pos < m_text.size();)
 		{
 			uint64 tokenLength = 0;
@@ -519,7 +556,14 @@ namespace orb
 					if ((pos < m_text.size()) && (token(pos, tokenLength) == asTC_VALUE) && (tokenLength > 2) &&
 					    ((m_text[pos] == '"') || (m_text[pos] == '\'')))
 					{
-						includes.push_back(m_text.substr(pos + 1, tokenLength - 2));
+						std::string name = m_text.substr(pos + 1, tokenLength - 2);
+						// A file name ends at a zero byte: the file opened would not be the one named.
+						if (name.find('\0') != std::string::npos)
+						{
+							writeError(sectionName, lineOffset, start, "#include file name holds a zero byte");
+							return -1;
+						}
+						includes.push_back({std::move(name), start});
 						pos += tokenLength;
 						blank(start, pos);
 					}
@@ -534,6 +578,13 @@ namespace orb
 			pos = skipStatement(pos);
 		}
 
+		// The script compiler recurses on nesting: past its limits a section would end the process.
+		if (const std::optional<NestingFault> fault = FindExcessiveNesting(m_engine, m_text))
+		{
+			writeError(sectionName, lineOffset, fault->position, fault->message);
+			return -1;
+		}
+
 		m_engine->SetEngineProperty(asEP_COPY_SCRIPT_SECTIONS, 1);
 		if (const int result = m_module->AddScriptSection(sectionName.c_str(), m_text.data(), m_text.size(), lineOffset);
 		    result < 0)
@@ -543,12 +594,22 @@ namespace orb
 
 		const auto slash = sectionName.find_last_of("/\\");
 		const std::string baseDirectory = (slash == std::string::npos) ? std::string{} : sectionName.substr(0, slash + 1);
-		for (const std::string& include : includes)
+		const std::string sectionText = std::move(m_text); // the rows of the include directives, for errors
+		for (const Include& include : includes)
 		{
-			const auto firstSlash = include.find_first_of("/\\");
-			const bool asWritten = (firstSlash == 0) || (include.find(':') != std::string::npos);
-			const String path = FileSystem::FullPath(Unicode::Widen(asWritten ? include : baseDirectory + include));
-			if (const int result = addFileSection(path); result < 0)
+			if (m_includeDepth >= MaxIncludeDepth)
+			{
+				m_text = sectionText;
+				writeError(sectionName, lineOffset, include.position, "#include files nested too deeply");
+				return -1;
+			}
+			const auto firstSlash = include.name.find_first_of("/\\");
+			const bool asWritten = (firstSlash == 0) || (include.name.find(':') != std::string::npos);
+			const String path = FileSystem::FullPath(Unicode::Widen(asWritten ? include.name : baseDirectory + include.name));
+			++m_includeDepth;
+			const int result = addFileSection(path);
+			--m_includeDepth;
+			if (result < 0)
 			{
 				return result;
 			}

@@ -1,6 +1,7 @@
 #pragma once
 // Turns script sources into one module: reads files or resources, removes #if blocks and metadata blocks,
-// follows #include once per file (case ignored), refuses #pragma, then builds. One builder per build.
+// follows #include once per file (case ignored, and once per file opened), refuses #pragma and code nested
+// deeper than the script compiler survives, then builds. One builder per build.
 #include <map>
 #include <set>
 #include <string>
@@ -68,6 +69,8 @@ namespace orb
 		uint64 readMetadata(uint64 pos, std::vector<std::string>& metadata);
 		MetadataTarget readDeclaration(uint64 pos, std::string& name, std::string& declaration);
 		void blank(uint64 begin, uint64 end);
+		// An error at the row and column of a position in the working text.
+		void writeError(const std::string& sectionName, int lineOffset, uint64 pos, const char* message) const;
 		// Token class and length at pos of the working text.
 		int token(uint64 pos, uint64& length) const;
 		void resolveMetadata();
@@ -83,6 +86,9 @@ namespace orb
 		std::map<int, std::vector<std::string>> m_variableMetadata;
 		std::map<int, ClassMetadata> m_classMetadata;
 		std::set<std::string, CaseInsensitiveLess> m_included;
+		// The files and resources read, by what was opened (a file's real path), whatever name led to them.
+		std::set<std::string> m_opened;
+		int32 m_includeDepth = 0;
 		std::set<std::string> m_definedWords;
 	};
 } // namespace orb

@@ -13,6 +13,7 @@
 #include "foundation/Mat3x2.hpp"
 #include "foundation/PointVector.hpp"
 #include "foundation/Stopwatch.hpp"
+#include "foundation/Timer.hpp"
 #include "foundation/Unicode.hpp"
 #include "shapes/Bezier2.hpp"
 #include "shapes/Bezier3.hpp"
@@ -37,6 +38,14 @@ namespace orb
 
 		void AppendFormatted(FormatBuffer& buffer, const ScriptNone&) { orb::AppendFormatted(buffer, none); }
 
+		// Reading a running stopwatch folds the time since its last reading into its total, as any reading does.
+		void AppendFormatted(FormatBuffer& buffer, const CustomStopwatch& value)
+		{
+			buffer.string += FormatDuration(static_cast<double>(value.ns()) / 1e9);
+		}
+
+		void AppendFormatted(FormatBuffer& buffer, const Timer& value) { buffer.string += value.format(); }
+
 		struct ObjectForm
 		{
 			int32 sequence;
@@ -49,13 +58,14 @@ namespace orb
 		}
 
 		constexpr ObjectForm ObjectForms[] = {
-		    Form<String>(15),    Form<ScriptNone>(16), Form<Date>(18),     Form<DateTime>(19),  Form<Stopwatch>(20),
-		    Form<Color>(26),     Form<ColorF>(27),     Form<HSV>(28),      Form<Point>(29),     Form<Float2>(30),
-		    Form<Vec2>(31),      Form<Vec3>(32),       Form<Vec4>(33),     Form<Circular>(34),  Form<OffsetCircular>(35),
-		    Form<Mat3x2>(36),    Form<Bezier2>(37),
-		    Form<Bezier3>(38),   Form<Line>(39),       Form<Rect>(40),     Form<RectF>(41),     Form<Circle>(42),
-		    Form<Ellipse>(43),   Form<Triangle>(44),   Form<Quad>(45),     Form<RoundRect>(46), Form<Polygon>(47),
-		    Form<LineString>(49),
+		    Form<String>(15),          Form<ScriptNone>(16),      Form<Date>(18),            Form<DateTime>(19),
+		    Form<Stopwatch>(20),       Form<CustomStopwatch>(21), Form<Timer>(22),           Form<Color>(26),
+		    Form<ColorF>(27),          Form<HSV>(28),             Form<Point>(29),           Form<Float2>(30),
+		    Form<Vec2>(31),            Form<Vec3>(32),            Form<Vec4>(33),            Form<Circular>(34),
+		    Form<OffsetCircular>(35),  Form<Mat3x2>(36),          Form<Bezier2>(37),         Form<Bezier3>(38),
+		    Form<Line>(39),            Form<Rect>(40),            Form<RectF>(41),           Form<Circle>(42),
+		    Form<Ellipse>(43),         Form<Triangle>(44),        Form<Quad>(45),            Form<RoundRect>(46),
+		    Form<Polygon>(47),         Form<LineString>(49),
 		};
 
 		void AppendFallback(FormatBuffer& buffer, const int32 typeId, asIScriptEngine* engine)

@@ -31,8 +31,9 @@ namespace orb
 			        asFUNCTION(Swap<T>)};
 		}
 
-		// The one-byte tag behind the constant Arg::samplingRate, in read-only memory.
-		constexpr uint8 SamplingRateTag = 0;
+		// The one-byte tag behind the constant Arg::samplingRate, in read-only memory. The script engine copies a
+		// value smaller than a word as a whole 32-bit word, so it keeps a zeroed word.
+		constexpr uint64 SamplingRateTag = 0;
 
 		void ConstructRate(void* memory) { new (memory) ScriptSamplingRate(); }
 		void CopyRate(const ScriptSamplingRate& other, void* memory) { new (memory) ScriptSamplingRate(other); }
@@ -83,7 +84,7 @@ namespace orb
 	void RegisterArgSamplingRate(asIScriptEngine* engine)
 	{
 		engine->SetDefaultNamespace("Arg");
-		engine->RegisterGlobalProperty("const samplingRate_ samplingRate", const_cast<uint8*>(&SamplingRateTag));
+		engine->RegisterGlobalProperty("const samplingRate_ samplingRate", const_cast<uint64*>(&SamplingRateTag));
 		engine->RegisterObjectBehaviour("samplingRate_v", asBEHAVE_CONSTRUCT, "void f()", asFUNCTION(ConstructRate),
 		                                asCALL_CDECL_OBJLAST);
 		engine->RegisterObjectBehaviour("samplingRate_v", asBEHAVE_CONSTRUCT, "void f(const samplingRate_v& in)",

@@ -28,6 +28,4 @@ namespace orb
 	void RegisterCircular(AngelScript::asIScriptEngine* engine);
 	void RegisterOffsetCircular(AngelScript::asIScriptEngine* engine);
 	void RegisterMat3x2(AngelScript::asIScriptEngine* engine);
-	// Until each declared type's own registration lands: the behaviours the script engine needs to accept the
-	// declaration (placeholder construction, no-op destruction and reference counting).
 } // namespace orb

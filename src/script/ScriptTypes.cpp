@@ -60,7 +60,6 @@ namespace orb
 		constexpr asQWORD Ints = asOBJ_APP_CLASS_ALLINTS;
 		constexpr asQWORD Floats = asOBJ_APP_CLASS_ALLFLOATS;
 		constexpr asQWORD AppC = asOBJ_APP_CLASS_C;
-		constexpr asQWORD AppCDAK = asOBJ_APP_CLASS_CDAK;
 		constexpr asQWORD AppCD = asOBJ_APP_CLASS_CD;
 
 		// Size given to types whose engine class is not built yet; their registration brings the real one.

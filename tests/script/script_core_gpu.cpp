@@ -63,11 +63,14 @@ TEST(ScriptCoreProgram, SystemWindowGraphicsAndSceneFromAScript)
 	         "LINE frames true\n",
 	         "LINE update after exit false\n",
 	         // One entry per statement; the kept buffer's entry comes when its handle goes.
-	         "PRINT a1b\nPRINT kept 2.5\nPRINT 2021/5/1 A\nDONE\n",
+	         "PRINT a1b\nPRINT kept 2.5\nPRINT 2021/5/1 A\nPRINT 1:02:03.50 0:00:00.00\n",
 	     })
 	{
 		EXPECT_NE(run.out.find(line), std::string::npos) << line << run.out << run.err;
 	}
+	// The clocks' print(): one overlay line each, the digits, then the unit.
+	EXPECT_TRUE(std::regex_search(run.out, std::regex{"\nPRINT [0-9]+ms\nPRINT [0-9]+us\nPRINT [0-9]+cycles\nDONE\n"}))
+	    << run.out;
 	// The clocks' App log lines: the digits, then the unit.
 	EXPECT_TRUE(std::regex_search(run.err, std::regex{"(^|\n)([0-9]+: )?[0-9]+ms\n"})) << run.err;
 	EXPECT_TRUE(std::regex_search(run.err, std::regex{"(^|\n)([0-9]+: )?[0-9]+cycles\n"})) << run.err;

@@ -100,6 +100,32 @@ namespace orb::test
 		ExpectPixels(pixels, cases, 1);
 	}
 
+	TEST_F(ScriptShapesGpuTest, AScopedViewportClipsAndMovesWhatIsDrawnUntilItsScopeEnds)
+	{
+		const TexturePixels pixels = draw(R"(
+			{
+				ScopedViewport2D v(20, 10, 30, 20);
+				Rect(0, 0, 1000, 1000).draw(ColorF(1, 0, 0, 1));
+				Rect(5, 5, 4, 4).draw(ColorF(0, 0, 1, 1));
+			}
+			Rect(0, 40, 8, 8).draw(ColorF(0, 1, 0, 1));
+		)");
+		const Pixel red{255, 0, 0, 255};
+		const Pixel black{0, 0, 0, 255};
+		const PixelCase cases[] = {
+		    {20, 10, red, "the viewport's first pixel"},
+		    {49, 29, red, "its last pixel"},
+		    {19, 15, black, "left of it"},
+		    {50, 15, black, "right of it"},
+		    {30, 9, black, "above it"},
+		    {30, 30, black, "below it"},
+		    {27, 17, {0, 0, 255, 255}, "(5, 5) drawn from the viewport's corner"},
+		    {2, 2, black, "the scene's corner"},
+		    {4, 44, {0, 255, 0, 255}, "after the scope: the whole scene again"},
+		};
+		ExpectPixels(pixels, cases, 1);
+	}
+
 	TEST_F(ScriptShapesGpuTest, OneThicknessFramesAreTheInnerAndOuterHalves)
 	{
 		expectSameScene("Ellipse(40, 30, 20, 12).drawFrame(2.0, ColorF(1, 1, 1, 1));",

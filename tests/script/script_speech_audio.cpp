@@ -66,6 +66,7 @@ namespace orb::test
 		} cases[] = {
 		    {"Say << 'a' << 1 << 'b';", {"a1b"}},
 		    {"Say << 2.5 << ' ' << Point(1, 2) << true;", {"2.5 (1, 2)true"}},
+		    {"Say << Timer(61.5) << ' ' << CustomStopwatch();", {"0:01:01.50 0:00:00.00"}},
 		    {"Say << 'one'; Say << 'two';", {"one", "two"}},
 		    {"SayBuffer@ b = Say << 'x'; b << 1; SayBuffer@ c = b; @b = null; Say << 'y'; @c = null; Say << 'z';",
 		     {"y", "x1", "z"}},

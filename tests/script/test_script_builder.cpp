@@ -1,4 +1,5 @@
 #include "ScriptTestSupport.hpp"
+#include <pthread.h>
 #include "script/ScriptBuilder.hpp"
 
 namespace orb::test
@@ -191,5 +192,183 @@ namespace orb::test
 		ASSERT_NE(id, 0u);
 		EXPECT_FALSE(host.isCompiled(id));
 		EXPECT_EQ(Utf8(host.getMessages(id)), std::vector<std::string>{"[error] huge.as(0): Script file is too large"});
+	}
+} // namespace orb::test
+
+namespace orb::test
+{
+	namespace
+	{
+		std::string Repeat(const std::string& text, const int times)
+		{
+			std::string out;
+			out.reserve(text.size() * static_cast<std::size_t>(times));
+			for (int i = 0; i < times; ++i)
+			{
+				out += text;
+			}
+			return out;
+		}
+
+		// Calls f on a thread whose stack is as small as a thread's default gets here (2 MiB, when the stack
+		// limit is unlimited), as the thread that builds scripts may be.
+		template <class F> void OnSmallStack(F&& f)
+		{
+			pthread_attr_t attributes;
+			pthread_attr_init(&attributes);
+			pthread_attr_setstacksize(&attributes, std::size_t{2} << 20);
+			pthread_t thread;
+			const auto body = [](void* p) -> void* {
+				(*static_cast<F*>(p))();
+				AngelScript::asThreadCleanup();
+				return nullptr;
+			};
+			ASSERT_EQ(pthread_create(&thread, &attributes, body, &f), 0);
+			pthread_join(thread, nullptr);
+			pthread_attr_destroy(&attributes);
+		}
+	} // namespace
+
+	// Beyond the limits each kind is one error: each would overflow the stack inside the script compiler (or, for
+	// templates, take hours). Just within them every kind still builds, on a thread with a small stack; chains
+	// that do not nest are not limited.
+	TEST_F(ScriptHostTest, NestingStaysWithinWhatTheCompilerSurvives)
+	{
+		const std::string deep = "Code is nested too deeply";
+		const struct
+		{
+			const char* what;
+			std::string code; // on the script's second row
+			std::string message;
+		} cases[] = {
+		    {"parentheses", "int Main() { return " + Repeat("(", 4000) + "1" + Repeat(")", 4000) + "; }", deep},
+		    {"calls", "int f(int x) { return x; } int Main() { return " + Repeat("f(", 4000) + "1" + Repeat(")", 4000) + "; }",
+		     deep},
+		    {"indices", "int Main() { Array<int> a = {0}; return " + Repeat("a[", 4000) + "0" + Repeat("]", 4000) + "; }",
+		     deep},
+		    {"blocks", "void Main() " + Repeat("{", 40000) + Repeat("}", 40000), deep},
+		    {"bodies without braces", "void Main() { " + Repeat("if (true) ", 20000) + "Main(); }", deep},
+		    {"loops in loops", "void Main() { " + Repeat("for (;false;) ", 20000) + "Main(); }", deep},
+		    {"switches", "void Main() { int a = 0; " + Repeat("switch (a) { case 0: ", 10000) + "break;" + Repeat(" }", 10000) + " }",
+		     deep},
+		    {"else-if chain", "void Main() { int a = 0; if (a == 0) {}" + Repeat(" else if (a == 1) {}", 20000) + " }", deep},
+		    {"else-if chain of statements ending in lists",
+		     "void Main() { Array<int> b; int a = 0; if (a == 0) b = {0};" + Repeat(" else if (a == 1) b = {1};", 20000) + " }",
+		     deep},
+		    {"else-if chain of statements ending in anonymous functions",
+		     "funcdef void F(); void Main() { F@ f; int a = 0; if (a == 0) @f = function() {};" +
+		         Repeat(" else if (a == 1) @f = function() {};", 20000) + " }",
+		     deep},
+		    {"conditionals", "int Main() { bool b = true; return " + Repeat("b ? 1 : ", 8000) + "0; }", deep},
+		    {"assignments", "void Main() { int a; " + Repeat("a = ", 20000) + "1; }", deep},
+		    {"template arguments", "void Main() { " + Repeat("Array<", 40) + "int" + Repeat(">", 40) + " a; }",
+		     "Template types are nested too deeply"},
+		    {"anonymous functions",
+		     "funcdef void F(); void Main() { F@ f = " + Repeat("function() { F@ g = ", 120) + "null;" + Repeat(" };", 120) + " }",
+		     "Anonymous functions are nested too deeply"},
+		};
+		for (const auto& c : cases)
+		{
+			SCOPED_TRACE(c.what);
+			const AssetID id = host.createFromFile(U32(write("main.as", "// nested\n" + c.code + "\n")), 0);
+			ASSERT_NE(id, 0u);
+			EXPECT_FALSE(host.isCompiled(id));
+			EXPECT_EQ(Utf8(host.getMessages(id)), std::vector<std::string>{"[error] main.as(2): " + c.message});
+			host.release(id);
+		}
+
+		const struct
+		{
+			const char* what;
+			std::string code;
+			int result;
+		} within[] = {
+		    {"constructors in parentheses",
+		     "int Main() { Vec2 v = " + Repeat("Vec2(", 169) + "1, 2" + Repeat(")", 169) + "; return int(v.y); }", 2},
+		    {"script class constructors",
+		     "class C { int n; C(int x) { n = x; } C(C@ c) { n = c.n + 1; } } int Main() { C@ c = " + Repeat("C(", 169) +
+		         "0" + Repeat(")", 169) + "; return c.n; }",
+		     168},
+		    {"blocks", "int Main() " + Repeat("{", 1000) + "return 3;" + Repeat("}", 1000), 3},
+		    {"bodies without braces", "int Main() { int n = 4; " + Repeat("if (true) ", 1000) + "n = 5; return n; }", 5},
+		    {"else-if chain", "int Main() { int a = 0; if (a == 1) {}" + Repeat(" else if (a == 1) {}", 500) + " else { a = 6; } return a; }",
+		     6},
+		    {"conditionals", "int Main() { bool b = false; return " + Repeat("b ? 1 : ", 500) + "7; }", 7},
+		    {"assignments", "int Main() { int a; " + Repeat("a = ", 1000) + "8; return a; }", 8},
+		    {"template arguments", "int Main() { " + Repeat("Array<", 16) + "int" + Repeat(">", 16) + " a; return 9 + a.size(); }", 9},
+		    {"anonymous functions",
+		     "funcdef void F(); int Main() { F@ f = " + Repeat("function() { F@ g = ", 60) + "null;" + Repeat(" };", 60) +
+		         " return 10; }",
+		     10},
+		    {"statements one after another", "int Main() { int n = 0; " + Repeat("if (n >= 0) { n += 1; } ", 5000) + "return n; }",
+		     5000},
+		    {"unary operators", "int Main() { return " + Repeat("- ", 20000) + "11; }", 11},
+		    {"binary operators", "int Main() { return 0" + Repeat(" + 1", 20000) + "; }", 20000},
+		};
+		for (const auto& c : within)
+		{
+			SCOPED_TRACE(c.what);
+			const std::string path = write("main.as", c.code);
+			AssetID id = 0;
+			OnSmallStack([&] { id = host.createFromFile(U32(path), 0); });
+			ASSERT_NE(id, 0u);
+			ASSERT_TRUE(host.isCompiled(id)) << ::testing::PrintToString(Utf8(host.getMessages(id)));
+			EXPECT_EQ(run(id).result, c.result);
+			host.release(id);
+		}
+	}
+
+	TEST_F(ScriptHostTest, IncludeNamesHoldingAZeroByteAreRefused)
+	{
+		// The damaged input: the file opened stops at the zero byte, the name compared does not.
+		using namespace std::string_literals;
+		const AssetID id = host.createFromFile(U32(write("main.as", "int Main() { return 0; }\n#include \"main.as\0/x\"\n"s)), 0);
+		ASSERT_NE(id, 0u);
+		EXPECT_FALSE(host.isCompiled(id));
+		EXPECT_EQ(Utf8(host.getMessages(id)),
+		          std::vector<std::string>{"[error] main.as(2): #include file name holds a zero byte"});
+	}
+
+	TEST_F(ScriptHostTest, IncludesCompareTheFilesOpened)
+	{
+		// A directory link back to its own directory, and a second name for a file.
+		std::filesystem::create_directory_symlink(".", m_dir / "loop");
+		write("a.as", "int A() { return 20; }\n");
+		std::filesystem::create_symlink("a.as", m_dir / "same.as");
+		const std::string main = "#include \"loop/main.as\"\n#include \"a.as\"\n#include \"same.as\"\n"
+		                         "#include \"loop/loop/a.as\"\nint Main() { return A() + 1; }\n";
+		const AssetID id = host.createFromFile(U32(write("main.as", main)), 0);
+		ASSERT_NE(id, 0u);
+		ASSERT_TRUE(host.isCompiled(id)) << ::testing::PrintToString(Utf8(host.getMessages(id)));
+		EXPECT_EQ(run(id).result, 21);
+	}
+
+	TEST_F(ScriptHostTest, IncludeDepthIsBounded)
+	{
+		// f0.as includes f1.as, which includes f2.as, and so on: 64 levels build, 65 do not.
+		for (const int files : {65, 66})
+		{
+			SCOPED_TRACE(files);
+			for (int i = 0; i + 1 < files; ++i)
+			{
+				write("f" + std::to_string(i) + ".as", "#include \"f" + std::to_string(i + 1) + ".as\"\nint F" +
+				                                           std::to_string(i) + "() { return 1; }\n");
+			}
+			write("f" + std::to_string(files - 1) + ".as", "int Main() { return 30; }\n");
+			const AssetID id = host.createFromFile(U32((m_dir / "f0.as").string()), 0);
+			ASSERT_NE(id, 0u);
+			if (files == 65)
+			{
+				ASSERT_TRUE(host.isCompiled(id)) << ::testing::PrintToString(Utf8(host.getMessages(id)));
+				EXPECT_EQ(run(id).result, 30);
+			}
+			else
+			{
+				EXPECT_FALSE(host.isCompiled(id));
+				EXPECT_EQ(Utf8(host.getMessages(id)),
+				          std::vector<std::string>{"[error] f64.as(1): #include files nested too deeply"});
+			}
+			host.release(id);
+		}
 	}
 } // namespace orb::test

@@ -1,4 +1,5 @@
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include "ScriptTestSupport.hpp"
 #include "foundation/Color.hpp"
@@ -6,6 +7,8 @@
 #include "foundation/DateTime.hpp"
 #include "foundation/Mat3x2.hpp"
 #include "foundation/Stopwatch.hpp"
+#include "foundation/Time.hpp"
+#include "foundation/Timer.hpp"
 #include "shapes/Bezier2.hpp"
 #include "shapes/Bezier3.hpp"
 #include "shapes/Circle.hpp"
@@ -56,10 +59,62 @@ namespace orb::test
 		    {"String Main() { Optional<int> o = 3; return Format(o); }", "[Optional<> value (Format not implemented)]"},
 		    {"class C {} String Main() { C@ c = C(); return Format(c); }", "[C value (Format not implemented)]"},
 		    {"String Main() { MillisecClock m; return Format(m); }", "[MillisecClock value (Format not implemented)]"},
-		    // Declared but without an engine value behind it yet.
-		    {"String Main() { Timer t; return Format(t); }", "[Timer value (Format not implemented)]"},
 		    {"String Main() { return Format(WindowStyle(0)); }", "[WindowStyle value (Format not implemented)]"},
 		});
+	}
+
+	TEST_F(ScriptHostTest, FormatOfTimersAndCustomStopwatches)
+	{
+		expectScripts({
+		    {"String Main() { Timer t(Duration(3723.5)); return Format(t); }", "1:02:03.50"},
+		    {"String Main() { Timer t(90061); return Format(t, '|', t.isPaused()); }", "25:01:01.00|true"},
+		    {"String Main() { Timer t; return Format(t); }", "0:00:00.00"},
+		    // Past its end a timer reads zero, never a negative time.
+		    {"String Main() { Timer t(0.001, true); while (!t.reachedZero()) {} return Format(t); }", "0:00:00.00"},
+		    // Running: counting down from 10 s (a stall of seconds would still pass).
+		    {"String Main() { Timer t(10, true); while (t.us() > 9950000) {} String s = Format(t); "
+		     "return Format(s <= '0:00:09.95', s >= '0:00:05'); }",
+		     "truetrue"},
+		    {"String Main() { CustomStopwatch c; return Format(c); }", "0:00:00.00"},
+		    {"String Main() { CustomStopwatch c(true); uint64 t = Time::GetMillisec(); "
+		     "while (Time::GetMillisec() < t + 20) {} return Format(c).substr(0, 8); }",
+		     "0:00:00."},
+		});
+	}
+
+	TEST(ScriptFormat, FormattingARunningCustomStopwatchFoldsTheTimeIntoIt)
+	{
+		// The script type's documented layout: speed, last reading, total nanoseconds, started, paused.
+		struct Layout
+		{
+			double speed;
+			int64 lastReading;
+			int64 total;
+			bool started;
+			bool paused;
+		};
+		static_assert(sizeof(Layout) == sizeof(CustomStopwatch));
+		CustomStopwatch running{true};
+		const auto fields = [&] {
+			Layout layout;
+			std::memcpy(&layout, &running, sizeof layout);
+			return layout;
+		};
+		const int64 startedAt = fields().lastReading;
+		EXPECT_EQ(fields().total, 0);
+		// Wait on the clock itself (generous deadline) until 30 ms have passed.
+		const uint64 deadline = Time::GetMillisec() + 60000;
+		while ((static_cast<int64>(Time::GetNanosec()) - startedAt < 30000000) && (Time::GetMillisec() < deadline))
+		{
+		}
+		const int32 id = AngelScript::asTYPEID_APPOBJECT + 21;
+		const void* address = &running;
+		const std::string text = FormatScriptValue(&address, &id, 1).toUTF8();
+		const Layout after = fields();
+		EXPECT_GE(after.total, 30000000);
+		EXPECT_EQ(after.lastReading - startedAt, after.total);
+		// "H:mm:ss.xx": the hundredths of the total that was stored.
+		EXPECT_EQ(text, FormatDuration(static_cast<double>(after.total) / 1e9).toUTF8());
 	}
 
 	TEST_F(ScriptHostTest, FormatOfInfinitiesAndNaN)

@@ -1,4 +1,6 @@
 #include "ScriptTestSupport.hpp"
+#include "runtime/EngineContext.hpp"
+#include "window/IOrbakMouse.hpp"
 
 namespace orb::test
 {
@@ -45,5 +47,19 @@ namespace orb::test
 		    {"KeyA.down() || KeyA.pressed() || KeyA.up()", "false"},
 		    {"Mouse::Wheel() + Mouse::WheelH()", "0"},
 		});
+	}
+
+	TEST_F(ScriptHostTest, TheFramesWheelReachesTheScript)
+	{
+		const EngineContext engine;
+		IOrbakMouse* mouse = detail::Engine<IOrbakMouse>();
+		ASSERT_NE(mouse, nullptr);
+		// Notches toward the user and to the left, received before the frame.
+		mouse->onScroll(2.0, -1.0);
+		mouse->onScroll(0.5, 0.0);
+		mouse->update();
+		expectExpressions({{"Mouse::Wheel()", "2.5"}, {"Mouse::WheelH()", "-1"}});
+		mouse->update();
+		expectExpressions({{"Mouse::Wheel(), ' ', Mouse::WheelH()", "0 0"}});
 	}
 } // namespace orb::test

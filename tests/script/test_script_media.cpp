@@ -4,6 +4,7 @@
 #include "foundation/FilesTestSupport.hpp"
 #include "image/IOrbakImageFormat.hpp"
 #include "runtime/EngineContext.hpp"
+#include "runtime/IOrbakLogger.hpp"
 #include "support/FakeDialog.hpp"
 
 namespace orb::test
@@ -145,6 +146,85 @@ namespace orb::test
 		     "true false 10 false"},
 		    {"bool Main() { Audio a(Wave(uint32(10))); Audio b(Wave(uint32(10))); return a == b; }", "false"},
 		});
+	}
+
+	namespace
+	{
+		class FailRecorder final : public IOrbakLogger
+		{
+		public:
+			std::vector<std::string> fails;
+
+			void setOutputLevel(LogOutputLevel) override {}
+			void write(const LogLevel level, const String& text) override
+			{
+				if (level == LogLevel::Fail)
+				{
+					fails.push_back(text.toUTF8());
+				}
+			}
+			void writeOnce(const LogLevel level, uint32, const String& text) override { write(level, text); }
+			void writeRawHTML(std::string_view) override {}
+		};
+
+		// A script host inside an engine whose logger keeps the Fail lines.
+		class ScriptWaveSizeTest : public ScriptHostTest
+		{
+		protected:
+			void SetUp() override
+			{
+				ScriptHostTest::SetUp();
+				EngineContext::SetFactoryOverride(detail::ComponentSlot<IOrbakLogger>::value,
+				                                  []() -> void* { return static_cast<IOrbakLogger*>(new FailRecorder()); });
+				context = std::make_unique<EngineContext>();
+				EngineContext::SetFactoryOverride(detail::ComponentSlot<IOrbakLogger>::value, nullptr);
+			}
+
+			void TearDown() override
+			{
+				ScriptHostTest::TearDown();
+				context.reset();
+			}
+
+			std::vector<std::string>& fails() const
+			{
+				return static_cast<FailRecorder*>(detail::Engine<IOrbakLogger>())->fails;
+			}
+
+			std::unique_ptr<EngineContext> context;
+		};
+	} // namespace
+
+	TEST_F(ScriptWaveSizeTest, AbsurdWaveSizesGiveTheEmptyWaveBeforeAllocating)
+	{
+		const struct
+		{
+			const char* wave;
+			const char* samples; // what the Fail line names
+		} cases[] = {
+		    {"Wave(uint32(4294967295))", "4294967295"},
+		    {"Wave(uint32(4294967295), s, Arg::samplingRate = 8000)", "4294967295"},
+		    {"Wave(Duration(1), Arg::samplingRate = 4294967295)", "4294967295"},
+		    {"Wave(Duration(2), s, Arg::samplingRate = 4294967295)", "8589934590"},
+		    {"Wave(Duration(1e300))", "9007199254740992"},
+		    {"Wave(GMInstrument::Piano1, PianoKey::A4, Duration(0), 1.0, Arg::samplingRate = 4294967295)", "4294967295"},
+		    {"Wave(uint32(268435457))", "268435457"},
+		};
+		for (const auto& c : cases)
+		{
+			SCOPED_TRACE(c.wave);
+			fails().clear();
+			EXPECT_EQ(evaluate(std::string{"String Main() { WaveSample s; Wave w = "} + c.wave +
+			                   "; return Format(w.samples(), ' ', w.samplingRate() > 0); }"),
+			          "0 true");
+			EXPECT_EQ(fails(), std::vector<std::string>{std::string{"Wave: "} + c.samples +
+			                                            " samples are more than a script wave holds (268435456)"});
+		}
+		// Large but within the limit: allocated, nothing logged.
+		fails().clear();
+		EXPECT_EQ(expression("Wave(Duration(10), Arg::samplingRate = 192000).samples()"), "1920000");
+		EXPECT_EQ(expression("Wave(uint32(3), Arg::samplingRate = 4294967295).samplingRate()"), "4294967295");
+		EXPECT_TRUE(fails().empty());
 	}
 
 	TEST_F(ScriptMediaTest, DialogsLoadTheChosenFileAndGiveEmptyObjectsOnCancel)

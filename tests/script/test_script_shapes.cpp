@@ -159,6 +159,30 @@ namespace orb::test
 		});
 	}
 
+	TEST_F(ScriptShapesTest, FloatRectHoldsTheEdgesItWasGiven)
+	{
+		const std::string edges =
+		    "String E(const FloatRect& in r) { return Format(r.left, ' ', r.top, ' ', r.right, ' ', r.bottom); }\n";
+		expectScripts(
+		    {
+		        {"String Main() { return E(FloatRect(1, 2, 3, 4)); }", "1 2 3 4"},
+		        {"String Main() { return E(FloatRect(1.0f, 2.0f, 3.0f, 4.0f)); }", "1 2 3 4"},
+		        {"String Main() { return E(FloatRect(1.0, 2.0, 3.0, 4.0)); }", "1 2 3 4"},
+		        {"String Main() { return E(FloatRect(FloatRect(-1.5f, 2.25f, 0.5f, -8.0f))); }", "-1.5 2.25 0.5 -8"},
+		        // Edges, not a position and a size, and never normalised.
+		        {"String Main() { return E(FloatRect(3, 4, 1, 2)); }", "3 4 1 2"},
+		        {"String Main() { FloatRect r(0, 0, 0, 0); r.top = 7.5f; r.bottom = r.top * 2; return E(r); }", "0 7.5 0 15"},
+		        // The nearest floats.
+		        {"bool Main() { FloatRect r(0.1, 0.2, 0.3, 0.4); "
+		         "return r.left == float(0.1) && r.top == float(0.2) && r.right == float(0.3) && r.bottom == float(0.4); }",
+		         "true"},
+		        {"bool Main() { FloatRect r(16777217, -16777219, 2147483647, 3); "
+		         "return r.left == 16777216.0f && r.top == -16777220.0f && r.right == 2147483648.0f && r.bottom == 3.0f; }",
+		         "true"},
+		    },
+		    edges);
+	}
+
 	// 2^32 + 1 points do not fit in memory here: the allocation failure ends the script, nothing wraps around.
 	// (Left out of sanitizer runs: the address sanitizer ends the process on such an allocation.)
 	TEST_F(ScriptShapesTest, CurveTooLargeForMemoryGivesAnEmptyLineString)

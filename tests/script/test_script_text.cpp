@@ -71,6 +71,7 @@ namespace orb::test
 		    {"Font(20)().text.isEmpty()", "true"},
 		    {"Font(20)(1, 2, 3, 4, 5, 6, 7, 8, 9, 10).text", "12345678910"},
 		    {"Font(20)(true, ' ', Point(1, 2)).text", "true (1, 2)"},
+		    {"Font(20)(Timer(Duration(3723.5)), ' ', CustomStopwatch()).text", "1:02:03.50 0:00:00.00"},
 		    {"Font(20)(Font(20)).text", "[Font value (Format not implemented)]"},
 		    {"Font().isEmpty()", "true"},
 		    {"bool(Font())", "false"},

@@ -8,6 +8,8 @@
 #include "script/ScriptNumeric.hpp"
 #include "audio/Audio.hpp"
 #include "audio/Wave.hpp"
+#include "foundation/Format.hpp"
+#include "runtime/Logger.hpp"
 
 using namespace AngelScript;
 
@@ -60,6 +62,37 @@ namespace orb::script
 
 		// Trailing samples of a rendered note below this are cut.
 		constexpr float NoteSilenceThreshold = 0.01f;
+
+		// 2 GiB of samples, the most one voice buffer plays. A script asking for more (a count or a rate near 2^32)
+		// gets the empty wave at its rate and one Fail line, before anything is allocated.
+		constexpr uint64 MaxScriptWaveSamples = uint64{1} << 28;
+
+		bool TooManySamples(const uint64 count)
+		{
+			if (count <= MaxScriptWaveSamples)
+			{
+				return false;
+			}
+			LOG_FAIL(Fmt(U"Wave: {} samples are more than a script wave holds ({})", count, MaxScriptWaveSamples));
+			return true;
+		}
+
+		Wave Silent(const uint64 count, const uint32 rate) { return TooManySamples(count) ? Wave{0, rate} : Wave{count, rate}; }
+
+		Wave Repeated(const uint64 count, const WaveSample& sample, const uint32 rate)
+		{
+			return TooManySamples(count) ? Wave{0, rate} : Wave{count, sample, rate};
+		}
+
+		// The note is rendered into a buffer one second longer than the duration.
+		Wave Note(const int32 instrument, const int32 key, const Duration& d, const double velocity, const uint32 rate)
+		{
+			if (TooManySamples(orb::detail::SampleCount(d + Duration{1.0}, rate)))
+			{
+				return Wave{0, rate};
+			}
+			return Wave{static_cast<uint8>(instrument), static_cast<uint8>(key), d, velocity, rate, NoteSilenceThreshold};
+		}
 	} // namespace
 
 	void RegisterPianoKeyAndGMInstrument(asIScriptEngine* engine)
@@ -96,19 +129,24 @@ namespace orb::script
 		wave.constructor("void f()", GenericConstruct<[] { return Wave{}; }>());
 		wave.constructor("void f(const Wave& in)", GenericConstruct<[](const Wave& other) { return Wave{other}; }>());
 		wave.constructor("void f(uint32, Arg::samplingRate_v = (Arg::samplingRate = 44100))",
-		                 GenericConstruct<[](uint32 count, Rate rate) { return Wave{count, rate.hz}; }>());
+		                 GenericConstruct<[](uint32 count, Rate rate) { return Silent(count, rate.hz); }>());
 		wave.constructor("void f(const Duration& in, Arg::samplingRate_v = (Arg::samplingRate = 44100))",
-		                 GenericConstruct<[](const Duration& d, Rate rate) { return Wave{d, rate.hz}; }>());
+		                 GenericConstruct<[](const Duration& d, Rate rate) {
+			                 return Silent(orb::detail::SampleCount(d, rate.hz), rate.hz);
+		                 }>());
 		wave.constructor("void f(uint32, const WaveSample& in, Arg::samplingRate_v = (Arg::samplingRate = 44100))",
-		                 GenericConstruct<[](uint32 count, const WaveSample& s, Rate rate) { return Wave{count, s, rate.hz}; }>());
+		                 GenericConstruct<[](uint32 count, const WaveSample& s, Rate rate) {
+			                 return Repeated(count, s, rate.hz);
+		                 }>());
 		wave.constructor("void f(const Duration& in, const WaveSample& in, Arg::samplingRate_v = (Arg::samplingRate = 44100))",
-		                 GenericConstruct<[](const Duration& d, const WaveSample& s, Rate rate) { return Wave{d, s, rate.hz}; }>());
+		                 GenericConstruct<[](const Duration& d, const WaveSample& s, Rate rate) {
+			                 return Repeated(orb::detail::SampleCount(d, rate.hz), s, rate.hz);
+		                 }>());
 		wave.constructor("void f(const String& in)", GenericConstruct<[](const String& path) { return Wave{path}; }>());
 		wave.constructor("void f(int32 instrumrnt, int32 key, const Duration& in, double velocity = 1.0, "
 		                 "Arg::samplingRate_v = (Arg::samplingRate = 44100))",
 		                 GenericConstruct<[](int32 instrument, int32 key, const Duration& d, double velocity, Rate rate) {
-			                 return Wave{static_cast<uint8>(instrument), static_cast<uint8>(key), d, velocity, rate.hz,
-			                             NoteSilenceThreshold};
+			                 return Note(instrument, key, d, velocity, rate.hz);
 		                 }>());
 		engine->RegisterObjectBehaviour("Wave", asBEHAVE_DESTRUCT, "void f()", asFUNCTION(DestructWave), asCALL_CDECL_OBJLAST);
 
@@ -136,11 +174,12 @@ namespace orb::script
 
 	void RegisterAudio(asIScriptEngine* engine)
 	{
-		RegisterHandleBehaviours<Audio>(engine, "Audio");
+		RegisterHandleConstructors<Audio>(engine, "Audio");
 		engine->RegisterObjectBehaviour("Audio", asBEHAVE_CONSTRUCT, "void f(const Wave& in)", asFUNCTION(AudioFromWave),
 		                                asCALL_CDECL_OBJLAST);
 		engine->RegisterObjectBehaviour("Audio", asBEHAVE_CONSTRUCT, "void f(const String& in)", asFUNCTION(AudioFromFile),
 		                                asCALL_CDECL_OBJLAST);
+		RegisterHandleDestructor<Audio>(engine, "Audio");
 		RegisterHandleAssign<Audio>(engine, "Audio");
 		RegisterHandleQueries<Audio>(engine, "Audio");
 

@@ -22,16 +22,21 @@ namespace orb::script
 
 	void RegisterEmoji(asIScriptEngine* engine)
 	{
-		const Binding behaviours[] = {
-		    {"void f()", asFUNCTION(Construct<Emoji>)},
-		    {"void f(const Emoji& in)", asFUNCTION((Construct<Emoji, const Emoji&>))},
-		    {"void f(const String& in)", asFUNCTION((Construct<Emoji, const String&>))},
-		};
-		for (const Binding& row : behaviours)
+		const struct
 		{
-			engine->RegisterObjectBehaviour("Emoji", asBEHAVE_CONSTRUCT, row.declaration, row.function, asCALL_CDECL_OBJLAST);
+			asEBehaviours behaviour;
+			Binding binding;
+		} behaviours[] = {
+		    {asBEHAVE_CONSTRUCT, {"void f()", asFUNCTION(Construct<Emoji>)}},
+		    {asBEHAVE_CONSTRUCT, {"void f(const Emoji& in)", asFUNCTION((Construct<Emoji, const Emoji&>))}},
+		    {asBEHAVE_DESTRUCT, {"void f()", asFUNCTION(Destruct<Emoji>)}},
+		    {asBEHAVE_CONSTRUCT, {"void f(const String& in)", asFUNCTION((Construct<Emoji, const String&>))}},
+		};
+		for (const auto& row : behaviours)
+		{
+			engine->RegisterObjectBehaviour("Emoji", row.behaviour, row.binding.declaration, row.binding.function,
+			                                asCALL_CDECL_OBJLAST);
 		}
-		engine->RegisterObjectBehaviour("Emoji", asBEHAVE_DESTRUCT, "void f()", asFUNCTION(Destruct<Emoji>), asCALL_CDECL_OBJLAST);
 		engine->RegisterObjectMethod("Emoji", "Emoji& opAssign(const Emoji& in)",
 		                             asMETHODPR(Emoji, operator=, (const Emoji&), Emoji&), asCALL_THISCALL);
 		engine->SetDefaultNamespace("Emoji");

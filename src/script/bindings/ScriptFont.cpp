@@ -41,13 +41,14 @@ namespace orb::script
 		                   {{"Default", 0}, {"Bold", 1}, {"Italic", 2}, {"BoldItalic", 3}, {"Bitmap", 4},
 		                    {"BoldBitmap", 5}, {"ItalicBitmap", 6}, {"BoldItalicBitmap", 7}});
 
-		RegisterHandleBehaviours<Font>(engine, "Font");
+		RegisterHandleConstructors<Font>(engine, "Font");
 		engine->RegisterObjectBehaviour("Font", asBEHAVE_CONSTRUCT,
 		                                "void f(int32, Typeface typeface = Typeface::Default, FontStyle style = FontStyle::Default)",
 		                                asFUNCTION(ConstructFont), asCALL_CDECL_OBJLAST);
 		engine->RegisterObjectBehaviour("Font", asBEHAVE_CONSTRUCT,
 		                                "void f(int32, const String& in path, FontStyle style = FontStyle::Default)",
 		                                asFUNCTION(ConstructFontFromFile), asCALL_CDECL_OBJLAST);
+		RegisterHandleDestructor<Font>(engine, "Font");
 
 		RegisterHandleAssign<Font>(engine, "Font");
 		RegisterHandleQueries<Font>(engine, "Font");
@@ -76,9 +77,10 @@ namespace orb::script
 		TypeRegistration text{engine, "DrawableText"};
 		text.properties({{"Font font", size_t(asOFFSET(DrawableText, font))}, {"String text", size_t(asOFFSET(DrawableText, text))}});
 		// The null font and an empty text, a copy sharing the font, and the destructor: the handle's own forms.
-		RegisterHandleBehaviours<DrawableText>(engine, "DrawableText");
+		RegisterHandleConstructors<DrawableText>(engine, "DrawableText");
 		engine->RegisterObjectBehaviour("DrawableText", asBEHAVE_CONSTRUCT, "void f(const Font& in, const String& in)",
 		                                asFUNCTION(ConstructText), asCALL_CDECL_OBJLAST);
+		RegisterHandleDestructor<DrawableText>(engine, "DrawableText");
 		RegisterHandleAssign<DrawableText>(engine, "DrawableText");
 
 		using D = DrawableText;

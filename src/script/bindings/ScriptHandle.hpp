@@ -20,8 +20,8 @@ namespace orb::script
 		template <class T> uint32_t HandleID(const T* self) { return static_cast<uint32_t>(self->id()); }
 	} // namespace detail
 
-	// "void f()", "void f(const T& in)" and the destructor; the type's own constructors follow these.
-	template <class T> void RegisterHandleBehaviours(AngelScript::asIScriptEngine* engine, const char* type)
+	// "void f()" and "void f(const T& in)".
+	template <class T> void RegisterHandleConstructors(AngelScript::asIScriptEngine* engine, const char* type)
 	{
 		using namespace AngelScript;
 		const std::string copy = "void f(const " + std::string{type} + "& in)";
@@ -29,8 +29,20 @@ namespace orb::script
 		                                asCALL_CDECL_OBJLAST);
 		engine->RegisterObjectBehaviour(type, asBEHAVE_CONSTRUCT, copy.c_str(), asFUNCTION(detail::CopyHandle<T>),
 		                                asCALL_CDECL_OBJLAST);
+	}
+
+	template <class T> void RegisterHandleDestructor(AngelScript::asIScriptEngine* engine, const char* type)
+	{
+		using namespace AngelScript;
 		engine->RegisterObjectBehaviour(type, asBEHAVE_DESTRUCT, "void f()", asFUNCTION(detail::DestroyHandle<T>),
 		                                asCALL_CDECL_OBJLAST);
+	}
+
+	// "void f()", "void f(const T& in)" and the destructor, for types whose own constructors follow these.
+	template <class T> void RegisterHandleBehaviours(AngelScript::asIScriptEngine* engine, const char* type)
+	{
+		RegisterHandleConstructors<T>(engine, type);
+		RegisterHandleDestructor<T>(engine, type);
 	}
 
 	// "T& opAssign(const T& in)" alone: some types register it apart from the other handle methods.

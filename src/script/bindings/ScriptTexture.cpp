@@ -171,7 +171,7 @@ namespace orb::script
 		// The textured shapes: the shape, the texture and its uv rectangle as properties; default, copy, the
 		// constructors from a texture, a uv rectangle and a shape (not for quads), destructor and assignment.
 		template <class T, class Shape>
-		void RegisterTexturedShapeBasics(const TypeRegistration& reg, const std::string& shape, const std::size_t shapeOffset)
+		void RegisterTexturedShapeBasics(const TypeRegistration& reg, const std::string& shape, const int shapeOffset)
 		{
 			const std::string name = shape.substr(0, shape.find(' '));
 			reg.properties({

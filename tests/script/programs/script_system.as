@@ -40,6 +40,15 @@ Array<String>@ Lines()
 	Print << "a" << 1 << "b";
 	@kept = null;
 	Print << Date(2021, 5, 1) << ' ' << KeyA.name();
+	Print << Timer(Duration(3723.5)) << ' ' << CustomStopwatch();
+	{
+		MillisecClock ms;
+		ms.print();
+		MicrosecClock us;
+		us.print();
+		RDTSCClock cycles;
+		cycles.print();
+	}
 	System::Sleep(-5);
 	System::Sleep(Duration(-1.0));
 	lines.push_back("update " + Format(System::Update()));

@@ -1,0 +1,26 @@
+#pragma once
+// Finds script code nested deeper than the script compiler survives. Its parser and compiler recurse once per
+// level of parentheses, brackets, blocks, chained control statements (else-if chains, bodies without braces)
+// and conditional or assignment chains, on the stack of the thread that builds; its parse time doubles with each
+// level of nested template arguments; and it fails past 100 nested anonymous functions.
+#include <optional>
+#include <string_view>
+#include "foundation/Types.hpp"
+
+namespace AngelScript
+{
+	class asIScriptEngine;
+}
+
+namespace orb
+{
+	struct NestingFault
+	{
+		uint64 position; // the byte where the limit was passed
+		const char* message;
+	};
+
+	// The first place in the text past one of the limits, or nothing when the text stays within them all.
+	[[nodiscard]] std::optional<NestingFault> FindExcessiveNesting(AngelScript::asIScriptEngine* engine,
+	                                                               std::string_view text);
+} // namespace orb
