@@ -75,7 +75,7 @@ namespace orb::script
 	void RegisterDrawableText(asIScriptEngine* engine)
 	{
 		TypeRegistration text{engine, "DrawableText"};
-		text.properties({{"Font font", size_t(asOFFSET(DrawableText, font))}, {"String text", size_t(asOFFSET(DrawableText, text))}});
+		text.properties({{"Font font", asOFFSET(DrawableText, font)}, {"String text", asOFFSET(DrawableText, text)}});
 		// The null font and an empty text, a copy sharing the font, and the destructor: the handle's own forms.
 		RegisterHandleConstructors<DrawableText>(engine, "DrawableText");
 		engine->RegisterObjectBehaviour("DrawableText", asBEHAVE_CONSTRUCT, "void f(const Font& in, const String& in)",

@@ -176,8 +176,8 @@ namespace orb::script
 			const std::string name = shape.substr(0, shape.find(' '));
 			reg.properties({
 			    {shape, shapeOffset},
-			    {"Texture texture", size_t(asOFFSET(T, texture))},
-			    {"FloatRect uvRect", size_t(asOFFSET(T, uvRect))},
+			    {"Texture texture", asOFFSET(T, texture)},
+			    {"FloatRect uvRect", asOFFSET(T, uvRect)},
 			});
 			reg.constructor("void f()", GenericConstructor<T>());
 			reg.constructor("void f(const " + reg.type() + "& in)", GenericConstructor<T, const T&>());
@@ -241,9 +241,9 @@ namespace orb::script
 	{
 		const TypeRegistration reg{engine, "TextureRegion"};
 		reg.properties({
-		    {"Texture texture", size_t(asOFFSET(TextureRegion, texture))},
-		    {"FloatRect uvRect", size_t(asOFFSET(TextureRegion, uvRect))},
-		    {"Float2 size", size_t(asOFFSET(TextureRegion, size))},
+		    {"Texture texture", asOFFSET(TextureRegion, texture)},
+		    {"FloatRect uvRect", asOFFSET(TextureRegion, uvRect)},
+		    {"Float2 size", asOFFSET(TextureRegion, size)},
 		});
 		// Scripts start from nothing at all: no uv rectangle, no size (the engine's default spans the texture).
 		reg.constructor("void f()", GenericConstruct<[] {
