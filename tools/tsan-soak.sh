@@ -23,17 +23,7 @@ cleanup() {
 	[ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
 }
 trap cleanup EXIT
-if [ -z "${DISPLAY:-}" ]; then
-	for n in $(seq 150 180); do
-		if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then
-			Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-			xvfb_pid=$!
-			export DISPLAY=":$n"
-			break
-		fi
-	done
-	for _ in $(seq 100); do [ -e "/tmp/.X11-unix/X${DISPLAY#:}" ] && break; sleep 0.1; done
-fi
+. tools/xvfb.sh 150
 
 export TSAN_OPTIONS="suppressions=$PWD/tools/tsan.supp halt_on_error=0 second_deadlock_stack=1 log_path=$out/tsan"
 export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=/dev/null
