@@ -4,11 +4,13 @@
 # Public: every header under src/ except the platform layer, the script host, the process entry, components
 # (C<Name>), component interfaces (IOrbak<Name>), Direct3D wrappers, detail headers and the internal ones below.
 set(internal
-	audio/AudioFormatCodecs.hpp audio/AudioVoice_X28.hpp audio/MFReaderStream.hpp audio/SoundFontSynth.hpp
+	audio/AudioFormatCodecs.hpp audio/AudioVoice.hpp audio/MFReaderStream.hpp audio/SoundFontSynth.hpp
+	audio/XAudio2Versions.hpp
 	foundation/FilesSupport.hpp foundation/FormatTuple.hpp foundation/ResourceLookup.hpp
 	graphics/ConstantBuffer.hpp graphics/Renderer2DCommands.hpp graphics/UnitCircle.hpp graphics/Vertex2DBuilder.hpp
 	graphics/LineStringPath.hpp graphics/LineStringPieces.hpp
-	image/ImageCodecUtil.hpp image/ImageFormatCodecs.hpp image/ImagePaintImage.hpp image/SpanRasteriser.hpp
+	image/ImageCodecUtil.hpp image/ImageFormatCodecs.hpp image/ImagePaintImage.hpp image/RasterClip.hpp
+	image/SpanRasteriser.hpp
 	runtime/ApplicationBox.hpp runtime/EngineContext.hpp runtime/LicenseTable.hpp runtime/WinMain.hpp
 	scene/SceneFadeOverlay.hpp
 	shapes/BoostGeometryModel.hpp shapes/PolygonGeometry.hpp shapes/PolygonTriangles.hpp shapes/ShapeDrawing.hpp
