@@ -8,6 +8,7 @@
 #include <csetjmp>
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <vector>
 
@@ -26,10 +27,56 @@ namespace orb
 
 		void OnWarning(png_structp, png_const_charp) {}
 
+		// libpng asks for each chunk's length, type, data and CRC apart: they are served from blocks read ahead,
+		// so a file costs a few reads instead of four a chunk, each a system call. Requests of a block or more
+		// go straight to the reader.
+		struct ReadAhead
+		{
+			static constexpr size_t BlockSize = size_t{64} << 10;
+
+			IReader* reader = nullptr;
+			uint8* block = nullptr;
+			size_t capacity = 0, first = 0, last = 0;
+			// Where libpng stands in the stream.
+			int64 position = 0;
+
+			bool take(uint8* dst, size_t count)
+			{
+				for (;;)
+				{
+					const size_t n = std::min(count, last - first);
+					if (n != 0)
+					{
+						std::memcpy(dst, block + first, n);
+						first += n;
+						dst += n;
+						count -= n;
+						position += static_cast<int64>(n);
+					}
+					if (count == 0)
+					{
+						return true;
+					}
+					if (count >= capacity)
+					{
+						const int64 got = reader->read(dst, static_cast<int64>(count));
+						position += std::max<int64>(got, 0);
+						return got == static_cast<int64>(count);
+					}
+					const int64 got = reader->read(block, static_cast<int64>(capacity));
+					if (got <= 0)
+					{
+						return false;
+					}
+					first = 0;
+					last = static_cast<size_t>(got);
+				}
+			}
+		};
+
 		void ReadData(png_structp png, png_bytep dst, size_t count)
 		{
-			auto* reader = static_cast<IReader*>(png_get_io_ptr(png));
-			if (reader->read(dst, static_cast<int64>(count)) != static_cast<int64>(count))
+			if (!static_cast<ReadAhead*>(png_get_io_ptr(png))->take(dst, count))
 			{
 				png_error(png, "truncated stream");
 			}
@@ -81,7 +128,7 @@ namespace orb
 		};
 
 		// Kept free of objects with destructors: a libpng error leaves this frame by longjmp.
-		ReadResult ReadPNG(png_structp png, png_infop info, IReader& reader, Image& image,
+		ReadResult ReadPNG(png_structp png, png_infop info, const ReadAhead& input, Image& image,
 		                   std::vector<png_bytep>& rows, png_uint_32& width, png_uint_32& height)
 		{
 			if (setjmp(png_jmpbuf(png)))
@@ -99,7 +146,7 @@ namespace orb
 			// The reader now stands in the first IDAT chunk: the rest of the stream must be able to hold the
 			// samples, compressed as well as deflate can, before the image is allocated.
 			const uint64 sampleBytes = uint64{width} * height * png_get_channels(png, info) * bitDepth / 8;
-			const uint64 rest = static_cast<uint64>(std::max<int64>(reader.size() - reader.getPos(), 0));
+			const uint64 rest = static_cast<uint64>(std::max<int64>(input.reader->size() - input.position, 0));
 			if (rest < sampleBytes / MaxInflateRatio)
 			{
 				return ReadResult::Failed;
@@ -212,14 +259,27 @@ namespace orb
 			png_destroy_read_struct(&png, nullptr, nullptr);
 			return Image{};
 		}
-		png_set_read_fn(png, &reader, ReadData);
+		ReadAhead input;
+		input.reader = &reader;
+		input.position = reader.getPos();
+		// A short stream gets a block no larger than itself.
+		input.capacity =
+		    static_cast<size_t>(std::clamp<int64>(reader.size() - input.position, 0, ReadAhead::BlockSize));
+		const auto block = std::make_unique_for_overwrite<uint8[]>(input.capacity);
+		input.block = block.get();
+		png_set_read_fn(png, &input, ReadData);
 
 		Image image;
 		std::vector<png_bytep> rows;
 		png_uint_32 width = 0, height = 0;
-		const ReadResult result = ReadPNG(png, info, reader, image, rows, width, height);
+		const ReadResult result = ReadPNG(png, info, input, image, rows, width, height);
 		png_destroy_info_struct(png, &info);
 		png_destroy_read_struct(&png, nullptr, nullptr);
+		// The reader is left where libpng stopped, as if it had read every piece itself.
+		if (input.first != input.last)
+		{
+			reader.setPos(input.position);
+		}
 
 		if (result == ReadResult::TooLarge)
 		{

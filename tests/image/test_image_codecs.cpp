@@ -277,6 +277,33 @@ TEST(ImageCodecs, PngFilterMaskChangesOnlyTheCoding)
 	EXPECT_EQ(MaxChannelDifference(Decode(ImageFormat_PNG{}, paeth), image), 0);
 }
 
+TEST(ImageCodecs, PngDecodeStartsAtTheReaderAndLeavesItAfterTheFile)
+{
+	// Noise deflates to about its own size: the file spans several read-ahead blocks.
+	Image image(160, 120);
+	uint32 state = 12345;
+	for (Color& p : image)
+	{
+		state = state * 1664525u + 1013904223u;
+		p = Color{uint8(state >> 24), uint8(state >> 16), uint8(state >> 8), uint8(state)};
+	}
+	const Bytes png = Encode(ImageFormat_PNG{}, image);
+	ASSERT_GT(png.size(), size_t{64} << 10);
+	for (const size_t trailing : {size_t{0}, size_t{3}, size_t{100000}})
+	{
+		SCOPED_TRACE(trailing);
+		Bytes bytes = BytesFromText("prefix");
+		bytes.insert(bytes.end(), png.begin(), png.end());
+		bytes.resize(bytes.size() + trailing, 0x5A);
+		ByteArray reader = ReaderOf(bytes);
+		ASSERT_TRUE(reader.setPos(6));
+		const Image back = ImageFormat_PNG{}.decode(reader);
+		ASSERT_EQ(back.size(), image.size());
+		EXPECT_EQ(MaxChannelDifference(back, image), 0);
+		EXPECT_EQ(reader.getPos(), int64(6 + png.size()));
+	}
+}
+
 TEST(ImageCodecs, BmpLayout)
 {
 	Image image(3, 2);
