@@ -24,6 +24,16 @@ namespace orb
 		[[nodiscard]] Image decode(IReader& reader) const override;
 		bool encode(const Image& image, IWriter& writer) const override;
 		bool encode(const Image& image, IWriter& writer, PNGFilter filter) const;
+		// level is zlib's: 0 to 9, or DefaultLevel (zlib's default, 6).
+		bool encode(const Image& image, IWriter& writer, PNGFilter filter, int32 level) const;
+
+		static constexpr int32 DefaultLevel = -1;
+		// For files the engine writes for itself and reads back often (glyph caches): deflate levels 1 to 3
+		// find matches without lazy evaluation, which inflates about a third faster, and libpng undoes the
+		// none, sub and up filters cheaply, where Paeth rows cost it several times as much. The file is about a
+		// fifth larger than with the defaults.
+		static constexpr PNGFilter QuickDecodingFilter = PNGFilter::None | PNGFilter::Sub | PNGFilter::Up;
+		static constexpr int32 QuickDecodingLevel = 3;
 	};
 
 	class ImageFormat_JPEG final : public IImageFormat

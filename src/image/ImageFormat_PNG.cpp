@@ -203,7 +203,7 @@ namespace orb
 			return ReadResult::OK;
 		}
 
-		bool WritePNG(png_structp png, png_infop info, const Image& image, int filter)
+		bool WritePNG(png_structp png, png_infop info, const Image& image, int filter, int level)
 		{
 			if (setjmp(png_jmpbuf(png)))
 			{
@@ -212,6 +212,7 @@ namespace orb
 			png_set_IHDR(png, info, image.width(), image.height(), 8, PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE,
 			             PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
 			png_set_filter(png, 0, filter);
+			png_set_compression_level(png, level);
 			png_write_info(png, info);
 			const uint8* row = image.dataAsUint8();
 			for (uint32 y = 0; y < image.height(); ++y, row += image.stride())
@@ -300,6 +301,11 @@ namespace orb
 
 	bool ImageFormat_PNG::encode(const Image& image, IWriter& writer, PNGFilter filter) const
 	{
+		return encode(image, writer, filter, DefaultLevel);
+	}
+
+	bool ImageFormat_PNG::encode(const Image& image, IWriter& writer, PNGFilter filter, int32 level) const
+	{
 		if (!writer.isOpen())
 		{
 			return false;
@@ -316,7 +322,7 @@ namespace orb
 			return false;
 		}
 		png_set_write_fn(png, &writer, WriteData, FlushData);
-		const bool ok = WritePNG(png, info, image, static_cast<int>(filter));
+		const bool ok = WritePNG(png, info, image, static_cast<int>(filter), std::clamp(level, -1, 9));
 		png_destroy_write_struct(&png, &info);
 		return ok;
 	}

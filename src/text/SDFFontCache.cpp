@@ -4,12 +4,16 @@
 #include <cmath>
 #include <string>
 #include "SDFFontData.hpp"
+#include "foundation/BinaryWriter.hpp"
 #include "foundation/Error.hpp"
 #include "foundation/Format.hpp"
 #include "foundation/JSON.hpp"
 #include "foundation/JSONWriter.hpp"
 #include "foundation/Parse.hpp"
 #include "foundation/Unicode.hpp"
+#include "image/IOrbakImageFormat.hpp"
+#include "image/ImageFormatCodecs.hpp"
+#include "runtime/EngineContext.hpp"
 
 namespace orb
 {
@@ -86,11 +90,25 @@ namespace orb
 		{
 			return (value && std::isfinite(*value)) ? *value : 0.0;
 		}
+
+		// An atlas is read back far more often than it is written, so a PNG one is coded to decode quickly (an
+		// ordinary PNG all the same). Any other format, and an empty atlas, is saved as Image::save saves it.
+		bool SaveAtlas(const Image& atlas, const String& path)
+		{
+			const IOrbakImageFormat* formats = detail::Engine<IOrbakImageFormat>();
+			if (atlas.isEmpty() || !formats || (formats->getFormatFromFilePath(path) != ImageFormat::PNG))
+			{
+				return atlas.save(path);
+			}
+			BinaryWriter writer{path, OpenMode::Truncate};
+			return ImageFormat_PNG{}.encode(atlas, writer, ImageFormat_PNG::QuickDecodingFilter,
+			                                ImageFormat_PNG::QuickDecodingLevel);
+		}
 	} // namespace
 
 	bool SDFFontData::saveGlyphs(const StringView imagePath, const StringView jsonPath) const
 	{
-		if (!m_atlas.save(String{imagePath}))
+		if (!SaveAtlas(m_atlas, String{imagePath}))
 		{
 			return false;
 		}

@@ -277,6 +277,37 @@ TEST(ImageCodecs, PngFilterMaskChangesOnlyTheCoding)
 	EXPECT_EQ(MaxChannelDifference(Decode(ImageFormat_PNG{}, paeth), image), 0);
 }
 
+TEST(ImageCodecs, PngCompressionLevelChangesOnlyTheCoding)
+{
+	const Image image = Gradient(64, 48);
+	struct Case
+	{
+		const char* name;
+		PNGFilter filter;
+		int32 level;
+	};
+	const Case cases[] = {
+	    {"defaults", PNGFilter::Default, ImageFormat_PNG::DefaultLevel},
+	    {"stored", PNGFilter::Default, 0},
+	    {"smallest", PNGFilter::Default, 9},
+	    {"quick decoding", ImageFormat_PNG::QuickDecodingFilter, ImageFormat_PNG::QuickDecodingLevel},
+	};
+	std::vector<Bytes> files;
+	for (const Case& c : cases)
+	{
+		SCOPED_TRACE(c.name);
+		files.push_back(EncodeWith([&](IWriter& w) { return ImageFormat_PNG{}.encode(image, w, c.filter, c.level); }));
+		const Image back = Decode(ImageFormat_PNG{}, files.back());
+		ASSERT_EQ(back.size(), image.size());
+		EXPECT_EQ(MaxChannelDifference(back, image), 0);
+	}
+	// The plain encoder is the default level; level 0 stores the rows, larger than any deflated file.
+	EXPECT_EQ(files[0], Encode(ImageFormat_PNG{}, image));
+	EXPECT_GT(files[1].size(), files[2].size());
+	EXPECT_GT(files[1].size(), size_t{64} * 48 * 4);
+	EXPECT_NE(files[0], files[3]);
+}
+
 TEST(ImageCodecs, PngDecodeStartsAtTheReaderAndLeavesItAfterTheFile)
 {
 	// Noise deflates to about its own size: the file spans several read-ahead blocks.

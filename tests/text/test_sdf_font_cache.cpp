@@ -138,6 +138,34 @@ TEST(MSDFFontCache, ARoundTripGivesTheSameFontWithoutRenderingAgain)
 	EXPECT_NE(cache.load(Replaced(cache.json, "\"version\": 1,", "")), 0u);
 }
 
+TEST(MSDFFontCache, AnAtlasLoadsHoweverItWasCodedAndKeepsTheFormatOfItsName)
+{
+	SavedCache cache;
+	const AssetID original = SDF().create(Typeface::Regular, 32, FontStyle::Default);
+	ASSERT_TRUE(SDF().preload(original, U"AB"));
+	const Image& atlas = SDF().getFontDataForTest(original).getAtlas();
+	// Caches written before PNG atlases were coded for quick decoding have the plain encoder's file.
+	ASSERT_TRUE(atlas.save(cache.tmp.path("plain.png")));
+	ASSERT_TRUE(SDF().saveGlyphs(original, cache.tmp.path("atlas.tga"), cache.tmp.path("tga.json")));
+	const struct
+	{
+		const char* file;
+		bool png;
+	} cases[] = {{"atlas.png", true}, {"plain.png", true}, {"atlas.tga", false}};
+	for (const auto& c : cases)
+	{
+		SCOPED_TRACE(c.file);
+		EXPECT_EQ(cache.tmp.read(c.file).substr(0, 4) == "\x89PNG", c.png);
+		const AssetID id = SDF().create(MSDFFontCache{cache.tmp.path(c.file), cache.tmp.path("glyphs.json")},
+		                                Typeface::Regular, 32, FontStyle::Default);
+		ASSERT_NE(id, 0u);
+		const Image& loaded = SDF().getFontDataForTest(id).getAtlas();
+		ASSERT_EQ(loaded.size(), atlas.size());
+		EXPECT_TRUE(std::equal(loaded.begin(), loaded.end(), atlas.begin()));
+		SDF().release(id);
+	}
+}
+
 TEST(MSDFFontCache, CachesThatDoNotBelongToTheFontAreRefused)
 {
 	SavedCache cache;
