@@ -252,6 +252,8 @@ namespace orb
 		{
 			const bool wasEmpty = m_texture.isEmpty();
 			const Point oldSize = wasEmpty ? Point{0, 0} : m_texture.size();
+			// The old texture is released before the grown one is made, so the two are not held at once.
+			m_texture.release();
 			m_texture = DynamicTexture{m_atlas, TextureDesc::UnmippedSRGB};
 			if (wasEmpty)
 			{
