@@ -63,7 +63,9 @@ namespace orb
 						position += std::max<int64>(got, 0);
 						return got == static_cast<int64>(count);
 					}
-					const int64 got = reader->read(block, static_cast<int64>(capacity));
+					// Not past the end of the stream: that would cost another read, which finds nothing.
+					const int64 want = std::clamp<int64>(reader->size() - position, 1, static_cast<int64>(capacity));
+					const int64 got = reader->read(block, want);
 					if (got <= 0)
 					{
 						return false;
