@@ -12,7 +12,8 @@
 //                   cache_create_ms (making the font) and cache_draw_ms (the draw and its flush), and apart from
 //                   it the parts of making it: faces_ms (an empty font: its faces opened), png_ms (decoding
 //                   the atlas), json_ms (parsing the glyph file), texture_ms (a texture of the atlas);
-//                   cache_faults and texture_faults, minor page faults (first touches of memory pages)
+//                   cache_faults and texture_faults, minor page faults (first touches of memory pages); the
+//                   first round apart from the later ones: cache_first_ms, cache_first_faults, cache_later_ms
 //
 // Run from the build directory with, when headless:
 //   SDL_VIDEODRIVER=offscreen MESA_GL_VERSION_OVERRIDE=3.3 MESA_GLSL_VERSION_OVERRIDE=330 bench/bench_sdf_font
@@ -298,10 +299,23 @@ namespace
 			json += t2 - t1;
 			texture += t3 - t2;
 		};
+		// The first font from the cache lands on fresh pages (nothing of the atlas's size was freed before it);
+		// later ones reuse the pages the previous round freed.
+		double firstCache = 0;
+		long firstFaults = 0;
+		bool first = true;
 		for (auto _ : state)
 		{
-			fromCache +=
+			const long faultsBefore = cacheFaults;
+			const double seconds =
 			    measure([&] { return SDF().create(cache, Typeface::Regular, 32, FontStyle::Default); }, &cacheCreate);
+			if (first)
+			{
+				firstCache = seconds;
+				firstFaults = cacheFaults - faultsBefore;
+				first = false;
+			}
+			fromCache += seconds;
 			generated += measure([&] { return SDF().create(Typeface::Regular, 32, FontStyle::Default); }, nullptr);
 			parts();
 		}
@@ -318,6 +332,9 @@ namespace
 		state.counters["json_ms"] = ms(json);
 		state.counters["texture_ms"] = ms(texture);
 		state.counters["cache_faults"] = double(cacheFaults) / n;
+		state.counters["cache_first_ms"] = benchmark::Counter(firstCache * 1e3);
+		state.counters["cache_first_faults"] = double(firstFaults);
+		state.counters["cache_later_ms"] = benchmark::Counter((fromCache - firstCache) * 1e3 / std::max(n - 1, 1.0));
 		state.counters["texture_faults"] = double(textureFaults) / n;
 	}
 } // namespace
