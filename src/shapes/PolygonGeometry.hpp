@@ -17,12 +17,14 @@ namespace orb
 
 		// What Boost.Geometry may be given. Its overlays, validity test and buffers turn coordinates into 64-bit
 		// integers over the extent of their input: a NaN or infinite coordinate has no such value (undefined
-		// behaviour), and an extent past 2^63 throws an exception of Boost's numeric casts. Half that range is
-		// allowed, which leaves room for what an operation adds around its input.
+		// behaviour). An extent above 10^7 is taken as whole numbers unscaled, and segment intersections multiply
+		// two differences of them (2 x 2 determinants): past 2^31 those products overflow 64 bits (undefined
+		// behaviour again). Half that range is allowed, which leaves room for what an operation adds around its
+		// input.
 		class GeometryExtent
 		{
 		public:
-			static constexpr double Range = 4611686018427387904.0; // 2^62
+			static constexpr double Range = 1073741824.0; // 2^30
 
 			void add(const Array<Vec2>& ring) noexcept;
 			void add(const Array<Vec2>& outer, const Array<Array<Vec2>>& holes) noexcept;

@@ -105,6 +105,9 @@ TEST(PolygonOperations, CoordinatesBoostCannotTakeGiveTheFailureResults)
 	const Case cases[] = {
 	    {"an extent of 1e19", {{0, 0}, {1e19, 0}, {1e19, 1e19}, {0, 1e19}}, {}, true},
 	    {"a hole reaching 1e19", square, {{{1, 1}, {1, 1e19}, {2, 1e19}, {2, 1}}}, true},
+	    // Below Boost's casts, but products of two such coordinates overflow its 64-bit determinants.
+	    {"a hole at -2e18", square, {{{-2e18, -2e18}, {-2e18, -2e18 + 4e15}, {-2e18 + 4e15, -2e18}}}, true},
+	    {"an extent of 4e9", {{0, 0}, {4e9, 0}, {4e9, 4e9}, {0, 4e9}}, {}, true},
 	    {"NaN in a hole", square, {{{1, 1}, {1, 2}, {nan, 2}, {2, 1}}}, false},
 	    {"an infinite corner", {{0, 0}, {inf, 0}, {0, 10}}, {}, false},
 	};
@@ -147,8 +150,8 @@ TEST(PolygonOperations, CoordinatesBoostCannotTakeGiveTheFailureResults)
 		EXPECT_EQ(odd.centroid(), odd.outer().front());
 	}
 
-	// Buffer distances whose reach, up to five times the distance at a miter join, passes 2^62.
-	for (const double d : {1e19, -1e19, 2e18, inf, -inf, nan})
+	// Buffer distances whose reach, up to five times the distance at a miter join, passes 2^30.
+	for (const double d : {1e19, -1e19, 2e18, 2e8, inf, -inf, nan})
 	{
 		SCOPED_TRACE(d);
 		EXPECT_TRUE(unit.calculateBuffer(d).isEmpty());
