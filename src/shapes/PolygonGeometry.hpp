@@ -20,11 +20,13 @@ namespace orb
 		// behaviour). An extent above 10^7 is taken as whole numbers unscaled, and segment intersections multiply
 		// two differences of them (2 x 2 determinants): past 2^31 those products overflow 64 bits (undefined
 		// behaviour again). Half that range is allowed, which leaves room for what an operation adds around its
-		// input.
+		// input. A smaller extent Boost scales up to 10^7, and a scale past 2^63 (a side under about 10^-12) throws
+		// from its numeric casts: sides under 10^-11 are refused too (but not a single point, left unscaled).
 		class GeometryExtent
 		{
 		public:
 			static constexpr double Range = 1073741824.0; // 2^30
+			static constexpr double MinSide = 1e-11;
 
 			void add(const Array<Vec2>& ring) noexcept;
 			void add(const Array<Vec2>& outer, const Array<Array<Vec2>>& holes) noexcept;

@@ -96,8 +96,8 @@ namespace orb
 		{
 			// Differences of finite doubles may overflow to infinity, which compares as too large.
 			const double grown = 2 * std::abs(margin);
-			return m_finite && std::isfinite(margin) && (m_maxX - m_minX) + grown <= Range &&
-			       (m_maxY - m_minY) + grown <= Range;
+			const double side = std::max((m_maxX - m_minX) + grown, (m_maxY - m_minY) + grown);
+			return m_finite && std::isfinite(margin) && side <= Range && !((0 < side) && (side < MinSide));
 		}
 	} // namespace detail
 

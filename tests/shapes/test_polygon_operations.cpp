@@ -162,6 +162,25 @@ TEST(PolygonOperations, CoordinatesBoostCannotTakeGiveTheFailureResults)
 	EXPECT_FALSE((LineString{{0, 0}, {1, 0}}.calculateBuffer(1e6).isEmpty()));
 }
 
+TEST(PolygonOperations, ExtentsTooSmallForBoostsScaleGiveTheFailureResults)
+{
+	// Boost scales an extent up to 10^7 with a 64-bit factor, which a side of 10^-13 overflows.
+	const Array<Vec2> tiny{{0, 0}, {1e-13, 0}, {1e-13, 1e-13}, {0, 1e-13}};
+	EXPECT_FALSE(Polygon::IsValid(tiny));
+	EXPECT_TRUE(Polygon(tiny, {}, true).isEmpty());
+	EXPECT_TRUE(Polygon::MakeValid(tiny, {}).isEmpty());
+	Polygon target{tiny};
+	EXPECT_FALSE(target.append(Polygon{Array<Vec2>{{0, 0}, {1e-13, 1e-13}, {0, 1e-13}}}));
+	EXPECT_EQ(target.outer(), tiny);
+	// Grown by a buffer the extent is ordinary again.
+	EXPECT_FALSE(Polygon{tiny}.calculateBuffer(1).isEmpty());
+	// A side of 10^-6 is still served.
+	const Array<Vec2> small{{0, 0}, {1e-6, 0}, {1e-6, 1e-6}, {0, 1e-6}};
+	EXPECT_TRUE(Polygon::IsValid(small));
+	Polygon joined{small};
+	EXPECT_TRUE(joined.append(Polygon{Array<Vec2>{{1e-6, 0}, {2e-6, 0}, {2e-6, 1e-6}, {1e-6, 1e-6}}}));
+}
+
 TEST(PolygonOperations, SelfCrossingInputGivesTheFailureResults)
 {
 	// Never validated, so the overlay gets rings that cross themselves.
