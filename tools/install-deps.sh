@@ -9,7 +9,7 @@ if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
 
 PACKAGES=(
   # build
-  build-essential cmake ninja-build pkg-config ccache git
+  build-essential cmake ninja-build pkg-config ccache git lld
   # platform layer
   libsdl2-dev libxres-dev libepoxy-dev libgl1-mesa-dri libegl-mesa0
   # keysyms to characters and dead keys through the locale's Compose table (ToUnicode)

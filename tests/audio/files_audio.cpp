@@ -15,7 +15,7 @@ using namespace orb::test;
 
 namespace
 {
-	const std::string Program = std::string{ORB_PROGRAM_DIR} + "/prog_audio_files";
+	const std::string AudioFilesProgram = std::string{ORB_PROGRAM_DIR} + "/prog_audio_files";
 	constexpr int Rate = 48000;
 	constexpr double Seconds = 0.5;
 
@@ -84,7 +84,7 @@ TEST(AudioFilesCapture, EveryFormatPlaysInOrderWithItsLengthAndPitch)
 	auto env = ProgramEnv(folder);
 	env.push_back("SDL_AUDIODRIVER=disk");
 	env.push_back("SDL_DISKAUDIOFILE=" + capture.string());
-	const orbtest::ProcessResult result = orbtest::RunProgram(Program, env, 300);
+	const orbtest::ProcessResult result = orbtest::RunProgram(AudioFilesProgram, env, 300);
 	std::ifstream in{capture, std::ios::binary};
 	const std::string bytes{std::istreambuf_iterator<char>{in}, {}};
 	std::filesystem::remove(capture);
@@ -120,7 +120,7 @@ TEST(AudioFilesCapture, WithoutFFmpegTheCompressedFilesAreNullSounds)
 	auto env = ProgramEnv(folder);
 	env.push_back("SDL_AUDIODRIVER=dummy");
 	env.push_back("ORB_TEST_NO_FFMPEG=1");
-	const orbtest::ProcessResult result = orbtest::RunProgram(Program, env, 300);
+	const orbtest::ProcessResult result = orbtest::RunProgram(AudioFilesProgram, env, 300);
 	EXPECT_EQ(result.exitCode, 0) << result.err;
 	for (const char* line : {"tone.wav loaded", "tone.ogg loaded", "tone.mp3 empty", "tone.m4a empty", "played"})
 	{

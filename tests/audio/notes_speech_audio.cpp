@@ -7,7 +7,7 @@
 
 namespace
 {
-	const std::string Program = std::string{ORB_PROGRAM_DIR} + "/prog_notes_speech";
+	const std::string NotesSpeechProgram = std::string{ORB_PROGRAM_DIR} + "/prog_notes_speech";
 
 	// Samples of each note as the program printed them ("key 60 peak ... , 26811 samples").
 	std::vector<size_t> NoteLengths(const std::string& out)
@@ -27,7 +27,7 @@ TEST(NotesAndSpeech, TheCaptureHoldsFourNotesThenOneToThreeSecondsOfSpeech)
 {
 	// The bank is decompressed into a cache of the test's own.
 	const TempFolder data;
-	const orbtest::DiskCapture capture = orbtest::RunCapturingAudio(Program, {"XDG_DATA_HOME=" + data.native()});
+	const orbtest::DiskCapture capture = orbtest::RunCapturingAudio(NotesSpeechProgram, {"XDG_DATA_HOME=" + data.native()});
 	EXPECT_FALSE(data.read("Orbak/0.4.3/soundfont/GMGSx.sf2").empty());
 	const std::string& out = capture.result.out;
 	ASSERT_EQ(capture.result.exitCode, 0) << capture.result.err;

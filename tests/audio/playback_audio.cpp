@@ -11,7 +11,7 @@
 
 namespace
 {
-	const std::string Program = std::string{ORB_PROGRAM_DIR} + "/prog_audio_playback";
+	const std::string AudioPlaybackProgram = std::string{ORB_PROGRAM_DIR} + "/prog_audio_playback";
 
 	using orbtest::Frame;
 	using orbtest::Group;
@@ -36,7 +36,7 @@ namespace
 	protected:
 		static void SetUpTestSuite()
 		{
-			orbtest::DiskCapture capture = orbtest::RunCapturingAudio(Program, {On::Env});
+			orbtest::DiskCapture capture = orbtest::RunCapturingAudio(AudioPlaybackProgram, {On::Env});
 			s_result = std::move(capture.result);
 			s_frames = std::move(capture.frames);
 			// Sounds are apart by at least 0.2 s; the null tone crosses zero only for single frames.
@@ -171,7 +171,7 @@ TEST(PlaybackWithoutDevice, GameAndPlaybackRunSilentlyWithoutABoxOrFailure)
 		// Said on stdout once the program runs; empty: the program runs until the desktop asks it to quit.
 		const char* said;
 	};
-	const Case cases[] = {{"playback", Program, "played"}, {"game", ORB_GAME_PATH, ""}};
+	const Case cases[] = {{"playback", AudioPlaybackProgram, "played"}, {"game", ORB_GAME_PATH, ""}};
 	for (const Case& c : cases)
 	{
 		SCOPED_TRACE(c.name);

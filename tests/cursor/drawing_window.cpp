@@ -17,7 +17,7 @@ namespace fs = std::filesystem;
 
 namespace
 {
-	const std::string Program = std::string{ORB_PROGRAM_DIR} + "/prog_cursor_drawing";
+	const std::string CursorDrawingProgram = std::string{ORB_PROGRAM_DIR} + "/prog_cursor_drawing";
 } // namespace
 
 TEST(CursorDrawing, ScreenshotShowsTheDrawingAtTheCursor)
@@ -31,7 +31,7 @@ TEST(CursorDrawing, ScreenshotShowsTheDrawingAtTheCursor)
 	fs::remove_all(dir);
 	fs::create_directories(dir);
 
-	orbtest::RunningProgram program{Program, {"ORB_TEST_TITLE=" + title}, dir.string()};
+	orbtest::RunningProgram program{CursorDrawingProgram, {"ORB_TEST_TITLE=" + title}, dir.string()};
 	ASSERT_TRUE(program.waitForOutput("READY")) << program.err();
 	const std::string window = orbtest::FindWindow(title, true);
 	ASSERT_FALSE(window.empty()) << "no visible window titled \"" << title << "\"\n" << program.err();

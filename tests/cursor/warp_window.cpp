@@ -10,7 +10,7 @@ using namespace std::chrono_literals;
 
 namespace
 {
-	const std::string Program = std::string{ORB_PROGRAM_DIR} + "/prog_cursor_window";
+	const std::string CursorWindowProgram = std::string{ORB_PROGRAM_DIR} + "/prog_cursor_window";
 
 	class CursorOnDisplay : public ::testing::Test
 	{
@@ -36,7 +36,7 @@ namespace
 
 TEST_F(CursorOnDisplay, WarpedAndMovedPointerReadsBackInSceneCoordinates)
 {
-	orbtest::RunningProgram program{Program, Env("plain")};
+	orbtest::RunningProgram program{CursorWindowProgram, Env("plain")};
 	ASSERT_TRUE(program.waitForOutput("WARPED")) << program.err();
 	// Client (600, 300) lies 100 pixels right of the scene's left edge.
 	EXPECT_TRUE(program.waitForOutput("SCENE 500 300 F 500.000000 300.000000 RAW 600 300")) << program.out();
@@ -53,7 +53,7 @@ TEST_F(CursorOnDisplay, WarpedAndMovedPointerReadsBackInSceneCoordinates)
 
 TEST_F(CursorOnDisplay, LocalTransformAppliesBeforeTheLetterbox)
 {
-	orbtest::RunningProgram program{Program, Env("scaled")};
+	orbtest::RunningProgram program{CursorWindowProgram, Env("scaled")};
 	ASSERT_TRUE(program.waitForOutput("WARPED")) << program.err();
 	// ((p * 2) + (100, 0)) = (600, 300)  =>  p = (250, 150)
 	EXPECT_TRUE(program.waitForOutput("SCENE 250 150 F 250.000000 150.000000 RAW 600 300")) << program.out();
@@ -76,7 +76,7 @@ TEST_F(CursorOnDisplay, ClipKeepsThePointerInTheClientArea)
 	for (const auto& c : cases)
 	{
 		SCOPED_TRACE(c.testCase);
-		orbtest::RunningProgram program{Program, Env(c.testCase)};
+		orbtest::RunningProgram program{CursorWindowProgram, Env(c.testCase)};
 		ASSERT_TRUE(program.waitForOutput("RAW 600 300")) << program.err();
 		// Further moves the same way leave the pointer where the first one left it, so they may be repeated.
 		EXPECT_TRUE(orbtest::RepeatUntil(

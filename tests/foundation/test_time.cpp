@@ -17,7 +17,7 @@ namespace
 		const char32* expected;
 	};
 
-	std::string Narrow(const String& s)
+	std::string TraceText(const String& s)
 	{
 		return std::string(s.begin(), s.end());
 	}
@@ -83,7 +83,7 @@ TEST(FormatDuration, PatternTable)
 	};
 	for (const auto& c : cases)
 	{
-		EXPECT_EQ(FormatDuration(c.seconds, c.pattern), String{c.expected}) << Narrow(String{c.pattern});
+		EXPECT_EQ(FormatDuration(c.seconds, c.pattern), String{c.expected}) << TraceText(String{c.pattern});
 	}
 	EXPECT_EQ(FormatDuration(Duration{61.0}), String{U"0:01:01.00"});
 	// absurd inputs saturate instead of overflowing

@@ -7,7 +7,7 @@ using namespace orb;
 
 namespace
 {
-	std::string Bytes(std::initializer_list<int> values)
+	std::string ByteString(std::initializer_list<int> values)
 	{
 		std::string s;
 		for (const int v : values)
@@ -46,16 +46,16 @@ TEST(Unicode, EncodeUTF8)
 {
 	const std::pair<char32, std::string> cases[] = {
 	    {U'A', "A"},
-	    {0x00E9, Bytes({0xC3, 0xA9})},
-	    {0x07FF, Bytes({0xDF, 0xBF})},
-	    {0x0800, Bytes({0xE0, 0xA0, 0x80})},
-	    {0x20AC, Bytes({0xE2, 0x82, 0xAC})},
-	    {0xD800, Bytes({0xED, 0xA0, 0x80})},
-	    {0xFFFF, Bytes({0xEF, 0xBF, 0xBF})},
-	    {0x1F600, Bytes({0xF0, 0x9F, 0x98, 0x80})},
-	    {0x10FFFF, Bytes({0xF4, 0x8F, 0xBF, 0xBF})},
-	    {0x110000, Bytes({0xEF, 0xBF, 0xBD})},
-	    {0xFFFFFFE9, Bytes({0xEF, 0xBF, 0xBD})},
+	    {0x00E9, ByteString({0xC3, 0xA9})},
+	    {0x07FF, ByteString({0xDF, 0xBF})},
+	    {0x0800, ByteString({0xE0, 0xA0, 0x80})},
+	    {0x20AC, ByteString({0xE2, 0x82, 0xAC})},
+	    {0xD800, ByteString({0xED, 0xA0, 0x80})},
+	    {0xFFFF, ByteString({0xEF, 0xBF, 0xBF})},
+	    {0x1F600, ByteString({0xF0, 0x9F, 0x98, 0x80})},
+	    {0x10FFFF, ByteString({0xF4, 0x8F, 0xBF, 0xBF})},
+	    {0x110000, ByteString({0xEF, 0xBF, 0xBD})},
+	    {0xFFFFFFE9, ByteString({0xEF, 0xBF, 0xBD})},
 	};
 	for (const auto& [cp, utf8] : cases)
 	{
@@ -64,7 +64,7 @@ TEST(Unicode, EncodeUTF8)
 		EXPECT_EQ(Unicode::EncodeUTF8(cp, buffer), utf8.size());
 		EXPECT_EQ(std::string(buffer, utf8.size()), utf8);
 	}
-	EXPECT_EQ(String{U"a\u00e9\U0001F600"}.toUTF8(), Bytes({'a', 0xC3, 0xA9, 0xF0, 0x9F, 0x98, 0x80}));
+	EXPECT_EQ(String{U"a\u00e9\U0001F600"}.toUTF8(), ByteString({'a', 0xC3, 0xA9, 0xF0, 0x9F, 0x98, 0x80}));
 	EXPECT_EQ(Unicode::ToUTF8(String{}), "");
 }
 
@@ -72,18 +72,18 @@ TEST(Unicode, DecodeUTF8WithMalformedInput)
 {
 	const std::pair<std::string, std::u32string> cases[] = {
 	    {"abc", U"abc"},
-	    {Bytes({0xC3, 0xA9, 0xE2, 0x82, 0xAC}), U"\u00e9\u20ac"},
-	    {Bytes({0xF0, 0x9F, 0x98, 0x80}), U"\U0001F600"},
-	    {Bytes({0xC3, 0x28}), U"\uFFFD("},
-	    {Bytes({0xC0, 0x80}), U"\uFFFD\uFFFD"},                         // overlong zero
-	    {Bytes({0xE0, 0x80, 0xAF}), U"\uFFFD\uFFFD\uFFFD"},             // overlong three-byte form
-	    {Bytes({0xED, 0xA0, 0x80}), std::u32string(1, 0xD800)},         // surrogate values are accepted
-	    {Bytes({0xF4, 0x90, 0x80, 0x80}), U"\uFFFD\uFFFD\uFFFD\uFFFD"}, // above U+10FFFF
-	    {Bytes({0xF0, 0x9F}), U"\uFFFD\uFFFD"},                         // cut off at the end
-	    {Bytes({'x', 0x80, 'a', 'b', 'c'}), U"x\uFFFDabc"},
-	    {Bytes({0xE2, 0x82, 'A'}), U"\uFFFD\uFFFDA"},
-	    {Bytes({0xF8, 'A', 0xFF}), U"\uFFFDA\uFFFD"},
-	    {Bytes({0xE2, 0xC3, 0xA9}), U"\uFFFD\u00e9"}, // the breaking byte starts a valid sequence
+	    {ByteString({0xC3, 0xA9, 0xE2, 0x82, 0xAC}), U"\u00e9\u20ac"},
+	    {ByteString({0xF0, 0x9F, 0x98, 0x80}), U"\U0001F600"},
+	    {ByteString({0xC3, 0x28}), U"\uFFFD("},
+	    {ByteString({0xC0, 0x80}), U"\uFFFD\uFFFD"},                         // overlong zero
+	    {ByteString({0xE0, 0x80, 0xAF}), U"\uFFFD\uFFFD\uFFFD"},             // overlong three-byte form
+	    {ByteString({0xED, 0xA0, 0x80}), std::u32string(1, 0xD800)},         // surrogate values are accepted
+	    {ByteString({0xF4, 0x90, 0x80, 0x80}), U"\uFFFD\uFFFD\uFFFD\uFFFD"}, // above U+10FFFF
+	    {ByteString({0xF0, 0x9F}), U"\uFFFD\uFFFD"},                         // cut off at the end
+	    {ByteString({'x', 0x80, 'a', 'b', 'c'}), U"x\uFFFDabc"},
+	    {ByteString({0xE2, 0x82, 'A'}), U"\uFFFD\uFFFDA"},
+	    {ByteString({0xF8, 'A', 0xFF}), U"\uFFFDA\uFFFD"},
+	    {ByteString({0xE2, 0xC3, 0xA9}), U"\uFFFD\u00e9"}, // the breaking byte starts a valid sequence
 	    {"", U""},
 	};
 	for (const auto& [utf8, expected] : cases)
@@ -166,7 +166,7 @@ TEST(Unicode, RoundTripsThroughEveryForm)
 	EXPECT_EQ(Unicode::FromUTF8(Unicode::ToUTF8(text)), text);
 	EXPECT_EQ(Unicode::FromWstring(Unicode::ToWstring(text)), text);
 	EXPECT_EQ(Unicode::UTF8ToUTF16(Unicode::ToUTF8(text)), Unicode::ToWstring(text));
-	EXPECT_EQ(Unicode::UTF8ToUTF16(Bytes({'x', 0x80, 0xF0, 0x9F, 0x98, 0x80})),
+	EXPECT_EQ(Unicode::UTF8ToUTF16(ByteString({'x', 0x80, 0xF0, 0x9F, 0x98, 0x80})),
 	          (std::u16string{u'x', 0xFFFD, 0xD83D, 0xDE00}));
 }
 
@@ -174,9 +174,9 @@ TEST(Unicode, AsciiConversions)
 {
 	EXPECT_EQ(Unicode::NarrowAscii(String(1, 0x0141)), "A");
 	EXPECT_EQ(Unicode::NarrowAscii(String{U"abc"}), "abc");
-	const String widened = Unicode::WidenAscii(Bytes({'a', 0xE9, 0x7F, 0x80}));
+	const String widened = Unicode::WidenAscii(ByteString({'a', 0xE9, 0x7F, 0x80}));
 	EXPECT_EQ(Units(widened), (std::u32string{U'a', 0xFFFFFFE9, 0x7F, 0xFFFFFF80}));
-	EXPECT_EQ(Unicode::ToUTF8(widened), Bytes({'a', 0xEF, 0xBF, 0xBD, 0x7F, 0xEF, 0xBF, 0xBD}));
+	EXPECT_EQ(Unicode::ToUTF8(widened), ByteString({'a', 0xEF, 0xBF, 0xBD, 0x7F, 0xEF, 0xBF, 0xBD}));
 }
 
 TEST(Unicode, AnsiCodePage)
@@ -187,18 +187,18 @@ TEST(Unicode, AnsiCodePage)
 	EXPECT_EQ(String{U"plain"}.narrow(), "plain");
 
 	// UTF-8 code set: values UTF-16 cannot carry become U+FFFD.
-	EXPECT_EQ(detail::NarrowTo(String{U"\u00e9\U0001F600"}, "UTF-8"), Bytes({0xC3, 0xA9, 0xF0, 0x9F, 0x98, 0x80}));
-	EXPECT_EQ(detail::NarrowTo(String(1, 0xD800), "UTF-8"), Bytes({0xEF, 0xBF, 0xBD}));
-	EXPECT_EQ(Units(detail::WidenFrom(Bytes({0xED, 0xA0, 0x80, 'a'}), "UTF-8")), U"\uFFFDa");
+	EXPECT_EQ(detail::NarrowTo(String{U"\u00e9\U0001F600"}, "UTF-8"), ByteString({0xC3, 0xA9, 0xF0, 0x9F, 0x98, 0x80}));
+	EXPECT_EQ(detail::NarrowTo(String(1, 0xD800), "UTF-8"), ByteString({0xEF, 0xBF, 0xBD}));
+	EXPECT_EQ(Units(detail::WidenFrom(ByteString({0xED, 0xA0, 0x80, 'a'}), "UTF-8")), U"\uFFFDa");
 
 	// A legacy code set through iconv.
-	EXPECT_EQ(detail::NarrowTo(String{U"caf\u00e9"}, "ISO-8859-1"), Bytes({'c', 'a', 'f', 0xE9}));
-	EXPECT_EQ(Units(detail::WidenFrom(Bytes({'c', 'a', 'f', 0xE9}), "ISO-8859-1")), U"caf\u00e9");
+	EXPECT_EQ(detail::NarrowTo(String{U"caf\u00e9"}, "ISO-8859-1"), ByteString({'c', 'a', 'f', 0xE9}));
+	EXPECT_EQ(Units(detail::WidenFrom(ByteString({'c', 'a', 'f', 0xE9}), "ISO-8859-1")), U"caf\u00e9");
 	const std::string lossy = detail::NarrowTo(String{U"a\u4e00b"}, "ISO-8859-1");
 	ASSERT_EQ(lossy.size(), 3u);
 	EXPECT_EQ(lossy.front(), 'a');
 	EXPECT_EQ(lossy.back(), 'b');
-	EXPECT_EQ(Units(detail::WidenFrom(Bytes({'a', 0x82}), "SHIFT_JIS")), U"a\uFFFD"); // cut-off lead byte
+	EXPECT_EQ(Units(detail::WidenFrom(ByteString({'a', 0x82}), "SHIFT_JIS")), U"a\uFFFD"); // cut-off lead byte
 	EXPECT_EQ(detail::NarrowTo(String{U"x"}, "NO-SUCH-CODE-SET"), "");
 	EXPECT_TRUE(detail::WidenFrom("x", "NO-SUCH-CODE-SET").isEmpty());
 }

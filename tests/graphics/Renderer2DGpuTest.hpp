@@ -18,6 +18,12 @@ namespace orb::test
 {
 	using Pixel = std::array<int, 4>;
 
+	// Colours the tests draw with (shader constants) and read back (pixels), shared so that the test files, compiled
+	// together, define them once.
+	inline constexpr Float4 Red{1, 0, 0, 1}, Green{0, 1, 0, 1}, Blue{0, 0, 1, 1}, White{1, 1, 1, 1};
+	inline constexpr Pixel BlackPixel{0, 0, 0, 255}, RedPixel{255, 0, 0, 255}, GreenPixel{0, 255, 0, 255},
+	    BluePixel{0, 0, 255, 255}, WhitePixel{255, 255, 255, 255};
+
 	// Bytes of a whole 8-bit RGBA texture, row 0 at the top.
 	class TexturePixels
 	{

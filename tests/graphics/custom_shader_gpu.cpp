@@ -64,9 +64,7 @@ void main()
 		fs::path m_dir;
 	};
 
-	constexpr Float4 Red{1, 0, 0, 1};
-	constexpr Float4 Green{0, 1, 0, 1};
-	constexpr Float4 Blue{0, 0, 1, 1};
+	using test::Red, test::Green, test::Blue;
 } // namespace
 
 TEST_F(CustomShaderTest, DrawsSeeTheConstantsSetBeforeThem)

@@ -13,10 +13,7 @@ namespace
 {
 	using RenderStatesTest = test::Renderer2DGpuTest;
 
-	constexpr Float4 Red{1, 0, 0, 1};
-	constexpr Float4 Green{0, 1, 0, 1};
-	constexpr Float4 Blue{0, 0, 1, 1};
-	const Pixel Black{0, 0, 0, 255};
+	using test::Red, test::Green, test::Blue, test::BlackPixel;
 
 	int Byte(double v)
 	{
@@ -75,10 +72,10 @@ TEST_F(RenderStatesTest, ScissorClipsOnlyWithAScissoringRasterizerState)
 	    {49, 39, {0, 255, 0, 255}, "scissor's last pixel"},
 	    // In the 4x multisampled scene llvmpipe lets half the samples of the pixel column and row just before
 	    // the scissor pass (single-sample targets are exact), so the probes keep a pixel away.
-	    {28, 35, Black, "left of the scissor"},
-	    {50, 35, Black, "right of the scissor"},
-	    {40, 40, Black, "below the scissor"},
-	    {40, 28, Black, "above the scissor"},
+	    {28, 35, BlackPixel, "left of the scissor"},
+	    {50, 35, BlackPixel, "right of the scissor"},
+	    {40, 40, BlackPixel, "below the scissor"},
+	    {40, 28, BlackPixel, "above the scissor"},
 	    {70, 55, {0, 0, 255, 255}, "outside the scissor, drawn without scissoring"},
 	};
 	test::ExpectPixels(scene(), cases);
@@ -99,9 +96,9 @@ TEST_F(RenderStatesTest, LocalTransformAppliesBeforeTheCamera)
 	const auto pixels = scene();
 	ExpectNear(pixels.at(11, 21), {255, 0, 0, 255}, 0, "first corner");
 	ExpectNear(pixels.at(19, 29), {255, 0, 0, 255}, 0, "last corner");
-	ExpectNear(pixels.at(21, 25), Black, 0, "right of it");
-	ExpectNear(pixels.at(15, 31), Black, 0, "below it");
-	ExpectNear(pixels.at(25, 45), Black, 0, "where the other order would draw");
+	ExpectNear(pixels.at(21, 25), BlackPixel, 0, "right of it");
+	ExpectNear(pixels.at(15, 31), BlackPixel, 0, "below it");
+	ExpectNear(pixels.at(25, 45), BlackPixel, 0, "where the other order would draw");
 }
 
 TEST_F(RenderStatesTest, FrameLargerThanOneBatchDrawsEveryShape)

@@ -15,12 +15,9 @@ namespace
 	using RenderTextureTest = test::Renderer2DGpuTest;
 	using T = Renderer2DCommandType;
 
-	constexpr Float4 Red{1, 0, 0, 1};
-	constexpr Float4 Green{0, 1, 0, 1};
-	constexpr Float4 White{1, 1, 1, 1};
+	using test::Red, test::Green, test::White;
 	constexpr FloatRect WholeTexture{0, 0, 1, 1};
-	const Pixel RedPixel{255, 0, 0, 255}, GreenPixel{0, 255, 0, 255}, BluePixel{0, 0, 255, 255};
-	const Pixel Black{0, 0, 0, 255};
+	using test::RedPixel, test::GreenPixel, test::BluePixel, test::BlackPixel;
 
 	IOrbakTexture& Textures()
 	{
@@ -57,8 +54,8 @@ TEST_F(RenderTextureTest, ShapesDrawnIntoItShowOnTheSceneAndInItsReadBack)
 	{
 		ExpectNear(pixels.at(40 + c.x, 10 + c.y), c.expected, 0, std::string{"scene, "} + c.where);
 	}
-	ExpectNear(pixels.at(8, 16), Black, 0, "the scene's own corner got none of the target's drawing");
-	ExpectNear(pixels.at(36, 26), Black, 0, "left of the drawn texture");
+	ExpectNear(pixels.at(8, 16), BlackPixel, 0, "the scene's own corner got none of the target's drawing");
+	ExpectNear(pixels.at(36, 26), BlackPixel, 0, "left of the drawn texture");
 
 	Image image;
 	Textures().readRT(rt.id(), image);
@@ -139,7 +136,7 @@ TEST_F(RenderTextureTest, TargetBoundAsTextureIsUnboundFirstAndDrawsKeepFrameOrd
 	const auto pixels = scene();
 	ExpectNear(pixels.at(8, 8), BluePixel, 0, "drawn before the target changed");
 	ExpectNear(pixels.at(28, 8), RedPixel, 0, "drawn after the target changed back");
-	ExpectNear(pixels.at(18, 8), Black, 0, "between");
+	ExpectNear(pixels.at(18, 8), BlackPixel, 0, "between");
 }
 
 TEST_F(RenderTextureTest, TargetLargerThanTheSceneIsReachedThroughItsViewport)

@@ -18,8 +18,7 @@ namespace
 		Pixel scene(int x, int y) { return scene().at(x, y); }
 	};
 
-	constexpr Float4 Red{1, 0, 0, 1};
-	constexpr Float4 Blue{0, 0, 1, 1};
+	using test::Red, test::Blue;
 } // namespace
 
 TEST_F(Renderer2DTest, InitialisesAndLogs)

@@ -44,19 +44,19 @@ namespace
 		EXPECT_EQ(a.writtenIndices(), b.writtenIndices());
 	}
 
-	const Float4 Colors2[2] = {Red, Red};
+	const Float4 BothRed[2] = {Red, Red};
 } // namespace
 
 TEST(Vertex2DBuilderPath, TwoPointStringsMatchTheSingleLines)
 {
 	FakeBatch line, string;
-	ASSERT_EQ(Vertex2DBuilder::BuildSquareCapLine(line.callback(), {1, 2}, {7, 10}, 3, Colors2), 6);
+	ASSERT_EQ(Vertex2DBuilder::BuildSquareCapLine(line.callback(), {1, 2}, {7, 10}, 3, BothRed), 6);
 	ASSERT_EQ(Capped(string, {{1, 2}, {7, 10}}, 3, false), 6);
 	ExpectSameGeometry(line, string);
 
 	FakeBatch uncappedLine, uncappedString;
 	float start = 0, end = 0;
-	ASSERT_EQ(Vertex2DBuilder::BuildUncappedLine(uncappedLine.callback(), {1, 2}, {7, 10}, 3, Colors2), 6);
+	ASSERT_EQ(Vertex2DBuilder::BuildUncappedLine(uncappedLine.callback(), {1, 2}, {7, 10}, 3, BothRed), 6);
 	ASSERT_EQ(Uncapped(uncappedString, {{1, 2}, {7, 10}}, 3, start, end), 6);
 	ExpectSameGeometry(uncappedLine, uncappedString);
 }

@@ -14,8 +14,7 @@ namespace
 {
 	using test::Pixel;
 
-	constexpr Pixel Black{0, 0, 0, 255}, Red{255, 0, 0, 255}, Green{0, 255, 0, 255}, Blue{0, 0, 255, 255},
-	    White{255, 255, 255, 255};
+	using test::BlackPixel, test::RedPixel, test::GreenPixel, test::BluePixel, test::WhitePixel;
 
 	class TextureRegionGpuTest : public test::Renderer2DGpuTest
 	{
@@ -67,18 +66,18 @@ TEST_F(TextureRegionGpuTest, TurnedMirroredAndClippedDrawsKeepTheirOrientation)
 	big.drawClipped(10, 35, RectF{20, 0, 100, 100});
 	// Sampled in the outer half of each quadrant, where linear filtering sees one texel only.
 	expectScene({
-	    {12, 12, White, "turned: bottom-left comes to the top left"},
-	    {27, 12, Red, "turned: top-left comes to the top right"},
-	    {27, 27, Green, "turned: top-right comes to the bottom right"},
-	    {12, 27, Blue, "turned: bottom-right comes to the bottom left"},
-	    {42, 12, Green, "mirrored: top-left shows top-right"},
-	    {57, 12, Red, "mirrored: top-right shows top-left"},
-	    {57, 27, White, "mirrored: bottom-right shows bottom-left"},
-	    {42, 27, Blue, "mirrored: bottom-left shows bottom-right"},
-	    {12, 37, Black, "clipped: left half not drawn"},
-	    {18, 52, Black, "clipped: left half not drawn"},
-	    {27, 37, Green, "clipped: the right half's top"},
-	    {27, 52, Blue, "clipped: the right half's bottom"},
+	    {12, 12, WhitePixel, "turned: bottom-left comes to the top left"},
+	    {27, 12, RedPixel, "turned: top-left comes to the top right"},
+	    {27, 27, GreenPixel, "turned: top-right comes to the bottom right"},
+	    {12, 27, BluePixel, "turned: bottom-right comes to the bottom left"},
+	    {42, 12, GreenPixel, "mirrored: top-left shows top-right"},
+	    {57, 12, RedPixel, "mirrored: top-right shows top-left"},
+	    {57, 27, WhitePixel, "mirrored: bottom-right shows bottom-left"},
+	    {42, 27, BluePixel, "mirrored: bottom-left shows bottom-right"},
+	    {12, 37, BlackPixel, "clipped: left half not drawn"},
+	    {18, 52, BlackPixel, "clipped: left half not drawn"},
+	    {27, 37, GreenPixel, "clipped: the right half's top"},
+	    {27, 52, BluePixel, "clipped: the right half's bottom"},
 	});
 }
 
@@ -88,13 +87,13 @@ TEST_F(TextureRegionGpuTest, TexturedRoundRectIsAFilledMeshWithRoundedCorners)
 	RoundRect{40, 35, 20, 20, 8}(texture).draw();
 	RoundRect{0, 0, 20, 20, 8}(texture.mirrored()).draw();
 	expectScene({
-	    {40, 35, Black, "top-left corner cut away"},
-	    {59, 54, Black, "bottom-right corner cut away"},
-	    {44, 39, Red, "top-left quarter"},
-	    {55, 39, Green, "top-right quarter"},
-	    {55, 50, Blue, "bottom-right quarter"},
-	    {41, 50, White, "bottom-left quarter"},
-	    {4, 4, Green, "mirrored region: top-left quarter"},
-	    {15, 15, White, "mirrored region: bottom-right quarter"},
+	    {40, 35, BlackPixel, "top-left corner cut away"},
+	    {59, 54, BlackPixel, "bottom-right corner cut away"},
+	    {44, 39, RedPixel, "top-left quarter"},
+	    {55, 39, GreenPixel, "top-right quarter"},
+	    {55, 50, BluePixel, "bottom-right quarter"},
+	    {41, 50, WhitePixel, "bottom-left quarter"},
+	    {4, 4, GreenPixel, "mirrored region: top-left quarter"},
+	    {15, 15, WhitePixel, "mirrored region: bottom-right quarter"},
 	});
 }

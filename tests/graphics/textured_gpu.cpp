@@ -15,7 +15,7 @@ namespace
 		TexturedTest() : Renderer2DGpuTest{240, 120} {}
 	};
 
-	constexpr Float4 White{1, 1, 1, 1};
+	using test::White;
 	const Pixel Background{0, 0, 0, 255};
 } // namespace
 

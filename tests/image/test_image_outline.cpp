@@ -11,11 +11,11 @@ using namespace orb;
 
 namespace
 {
-	constexpr Color Opaque{255, 255, 255, 255};
+	constexpr Color OpaqueWhite{255, 255, 255, 255};
 	constexpr Color Transparent{255, 255, 255, 0};
 
 	// Draws the rows of a picture: '#' passes the test, '.' does not.
-	Image Picture(std::initializer_list<const char*> rows, const Color on = Opaque, const Color off = Transparent)
+	Image Picture(std::initializer_list<const char*> rows, const Color on = OpaqueWhite, const Color off = Transparent)
 	{
 		const uint32 h = uint32(rows.size()), w = uint32(std::strlen(*rows.begin()));
 		Image image(w, h, off);
@@ -62,7 +62,7 @@ TEST(ImageOutline, EdgeCases)
 	Image redless(4, 4, Color{0, 255, 255, 255});
 	const Case cases[] = {
 	    {"fully transparent", Image(5, 5, Transparent), 0, true, false, {0, 0, 0, {}}},
-	    {"threshold 255 passes no pixel", Image(5, 5, Opaque), 255, true, false, {0, 0, 0, {}}},
+	    {"threshold 255 passes no pixel", Image(5, 5, OpaqueWhite), 255, true, false, {0, 0, 0, {}}},
 	    {"empty image", Image{}, 0, true, false, {0, 0, 0, {}}},
 	    {"one pixel, threshold 0", Image(1, 1, Color{0, 0, 0, 1}), 0, true, false, {1, 0, 0.25, {0, 0, 0.5, 0.5}}},
 	    {"alpha equal to the threshold does not pass",
@@ -71,7 +71,7 @@ TEST(ImageOutline, EdgeCases)
 	     true,
 	     false,
 	     {0, 0, 0, {}}},
-	    {"fully opaque", Image(6, 4, Opaque), 160, true, false, {1, 0, 5.5 * 3.5, {0, 0, 5.5, 3.5}}},
+	    {"fully opaque", Image(6, 4, OpaqueWhite), 160, true, false, {1, 0, 5.5 * 3.5, {0, 0, 5.5, 3.5}}},
 	    // The hole's border runs over the opaque pixels around it, 8-connected, so its corners are cut: 3.5 x 2.5
 	    // less four corners of 0.125.
 	    {"ring with holes", ring, 160, true, false, {1, 1, 4.5 * 3.5 - (3.5 * 2.5 - 0.5), {0, 0, 4.5, 3.5}}},
@@ -146,7 +146,7 @@ TEST(ImageOutline, CornerContactIsSeparatedAndCenteringMovesByHalfTheSize)
 	{
 		for (uint32 x = 2; x < 7; ++x)
 		{
-			image(x, y) = Opaque;
+			image(x, y) = OpaqueWhite;
 		}
 	}
 	const Polygon plain = image.alphaToPolygon();
@@ -197,7 +197,7 @@ TEST(ImageOutline, CheckerboardGivesEveryOpaquePixelItsOwnSquare)
 	{
 		for (uint32 x = y % 2; x < side; x += 2)
 		{
-			board(x, y) = Opaque;
+			board(x, y) = OpaqueWhite;
 		}
 	}
 	// The outer contour passes the contacts at both ends of the main diagonal twice and joins each pair there

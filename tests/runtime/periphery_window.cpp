@@ -16,7 +16,7 @@ using namespace std::chrono_literals;
 
 namespace
 {
-	const std::string Program = std::string{ORB_PROGRAM_DIR} + "/prog_periphery";
+	const std::string PeripheryProgram = std::string{ORB_PROGRAM_DIR} + "/prog_periphery";
 
 	std::string Read(const std::string& path)
 	{
@@ -41,7 +41,7 @@ TEST(Periphery, WholeRun)
 
 	const std::string title = "Orbak periphery test " + std::to_string(::getpid());
 	const char* path = std::getenv("PATH");
-	orbtest::RunningProgram program{Program,
+	orbtest::RunningProgram program{PeripheryProgram,
 	                                {"ORB_TEST_TITLE=" + title, "ORB_TEST_JSON=" + folder.native("round.json"),
 	                                 "XDG_DATA_HOME=" + folder.native("data"),
 	                                 "PATH=" + dialog.dir().string() + ":" + (path ? path : "/usr/bin:/bin")}};

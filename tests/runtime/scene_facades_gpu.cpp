@@ -6,13 +6,13 @@
 
 namespace
 {
-	const std::string Program = std::string{ORB_PROGRAM_DIR} + "/prog_scene_facades";
+	const std::string SceneFacadesProgram = std::string{ORB_PROGRAM_DIR} + "/prog_scene_facades";
 	const std::string RangeError = "Scene::Resize(): width and height must be in the range [1, 8192]";
 } // namespace
 
 TEST(SceneFacades, ReportWhatTheEngineDoes)
 {
-	const orbtest::ProcessResult run = orbtest::RunProgram(Program);
+	const orbtest::ProcessResult run = orbtest::RunProgram(SceneFacadesProgram);
 	ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
 	ASSERT_NE(run.out.find("DONE\n"), std::string::npos) << "the program did not get to its end\n" << run.out << run.err;
 

@@ -7,7 +7,7 @@
 namespace
 {
 	namespace fs = std::filesystem;
-	const std::string Program = std::string{ORB_PROGRAM_DIR} + "/prog_process_entry";
+	const std::string ProcessEntryProgram = std::string{ORB_PROGRAM_DIR} + "/prog_process_entry";
 
 	// Each run gets an empty working directory, where the program writes its log file.
 	struct ProgramRun
@@ -20,7 +20,7 @@ namespace
 			dir = fs::temp_directory_path() / ("orb_entry_" + testCase + "_" + std::to_string(::getpid()));
 			fs::remove_all(dir);
 			fs::create_directories(dir);
-			result = orbtest::RunProgram(Program, {"ORB_TEST_CASE=" + testCase}, 120, dir.string());
+			result = orbtest::RunProgram(ProcessEntryProgram, {"ORB_TEST_CASE=" + testCase}, 120, dir.string());
 		}
 		~ProgramRun() { fs::remove_all(dir); }
 

@@ -18,7 +18,7 @@ namespace fs = std::filesystem;
 
 namespace
 {
-	const std::string Program = std::string{ORB_PROGRAM_DIR} + "/prog_script_drawing";
+	const std::string ScriptDrawingProgram = std::string{ORB_PROGRAM_DIR} + "/prog_script_drawing";
 	const std::string Script = std::string{ORB_SOURCE_DIR} + "/tests/script/data/drawing.as";
 } // namespace
 
@@ -33,7 +33,7 @@ TEST(ScriptDrawing, ScreenshotShowsWhatTheScriptDrewAndEscapeEndsItsLoop)
 	fs::remove_all(dir);
 	fs::create_directories(dir);
 
-	orbtest::RunningProgram program{Program, {"ORB_TEST_TITLE=" + title, "SCRIPT_DRAWING_FILE=" + Script}, dir.string()};
+	orbtest::RunningProgram program{ScriptDrawingProgram, {"ORB_TEST_TITLE=" + title, "SCRIPT_DRAWING_FILE=" + Script}, dir.string()};
 	ASSERT_TRUE(program.waitForOutput("READY")) << program.out() << program.err();
 	const std::string window = orbtest::FindWindow(title, true);
 	ASSERT_FALSE(window.empty()) << "no visible window titled \"" << title << "\"\n" << program.err();

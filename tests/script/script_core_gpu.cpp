@@ -13,7 +13,7 @@
 namespace
 {
 	namespace fs = std::filesystem;
-	const std::string Program = std::string{ORB_PROGRAM_DIR} + "/prog_script_core";
+	const std::string ScriptCoreProgram = std::string{ORB_PROGRAM_DIR} + "/prog_script_core";
 	const std::string Sources = std::string{ORB_SOURCE_DIR} + "/tests/script/programs/";
 
 	std::string ReadFile(const std::string& path)
@@ -30,7 +30,7 @@ namespace
 		const fs::path dir = fs::temp_directory_path() / ("orb_script_" + std::to_string(::getpid()) + "_" + file);
 		fs::remove_all(dir);
 		fs::create_directories(dir);
-		orbtest::ProcessResult run = orbtest::RunProgram(Program, {"SCRIPT_CORE_FILE=" + Sources + file}, 300, dir.string());
+		orbtest::ProcessResult run = orbtest::RunProgram(ScriptCoreProgram, {"SCRIPT_CORE_FILE=" + Sources + file}, 300, dir.string());
 		fs::remove_all(dir);
 		return run;
 	}

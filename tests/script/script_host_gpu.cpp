@@ -8,7 +8,7 @@
 namespace
 {
 	namespace fs = std::filesystem;
-	const std::string Program = std::string{ORB_PROGRAM_DIR} + "/prog_script_host";
+	const std::string ScriptHostProgram = std::string{ORB_PROGRAM_DIR} + "/prog_script_host";
 } // namespace
 
 TEST(ScriptHostProgram, CompilesRunsBreaksAndMendsAScriptFile)
@@ -16,7 +16,7 @@ TEST(ScriptHostProgram, CompilesRunsBreaksAndMendsAScriptFile)
 	const fs::path dir = fs::temp_directory_path() / ("orb_script_host_" + std::to_string(::getpid()));
 	fs::remove_all(dir);
 	fs::create_directories(dir);
-	const orbtest::ProcessResult run = orbtest::RunProgram(Program, {}, 120, dir.string());
+	const orbtest::ProcessResult run = orbtest::RunProgram(ScriptHostProgram, {}, 120, dir.string());
 	const std::string fullPath = fs::canonical(dir).string() + "/main.as";
 	fs::remove_all(dir);
 	ASSERT_EQ(run.exitCode, 0) << run.out << run.err;

@@ -43,8 +43,6 @@ namespace orb::test
 			)";
 		};
 
-		constexpr Pixel Black{0, 0, 0, 255}, Red{255, 0, 0, 255}, Green{0, 255, 0, 255}, Blue{0, 0, 255, 255},
-		    White{255, 255, 255, 255};
 	} // namespace
 
 	TEST_F(ScriptTextureGpuTest, TextureValuesSeenFromScripts)
@@ -121,15 +119,15 @@ namespace orb::test
 			copy.resized(20).rotated(3.14159265358979 / 2).drawAt(58, 44);
 		)");
 		const PixelCase cases[] = {
-		    {2, 2, Red, "texture: top-left"},          {17, 2, Green, "texture: top-right"},
-		    {17, 17, Blue, "texture: bottom-right"},   {2, 17, White, "texture: bottom-left"},
-		    {26, 2, Green, "released copy, mirrored"}, {41, 17, White, "released copy, mirrored"},
-		    {50, 10, Green, "refilled: left half"},    {65, 10, Blue, "refilled: right half"},
-		    {10, 40, Red, "circle of the top-left quarter"},
-		    {32, 40, Green, "round rect of the refilled left half"},
-		    {1, 47, Black, "outside the circle"},
+		    {2, 2, RedPixel, "texture: top-left"},          {17, 2, GreenPixel, "texture: top-right"},
+		    {17, 17, BluePixel, "texture: bottom-right"},   {2, 17, WhitePixel, "texture: bottom-left"},
+		    {26, 2, GreenPixel, "released copy, mirrored"}, {41, 17, WhitePixel, "released copy, mirrored"},
+		    {50, 10, GreenPixel, "refilled: left half"},    {65, 10, BluePixel, "refilled: right half"},
+		    {10, 40, RedPixel, "circle of the top-left quarter"},
+		    {32, 40, GreenPixel, "round rect of the refilled left half"},
+		    {1, 47, BlackPixel, "outside the circle"},
 		    // A quarter turn clockwise: the bottom-left comes to the top left.
-		    {51, 37, White, "turned"},                 {65, 37, Red, "turned"},
+		    {51, 37, WhitePixel, "turned"},                 {65, 37, RedPixel, "turned"},
 		};
 		ExpectPixels(pixels, cases, 2);
 	}

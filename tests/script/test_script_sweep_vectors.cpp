@@ -30,7 +30,7 @@ namespace orb::test
 		}
 
 		// The mouse tests need the window and input components, which a bare script host has not.
-		const std::set<std::string> NeedEngine = {"leftClicked",  "leftPressed",   "leftReleased", "rightClicked",
+		const std::set<std::string> VectorMembersNeedingEngine = {"leftClicked",  "leftPressed",   "leftReleased", "rightClicked",
 		                                          "rightPressed", "rightReleased", "mouseOver"};
 	} // namespace
 
@@ -41,7 +41,7 @@ namespace orb::test
 		for (const char* type : {"Color", "ColorF", "HSV", "Point", "Float2", "Vec2", "Vec3", "Vec4", "Circular",
 		                         "OffsetCircular", "Mat3x2"})
 		{
-			const SweepPlan plan = sweep.plan(type, NeedEngine);
+			const SweepPlan plan = sweep.plan(type, VectorMembersNeedingEngine);
 			for (const SweepScript& script : plan.scripts)
 			{
 				EXPECT_EQ(evaluate(script.code), "done") << script.function << "\n" << script.code;
@@ -83,7 +83,7 @@ namespace orb::test
 		};
 		for (const auto& [type, lanes] : byteTypes)
 		{
-			collect(sweep.compare(type, NeedEngine, byteTypes));
+			collect(sweep.compare(type, VectorMembersNeedingEngine, byteTypes));
 		}
 		collect(sweep.compareFunctions({"Alpha", "AlphaF", "Transparency", "ToColor", "HueToColor", "HueToColorF"}, byteTypes));
 		for (const std::string& fault : all.faults)

@@ -14,7 +14,7 @@ using namespace std::chrono_literals;
 
 namespace
 {
-	const std::string Program = std::string{ORB_PROGRAM_DIR} + "/prog_mouse_shapes";
+	const std::string MouseShapesProgram = std::string{ORB_PROGRAM_DIR} + "/prog_mouse_shapes";
 
 	class MouseShapes : public ::testing::Test
 	{
@@ -27,7 +27,7 @@ namespace
 			}
 			const std::string title = "Orbak mouse shapes " + std::to_string(getpid()) + " " +
 			                          ::testing::UnitTest::GetInstance()->current_test_info()->name();
-			program = std::make_unique<orbtest::RunningProgram>(Program,
+			program = std::make_unique<orbtest::RunningProgram>(MouseShapesProgram,
 			                                                     std::vector<std::string>{"ORB_TEST_TITLE=" + title});
 			ASSERT_TRUE(program->waitForOutput("READY", 60s)) << program->err();
 			window = orbtest::FindWindow(title, true, 60s);

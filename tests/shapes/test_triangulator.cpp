@@ -14,14 +14,14 @@ using namespace orb;
 
 namespace
 {
-	using Ring = std::vector<Vec2>;
+	using PointRing = std::vector<Vec2>;
 
 	struct Rings
 	{
-		std::vector<Ring> rings; // outer first
+		std::vector<PointRing> rings; // outer first
 	};
 
-	double SignedArea(const Ring& r)
+	double SignedArea(const PointRing& r)
 	{
 		double s = 0;
 		for (size_t i = 0, j = r.size() - 1; i < r.size(); j = i++)
@@ -29,21 +29,21 @@ namespace
 		return s * 0.5;
 	}
 
-	Ring Reversed(Ring r)
+	PointRing Reversed(PointRing r)
 	{
 		std::reverse(r.begin(), r.end());
 		return r;
 	}
 
-	Ring Box(double x, double y, double w, double h)
+	PointRing Box(double x, double y, double w, double h)
 	{
 		return {{x, y}, {x + w, y}, {x + w, y + h}, {x, y + h}};
 	}
 
-	Ring NoisyCircle(double cx, double cy, double r, int n, std::mt19937& rng, double low)
+	PointRing NoisyCircle(double cx, double cy, double r, int n, std::mt19937& rng, double low)
 	{
 		std::uniform_real_distribution<double> noise(low, 1.0);
-		Ring ring;
+		PointRing ring;
 		for (int i = 0; i < n; ++i)
 		{
 			const double a = 2 * std::numbers::pi * i / n;
@@ -53,9 +53,9 @@ namespace
 		return ring;
 	}
 
-	Ring Comb(int teeth)
+	PointRing Comb(int teeth)
 	{
-		Ring r{{0, 0}};
+		PointRing r{{0, 0}};
 		for (int t = 0; t < teeth; ++t)
 		{
 			const double x = t * 10.0;
@@ -70,9 +70,9 @@ namespace
 		return r;
 	}
 
-	Ring Spiral()
+	PointRing Spiral()
 	{
-		Ring outside, inside;
+		PointRing outside, inside;
 		for (double t = 0; t <= 6 * std::numbers::pi; t += 0.05)
 		{
 			const double r = 5 + 4 * t;
@@ -87,7 +87,7 @@ namespace
 	bool InsideEvenOdd(const Rings& p, double x, double y)
 	{
 		bool inside = false;
-		for (const Ring& r : p.rings)
+		for (const PointRing& r : p.rings)
 			for (size_t i = 0, j = r.size() - 1; i < r.size(); j = i++)
 				if ((r[i].y > y) != (r[j].y > y) &&
 				    x < r[j].x + (y - r[j].y) * (r[i].x - r[j].x) / (r[i].y - r[j].y))
@@ -97,7 +97,7 @@ namespace
 
 	bool OnBoundary(const Rings& p, const Vec2 q, const double tolerance)
 	{
-		for (const Ring& r : p.rings)
+		for (const PointRing& r : p.rings)
 			for (size_t i = 0, j = r.size() - 1; i < r.size(); j = i++)
 			{
 				const Vec2 a = r[j], d = r[i] - r[j];
@@ -164,7 +164,7 @@ namespace
 	std::vector<Vec2> Flatten(const Rings& r, std::vector<uint64>& sizes)
 	{
 		std::vector<Vec2> all;
-		for (const Ring& ring : r.rings)
+		for (const PointRing& ring : r.rings)
 		{
 			all.insert(all.end(), ring.begin(), ring.end());
 			sizes.push_back(ring.size());
@@ -200,14 +200,14 @@ namespace
 			            origin.y + x * std::sin(angle) + y * std::cos(angle)};
 		};
 		const int m = 2 * n, step = kind == Touching::Squares ? m : 1;
-		Ring outer;
+		PointRing outer;
 		for (int side = 0; side < 4; ++side)
 			for (int k = 0; k < m; k += step)
 			{
 				const int corners[4][2] = {{k, 0}, {m, k}, {m - k, m}, {0, m - k}};
 				outer.push_back(at(corners[side][0], corners[side][1]));
 			}
-		std::vector<Ring> holes;
+		std::vector<PointRing> holes;
 		for (int j = 0; j < n; ++j)
 			for (int i = 0; i < n; ++i)
 			{
@@ -215,7 +215,7 @@ namespace
 					continue;
 				const bool even = (i + j) % 2 == 0, interior = i > 0 && j > 0 && i < n - 1 && j < n - 1;
 				const int u = 2 * i, v = 2 * j;
-				Ring hole;
+				PointRing hole;
 				if (kind == Touching::Squares && even && interior)
 					hole = {at(u, v), at(u + 2, v), at(u + 2, v + 2), at(u, v + 2)};
 				else if (kind == Touching::Mixed && even && interior)
@@ -298,7 +298,7 @@ namespace
 			// The crossings of the row's line with every ring edge, once per row.
 			const double y = sampleY(j);
 			std::vector<double> xs;
-			for (const Ring& r : input.rings)
+			for (const PointRing& r : input.rings)
 				for (size_t i = 0, k = r.size() - 1; i < r.size(); k = i++)
 					if ((r[i].y > y) != (r[k].y > y))
 						xs.push_back(r[k].x + (y - r[k].y) * (r[i].x - r[k].x) / (r[i].y - r[k].y));

@@ -12,7 +12,7 @@ using namespace orb;
 
 namespace
 {
-	CSDFFont& SDF() { return static_cast<CSDFFont&>(*detail::Engine<IOrbakSDFFont>()); }
+	CSDFFont& SDFComponent() { return static_cast<CSDFFont&>(*detail::Engine<IOrbakSDFFont>()); }
 
 	std::string Replaced(std::string text, const std::string& from, const std::string& to)
 	{
@@ -36,19 +36,19 @@ namespace
 		SavedCache()
 		{
 			detail::Engine<IOrbakImageFormat>()->init();
-			const AssetID id = SDF().create(Typeface::Regular, 32, FontStyle::Default);
-			EXPECT_TRUE(SDF().preload(id, U"AB"));
-			EXPECT_TRUE(SDF().saveGlyphs(id, tmp.path("atlas.png"), tmp.path("glyphs.json")));
+			const AssetID id = SDFComponent().create(Typeface::Regular, 32, FontStyle::Default);
+			EXPECT_TRUE(SDFComponent().preload(id, U"AB"));
+			EXPECT_TRUE(SDFComponent().saveGlyphs(id, tmp.path("atlas.png"), tmp.path("glyphs.json")));
 			json = tmp.read("glyphs.json");
-			penPos = SDF().getFontDataForTest(id).getPenPos();
-			SDF().release(id);
+			penPos = SDFComponent().getFontDataForTest(id).getPenPos();
+			SDFComponent().release(id);
 		}
 
 		// A font made from the saved atlas and the JSON text, or ID 0.
 		AssetID load(const std::string& jsonText, const int32 baseSize = 32) const
 		{
 			tmp.write("variant.json", jsonText);
-			return SDF().create(MSDFFontCache{tmp.path("atlas.png"), tmp.path("variant.json")}, Typeface::Regular,
+			return SDFComponent().create(MSDFFontCache{tmp.path("atlas.png"), tmp.path("variant.json")}, Typeface::Regular,
 			                    baseSize, FontStyle::Default);
 		}
 	};
@@ -105,13 +105,13 @@ TEST(MSDFFontCache, TheJSONDescribesTheFontAndEveryGlyph)
 TEST(MSDFFontCache, ARoundTripGivesTheSameFontWithoutRenderingAgain)
 {
 	SavedCache cache;
-	const AssetID original = SDF().create(Typeface::Regular, 32, FontStyle::Default);
-	ASSERT_TRUE(SDF().preload(original, U"AB"));
-	const SDFFontData& made = SDF().getFontDataForTest(original);
+	const AssetID original = SDFComponent().create(Typeface::Regular, 32, FontStyle::Default);
+	ASSERT_TRUE(SDFComponent().preload(original, U"AB"));
+	const SDFFontData& made = SDFComponent().getFontDataForTest(original);
 
 	const AssetID id = cache.load(cache.json);
 	ASSERT_NE(id, 0u);
-	SDFFontData& loaded = SDF().getFontDataForTest(id);
+	SDFFontData& loaded = SDFComponent().getFontDataForTest(id);
 	ASSERT_EQ(loaded.getAtlas().size(), made.getAtlas().size());
 	EXPECT_TRUE(std::equal(loaded.getAtlas().begin(), loaded.getAtlas().end(), made.getAtlas().begin()));
 	EXPECT_EQ(loaded.getTexture().size(), made.getAtlas().size());
@@ -200,7 +200,7 @@ TEST(MSDFFontCache, CachesThatDoNotBelongToTheFontAreRefused)
 		AssetID id = 0;
 		if (c.json.empty())
 		{
-			EXPECT_NO_THROW(id = SDF().create(c.files, Typeface::Regular, c.baseSize, FontStyle::Default));
+			EXPECT_NO_THROW(id = SDFComponent().create(c.files, Typeface::Regular, c.baseSize, FontStyle::Default));
 		}
 		else
 		{
@@ -208,7 +208,7 @@ TEST(MSDFFontCache, CachesThatDoNotBelongToTheFontAreRefused)
 		}
 		EXPECT_EQ(id, 0u);
 	}
-	EXPECT_EQ(SDF().fontCountForTest(), 1u);
+	EXPECT_EQ(SDFComponent().fontCountForTest(), 1u);
 }
 
 TEST(MSDFFontCache, PartsThatAreMissingOrNameNothingAreDropped)
@@ -217,7 +217,7 @@ TEST(MSDFFontCache, PartsThatAreMissingOrNameNothingAreDropped)
 	// The bottom of the lower of the two glyphs.
 	const AssetID whole = cache.load(cache.json);
 	ASSERT_NE(whole, 0u);
-	const SDFFontData& reference = SDF().getFontDataForTest(whole);
+	const SDFFontData& reference = SDFComponent().getFontDataForTest(whole);
 	const RectF a = reference.findGlyph(U'A')->bitmapRect, b = reference.findGlyph(U'B')->bitmapRect;
 	const int32 below = int32(std::max(a.y + a.h, b.y + b.h)) + 1;
 	const std::string penPos = "\"penPos\": \"" + Unicode::ToUTF8(Format(cache.penPos)) + "\",";
@@ -226,7 +226,7 @@ TEST(MSDFFontCache, PartsThatAreMissingOrNameNothingAreDropped)
 	for (const std::string& variant : {Replaced(cache.json, penPos, ""), Replaced(cache.json, penPos, "\"penPos\": \"(3)\","),
 	                                   Replaced(cache.json, penPos, "\"penPos\": \"(-5, 2)\",")})
 	{
-		SDFFontData& font = SDF().getFontDataForTest(cache.load(variant));
+		SDFFontData& font = SDFComponent().getFontDataForTest(cache.load(variant));
 		EXPECT_EQ(font.getPenPos(), (Point{0, below}));
 		ASSERT_TRUE(font.preload(U"C"));
 		EXPECT_EQ(font.findGlyph(U'C')->bitmapRect.y, below);
@@ -235,7 +235,7 @@ TEST(MSDFFontCache, PartsThatAreMissingOrNameNothingAreDropped)
 	// An absent null index is no index: an unknown code point renders the face's own glyph 0.
 	{
 		const std::string json = Replaced(cache.json, "\"nullCharacterIndex\": null", "\"unused\": null");
-		SDFFontData& font = SDF().getFontDataForTest(cache.load(json));
+		SDFFontData& font = SDFComponent().getFontDataForTest(cache.load(json));
 		EXPECT_FALSE(font.getNullCharacterIndex());
 		ASSERT_TRUE(font.preload(U"\U000F0001"));
 		ASSERT_TRUE(font.getNullCharacterIndex());
@@ -246,7 +246,7 @@ TEST(MSDFFontCache, PartsThatAreMissingOrNameNothingAreDropped)
 	{
 		std::string json = Replaced(cache.json, "\"nullCharacterIndex\": null", "\"nullCharacterIndex\": 7");
 		json = Replaced(json, "\"66\": 1", "\"66\": 9");
-		SDFFontData& font = SDF().getFontDataForTest(cache.load(json));
+		SDFFontData& font = SDFComponent().getFontDataForTest(cache.load(json));
 		EXPECT_FALSE(font.getNullCharacterIndex());
 		EXPECT_EQ(font.findGlyph(U'B'), nullptr);
 		EXPECT_EQ(font.mappedCount(), 1u);
@@ -255,7 +255,7 @@ TEST(MSDFFontCache, PartsThatAreMissingOrNameNothingAreDropped)
 	}
 	{
 		const std::string rect = "\"bitmapRect\": \"(1, 1, ";
-		SDFFontData& font = SDF().getFontDataForTest(cache.load(Replaced(cache.json, rect, "\"bitmapRect\": \"(760, 250, ")));
+		SDFFontData& font = SDFComponent().getFontDataForTest(cache.load(Replaced(cache.json, rect, "\"bitmapRect\": \"(760, 250, ")));
 		EXPECT_EQ(font.findGlyph(U'A'), nullptr);
 		EXPECT_NE(font.findGlyph(U'B'), nullptr);
 		// Drawing reads only what the table names.
@@ -268,10 +268,10 @@ TEST(MSDFFontCache, TheNullFontSavesNothing)
 	TempFolder tmp;
 	test::FontEngine engine;
 	detail::Engine<IOrbakImageFormat>()->init();
-	EXPECT_FALSE(SDF().saveGlyphs(0, tmp.path("atlas.png"), tmp.path("glyphs.json")));
+	EXPECT_FALSE(SDFComponent().saveGlyphs(0, tmp.path("atlas.png"), tmp.path("glyphs.json")));
 	EXPECT_FALSE(std::filesystem::exists(tmp.native("glyphs.json")));
 	// A font with no glyph yet has no atlas either.
-	const AssetID id = SDF().create(Typeface::Regular, 32, FontStyle::Default);
-	EXPECT_FALSE(SDF().saveGlyphs(id, tmp.path("atlas.png"), tmp.path("glyphs.json")));
+	const AssetID id = SDFComponent().create(Typeface::Regular, 32, FontStyle::Default);
+	EXPECT_FALSE(SDFComponent().saveGlyphs(id, tmp.path("atlas.png"), tmp.path("glyphs.json")));
 	EXPECT_FALSE(std::filesystem::exists(tmp.native("glyphs.json")));
 }

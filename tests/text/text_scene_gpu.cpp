@@ -16,7 +16,7 @@ using namespace orb;
 namespace
 {
 	namespace fs = std::filesystem;
-	const Color Background{51, 77, 102, 255};
+	const Color SceneBackground{51, 77, 102, 255};
 
 	// Every "NAME x y w h" line of the program's output under the name.
 	std::vector<Rect> Rects(const std::string& out, const std::string& name)
@@ -54,9 +54,9 @@ namespace
 		return n;
 	}
 
-	bool IsInk(const Color& c)
+	bool IsSceneInk(const Color& c)
 	{
-		return !Near(c, Background, 3);
+		return !Near(c, SceneBackground, 3);
 	}
 } // namespace
 
@@ -100,7 +100,7 @@ TEST(TextScene, OneFrameOfTextEmojiIconsAndPrintedLines)
 			{
 				inGlyph |= (g.x - 1 <= x && x < g.x + g.w + 1 && g.y - 1 <= y && y < g.y + g.h + 1);
 			}
-			if (!inGlyph && IsInk(image(x, y)))
+			if (!inGlyph && IsSceneInk(image(x, y)))
 			{
 				++strayInk;
 				where += " (" + std::to_string(x) + ", " + std::to_string(y) + ")";
@@ -119,14 +119,14 @@ TEST(TextScene, OneFrameOfTextEmojiIconsAndPrintedLines)
 	const Rect icon = Rects(result.out, "ICON").at(0);
 	EXPECT_GT(CountInRect(image, icon, [](const Color& c) { return Near(c, Color{0, 255, 128}, 6); }), 200);
 	EXPECT_EQ((Point{icon.w, icon.h}), (Point{57, 64})) << "not the 16 x 16 null texture";
-	EXPECT_FALSE(IsInk(image(icon.x, icon.y)));
+	EXPECT_FALSE(IsSceneInk(image(icon.x, icon.y)));
 
 	// The area text: ink inside the area only, on its two lines.
 	const Rect area = Rects(result.out, "AREA_OVERFLOWED").at(0);
 	EXPECT_GT(CountInRect(image, Rect{area.x, area.y, area.w, 44}, yellow), 50);
 	EXPECT_GT(CountInRect(image, Rect{area.x, area.y + 44, area.w, area.h - 44}, yellow), 50);
-	EXPECT_EQ(CountInRect(image, Rect{area.x + area.w, area.y, 60, area.h}, IsInk), 0);
-	EXPECT_EQ(CountInRect(image, Rect{area.x, area.y + area.h, area.w, 40}, IsInk), 0);
+	EXPECT_EQ(CountInRect(image, Rect{area.x + area.w, area.y, 60, area.h}, IsSceneInk), 0);
+	EXPECT_EQ(CountInRect(image, Rect{area.x, area.y + area.h, area.w, 40}, IsSceneInk), 0);
 
 	// The three printed lines at the top-left: white text with its black shadow, 24 pixels apart.
 	const auto white = [](const Color& c) { return c.r > 230 && c.g > 230 && c.b > 230; };

@@ -13,7 +13,7 @@ using namespace std::chrono_literals;
 
 namespace
 {
-	const std::string Program = std::string{ORB_PROGRAM_DIR} + "/prog_window_loop";
+	const std::string WindowLoopProgram = std::string{ORB_PROGRAM_DIR} + "/prog_window_loop";
 
 	class WindowLoop : public ::testing::Test
 	{
@@ -71,7 +71,7 @@ TEST_F(WindowLoop, FirstUpdateShowsTheWindowAndEscapeEndsTheLoop)
 	std::remove(go.c_str());
 	auto env = Env("slow_start");
 	env.push_back("ORB_TEST_GO_FILE=" + go);
-	orbtest::RunningProgram program{Program, env};
+	orbtest::RunningProgram program{WindowLoopProgram, env};
 	ASSERT_TRUE(program.waitForOutput("BEFORE_FIRST_UPDATE")) << program.err();
 	// The window exists with its title but stays unmapped until the first frame.
 	EXPECT_FALSE(orbtest::FindWindow(title, false).empty()) << "no window titled \"" << title << "\"";
@@ -92,7 +92,7 @@ TEST_F(WindowLoop, FirstUpdateShowsTheWindowAndEscapeEndsTheLoop)
 
 TEST_F(WindowLoop, CloseRequestEndsTheLoopAsTheCloseButton)
 {
-	orbtest::RunningProgram program{Program, Env("loop")};
+	orbtest::RunningProgram program{WindowLoopProgram, Env("loop")};
 	ASSERT_TRUE(program.waitForOutput("FIRST_FRAME")) << program.err();
 	ASSERT_FALSE(orbtest::FindWindow(title, true).empty()) << "no visible window titled \"" << title << "\"";
 	// The desktop's quit request (SIGTERM reaches SDL as its quit event) becomes the close message.
@@ -105,7 +105,7 @@ TEST_F(WindowLoop, CloseRequestEndsTheLoopAsTheCloseButton)
 
 TEST_F(WindowLoop, CloseButtonEndsTheLoop)
 {
-	orbtest::RunningProgram program{Program, Env("close_event")};
+	orbtest::RunningProgram program{WindowLoopProgram, Env("close_event")};
 	EXPECT_EQ(program.wait(), 0) << program.err();
 	EXPECT_TRUE(Contains(program.err(), "🚪 System::Update(): `UserAction::CloseButtonClicked` has occurred"))
 	    << program.err();
@@ -113,14 +113,14 @@ TEST_F(WindowLoop, CloseButtonEndsTheLoop)
 
 TEST_F(WindowLoop, SystemExitEndsTheLoop)
 {
-	orbtest::RunningProgram program{Program, Env("exit")};
+	orbtest::RunningProgram program{WindowLoopProgram, Env("exit")};
 	EXPECT_EQ(program.wait(), 0) << program.err();
 	EXPECT_TRUE(Contains(program.err(), "🚪 System::Update(): System::Exit() has been called")) << program.err();
 }
 
 TEST_F(WindowLoop, InjectedKeysAndClicksReachTheInputStates)
 {
-	orbtest::RunningProgram program{Program, Env("keys")};
+	orbtest::RunningProgram program{WindowLoopProgram, Env("keys")};
 	ASSERT_TRUE(program.waitForOutput("FIRST_FRAME")) << program.err();
 	const std::string window = orbtest::FindWindow(title, true);
 	ASSERT_FALSE(window.empty()) << "no visible window titled \"" << title << "\"";
@@ -134,7 +134,7 @@ TEST_F(WindowLoop, InjectedKeysAndClicksReachTheInputStates)
 
 TEST_F(WindowLoop, PushedEventsGiveOneFrameOfDownAndUpAndTheWheel)
 {
-	orbtest::RunningProgram program{Program, Env("pushed")};
+	orbtest::RunningProgram program{WindowLoopProgram, Env("pushed")};
 	EXPECT_EQ(program.wait(), 0) << program.err();
 	const std::string& out = program.out();
 	EXPECT_TRUE(Contains(out, "A_DOWN MOUSEL_DOWN")) << out;
@@ -150,7 +150,7 @@ TEST_F(WindowLoop, TitleReachesTheRealWindow)
 {
 	const std::string prefix = title;
 	title += " ✓ Pelmora";
-	orbtest::RunningProgram program{Program, Env("loop")};
+	orbtest::RunningProgram program{WindowLoopProgram, Env("loop")};
 	ASSERT_TRUE(program.waitForOutput("FIRST_FRAME")) << program.err();
 	const std::string window = orbtest::FindWindow(prefix, true);
 	ASSERT_FALSE(window.empty()) << "no visible window titled " << title;
@@ -162,7 +162,7 @@ TEST_F(WindowLoop, TitleReachesTheRealWindow)
 
 TEST_F(WindowLoop, AnErrorEscapingMainLeavesFullscreenBeforeItsBox)
 {
-	orbtest::RunningProgram program{Program, Env("error_in_fullscreen")};
+	orbtest::RunningProgram program{WindowLoopProgram, Env("error_in_fullscreen")};
 	EXPECT_EQ(program.wait(), 0) << program.err();
 	EXPECT_TRUE(Contains(program.out(), "FULLSCREEN")) << program.out();
 	EXPECT_FALSE(Contains(program.out(), "NOT_FULLSCREEN")) << program.out();

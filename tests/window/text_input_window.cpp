@@ -12,7 +12,7 @@ using namespace std::chrono_literals;
 
 namespace
 {
-	const std::string Program = std::string{ORB_PROGRAM_DIR} + "/prog_text_input";
+	const std::string TextInputProgram = std::string{ORB_PROGRAM_DIR} + "/prog_text_input";
 
 	class TextInputOnDisplay : public ::testing::Test
 	{
@@ -83,7 +83,7 @@ namespace
 
 TEST_F(TextInputOnDisplay, TypedTextWithAnEmojiArrivesAsCodePoints)
 {
-	orbtest::RunningProgram program{Program, Env("type")};
+	orbtest::RunningProgram program{TextInputProgram, Env("type")};
 	ASSERT_TRUE(program.waitForOutput("READY")) << program.err();
 	const std::string window = orbtest::FindWindow(title, true);
 	ASSERT_FALSE(window.empty());
@@ -102,7 +102,7 @@ TEST_F(TextInputOnDisplay, TypedTextWithAnEmojiArrivesAsCodePoints)
 
 TEST_F(TextInputOnDisplay, HeldDeleteRepeatsAfterADelayOncePerFrameAtMost)
 {
-	orbtest::RunningProgram program{Program, Env("type")};
+	orbtest::RunningProgram program{TextInputProgram, Env("type")};
 	ASSERT_TRUE(program.waitForOutput("READY")) << program.err();
 	const std::string window = orbtest::FindWindow(title, true);
 	ASSERT_FALSE(window.empty());
@@ -144,7 +144,7 @@ TEST_F(TextInputOnDisplay, HeldDeleteRepeatsAfterADelayOncePerFrameAtMost)
 
 TEST_F(TextInputOnDisplay, CompositionsReachTheGameAndTheOverlay)
 {
-	orbtest::RunningProgram program{Program, Env("compose")};
+	orbtest::RunningProgram program{TextInputProgram, Env("compose")};
 	for (const char* line : {"OVERLAY かんじ", "STATE 1 2", "CANDIDATES 0", "NO_DELETE_WHILE_COMPOSING", "EDITING かんじ",
 	                         "OVERLAY_CLEARED", "COMMITTED 漢字", "EDITING へ", "DISABLED_EMPTY",
 	                         "TYPING_WITHOUT_COMPOSITION", "ENABLED_AGAIN", "DONE"})
@@ -161,7 +161,7 @@ TEST_F(TextInputOnDisplay, SwitchingTheInputMethodDropsAPendingDeadKey)
 	ASSERT_TRUE(dead.ready());
 	// Typed into the window: the accent, then a. Without a reset they compose; with one the a comes alone.
 	const auto typeAccentThenA = [&](const bool reset) {
-		orbtest::RunningProgram program{Program, Env("deadkey", reset ? "ORB_TEST_RESET=1" : "ORB_TEST_RESET=0")};
+		orbtest::RunningProgram program{TextInputProgram, Env("deadkey", reset ? "ORB_TEST_RESET=1" : "ORB_TEST_RESET=0")};
 		EXPECT_TRUE(program.waitForOutput("READY")) << program.err();
 		const std::string window = orbtest::FindWindow(title, true);
 		EXPECT_FALSE(window.empty());
