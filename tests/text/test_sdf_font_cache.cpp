@@ -141,12 +141,12 @@ TEST(MSDFFontCache, ARoundTripGivesTheSameFontWithoutRenderingAgain)
 TEST(MSDFFontCache, AnAtlasLoadsHoweverItWasCodedAndKeepsTheFormatOfItsName)
 {
 	SavedCache cache;
-	const AssetID original = SDF().create(Typeface::Regular, 32, FontStyle::Default);
-	ASSERT_TRUE(SDF().preload(original, U"AB"));
-	const Image& atlas = SDF().getFontDataForTest(original).getAtlas();
+	const AssetID original = SDFComponent().create(Typeface::Regular, 32, FontStyle::Default);
+	ASSERT_TRUE(SDFComponent().preload(original, U"AB"));
+	const Image& atlas = SDFComponent().getFontDataForTest(original).getAtlas();
 	// Caches written before PNG atlases were coded for quick decoding have the plain encoder's file.
 	ASSERT_TRUE(atlas.save(cache.tmp.path("plain.png")));
-	ASSERT_TRUE(SDF().saveGlyphs(original, cache.tmp.path("atlas.tga"), cache.tmp.path("tga.json")));
+	ASSERT_TRUE(SDFComponent().saveGlyphs(original, cache.tmp.path("atlas.tga"), cache.tmp.path("tga.json")));
 	const struct
 	{
 		const char* file;
@@ -156,13 +156,13 @@ TEST(MSDFFontCache, AnAtlasLoadsHoweverItWasCodedAndKeepsTheFormatOfItsName)
 	{
 		SCOPED_TRACE(c.file);
 		EXPECT_EQ(cache.tmp.read(c.file).substr(0, 4) == "\x89PNG", c.png);
-		const AssetID id = SDF().create(MSDFFontCache{cache.tmp.path(c.file), cache.tmp.path("glyphs.json")},
+		const AssetID id = SDFComponent().create(MSDFFontCache{cache.tmp.path(c.file), cache.tmp.path("glyphs.json")},
 		                                Typeface::Regular, 32, FontStyle::Default);
 		ASSERT_NE(id, 0u);
-		const Image& loaded = SDF().getFontDataForTest(id).getAtlas();
+		const Image& loaded = SDFComponent().getFontDataForTest(id).getAtlas();
 		ASSERT_EQ(loaded.size(), atlas.size());
 		EXPECT_TRUE(std::equal(loaded.begin(), loaded.end(), atlas.begin()));
-		SDF().release(id);
+		SDFComponent().release(id);
 	}
 }
 
