@@ -29,17 +29,23 @@ namespace orb
 			static constexpr double MinSide = 1e-11;
 
 			void add(const Array<Vec2>& ring) noexcept;
+			// A polygon as Boost takes it, holes as its inner rings. Boost scales a polygon by its outer ring's
+			// extent alone, so a hole reaching outside that extent could be scaled past what its integers hold:
+			// such a polygon does not fit (it is invalid in any case).
 			void add(const Array<Vec2>& outer, const Array<Array<Vec2>>& holes) noexcept;
 			// The outer ring and the inner rings.
 			void add(const Polygon& polygon) noexcept;
 
 			[[nodiscard]] bool finite() const noexcept { return m_finite; }
-			// Every coordinate finite, and the extent grown by `margin` on every side within Range.
+			// Every coordinate finite, no hole outside its outer ring's extent, and the extent grown by `margin` on
+			// every side within Range.
 			[[nodiscard]] bool fits(double margin = 0) const noexcept;
 
 		private:
+			[[nodiscard]] bool covers(const Array<Vec2>& ring) const noexcept;
+
 			double m_minX = 0, m_minY = 0, m_maxX = 0, m_maxY = 0;
-			bool m_empty = true, m_finite = true;
+			bool m_empty = true, m_finite = true, m_holeOutside = false;
 		};
 	} // namespace detail
 } // namespace orb

@@ -80,11 +80,23 @@ namespace orb
 
 		void GeometryExtent::add(const Array<Vec2>& outer, const Array<Array<Vec2>>& holes) noexcept
 		{
+			GeometryExtent shell;
+			shell.add(outer);
 			add(outer);
 			for (const Array<Vec2>& ring : holes)
 			{
 				add(ring);
+				m_holeOutside = m_holeOutside || !shell.covers(ring);
 			}
+		}
+
+		bool GeometryExtent::covers(const Array<Vec2>& ring) const noexcept
+		{
+			// Non-finite points are refused apart.
+			return std::all_of(ring.begin(), ring.end(), [this](const Vec2& p) {
+				return !std::isfinite(p.x) || !std::isfinite(p.y) ||
+				       (!m_empty && m_minX <= p.x && p.x <= m_maxX && m_minY <= p.y && p.y <= m_maxY);
+			});
 		}
 
 		void GeometryExtent::add(const Polygon& polygon) noexcept
@@ -97,7 +109,8 @@ namespace orb
 			// Differences of finite doubles may overflow to infinity, which compares as too large.
 			const double grown = 2 * std::abs(margin);
 			const double side = std::max((m_maxX - m_minX) + grown, (m_maxY - m_minY) + grown);
-			return m_finite && std::isfinite(margin) && side <= Range && !((0 < side) && (side < MinSide));
+			return m_finite && !m_holeOutside && std::isfinite(margin) && side <= Range &&
+			       !((0 < side) && (side < MinSide));
 		}
 	} // namespace detail
 

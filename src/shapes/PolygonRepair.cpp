@@ -643,8 +643,13 @@ namespace orb
 
 	Array<Polygon> Polygon::MakeValid(const Array<Vec2>& outer, const Array<Array<Vec2>>& holes)
 	{
+		// Ring by ring: holes outside the outer ring are repaired (IsValid refuses them before Boost sees them).
 		detail::GeometryExtent extent;
-		extent.add(outer, holes);
+		extent.add(outer);
+		for (const Array<Vec2>& hole : holes)
+		{
+			extent.add(hole);
+		}
 		if (!extent.fits()) return {};
 		try
 		{

@@ -162,7 +162,7 @@ TEST(PolygonOperations, CoordinatesBoostCannotTakeGiveTheFailureResults)
 	EXPECT_FALSE((LineString{{0, 0}, {1, 0}}.calculateBuffer(1e6).isEmpty()));
 }
 
-TEST(PolygonOperations, ExtentsTooSmallForBoostsScaleGiveTheFailureResults)
+TEST(PolygonOperations, ExtentsBoostWouldScalePastItsIntegersGiveTheFailureResults)
 {
 	// Boost scales an extent up to 10^7 with a 64-bit factor, which a side of 10^-13 overflows.
 	const Array<Vec2> tiny{{0, 0}, {1e-13, 0}, {1e-13, 1e-13}, {0, 1e-13}};
@@ -179,6 +179,16 @@ TEST(PolygonOperations, ExtentsTooSmallForBoostsScaleGiveTheFailureResults)
 	EXPECT_TRUE(Polygon::IsValid(small));
 	Polygon joined{small};
 	EXPECT_TRUE(joined.append(Polygon{Array<Vec2>{{1e-6, 0}, {2e-6, 0}, {2e-6, 1e-6}, {1e-6, 1e-6}}}));
+
+	// Boost scales a polygon by its outer ring alone: a hole far outside a small one would land far past 10^7.
+	const Array<Vec2> speck{{0, 0}, {1e-4, 0}, {1e-4, 1e-4}, {0, 1e-4}};
+	const Array<Array<Vec2>> farHole{{{1, 1}, {1, 2}, {2, 2}, {2, 1}}};
+	EXPECT_FALSE(Polygon::IsValid(speck, farHole));
+	EXPECT_TRUE(Polygon(speck, farHole, true).isEmpty());
+	EXPECT_EQ(Polygon::MakeValid(speck, farHole).size(), 2u); // the speck, and the hole's square as an area
+	Polygon odd{speck, farHole};
+	EXPECT_FALSE(odd.append(Polygon{speck}));
+	EXPECT_EQ(odd.inners().size(), 1u);
 }
 
 TEST(PolygonOperations, SelfCrossingInputGivesTheFailureResults)
