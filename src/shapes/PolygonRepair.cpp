@@ -18,6 +18,7 @@
 #include <boost/geometry/algorithms/union.hpp>
 #include <boost/geometry/algorithms/within.hpp>
 #include <boost/geometry/core/exception.hpp>
+#include <boost/numeric/conversion/converter_policies.hpp>
 #include <boost/geometry/geometries/multi_polygon.hpp>
 #pragma GCC diagnostic pop
 #include "Polygon.hpp"
@@ -701,6 +702,12 @@ namespace orb
 		}
 		catch (const bg::exception&)
 		{
+			return {};
+		}
+		catch (const boost::numeric::bad_numeric_cast&)
+		{
+			// The repair unites pieces of the rings, and Boost's scale for two pieces spanning under about 10^-12
+			// does not fit its integers (the whole input's extent was checked, each piece's cannot be beforehand).
 			return {};
 		}
 	}
