@@ -85,8 +85,9 @@ namespace orb
 
 	template <class X> void CAudio_XAudio2<X>::work()
 	{
-		// Ticks this object, not whatever sits in the engine's slot.
-		while (update())
+		// Ticks this object, not whatever sits in the engine's slot, and without a virtual call: the destructor
+		// stops this thread only once the derived part is gone and the object's vtable pointer rewritten.
+		while (CAudio_XAudio2::update())
 		{
 			std::unique_lock lock{m_wakeMutex};
 			m_wake.wait_for(lock, std::chrono::milliseconds{20}, [this] { return !m_running; });
