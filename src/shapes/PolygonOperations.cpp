@@ -93,10 +93,13 @@ namespace orb
 		bool GeometryExtent::covers(const Array<Vec2>& ring) const noexcept
 		{
 			// Non-finite points are refused apart.
-			return std::all_of(ring.begin(), ring.end(), [this](const Vec2& p) {
-				return !std::isfinite(p.x) || !std::isfinite(p.y) ||
-				       (!m_empty && m_minX <= p.x && p.x <= m_maxX && m_minY <= p.y && p.y <= m_maxY);
-			});
+			return std::all_of(ring.begin(), ring.end(),
+			                   [this](const Vec2& p)
+			                   {
+				                   return !std::isfinite(p.x) || !std::isfinite(p.y) ||
+				                          (!m_empty && m_minX <= p.x && p.x <= m_maxX && m_minY <= p.y &&
+				                           p.y <= m_maxY);
+			                   });
 		}
 
 		void GeometryExtent::add(const Polygon& polygon) noexcept

@@ -27,7 +27,8 @@ TEST(NotesAndSpeech, TheCaptureHoldsFourNotesThenOneToThreeSecondsOfSpeech)
 {
 	// The bank is decompressed into a cache of the test's own.
 	const TempFolder data;
-	const orbtest::DiskCapture capture = orbtest::RunCapturingAudio(NotesSpeechProgram, {"XDG_DATA_HOME=" + data.native()});
+	const orbtest::DiskCapture capture =
+	    orbtest::RunCapturingAudio(NotesSpeechProgram, {"XDG_DATA_HOME=" + data.native()});
 	EXPECT_FALSE(data.read("Orbak/0.4.3/soundfont/GMGSx.sf2").empty());
 	const std::string& out = capture.result.out;
 	ASSERT_EQ(capture.result.exitCode, 0) << capture.result.err;

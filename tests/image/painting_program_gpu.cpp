@@ -21,7 +21,8 @@ TEST(ImagePaintingProgram, PaintsOutlinesDetectsAndSaves)
 	fs::create_directories(dir);
 	const fs::path png = dir / "painted.png";
 	const orbtest::ProcessResult run = orbtest::RunProgram(
-	    ImagePaintingProgram, {"ORB_TEST_OUTPUT=" + png.string(), "XDG_DATA_HOME=" + (dir / "data").string()}, 120, dir.string());
+	    ImagePaintingProgram, {"ORB_TEST_OUTPUT=" + png.string(), "XDG_DATA_HOME=" + (dir / "data").string()}, 120,
+	    dir.string());
 	ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
 	EXPECT_NE(run.err.find("[info] ℹ️ CObjectDetection initialized\n"), std::string::npos) << run.err;
 	EXPECT_NE(run.out.find("saved\n"), std::string::npos) << run.out;

@@ -33,7 +33,8 @@ TEST(ScriptDrawing, ScreenshotShowsWhatTheScriptDrewAndEscapeEndsItsLoop)
 	fs::remove_all(dir);
 	fs::create_directories(dir);
 
-	orbtest::RunningProgram program{ScriptDrawingProgram, {"ORB_TEST_TITLE=" + title, "SCRIPT_DRAWING_FILE=" + Script}, dir.string()};
+	orbtest::RunningProgram program{
+	    ScriptDrawingProgram, {"ORB_TEST_TITLE=" + title, "SCRIPT_DRAWING_FILE=" + Script}, dir.string()};
 	ASSERT_TRUE(program.waitForOutput("READY")) << program.out() << program.err();
 	const std::string window = orbtest::FindWindow(title, true);
 	ASSERT_FALSE(window.empty()) << "no visible window titled \"" << title << "\"\n" << program.err();

@@ -30,7 +30,8 @@ namespace
 		const fs::path dir = fs::temp_directory_path() / ("orb_script_" + std::to_string(::getpid()) + "_" + file);
 		fs::remove_all(dir);
 		fs::create_directories(dir);
-		orbtest::ProcessResult run = orbtest::RunProgram(ScriptCoreProgram, {"SCRIPT_CORE_FILE=" + Sources + file}, 300, dir.string());
+		orbtest::ProcessResult run =
+		    orbtest::RunProgram(ScriptCoreProgram, {"SCRIPT_CORE_FILE=" + Sources + file}, 300, dir.string());
 		fs::remove_all(dir);
 		return run;
 	}

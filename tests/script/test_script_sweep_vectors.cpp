@@ -30,8 +30,8 @@ namespace orb::test
 		}
 
 		// The mouse tests need the window and input components, which a bare script host has not.
-		const std::set<std::string> VectorMembersNeedingEngine = {"leftClicked",  "leftPressed",   "leftReleased", "rightClicked",
-		                                          "rightPressed", "rightReleased", "mouseOver"};
+		const std::set<std::string> VectorMembersNeedingEngine = {
+		    "leftClicked", "leftPressed", "leftReleased", "rightClicked", "rightPressed", "rightReleased", "mouseOver"};
 	} // namespace
 
 	TEST_F(ScriptHostTest, SweepOfColourAndVectorBindingsCompilesAndFinishesEveryCall)

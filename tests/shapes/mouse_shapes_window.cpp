@@ -28,7 +28,7 @@ namespace
 			const std::string title = "Orbak mouse shapes " + std::to_string(getpid()) + " " +
 			                          ::testing::UnitTest::GetInstance()->current_test_info()->name();
 			program = std::make_unique<orbtest::RunningProgram>(MouseShapesProgram,
-			                                                     std::vector<std::string>{"ORB_TEST_TITLE=" + title});
+			                                                    std::vector<std::string>{"ORB_TEST_TITLE=" + title});
 			ASSERT_TRUE(program->waitForOutput("READY", 60s)) << program->err();
 			window = orbtest::FindWindow(title, true, 60s);
 			ASSERT_FALSE(window.empty()) << program->err();

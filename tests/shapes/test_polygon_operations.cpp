@@ -191,9 +191,15 @@ TEST(PolygonOperations, ExtentsBoostWouldScalePastItsIntegersGiveTheFailureResul
 	EXPECT_EQ(odd.inners().size(), 1u);
 
 	// A sliver whose repair unites pieces spanning less than 10^-12, though the whole spans 12.
-	const Array<Vec2> sliver{{2.938735877055719e-39, 0}, {3.6734198463196485e-40, 12.0625}, {10, 0}, {10, -1.0842025602264166e-19}};
-	const Array<Array<Vec2>> specks{{{-1.085633324192192e-19, 0}, {0, 0}, {8, 1.0842105735386007e-19}, {5.969396933371146e-39, 0},
-	                                 {5.675433662563857e-37, 2.8421709430404007e-13}, {-1.085633324192192e-19, 0}, {0, 0},
+	const Array<Vec2> sliver{
+	    {2.938735877055719e-39, 0}, {3.6734198463196485e-40, 12.0625}, {10, 0}, {10, -1.0842025602264166e-19}};
+	const Array<Array<Vec2>> specks{{{-1.085633324192192e-19, 0},
+	                                 {0, 0},
+	                                 {8, 1.0842105735386007e-19},
+	                                 {5.969396933371146e-39, 0},
+	                                 {5.675433662563857e-37, 2.8421709430404007e-13},
+	                                 {-1.085633324192192e-19, 0},
+	                                 {0, 0},
 	                                 {9.422608891735392e-38, 4.419583252603327e-39}}};
 	Array<Polygon> repaired;
 	EXPECT_NO_THROW(repaired = Polygon::MakeValid(sliver, specks));

@@ -12,7 +12,10 @@ using namespace orb;
 
 namespace
 {
-	CSDFFont& SDFComponent() { return static_cast<CSDFFont&>(*detail::Engine<IOrbakSDFFont>()); }
+	CSDFFont& SDFComponent()
+	{
+		return static_cast<CSDFFont&>(*detail::Engine<IOrbakSDFFont>());
+	}
 
 	std::string Replaced(std::string text, const std::string& from, const std::string& to)
 	{
@@ -48,8 +51,8 @@ namespace
 		AssetID load(const std::string& jsonText, const int32 baseSize = 32) const
 		{
 			tmp.write("variant.json", jsonText);
-			return SDFComponent().create(MSDFFontCache{tmp.path("atlas.png"), tmp.path("variant.json")}, Typeface::Regular,
-			                    baseSize, FontStyle::Default);
+			return SDFComponent().create(MSDFFontCache{tmp.path("atlas.png"), tmp.path("variant.json")},
+			                             Typeface::Regular, baseSize, FontStyle::Default);
 		}
 	};
 } // namespace
@@ -146,6 +149,8 @@ TEST(MSDFFontCache, AnAtlasLoadsHoweverItWasCodedAndKeepsTheFormatOfItsName)
 	const Image& atlas = SDFComponent().getFontDataForTest(original).getAtlas();
 	// Caches written before PNG atlases were coded for quick decoding have the plain encoder's file.
 	ASSERT_TRUE(atlas.save(cache.tmp.path("plain.png")));
+	// The cache codes its PNG atlas for quick decoding, not as the plain encoder does.
+	EXPECT_NE(cache.tmp.read("atlas.png"), cache.tmp.read("plain.png"));
 	ASSERT_TRUE(SDFComponent().saveGlyphs(original, cache.tmp.path("atlas.tga"), cache.tmp.path("tga.json")));
 	const struct
 	{
@@ -157,7 +162,7 @@ TEST(MSDFFontCache, AnAtlasLoadsHoweverItWasCodedAndKeepsTheFormatOfItsName)
 		SCOPED_TRACE(c.file);
 		EXPECT_EQ(cache.tmp.read(c.file).substr(0, 4) == "\x89PNG", c.png);
 		const AssetID id = SDFComponent().create(MSDFFontCache{cache.tmp.path(c.file), cache.tmp.path("glyphs.json")},
-		                                Typeface::Regular, 32, FontStyle::Default);
+		                                         Typeface::Regular, 32, FontStyle::Default);
 		ASSERT_NE(id, 0u);
 		const Image& loaded = SDFComponent().getFontDataForTest(id).getAtlas();
 		ASSERT_EQ(loaded.size(), atlas.size());
@@ -255,7 +260,8 @@ TEST(MSDFFontCache, PartsThatAreMissingOrNameNothingAreDropped)
 	}
 	{
 		const std::string rect = "\"bitmapRect\": \"(1, 1, ";
-		SDFFontData& font = SDFComponent().getFontDataForTest(cache.load(Replaced(cache.json, rect, "\"bitmapRect\": \"(760, 250, ")));
+		SDFFontData& font =
+		    SDFComponent().getFontDataForTest(cache.load(Replaced(cache.json, rect, "\"bitmapRect\": \"(760, 250, ")));
 		EXPECT_EQ(font.findGlyph(U'A'), nullptr);
 		EXPECT_NE(font.findGlyph(U'B'), nullptr);
 		// Drawing reads only what the table names.

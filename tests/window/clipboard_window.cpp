@@ -110,7 +110,8 @@ namespace
 
 TEST_F(ClipboardOnDisplay, TextGoesBothWaysAndOnlyForeignCopiesCountAsChanges)
 {
-	orbtest::RunningProgram program{ClipboardProgram, {"ORB_TEST_TITLE=Orbak clipboard test " + std::to_string(getpid())}};
+	orbtest::RunningProgram program{ClipboardProgram,
+	                                {"ORB_TEST_TITLE=Orbak clipboard test " + std::to_string(getpid())}};
 	ASSERT_TRUE(program.waitForOutput("SET")) << program.err();
 	EXPECT_TRUE(program.hasOutput("OWN_WRITE_UNCHANGED")) << program.out();
 	// Read back by the component itself, the carriage return is gone.
@@ -138,7 +139,8 @@ TEST_F(ClipboardOnDisplay, TextGoesBothWaysAndOnlyForeignCopiesCountAsChanges)
 
 TEST_F(ClipboardOnDisplay, ImagesAndFileListsOfOtherProgramsAreRead)
 {
-	orbtest::RunningProgram program{ClipboardProgram, {"ORB_TEST_TITLE=Orbak clipboard test " + std::to_string(getpid())}};
+	orbtest::RunningProgram program{ClipboardProgram,
+	                                {"ORB_TEST_TITLE=Orbak clipboard test " + std::to_string(getpid())}};
 	ASSERT_TRUE(program.waitForOutput("SET")) << program.err();
 	const struct
 	{
@@ -166,7 +168,8 @@ TEST_F(ClipboardOnDisplay, ImagesAndFileListsOfOtherProgramsAreRead)
 
 TEST_F(ClipboardOnDisplay, AnImageCopiedByTheProgramReachesOtherProgramsBlended)
 {
-	orbtest::RunningProgram program{ClipboardProgram, {"ORB_TEST_TITLE=Orbak clipboard test " + std::to_string(getpid())}};
+	orbtest::RunningProgram program{ClipboardProgram,
+	                                {"ORB_TEST_TITLE=Orbak clipboard test " + std::to_string(getpid())}};
 	ASSERT_TRUE(program.waitForOutput("SET")) << program.err();
 	{
 		XclipCopy copy{"COPY_IMAGE"};
@@ -194,7 +197,8 @@ TEST_F(ClipboardOnDisplay, AnImageCopiedByTheProgramReachesOtherProgramsBlended)
 // The owner drops the server's complaints about it and goes on serving the next reader.
 TEST_F(ClipboardOnDisplay, RequestsFromAWindowThatIsGoneAreDropped)
 {
-	orbtest::RunningProgram program{ClipboardProgram, {"ORB_TEST_TITLE=Orbak clipboard test " + std::to_string(getpid())}};
+	orbtest::RunningProgram program{ClipboardProgram,
+	                                {"ORB_TEST_TITLE=Orbak clipboard test " + std::to_string(getpid())}};
 	ASSERT_TRUE(program.waitForOutput("SET")) << program.err();
 	{
 		XclipCopy copy{"COPY_IMAGE"};

@@ -160,8 +160,10 @@ TEST_F(TextInputOnDisplay, SwitchingTheInputMethodDropsAPendingDeadKey)
 	const orbtest::DeadAcuteKey dead;
 	ASSERT_TRUE(dead.ready());
 	// Typed into the window: the accent, then a. Without a reset they compose; with one the a comes alone.
-	const auto typeAccentThenA = [&](const bool reset) {
-		orbtest::RunningProgram program{TextInputProgram, Env("deadkey", reset ? "ORB_TEST_RESET=1" : "ORB_TEST_RESET=0")};
+	const auto typeAccentThenA = [&](const bool reset)
+	{
+		orbtest::RunningProgram program{TextInputProgram,
+		                                Env("deadkey", reset ? "ORB_TEST_RESET=1" : "ORB_TEST_RESET=0")};
 		EXPECT_TRUE(program.waitForOutput("READY")) << program.err();
 		const std::string window = orbtest::FindWindow(title, true);
 		EXPECT_FALSE(window.empty());
