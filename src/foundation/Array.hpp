@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <type_traits>
 #include <utility>
+#include "LargeBlock.hpp"
 #include "Types.hpp"
 
 namespace orb
@@ -329,7 +330,28 @@ namespace orb
 			{
 				throw std::length_error("array too long");
 			}
+			if (isLarge(n))
+			{
+				return static_cast<T*>(detail::AllocateLargeBlock(n * sizeof(T)));
+			}
 			return n ? std::allocator<T>{}.allocate(n) : nullptr;
+		}
+
+		static void freeBlock(T* const block, const size_type n) noexcept
+		{
+			if (isLarge(n))
+			{
+				detail::FreeLargeBlock(block);
+			}
+			else
+			{
+				std::allocator<T>{}.deallocate(block, n);
+			}
+		}
+
+		[[nodiscard]] static bool isLarge(const size_type n) noexcept
+		{
+			return (n >= (detail::LargeBlockFrom + sizeof(T) - 1) / sizeof(T)) && detail::IsLargeBlock(n * sizeof(T));
 		}
 
 		void deallocate() noexcept
@@ -337,7 +359,7 @@ namespace orb
 			if (m_first)
 			{
 				std::destroy(m_first, m_last);
-				std::allocator<T>{}.deallocate(m_first, capacity());
+				freeBlock(m_first, capacity());
 				m_first = m_last = m_end = nullptr;
 			}
 		}
@@ -387,7 +409,7 @@ namespace orb
 			}
 			catch (...)
 			{
-				std::allocator<T>{}.deallocate(block, n);
+				freeBlock(block, n);
 				throw;
 			}
 			adopt(block, count, n);
@@ -445,7 +467,7 @@ namespace orb
 			}
 			catch (...)
 			{
-				std::allocator<T>{}.deallocate(block, newCapacity);
+				freeBlock(block, newCapacity);
 				throw;
 			}
 			try
@@ -464,7 +486,7 @@ namespace orb
 			catch (...)
 			{
 				std::destroy_at(slot);
-				std::allocator<T>{}.deallocate(block, newCapacity);
+				freeBlock(block, newCapacity);
 				throw;
 			}
 			adopt(block, count + 1, newCapacity);

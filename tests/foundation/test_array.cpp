@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <stdexcept>
 #include <vector>
 #include "foundation/Array.hpp"
@@ -42,6 +46,29 @@ namespace
 		}
 		ThrowingCopy& operator=(const ThrowingCopy&) = default;
 	};
+
+	// The VmFlags line of the mapping that holds p, from /proc/self/smaps.
+	std::string MappingFlags(const void* p)
+	{
+		const auto address = reinterpret_cast<std::uintptr_t>(p);
+		std::ifstream smaps{"/proc/self/smaps"};
+		bool inside = false;
+		for (std::string line; std::getline(smaps, line);)
+		{
+			std::uintptr_t start = 0, end = 0;
+			char dash = 0;
+			std::istringstream head{line};
+			if ((head >> std::hex >> start >> dash >> end) && (dash == '-'))
+			{
+				inside = (start <= address) && (address < end);
+			}
+			else if (inside && line.starts_with("VmFlags:"))
+			{
+				return line;
+			}
+		}
+		return {};
+	}
 } // namespace
 
 TEST(Array, GrowsByHalf)
@@ -227,4 +254,41 @@ TEST(Array, FailedGrowthKeepsTheContent)
 	{
 		EXPECT_EQ(a[i].value, i);
 	}
+}
+
+TEST(Array, BlocksOfAMebibyteAndMoreLieOnAdvisedHugePages)
+{
+	constexpr uint64 HugePage = uint64{2} << 20;
+	Array<uint32> a;
+	for (uint32 i = 0; i < 600'000; ++i) // 2.4 MB: grows through the small blocks into large ones
+	{
+		a.push_back(i);
+	}
+	for (uint32 i = 0; i < 600'000; ++i)
+	{
+		ASSERT_EQ(a[i], i);
+	}
+	const Array<uint32> copy = a;
+	EXPECT_EQ(copy.back(), 599'999u);
+	// Sanitizer builds keep ordinary blocks.
+	if (detail::IsLargeBlock(a.size() * sizeof(uint32)))
+	{
+		EXPECT_EQ(reinterpret_cast<std::uintptr_t>(a.data()) % HugePage, 0u);
+		EXPECT_EQ(reinterpret_cast<std::uintptr_t>(copy.data()) % HugePage, 0u);
+		if (std::filesystem::exists("/sys/kernel/mm/transparent_hugepage"))
+		{
+			EXPECT_NE(MappingFlags(a.data()).find(" hg"), std::string::npos) << MappingFlags(a.data());
+		}
+	}
+
+	// Back below the size: an ordinary block again, with the content kept.
+	a.resize(1000);
+	a.shrink_to_fit();
+	EXPECT_EQ(Vec(a).back(), 999u);
+
+	{
+		const Array<Tracked> objects(HugePage / sizeof(Tracked));
+		EXPECT_EQ(Tracked::live, int(objects.size()));
+	}
+	EXPECT_EQ(Tracked::live, 0);
 }
