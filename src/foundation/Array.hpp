@@ -351,7 +351,7 @@ namespace orb
 
 		[[nodiscard]] static bool isLarge(const size_type n) noexcept
 		{
-			return (n >= (detail::LargeBlockFrom + sizeof(T) - 1) / sizeof(T)) && detail::IsLargeBlock(n * sizeof(T));
+			return detail::IsLargeBlock(n * sizeof(T)); // n <= max_size(): the product cannot wrap
 		}
 
 		void deallocate() noexcept

@@ -4,16 +4,6 @@
 #include <new>
 #include <sys/mman.h>
 
-// Under AddressSanitizer an array's block stays an ordinary one of its exact size, so that a write past its end
-// is still caught.
-#if defined(__SANITIZE_ADDRESS__)
-#define ORB_PLAIN_BLOCKS 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define ORB_PLAIN_BLOCKS 1
-#endif
-#endif
-
 namespace orb::detail
 {
 	namespace
@@ -27,16 +17,6 @@ namespace orb::detail
 			return (bytes + HugePage - 1) & ~(HugePage - 1);
 		}
 	} // namespace
-
-	bool IsLargeBlock(const std::size_t bytes) noexcept
-	{
-#ifdef ORB_PLAIN_BLOCKS
-		static_cast<void>(bytes);
-		return false;
-#else
-		return bytes >= LargeBlockFrom;
-#endif
-	}
 
 	std::size_t BlockBytes(const std::size_t bytes) noexcept
 	{
