@@ -734,11 +734,17 @@ TEST(RectPainting, RoundedRectanglesAndArrowsArePaintedAsTheirPolygonsAndOutline
 		EXPECT_GT(Changed(a, Blue), 20) << what;
 	}
 
-	// Inner plus outer below zero draws the one-pixel outline; sums past the int32 limits do not wrap.
-	Image negative(40, 40, Clear), thin(40, 40, Clear), huge(40, 40, Clear);
-	EXPECT_NO_THROW(rr.overwriteFrame(negative, 3, -5, White, false));
+	// Inner plus outer is the outline's thickness: zero draws the one-pixel outline, below zero or past OpenCV's
+	// largest it is OpenCV's error and nothing is drawn; sums past the int32 limits do not wrap (the two lowest
+	// would wrap to zero).
+	Image zero(40, 40, Clear), thin(40, 40, Clear), refused(40, 40, Clear), huge(40, 40, Clear);
+	rr.overwriteFrame(zero, 4, -4, White, false);
 	LineString{RoundRectOutline(rr, -4.0)}.overwriteClosed(thin, 0, White, false);
-	EXPECT_EQ(test::Differences(negative, thin), "");
-	EXPECT_NO_THROW(rr.overwriteFrame(huge, 2147483647, 2147483647, White, false));
+	EXPECT_EQ(test::Differences(zero, thin), "");
+	EXPECT_GT(Changed(thin, Clear), 0);
+	EXPECT_THROW(rr.overwriteFrame(refused, 3, -5, White, false), cv::Exception);
+	EXPECT_THROW(rr.overwriteFrame(refused, -2147483647 - 1, -2147483647 - 1, White, false), cv::Exception);
+	EXPECT_THROW(rr.overwriteFrame(refused, 2147483647, 2147483647, White, false), cv::Exception);
+	EXPECT_EQ(Changed(refused, Clear), 0);
 	EXPECT_NO_THROW(rr.paintFrame(huge, -2147483647 - 1, -5, White));
 }
