@@ -15,11 +15,25 @@ cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORBAK_BUIL
 cmake --build build-tsan -j"$jobs" --target pelmora prog_soak prog_audio_playback prog_clipboard
 
 out="$(mktemp -d)"
+bin="$PWD/build-tsan"
 pids=()
 xvfb_pid=""
+# Signals the programs the loops below run now, by the ids they wrote down, and only while such an id is still
+# one of our programs (not an id the system has since given to another process).
+signal_programs() {
+	local f p
+	for f in "$out"/*.pid; do
+		[ -e "$f" ] || continue
+		p="$(cat "$f")"
+		if [ -n "$p" ] && grep -qaF "$bin/" "/proc/$p/cmdline" 2>/dev/null; then
+			kill "-$1" "$p" 2>/dev/null || true
+		fi
+	done
+}
+# Ends what this script started, and nothing else on the machine.
 cleanup() {
-	for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
-	pkill -P $$ 2>/dev/null || true
+	signal_programs KILL
+	for p in "${pids[@]}" $(jobs -p); do kill "$p" 2>/dev/null || true; done
 	[ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
 }
 trap cleanup EXIT
@@ -32,15 +46,20 @@ export XDG_DATA_HOME="$out/data"
 end=$(($(date +%s) + minutes * 60))
 seconds=$((minutes * 60))
 
-# Runs a program again and again until the soak's end; its output goes to $out/<name>.log.
+# Runs a program again and again until the soak's end; its output goes to $out/<name>.log, the id of the one
+# running to $out/<name>.pid.
 again() {
-	local name="$1"; shift
+	local name="$1" status; shift
 	while [ "$(date +%s)" -lt "$end" ]; do
-		(cd "$out" && exec "$@") >>"$out/$name.log" 2>&1 </dev/null || echo "$name ended with $?" >>"$out/$name.log"
+		(cd "$out" && exec "$@") >>"$out/$name.log" 2>&1 </dev/null &
+		echo "$!" >"$out/$name.pid"
+		status=0
+		wait "$!" || status=$?
+		[ "$status" -eq 0 ] || echo "$name ended with $status" >>"$out/$name.log"
 	done
+	rm -f "$out/$name.pid"
 }
 
-bin="$PWD/build-tsan"
 (cd "$out" && ORB_SOAK_SECONDS="$seconds" exec "$bin/tests/programs/prog_soak" >"$out/soak.log" 2>&1 </dev/null) &
 pids+=($!)
 again pelmora "$bin/pelmora" &
@@ -65,9 +84,15 @@ while [ "$(date +%s)" -lt "$end" ]; do
 	sleep 0.2
 done
 wait "${pids[0]}" || true
-# Ends PELMORA! and the others with a close request (SIGTERM becomes the window's close) and lets them finish.
-for p in $(pgrep -f "build-tsan/" || true); do kill -TERM "$p" 2>/dev/null || true; done
-sleep 5
+# Ends PELMORA! and the others with a close request (SIGTERM becomes the window's close) and lets them finish;
+# their loops end with them, the soak's time being over.
+signal_programs TERM
+for _ in $(seq 60); do
+	running=0
+	for p in "${pids[@]:1}"; do kill -0 "$p" 2>/dev/null && running=1; done
+	[ "$running" -eq 0 ] && break
+	sleep 0.5
+done
 
 grep -h "COUNTS" "$out/soak.log" || echo "soak program: no counts (see $out/soak.log)"
 reports=$(cat "$out"/tsan.* 2>/dev/null | grep -c "WARNING: ThreadSanitizer" || true)

@@ -34,21 +34,64 @@ namespace orb
 			}
 		};
 
-		// The most frames a byte of the stream can carry, by its coding; 0 for a coding this decoder does not take
-		// (the formats that hand streams here are MP3 and AAC, so nothing else is decoded under their names). An
-		// MP3 frame codes 576 samples in no fewer than 13 bytes of header and side information (44 a byte; the
-		// bound leaves room above that), an AAC frame at most 2048 (with SBR) in no fewer than 4 (512 a byte). A
-		// stream that decodes to more is forged, such as a container whose packets share their bytes.
+		// The most frames a byte of a stream can carry, by its coding: the longest frame (packet) the coding gives
+		// over the fewest bytes such a frame takes, the container's own bytes for it included where it needs them.
+		// A stream that decodes to more is forged, such as a container whose packets share their bytes or a FLAC
+		// stream of 65535-sample blocks of a constant in 16 bytes each.
+		struct CodingBound
+		{
+			const GUID* subtype;
+			uint64 frames;             // the most a frame decodes to
+			uint64 bytes;              // the fewest it is stored in
+			uint64 framesAbove48k = 0; // the most above 48 kHz, when more than at lower rates
+		};
+		constexpr CodingBound CodingBounds[] = {
+		    // MPEG audio, layers I-III: frames of a stated bit rate carry at most 24 a byte (576 samples in 24 bytes
+		    // at 8 kbit/s and 24 kHz); the bound leaves room above that, as for a free-format layer III frame (576
+		    // samples in 13 bytes of header and side information).
+		    {&MFAudioFormat_MP3, 1152, 18},
+		    {&MFAudioFormat_MPEG, 1152, 18},
+		    // 1024 samples, 2048 with SBR, in no fewer than 4 bytes.
+		    {&MFAudioFormat_AAC, 2048, 4},
+		    // Frames of 4096 samples (the length every encoder writes) and no fewer than 5 bytes of frame header,
+		    // coding parameters and end tag.
+		    {&MFAudioFormat_ALAC, 4096, 5},
+		    // A streamable stream's blocks hold at most 4608 samples at 48 kHz and below (encoders write 4096 or
+		    // 4608), 16384 above; no block takes fewer than 10 bytes: frame header 6, a constant subframe 2, CRC 2.
+		    {&MFAudioFormat_FLAC, 4608, 10, 16384},
+		    // 8 bits a sample at least.
+		    {&MFAudioFormat_PCM, 1, 1},
+		    // A packet of 120 ms at 48 kHz: its table-of-contents byte, a frame count and one byte of Ogg lacing.
+		    {&MFAudioFormat_Opus, 5760, 3},
+		    // A packet of two 8192-sample blocks gives 4096; one byte of packet and one of Ogg lacing.
+		    {&MFAudioFormat_Vorbis, 4096, 2},
+		};
+		// For a coding not above: what MPEG audio carries at most, more than the frames of the usual speech,
+		// ADPCM and surround codings. Unknown codings are refused sooner rather than trusted further.
+		constexpr uint64 OtherFramesPerByte = 64;
+
 		uint64 FramesPerByte(IMFSourceReader* reader)
 		{
 			Released<IMFMediaType> native;
 			GUID subtype{};
+			UINT32 rate = 0;
 			if (FAILED(reader->GetNativeMediaType(MF_SOURCE_READER_FIRST_AUDIO_STREAM, 0, &native.p)) ||
 			    FAILED(native.p->GetGUID(MF_MT_SUBTYPE, &subtype)))
 			{
 				return 0;
 			}
-			return (subtype == MFAudioFormat_MP3) ? 64 : (subtype == MFAudioFormat_AAC) ? 512 : 0;
+			for (const CodingBound& bound : CodingBounds)
+			{
+				if (*bound.subtype == subtype)
+				{
+					// A type that states no rate gets the higher bound.
+					const bool high =
+					    FAILED(native.p->GetUINT32(MF_MT_AUDIO_SAMPLES_PER_SECOND, &rate)) || rate > 48000;
+					const uint64 frames = (high && bound.framesAbove48k) ? bound.framesAbove48k : bound.frames;
+					return (frames + bound.bytes - 1) / bound.bytes;
+				}
+			}
+			return OtherFramesPerByte;
 		}
 
 		// Frames of the duration the container states, at the output rate; 0 when it states none.

@@ -802,6 +802,29 @@ namespace orb
 		return m_commands.getCurrentRT();
 	}
 
+	void CRenderer2D_D3D11::addDotted(const LineStyle& style, const Vec2* points, const uint16 size,
+	                                  const Optional<Float2>& offset, const float thickness, const Float4& color,
+	                                  const bool isClosed, const bool continued)
+	{
+		recordDraw(Vertex2DBuilder::BuildDottedLineString(m_bufferRequest, points, size, offset, thickness, color,
+		                                                  isClosed, !style.isRound, static_cast<float>(style.dotOffset),
+		                                                  style.isRound && style.hasAlignedDot, getMaxScaling(),
+		                                                  continued),
+		           style.isRound ? EngineShaderSlot::RoundDot : EngineShaderSlot::SquareDot);
+	}
+
+	void CRenderer2D_D3D11::addDottedLineStringPiece(const LineStyle& style, const Vec2* points, const uint16 size,
+	                                                 const Optional<Float2>& offset, const float thickness,
+	                                                 const Float4& color, const bool continued)
+	{
+		if (!style.hasCap || !style.isDotted)
+		{
+			addLineString(style, points, size, offset, thickness, false, color, false);
+			return;
+		}
+		addDotted(style, points, size, offset, thickness, color, false, continued);
+	}
+
 	void CRenderer2D_D3D11::addLineString(const LineStyle& style, const Vec2* points, const uint16 size,
 	                                      const Optional<Float2>& offset, const float thickness,
 	                                      const bool keepSharpCorners, const Float4& color, const bool isClosed)
@@ -822,10 +845,7 @@ namespace orb
 
 		if (style.isDotted)
 		{
-			recordDraw(Vertex2DBuilder::BuildDottedLineString(
-			               m_bufferRequest, points, size, offset, thickness, color, isClosed, !style.isRound,
-			               static_cast<float>(style.dotOffset), style.isRound && style.hasAlignedDot, scale),
-			           style.isRound ? EngineShaderSlot::RoundDot : EngineShaderSlot::SquareDot);
+			addDotted(style, points, size, offset, thickness, color, isClosed, false);
 			return;
 		}
 

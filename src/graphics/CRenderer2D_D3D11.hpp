@@ -146,6 +146,9 @@ namespace orb
 		void addRoundRect(const FloatRect& rect, float w, float h, float r, const Float4& color) override;
 		void addLineString(const LineStyle& style, const Vec2* points, uint16 size, const Optional<Float2>& offset,
 		                   float thickness, bool keepSharpCorners, const Float4& color, bool isClosed) override;
+		void addDottedLineStringPiece(const LineStyle& style, const Vec2* points, uint16 size,
+		                              const Optional<Float2>& offset, float thickness, const Float4& color,
+		                              bool continued) override;
 		void addPolygon(const Array<Float2>& vertices, const Array<uint16>& indices, const Optional<Float2>& offset,
 		                const Float4& color) override;
 		void addPolygonTransformed(const Array<Float2>& vertices, const Array<uint16>& indices, float s, float c,
@@ -174,6 +177,8 @@ namespace orb
 	private:
 		std::tuple<Vertex2D*, uint16*, uint16> requestBuffer(uint16 vertexCount, uint16 indexCount);
 		void recordDraw(uint16 indexCount, EngineShaderSlot ps);
+		void addDotted(const LineStyle& style, const Vec2* points, uint16 size, const Optional<Float2>& offset,
+		               float thickness, const Float4& color, bool isClosed, bool continued);
 		void recordTexturedDraw(uint16 indexCount, const Texture& texture);
 		void replay();
 		void endFrame();

@@ -261,7 +261,8 @@ namespace orb::detail
 		}
 
 		// Dotted strings: every segment is its own quad, so pieces meet on a point; each piece's dot offset
-		// continues the pattern where the previous piece left it.
+		// continues the pattern where the previous piece left it, and aligned round dots, which round the pattern
+		// at every segment's ends, go on in the phase of a string's later segments.
 		void DrawDotted(IOrbakRenderer2D& renderer, const LineStyle& style, const Array<Node>& kept, const bool ring,
 		                const Optional<Float2>& offset, const float thickness, const Float4& color, const uint64 limit)
 		{
@@ -311,8 +312,8 @@ namespace orb::detail
 					const double gap = std::sqrt(DistanceSq(previousEnd, segmentStart(a))) / thickness;
 					pieceStyle.dotOffset = -static_cast<double>(thickness) * std::fmod(travelled + gap + u0, period);
 				}
-				renderer.addLineString(pieceStyle, piece.data(), static_cast<uint16>(piece.size()), offset, thickness,
-				                       false, color, false);
+				renderer.addDottedLineStringPiece(pieceStyle, piece.data(), static_cast<uint16>(piece.size()), offset,
+				                                  thickness, color, a > 0);
 				// Each segment's quad runs from half a thickness before its start to half a thickness past its
 				// end; the pattern also advances over the step from one quad's end to the next one's start.
 				for (uint64 j = a; j < b; ++j)

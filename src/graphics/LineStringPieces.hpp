@@ -17,8 +17,7 @@ namespace orb::detail
 	// Draws as one addLineString call would without its limits: in one call when the builder's request fits in
 	// maxRequest vertices and indices, else in pieces that meet inside a segment (so every join is drawn whole
 	// by one piece), with caps only at the string's own ends and dot patterns carried across. Pieces can differ
-	// from one call by the rounding of the split points; aligned round dots restart their pattern on a piece's
-	// first segment. maxRequest below the batch's limit is for tests.
+	// from one call by the rounding of the split points. maxRequest below the batch's limit is for tests.
 	void AddLineString(IOrbakRenderer2D& renderer, const LineStyle& style, const Vec2* points, uint64 count,
 	                   const Optional<Float2>& offset, float thickness, bool keepSharpCorners, const Float4& color,
 	                   bool closed, uint32 maxRequest = Vertex2DBuilder::MaxRequestCount);

@@ -74,9 +74,12 @@ namespace orb::Vertex2DBuilder
 	uint16 BuildCappedLineString(BufferRequestCallback callback, const Vec2* points, uint16 size,
 	                             const Optional<Float2>& offset, float thickness, bool keepSharpCorners,
 	                             const Float4& color, bool isClosed, float maxScaling);
+	// continued: the points are a piece of a longer string after its first, so aligned round dots go on in the
+	// phase every segment after a string's first starts in.
 	uint16 BuildDottedLineString(BufferRequestCallback callback, const Vec2* points, uint16 size,
 	                             const Optional<Float2>& offset, float thickness, const Float4& color, bool isClosed,
-	                             bool squareDots, float dotOffset, bool alignDots, float maxScaling);
+	                             bool squareDots, float dotOffset, bool alignDots, float maxScaling,
+	                             bool continued = false);
 	uint16 BuildPolygonFrame(BufferRequestCallback callback, const Float2* points, uint16 size, float thickness,
 	                         const Float4& color, float maxScaling);
 	uint16 BuildPolygon(BufferRequestCallback callback, const Array<Float2>& vertices, const Array<uint16>& indices,

@@ -223,7 +223,7 @@ namespace orb::Vertex2DBuilder
 	uint16 BuildDottedLineString(BufferRequestCallback callback, const Vec2* points, const uint16 size,
 	                             const Optional<Float2>& offset, const float thickness, const Float4& color,
 	                             const bool isClosed, const bool squareDots, const float dotOffset,
-	                             const bool alignDots, const float maxScaling)
+	                             const bool alignDots, const float maxScaling, const bool continued)
 	{
 		if (!(thickness > 0.0f))
 		{
@@ -278,13 +278,17 @@ namespace orb::Vertex2DBuilder
 			const double phase = static_cast<double>(dotOffset) * 0.5 / thickness;
 			float u0 = static_cast<float>(2.0 * (1.0 - (phase - std::floor(phase))));
 			float acc = 0.0f;
+			float first = u0;
 			if (alignDots)
 			{
-				acc = 2.0f - std::fmod(-1.0f, 2.0f);
+				// Every pair after a string's first stands on an odd acc; a piece that goes on from another
+				// starts on one too (only the phase shows), and its first segment is then rounded as theirs.
+				acc = continued ? 1.0f : 2.0f - std::fmod(-1.0f, 2.0f);
 				u0 = 0.0f;
+				first = continued ? 1.0f : 0.0f;
 			}
-			v[0].tex = Float2{u0 + 0.5f, 1.0f};
-			v[1].tex = Float2{u0 + 0.5f, -1.0f};
+			v[0].tex = Float2{first + 0.5f, 1.0f};
+			v[1].tex = Float2{first + 0.5f, -1.0f};
 			for (uint32 p = 1; p < pairs; ++p)
 			{
 				acc += dist(p) / thickness;

@@ -389,19 +389,29 @@ namespace orb
 		void OverwritePolyline(const LineString& lines, Image& dst, const int32 thickness, const Color& color,
 		                       const bool antialiased, const bool closed)
 		{
-			const int32 width = std::clamp(thickness, 0, MaxThickness);
-			const bool thin = width <= 1;
+			if (dst.isEmpty() || lines.isEmpty())
+			{
+				return;
+			}
+			cv::Mat view = MatrixView(dst);
+			if (thickness < 0 || thickness > MaxThickness)
+			{
+				// The thickness goes to OpenCV unchecked: it refuses this one with its own error, before drawing
+				// anything and wherever the points lie, and the caller gets that error.
+				cv::polylines(view, std::vector<cv::Point>{cv::Point{0, 0}}, closed, ScalarOf(color), thickness,
+				              LineType(antialiased), 0);
+				return;
+			}
+			const bool thin = thickness <= 1;
 			const int shift = thin ? 0 : CvShift;
 			detail::RasterPolyline cut;
-			if (dst.isEmpty() ||
-			    !detail::ToRasterPolyline(lines, Vec2{0, 0}, closed, thin ? detail::Reach::Thin : detail::Reach::Filled,
+			if (!detail::ToRasterPolyline(lines, Vec2{0, 0}, closed, thin ? detail::Reach::Thin : detail::Reach::Filled,
 			                              shift, cut) ||
 			    cut.parts.isEmpty())
 			{
 				return;
 			}
-			cv::Mat view = MatrixView(dst);
-			cv::polylines(view, ToCv(cut.parts), cut.closed, ScalarOf(color), width, LineType(antialiased), shift);
+			cv::polylines(view, ToCv(cut.parts), cut.closed, ScalarOf(color), thickness, LineType(antialiased), shift);
 		}
 
 		void PaintPolyline(const LineString& lines, Image& dst, const int32 thickness, const Color& color,

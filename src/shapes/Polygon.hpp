@@ -100,7 +100,8 @@ namespace orb
 		[[nodiscard]] Polygon scaled(Vec2 s) const;
 
 		// Boost.Geometry validity of the rings, and no ring repeating a point. False for what Boost cannot take: a
-		// NaN or infinite coordinate, or rings spread over more than 2^62 in x or y.
+		// NaN or infinite coordinate, rings spread over more than 2^30 in x or y, or over less than 1e-11 in both
+		// (unless all points coincide), or a hole reaching outside its outer ring's extent.
 		[[nodiscard]] static bool IsValid(const Array<Float2>& outer);
 		[[nodiscard]] static bool IsValid(const Array<Vec2>& outer, const Array<Array<Vec2>>& holes = {});
 
@@ -149,10 +150,11 @@ namespace orb
 		[[nodiscard]] bool mouseOver() const;
 
 		// Operations over Boost.Geometry. Where the result is not exactly one polygon: append keeps this polygon
-		// and returns false, the others give the empty polygon. So do coordinates Boost cannot take: NaN or
-		// infinite ones, or operands spread over more than 2^62 (a buffer's reach included). The hull, the
-		// centroid (then the first point), the overlap test (then false) and simplified rescale nothing and
-		// refuse only the non-finite ones; simplified's validation refuses the rest.
+		// and returns false, the others give the empty polygon. So do operands Boost cannot take: NaN or infinite
+		// coordinates, operands spread over more than 2^30 in x or y (a buffer's reach included) or over less
+		// than 1e-11 in both (unless all points coincide), and a polygon with a hole outside its outer ring's
+		// extent. The hull, the centroid (then the first point), the overlap test (then false) and simplified
+		// rescale nothing and refuse only the non-finite ones; simplified's validation refuses the rest.
 		bool append(const Polygon& other);
 		// Grown (or shrunk, for a negative distance) with mitred or round joins.
 		[[nodiscard]] Polygon calculateBuffer(double distance) const;
@@ -162,8 +164,9 @@ namespace orb
 		[[nodiscard]] Polygon simplified(double maxDistance = 2.0) const;
 		// Area-weighted; the first outer point where the area is zero, (0, 0) for the empty polygon.
 		[[nodiscard]] Vec2 centroid() const;
-		// The rings repaired into valid polygons: self-crossings cut into pieces, holes taken out. Pieces that
-		// still fail IsValid are dropped, so the result may be empty.
+		// The rings repaired into valid polygons: self-crossings cut into pieces, holes taken out (a hole outside
+		// the outer ring is repaired too). Pieces that still fail IsValid are dropped, so the result may be empty;
+		// it is empty for rings Boost cannot take (non-finite, or past 2^30 or under 1e-11 as above).
 		[[nodiscard]] static Array<Polygon> MakeValid(const Array<Vec2>& outer, const Array<Array<Vec2>>& holes = {});
 
 	private:

@@ -96,7 +96,7 @@ namespace orb::test
 		AVFrame* frame = av_frame_alloc();
 		bool ok = codec != nullptr;
 		AVStream* stream = nullptr;
-		// Planar floats when the encoder takes them, else interleaved 16-bit samples (FLAC).
+		// Planar floats when the encoder takes them, else 16-bit samples, planar (ALAC) or interleaved (FLAC, MP2).
 		const auto takes = [&](const AVSampleFormat wanted) {
 			for (const AVSampleFormat* f = encoder ? encoder->sample_fmts : nullptr; f && *f != AV_SAMPLE_FMT_NONE; ++f)
 			{
@@ -107,7 +107,9 @@ namespace orb::test
 			}
 			return false;
 		};
-		const AVSampleFormat sampleFormat = takes(AV_SAMPLE_FMT_FLTP) ? AV_SAMPLE_FMT_FLTP : AV_SAMPLE_FMT_S16;
+		const AVSampleFormat sampleFormat = takes(AV_SAMPLE_FMT_FLTP)   ? AV_SAMPLE_FMT_FLTP
+		                                    : takes(AV_SAMPLE_FMT_S16P) ? AV_SAMPLE_FMT_S16P
+		                                                                : AV_SAMPLE_FMT_S16;
 		ok = ok && takes(sampleFormat);
 		if (ok)
 		{
@@ -158,14 +160,18 @@ namespace orb::test
 				for (int i = 0; i < frame->nb_samples; ++i)
 				{
 					const float v = spec.signal(c, static_cast<double>(first + i) / spec.rate);
+					const auto s16 = static_cast<int16_t>(std::lround(std::clamp(v, -1.0f, 1.0f) * 32767.0f));
 					if (sampleFormat == AV_SAMPLE_FMT_FLTP)
 					{
 						reinterpret_cast<float*>(frame->extended_data[c])[i] = v;
 					}
+					else if (sampleFormat == AV_SAMPLE_FMT_S16P)
+					{
+						reinterpret_cast<int16_t*>(frame->extended_data[c])[i] = s16;
+					}
 					else
 					{
-						reinterpret_cast<int16_t*>(frame->data[0])[i * spec.channels + c] =
-						    static_cast<int16_t>(std::lround(std::clamp(v, -1.0f, 1.0f) * 32767.0f));
+						reinterpret_cast<int16_t*>(frame->data[0])[i * spec.channels + c] = s16;
 					}
 				}
 			}

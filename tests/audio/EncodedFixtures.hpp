@@ -1,6 +1,6 @@
 #pragma once
-// MP3 and M4A files made in memory with the FFmpeg encoders linked into the test executables only, and Ogg
-// Vorbis streams of any channel count.
+// MP3, MP2, M4A (AAC, ALAC) and FLAC files made in memory with the FFmpeg encoders linked into the test executables
+// only, and Ogg Vorbis streams of any channel count.
 #include <functional>
 #include <string>
 #include <vector>
@@ -9,8 +9,8 @@ namespace orb::test
 {
 	struct EncodedSpec
 	{
-		const char* muxer;      // "mp3", "ipod", "flac"
-		const char* encoder;    // "libmp3lame", "aac", "flac"
+		const char* muxer;      // "mp3", "mp2", "ipod", "flac"
+		const char* encoder;    // "libmp3lame", "mp2", "aac", "alac", "flac"
 		int rate;
 		int channels;           // 6 is 5.1
 		double seconds;

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <cmath>
+#include <fstream>
+#include <iterator>
 #include "AllocationMeter.hpp"
 #include "AudioFileSupport.hpp"
 #include "EncodedFixtures.hpp"
@@ -48,8 +50,11 @@ namespace
 		GUID subtype;
 		LONGLONG duration;
 		uint64 frames;
+		UINT32 nativeRate = 44100; // the rate of the stream's coding; the output is 44100 Hz
 	};
 	FakeStream g_fake{};
+	// A subtype the reader makes for a coding Media Foundation has no name for.
+	constexpr GUID OtherCoding{0x0B0A2000u + 0x15000u, 0x4D46, 0x4242, {0x4F, 0x52, 0x42, 0x41, 0x4B, 0, 0, 0}};
 
 	class FakeBuffer final : public platform::ComObject<IMFMediaBuffer>
 	{
@@ -94,9 +99,15 @@ namespace
 	public:
 		HRESULT QueryInterface(REFIID riid, void** object) override { return queryAs<IMFSourceReader>(riid, object); }
 		HRESULT SetStreamSelection(DWORD, BOOL) override { return S_OK; }
-		HRESULT GetNativeMediaType(DWORD, DWORD, IMFMediaType** type) override { return make(g_fake.subtype, type); }
+		HRESULT GetNativeMediaType(DWORD, DWORD, IMFMediaType** type) override
+		{
+			return make(g_fake.subtype, g_fake.nativeRate, type);
+		}
 		HRESULT SetCurrentMediaType(DWORD, DWORD*, IMFMediaType*) override { return S_OK; }
-		HRESULT GetCurrentMediaType(DWORD, IMFMediaType** type) override { return make(MFAudioFormat_Float, type); }
+		HRESULT GetCurrentMediaType(DWORD, IMFMediaType** type) override
+		{
+			return make(MFAudioFormat_Float, 44100, type);
+		}
 		HRESULT ReadSample(DWORD, DWORD, DWORD*, DWORD* flags, LONGLONG*, IMFSample** sample) override
 		{
 			const uint64 n = std::min<uint64>(1152, g_fake.frames - m_given);
@@ -117,12 +128,12 @@ namespace
 		}
 
 	private:
-		static HRESULT make(const GUID& subtype, IMFMediaType** type)
+		static HRESULT make(const GUID& subtype, const UINT32 rate, IMFMediaType** type)
 		{
 			MFCreateMediaType(type);
 			(*type)->SetGUID(MF_MT_SUBTYPE, subtype);
 			(*type)->SetUINT32(MF_MT_AUDIO_NUM_CHANNELS, 2);
-			(*type)->SetUINT32(MF_MT_AUDIO_SAMPLES_PER_SECOND, 44100);
+			(*type)->SetUINT32(MF_MT_AUDIO_SAMPLES_PER_SECOND, rate);
 			return S_OK;
 		}
 
@@ -254,26 +265,58 @@ TEST_F(MediaFoundationCodec, NotAudioOrDamagedFromTheStartIsEmpty)
 	EXPECT_TRUE(detail::Engine<IOrbakCodec>()->decode(*std::make_unique<ReaderView>()).isEmpty());
 }
 
-TEST_F(MediaFoundationCodec, OnlyMp3AndAacStreamsAreDecoded)
+TEST_F(MediaFoundationCodec, EveryCodingTheReaderFindsDecodesAndSilenceWithinItsBound)
 {
-	// FLAC behind an ID3 tag is taken as MP3 by its header; asked for by name, as MP3 or AAC, it is refused too.
-	const std::string flac = Encode({"flac", "flac", 44100, 2, 0.5, Sine(440.0), {}});
-	ASSERT_EQ(flac.substr(0, 4), "fLaC");
-	const std::string tagged = Id3Tag + flac;
-	EXPECT_EQ(formatOf(tagged), AudioFormat::MP3);
-	for (const std::string* bytes : {&tagged, &flac})
+	// Files named .mp3 and .m4a hold more than MP3 and AAC; silence is what each coding packs tightest, so a bound
+	// too tight for a real stream refuses it first.
+	const struct
 	{
-		for (const AudioFormat format : {AudioFormat::Unspecified, AudioFormat::MP3, AudioFormat::AAC})
+		const char* what;
+		AudioFormat format;
+		const char* muxer;
+		const char* encoder;
+		bool id3; // behind an ID3 tag, as a file named .mp3 begins
+	} cases[] = {
+	    {"MPEG layer II as MP3", AudioFormat::MP3, "mp2", "mp2", true},
+	    {"FLAC as MP3", AudioFormat::MP3, "flac", "flac", true},
+	    {"ALAC in M4A", AudioFormat::AAC, "ipod", "alac", false},
+	    {"AAC in M4A", AudioFormat::AAC, "ipod", "aac", false},
+	    {"MP3", AudioFormat::MP3, "mp3", "libmp3lame", false},
+	};
+	for (const auto& c : cases)
+	{
+		for (const bool silent : {false, true})
 		{
-			const Wave wave = decode(*bytes, format);
-			EXPECT_TRUE(wave.isEmpty()) << bytes->size() << " bytes as " << static_cast<int>(format);
-			EXPECT_EQ(wave.samplingRate(), 44100u);
+			const auto signal = [&](const int channel, const double t)
+			{ return silent ? 0.0f : Sine(channel ? 880.0 : 440.0)(channel, t); };
+			const std::string file = Encode({c.muxer, c.encoder, 44100, 2, 2.0, signal, {}});
+			ASSERT_FALSE(file.empty()) << c.what;
+			const Wave wave = decode(c.id3 ? Id3Tag + file : file, c.format);
+			EXPECT_EQ(wave.samplingRate(), 44100u) << c.what;
+			EXPECT_NEAR(static_cast<double>(wave.size()), 2 * 44100.0, 2048.0) << c.what << (silent ? ", silent" : "");
+			if (!silent)
+			{
+				EXPECT_NEAR(ChannelPitch(wave, 0), 440.0, 5.0) << c.what;
+				EXPECT_NEAR(ChannelPitch(wave, 1), 880.0, 10.0) << c.what;
+			}
 		}
 	}
-	// The same sound as MP3 behind the same tag decodes.
-	const std::string mp3 = Encode({"mp3", "libmp3lame", 44100, 2, 0.5, Sine(440.0), {{"id3v2_version", "0"}}});
-	ASSERT_FALSE(mp3.empty());
-	ExpectLength(decode(Id3Tag + mp3, AudioFormat::MP3), 22050);
+}
+
+TEST_F(MediaFoundationCodec, ForgedFlacBlocksBehindAnId3TagAreRefused)
+{
+	// Blocks of 65535 samples of a constant in 16 bytes each: 16,924 bytes would decode to 65,535,000 frames.
+	std::ifstream in{std::string{ORB_SOURCE_DIR} + "/tests/fuzz/corpus/media/id3-forged-flac-blocks.mp3",
+	                 std::ios::binary};
+	const std::string forged{std::istreambuf_iterator<char>{in}, {}};
+	ASSERT_EQ(forged.size(), 16924u);
+	EXPECT_EQ(formatOf(forged), AudioFormat::MP3);
+	const test::AllocationMeter meter;
+	const Wave wave = decode(forged);
+	EXPECT_TRUE(wave.isEmpty());
+	EXPECT_EQ(wave.samplingRate(), 44100u);
+	// Refused once past what the bytes can hold as FLAC at 44.1 kHz: 461 frames a byte.
+	EXPECT_LE(meter.largest(), detail::BlockBytes(size_t{16924} * 461 * sizeof(WaveSample)));
 }
 
 TEST_F(MediaFoundationCodec, FilesAreDecodedIntoTheRoomTheirStatedLengthReserves)
@@ -310,17 +353,34 @@ TEST_F(FakeReaderCodec, StreamsThatDecodeToMoreThanTheirBytesCanHoldAreRefused)
 		uint64 frames;
 		uint64 decoded; // 0: refused
 		uint64 bound;   // the most frames the bytes can hold
+		UINT32 nativeRate = 44100;
 	} cases[] = {
 	    {"MP3 within 64 frames a byte", MFAudioFormat_MP3, 1000, 64000, 64000, 64000},
 	    {"MP3 beyond", MFAudioFormat_MP3, 1000, 640000, 0, 64000},
 	    {"AAC within 512 frames a byte", MFAudioFormat_AAC, 1000, 512000, 512000, 512000},
 	    {"AAC beyond", MFAudioFormat_AAC, 1000, 5120000, 0, 512000},
-	    {"FLAC", MFAudioFormat_FLAC, 1000, 1000, 0, 0},
+	    {"MPEG layers I and II as MP3", MFAudioFormat_MPEG, 1000, 64000, 64000, 64000},
+	    {"MPEG layers I and II beyond", MFAudioFormat_MPEG, 1000, 64001, 0, 64000},
+	    {"ALAC within 820 frames a byte", MFAudioFormat_ALAC, 1000, 820000, 820000, 820000},
+	    {"ALAC beyond", MFAudioFormat_ALAC, 1000, 820001, 0, 820000},
+	    {"FLAC within 461 frames a byte", MFAudioFormat_FLAC, 1000, 461000, 461000, 461000},
+	    {"FLAC beyond", MFAudioFormat_FLAC, 1000, 461001, 0, 461000},
+	    {"FLAC at 48 kHz beyond", MFAudioFormat_FLAC, 1000, 461001, 0, 461000, 48000},
+	    {"FLAC above 48 kHz within 1639 frames a byte", MFAudioFormat_FLAC, 1000, 1639000, 1639000, 1639000, 96000},
+	    {"FLAC above 48 kHz beyond", MFAudioFormat_FLAC, 1000, 1639001, 0, 1639000, 96000},
+	    {"PCM within a frame a byte", MFAudioFormat_PCM, 5000, 5000, 5000, 5000},
+	    {"PCM beyond", MFAudioFormat_PCM, 5000, 5001, 0, 5000},
+	    {"Opus within 1920 frames a byte", MFAudioFormat_Opus, 1000, 1920000, 1920000, 1920000},
+	    {"Opus beyond", MFAudioFormat_Opus, 1000, 1920001, 0, 1920000},
+	    {"Vorbis within 2048 frames a byte", MFAudioFormat_Vorbis, 1000, 2048000, 2048000, 2048000},
+	    {"Vorbis beyond", MFAudioFormat_Vorbis, 1000, 2048001, 0, 2048000},
+	    {"a coding of the reader's own within 64 frames a byte", OtherCoding, 1000, 64000, 64000, 64000},
+	    {"a coding of the reader's own beyond", OtherCoding, 1000, 64001, 0, 64000},
 	    {"an empty stream", MFAudioFormat_MP3, 0, 1, 0, 0},
 	};
 	for (const auto& c : cases)
 	{
-		g_fake = {c.subtype, -1, c.frames};
+		g_fake = {c.subtype, -1, c.frames, c.nativeRate};
 		const std::string bytes(c.bytes, 'x');
 		size_t largest = 0;
 		Wave wave;

@@ -2,6 +2,7 @@
 // through the letterbox.
 #include <gtest/gtest.h>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <unistd.h>
 #include "support/RunningProgram.hpp"
@@ -47,6 +48,39 @@ TEST_F(CursorOnDisplay, WarpedAndMovedPointerReadsBackInSceneCoordinates)
 	    "the pointer at scene (50, 75)", [&] { orbtest::MovePointer(window, 150, 75); },
 	    [&] { return program.hasOutput("SCENE 50 75 F 50.000000 75.000000 RAW 150 75"); }, 5s))
 	    << program.out();
+	program.signal(SIGTERM);
+	EXPECT_EQ(program.wait(), 0) << program.err();
+}
+
+TEST_F(CursorOnDisplay, APointerAnotherProgramPutsSomewhereIsReadWhereItIs)
+{
+	// Absolute moves only, as remote-control and accessibility tools make them: no relative motion follows.
+	orbtest::RunningProgram program{CursorWindowProgram, Env("plain")};
+	ASSERT_TRUE(program.waitForOutput("SCENE 500 300 F 500.000000 300.000000 RAW 600 300 SCREEN ")) << program.err();
+	const std::string out = program.out();
+	int sx = 0, sy = 0;
+	ASSERT_EQ(std::sscanf(out.c_str() + out.find("RAW 600 300 SCREEN "), "RAW 600 300 SCREEN %d %d", &sx, &sy), 2);
+	// The client area's top left on the screen.
+	const int left = sx - 600, top = sy - 300;
+	const struct
+	{
+		int clientX, clientY;
+	} targets[] = {{300, 200}, {850, 40}, {120, 580}};
+	for (const auto& t : targets)
+	{
+		const std::string scene = std::to_string(t.clientX - 100) + " " + std::to_string(t.clientY);
+		const std::string expected = "SCENE " + scene + " F " + std::to_string(t.clientX - 100) + ".000000 " +
+		                             std::to_string(t.clientY) + ".000000 RAW " + std::to_string(t.clientX) + " " +
+		                             std::to_string(t.clientY) + " SCREEN " + std::to_string(left + t.clientX) + " " +
+		                             std::to_string(top + t.clientY);
+		EXPECT_TRUE(orbtest::RepeatUntil(
+		    "the pointer at scene " + scene,
+		    [&] {
+			    orbtest::Xdotool({"mousemove", std::to_string(left + t.clientX), std::to_string(top + t.clientY)});
+		    },
+		    [&] { return program.hasOutput(expected); }, 5s))
+		    << program.out();
+	}
 	program.signal(SIGTERM);
 	EXPECT_EQ(program.wait(), 0) << program.err();
 }

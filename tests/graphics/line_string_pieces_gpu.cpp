@@ -158,6 +158,8 @@ TEST_F(SmallPieces, EveryStyleLooksAsInOneCall)
 	    {"square dots, offset", LineStyle::SquareDot.offset(1.7), wave, false, false},
 	    {"square dots, closed", LineStyle::SquareDot, ring, true, false},
 	    {"round dots, offset", LineStyle::RoundDot.offset(2.3), ring, true, false},
+	    {"aligned round dots", LineStyle::RoundDot, wave, false, false},
+	    {"aligned round dots, closed", LineStyle::RoundDot, ring, true, false},
 	};
 	for (const auto& c : cases)
 	{

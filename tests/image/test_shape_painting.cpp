@@ -257,14 +257,11 @@ TEST(ShapePainting, EdgeCases)
 	     },
 	     {{{5, 1}, White}},
 	     -1},
-	    {"overwrite thickness -1 and 40,000 do not throw",
+	    {"line thickness 40,000 does not throw",
 	     Clear,
 	     [](Image& i)
 	     {
-		     LineString{{1, 1}, {9, 1}}.overwrite(i, -1, White, false);
-		     Triangle{1, 5, 9, 5, 5, 9}.overwriteFrame(i, -1, White, false);
 		     Line{0, 19, 1, 19}.overwrite(i, 40000, Color{1, 2, 3, 4}, false);
-		     LineString{{0, 19}, {1, 19}}.overwrite(i, 40000, Color{1, 2, 3, 4}, false);
 		     Line{0, 19, 1, 19}.paint(i, 40000, Color{1, 2, 3, 255});
 	     },
 	     {{{5, 1}, {1, 2, 3, 4}}},
@@ -273,14 +270,42 @@ TEST(ShapePainting, EdgeCases)
 	RunTable(cases);
 }
 
-TEST(ShapePainting, NegativeThicknessOverwritesTheOnePixelLine)
+TEST(ShapePainting, OverwrittenLineStringsTakeOnlyTheThicknessesOpenCvTakes)
 {
-	Image thin(12, 12, Clear), negative(12, 12, Clear);
-	const LineString lines{{1, 1}, {10, 3}, {4, 9}};
-	lines.overwriteClosed(thin, 0, White, false);
-	lines.overwriteClosed(negative, -5, White, false);
-	EXPECT_EQ(test::Differences(negative, thin), "");
-	EXPECT_GT(Changed(thin, Clear), 0);
+	// Zero up to OpenCV's largest thickness draw; any other is OpenCV's own error for the caller, with nothing
+	// drawn, wherever the points lie.
+	const LineString inside{{1, 1}, {10, 3}, {4, 9}}, outside{{-50, -50}, {-40, -60}};
+	const struct
+	{
+		const char* what;
+		std::function<void(Image&, int32)> draw;
+	} draws[] = {
+	    {"overwrite", [&](Image& i, const int32 t) { inside.overwrite(i, t, White, false); }},
+	    {"overwriteClosed", [&](Image& i, const int32 t) { inside.overwriteClosed(i, t, White, true); }},
+	    {"outside the image", [&](Image& i, const int32 t) { outside.overwrite(i, t, White, false); }},
+	    {"a triangle's frame",
+	     [&](Image& i, const int32 t) { Triangle{1, 5, 9, 5, 5, 9}.overwriteFrame(i, t, White); }},
+	};
+	for (const auto& d : draws)
+	{
+		for (const int32 thickness : {-1, -5, std::numeric_limits<int32>::min(), 32768, 40000})
+		{
+			Image image(12, 12, Clear);
+			EXPECT_THROW(d.draw(image, thickness), cv::Exception) << d.what << ", thickness " << thickness;
+			EXPECT_EQ(Changed(image, Clear), 0) << d.what << ", thickness " << thickness;
+		}
+		for (const int32 thickness : {0, 1, 32767})
+		{
+			Image image(12, 12, Clear);
+			EXPECT_NO_THROW(d.draw(image, thickness)) << d.what << ", thickness " << thickness;
+		}
+	}
+	// Zero is the one-pixel line.
+	Image zero(12, 12, Clear), one(12, 12, Clear);
+	inside.overwriteClosed(zero, 0, White, false);
+	inside.overwriteClosed(one, 1, White, false);
+	EXPECT_EQ(test::Differences(zero, one), "");
+	EXPECT_GT(Changed(zero, Clear), 0);
 }
 
 TEST(ShapePainting, TriangleOverwriteIsTheConvexFiller)
@@ -709,11 +734,17 @@ TEST(RectPainting, RoundedRectanglesAndArrowsArePaintedAsTheirPolygonsAndOutline
 		EXPECT_GT(Changed(a, Blue), 20) << what;
 	}
 
-	// Inner plus outer below zero draws the one-pixel outline; sums past the int32 limits do not wrap.
-	Image negative(40, 40, Clear), thin(40, 40, Clear), huge(40, 40, Clear);
-	EXPECT_NO_THROW(rr.overwriteFrame(negative, 3, -5, White, false));
+	// Inner plus outer is the outline's thickness: zero draws the one-pixel outline, below zero or past OpenCV's
+	// largest it is OpenCV's error and nothing is drawn; sums past the int32 limits do not wrap (the two lowest
+	// would wrap to zero).
+	Image zero(40, 40, Clear), thin(40, 40, Clear), refused(40, 40, Clear), huge(40, 40, Clear);
+	rr.overwriteFrame(zero, 4, -4, White, false);
 	LineString{RoundRectOutline(rr, -4.0)}.overwriteClosed(thin, 0, White, false);
-	EXPECT_EQ(test::Differences(negative, thin), "");
-	EXPECT_NO_THROW(rr.overwriteFrame(huge, 2147483647, 2147483647, White, false));
+	EXPECT_EQ(test::Differences(zero, thin), "");
+	EXPECT_GT(Changed(thin, Clear), 0);
+	EXPECT_THROW(rr.overwriteFrame(refused, 3, -5, White, false), cv::Exception);
+	EXPECT_THROW(rr.overwriteFrame(refused, -2147483647 - 1, -2147483647 - 1, White, false), cv::Exception);
+	EXPECT_THROW(rr.overwriteFrame(refused, 2147483647, 2147483647, White, false), cv::Exception);
+	EXPECT_EQ(Changed(refused, Clear), 0);
 	EXPECT_NO_THROW(rr.paintFrame(huge, -2147483647 - 1, -5, White));
 }

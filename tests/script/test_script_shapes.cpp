@@ -183,8 +183,8 @@ namespace orb::test
 		    edges);
 	}
 
-	// 2^32 + 1 points do not fit in memory here: the allocation failure ends the script, nothing wraps around.
-	// (Left out of sanitizer runs: the address sanitizer ends the process on such an allocation.)
+	// 2^32 + 1 points are more than a line string may hold: the sampling refuses them before allocating anything
+	// (with a Fail-level log line) and the script goes on with the empty line string; nothing wraps around.
 	TEST_F(ScriptShapesTest, CurveTooLargeForMemoryGivesAnEmptyLineString)
 	{
 		expectExpressions({{"Bezier2(Vec2(0, 0), Vec2(1, 2), Vec2(2, 0)).getLineString(4294967295).size()", "0"}});

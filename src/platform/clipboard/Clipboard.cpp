@@ -137,29 +137,13 @@ namespace
 		return s.display ? &s : nullptr;
 	}
 
-	// SDL's X connection, through its first window (all its windows share it); none without a window.
-	std::optional<SDL_SysWMinfo> SdlX11()
-	{
-		for (const HWND hwnd : orb::platform::user32::WindowHandles())
-		{
-			SDL_SysWMinfo info;
-			SDL_VERSION(&info.version);
-			if (SDL_Window* window = orb::platform::user32::Sdl(hwnd);
-			    window && SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11)
-			{
-				return info;
-			}
-		}
-		return std::nullopt;
-	}
-
 	// Window thread, after SDL took the selection: its request reaches the server before the layer's next one,
 	// so an image copied right after an emptied clipboard is not overtaken by the empty text.
 	void SyncSdl()
 	{
-		if (const auto sdl = SdlX11())
+		if (SDL_SysWMinfo sdl; orb::platform::user32::SdlX11(sdl))
 		{
-			XSync(sdl->info.x11.display, False);
+			XSync(sdl.info.x11.display, False);
 		}
 	}
 
@@ -218,8 +202,8 @@ namespace
 		{
 			return true;
 		}
-		const auto sdl = SdlX11();
-		return sdl && ClientOf(s, sdl->info.x11.window).base == owner.base;
+		SDL_SysWMinfo sdl;
+		return orb::platform::user32::SdlX11(sdl) && ClientOf(s, sdl.info.x11.window).base == owner.base;
 	}
 
 	void FreeHandedOut(Board& b)

@@ -56,6 +56,9 @@ inline constexpr GUID MFAudioFormat_MP3 = ORB_MF_GUID(103);
 inline constexpr GUID MFAudioFormat_AAC = ORB_MF_GUID(104);
 inline constexpr GUID MFAudioFormat_MPEG = ORB_MF_GUID(105);
 inline constexpr GUID MFAudioFormat_FLAC = ORB_MF_GUID(106);
+inline constexpr GUID MFAudioFormat_ALAC = ORB_MF_GUID(107);
+inline constexpr GUID MFAudioFormat_Opus = ORB_MF_GUID(108);
+inline constexpr GUID MFAudioFormat_Vorbis = ORB_MF_GUID(109);
 #undef ORB_MF_GUID
 
 // A typed value; the layer only hands out 64-bit unsigned ones, which own nothing.

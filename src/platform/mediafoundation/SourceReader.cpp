@@ -37,7 +37,18 @@ namespace
 			return MFAudioFormat_MPEG;
 		case AV_CODEC_ID_FLAC:
 			return MFAudioFormat_FLAC;
+		case AV_CODEC_ID_ALAC:
+			return MFAudioFormat_ALAC;
+		case AV_CODEC_ID_OPUS:
+			return MFAudioFormat_Opus;
+		case AV_CODEC_ID_VORBIS:
+			return MFAudioFormat_Vorbis;
 		default:
+			// Every plain sample coding (8 to 64 bits a sample, any byte order, A-law, mu-law) lies in one range.
+			if (codec >= AV_CODEC_ID_PCM_S16LE && codec < AV_CODEC_ID_ADPCM_IMA_QT)
+			{
+				return MFAudioFormat_PCM;
+			}
 			GUID other = MFAudioFormat_Float;
 			other.Data1 = 0x0B0A2000u + static_cast<std::uint32_t>(codec);
 			return other;

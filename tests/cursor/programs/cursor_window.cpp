@@ -1,6 +1,6 @@
 // A whole-engine program for the cursor tests: a 1000 x 600 client showing an 800 x 600 scene letterboxed
 // (bars of 100 pixels left and right). It warps the cursor (and clips it for ORB_TEST_CASE=clip), then
-// reports every new scene position.
+// reports every new scene position, with the client and screen positions.
 #include <Orbak.hpp>
 #include <chrono>
 #include <cstdio>
@@ -45,7 +45,8 @@ void Main()
 			const Vec2 f = Cursor::PosF();
 			Say("SCENE " + std::to_string(last.x) + " " + std::to_string(last.y) + " F " + std::to_string(f.x) + " " +
 			    std::to_string(f.y) + " RAW " + std::to_string(Cursor::PosRaw().x) + " " +
-			    std::to_string(Cursor::PosRaw().y));
+			    std::to_string(Cursor::PosRaw().y) + " SCREEN " + std::to_string(Cursor::ScreenPos().x) + " " +
+			    std::to_string(Cursor::ScreenPos().y));
 		}
 		std::this_thread::sleep_for(std::chrono::milliseconds{5});
 	}
