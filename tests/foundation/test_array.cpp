@@ -288,7 +288,7 @@ TEST(Array, BlocksAreExactlyTheirCapacity)
 	    {"small", 1000},
 	    {"just under a mebibyte", MiB / 4 - 1},
 	    {"a mebibyte (a 512 x 512 image)", MiB / 4},
-	    {"between huge pages", 600'000},
+	    {"2.4 MB", 600'000},
 	    {"16 MiB (an atlas's reservation)", 4 * MiB},
 	};
 	for (const auto& c : cases)
