@@ -1,6 +1,8 @@
 // Texture creation and refills through the d3d11-over-GL layer (llvmpipe in CI):
 //   BM_DynamicFillImage      whole 256 x 256 refill from CPU pixels
 //   BM_DynamicFillRegion     a 32 x 32 region of the same texture
+//   BM_DynamicFillColor/<n>  a whole n x n dynamic texture filled with one colour; faults = minor page faults a
+//                            fill (memory the fill takes afresh)
 //   BM_RenderTargetReadBack  clear and read a 256 x 256 render target back into an Image
 //   Create/<case>            the engine creating a texture from CPU pixels, and a bare GL program creating and
 //                            uploading the same texture, in turn in one run (see CreateCases); each creation is
@@ -100,6 +102,28 @@ namespace
 			benchmark::DoNotOptimize(
 			    f.texture.fillRegion(f.d.context.Get(), f.image.data(), f.image.stride(), Rect{64, 64, 32, 32}, true));
 		}
+	}
+
+	int64_t MinorFaultsNow();
+
+	void BM_DynamicFillColor(benchmark::State& state)
+	{
+		Device d;
+		const int32 side = int32(state.range(0));
+		std::unique_ptr<Texture_D3D11> texture;
+		{
+			const Image image{size_t(side), Color{10, 20, 30, 255}};
+			texture =
+			    std::make_unique<Texture_D3D11>(Texture_D3D11::DynamicTag{}, d.device.Get(), image.size(), image.data(),
+			                                    image.stride(), TextureFormat::R8G8B8A8_Unorm, TextureDesc::Unmipped);
+		}
+		const int64_t faults = MinorFaultsNow();
+		for (auto _ : state)
+		{
+			benchmark::DoNotOptimize(texture->fill(d.context.Get(), ColorF{0.5, 0.25, 0.0, 1.0}, true));
+		}
+		state.counters["faults"] = double(MinorFaultsNow() - faults) / double(state.iterations());
+		state.SetBytesProcessed(state.iterations() * int64_t(side) * side * 4);
 	}
 
 	void BM_RenderTargetReadBack(benchmark::State& state)
@@ -585,6 +609,7 @@ namespace
 
 BENCHMARK(BM_DynamicFillImage)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DynamicFillRegion)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DynamicFillColor)->Arg(256)->Arg(1024)->Arg(4096)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RenderTargetReadBack)->Unit(benchmark::kMicrosecond);
 BENCHMARK(Create)->Apply(CreateCases)->Iterations(15)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(CreateAccount)->Apply(CreateCases)->Iterations(9)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -8,7 +8,6 @@
 #include <stdexcept>
 #include <type_traits>
 #include <utility>
-#include "LargeBlock.hpp"
 #include "Types.hpp"
 
 namespace orb
@@ -330,28 +329,7 @@ namespace orb
 			{
 				throw std::length_error("array too long");
 			}
-			if (isLarge(n))
-			{
-				return static_cast<T*>(detail::AllocateLargeBlock(n * sizeof(T)));
-			}
 			return n ? std::allocator<T>{}.allocate(n) : nullptr;
-		}
-
-		static void freeBlock(T* const block, const size_type n) noexcept
-		{
-			if (isLarge(n))
-			{
-				detail::FreeLargeBlock(block);
-			}
-			else
-			{
-				std::allocator<T>{}.deallocate(block, n);
-			}
-		}
-
-		[[nodiscard]] static bool isLarge(const size_type n) noexcept
-		{
-			return detail::IsLargeBlock(n * sizeof(T)); // n <= max_size(): the product cannot wrap
 		}
 
 		void deallocate() noexcept
@@ -359,7 +337,7 @@ namespace orb
 			if (m_first)
 			{
 				std::destroy(m_first, m_last);
-				freeBlock(m_first, capacity());
+				std::allocator<T>{}.deallocate(m_first, capacity());
 				m_first = m_last = m_end = nullptr;
 			}
 		}
@@ -409,7 +387,7 @@ namespace orb
 			}
 			catch (...)
 			{
-				freeBlock(block, n);
+				std::allocator<T>{}.deallocate(block, n);
 				throw;
 			}
 			adopt(block, count, n);
@@ -467,7 +445,7 @@ namespace orb
 			}
 			catch (...)
 			{
-				freeBlock(block, newCapacity);
+				std::allocator<T>{}.deallocate(block, newCapacity);
 				throw;
 			}
 			try
@@ -486,7 +464,7 @@ namespace orb
 			catch (...)
 			{
 				std::destroy_at(slot);
-				freeBlock(block, newCapacity);
+				std::allocator<T>{}.deallocate(block, newCapacity);
 				throw;
 			}
 			adopt(block, count + 1, newCapacity);

@@ -294,8 +294,16 @@ namespace orb
 		{
 			return;
 		}
-		const std::vector<uint32> words(size_t(clamped.w) * size_t(clamped.h), EncodePixel(m_desc.format, color));
-		writePixels(context, words.data(), uint32(clamped.w) * 4, clamped);
+		// Band by band from one small buffer of the colour, rather than a buffer of the whole region (64 MiB for
+		// 4096 x 4096): the buffer stays below the allocator's mapping threshold, so no fill takes fresh pages.
+		constexpr size_t BandWords = 16 * 1024;
+		const int32 bandRows = int32(std::clamp<size_t>(BandWords / size_t(clamped.w), 1, size_t(clamped.h)));
+		const std::vector<uint32> band(size_t(clamped.w) * size_t(bandRows), EncodePixel(m_desc.format, color));
+		for (int32 y = clamped.y; y < clamped.y + clamped.h; y += bandRows)
+		{
+			const int32 rows = std::min(bandRows, clamped.y + clamped.h - y);
+			writePixels(context, band.data(), uint32(clamped.w) * 4, Rect{clamped.x, y, clamped.w, rows});
+		}
 	}
 
 	void Texture_D3D11::writePixels(ID3D11DeviceContext* context, const void* pixels, const uint32 stride,

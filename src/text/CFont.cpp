@@ -216,7 +216,13 @@ namespace orb
 			return false;
 		}
 		FT_Face face = m_colorEmoji.face;
-		return (FT_Load_Glyph(face, glyphs[0], FT_LOAD_COLOR) == 0) &&
+		if (FT_Load_Glyph(face, glyphs[0], FT_LOAD_COLOR) != 0)
+		{
+			return false;
+		}
+		// A picture past the image side limit is refused before it is rendered.
+		const Point least = detail::MinimumBitmapSize(face->glyph);
+		return (least.x <= int32(Image::MaxSide)) && (least.y <= int32(Image::MaxSide)) &&
 		       (FT_Render_Glyph(face->glyph, FT_RENDER_MODE_NORMAL) == 0) &&
 		       (face->glyph->bitmap.pixel_mode == FT_PIXEL_MODE_BGRA);
 	}

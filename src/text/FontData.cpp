@@ -12,6 +12,8 @@ namespace orb
 	namespace
 	{
 		constexpr int32 MaxAtlasHeight = 4096;
+		// The tallest bitmap the atlas can take, between its 2-pixel margins; a taller one is never rendered.
+		constexpr int32 MaxGlyphRows = MaxAtlasHeight - 4;
 		constexpr Color Transparent{255, 255, 255, 0};
 
 		[[nodiscard]] int32 AtlasWidth(const int32 fontSize) noexcept
@@ -139,7 +141,7 @@ namespace orb
 		return {m_face.face, index};
 	}
 
-	FT_GlyphSlot FontData::loadRenderedGlyph(const FT_Face face, const uint32 glyphIndex, const int64 maxRows) const
+	FT_GlyphSlot FontData::loadRenderedGlyph(const FT_Face face, const uint32 glyphIndex, const Point maxSize) const
 	{
 		if (FT_Load_Glyph(face, glyphIndex, FT_Int32(loadFlags())) != 0)
 		{
@@ -155,10 +157,30 @@ namespace orb
 			FT_GlyphSlot_Oblique(slot);
 		}
 		// An embedded bitmap (only with the bitmap style bit) is already rendered.
-		if ((slot->format != FT_GLYPH_FORMAT_BITMAP) &&
-		    ((detail::MinimumBitmapSize(slot).y > maxRows) || (FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) != 0)))
+		if (slot->format != FT_GLYPH_FORMAT_BITMAP)
+		{
+			const Point least = detail::MinimumBitmapSize(slot);
+			if ((least.x > maxSize.x) || (least.y > maxSize.y) || (FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) != 0))
+			{
+				return nullptr;
+			}
+		}
+		return slot;
+	}
+
+	FT_GlyphSlot FontData::paintedGlyph(const FT_Face face, const uint32 glyphIndex)
+	{
+		const uint64 key = (uint64{face == m_fallbackFace.face} << 32) | glyphIndex;
+		if (m_unpaintable.contains(key))
 		{
 			return nullptr;
+		}
+		++m_glyphLoadCount;
+		// A glyph image passing the image side would be empty: such a glyph is not rendered either.
+		const FT_GlyphSlot slot = loadRenderedGlyph(face, glyphIndex, Point{int32(Image::MaxSide), MaxGlyphRows});
+		if (!slot)
+		{
+			m_unpaintable.insert(key);
 		}
 		return slot;
 	}
@@ -166,8 +188,8 @@ namespace orb
 	bool FontData::renderGlyph(const FT_Face face, const uint32 glyphIndex)
 	{
 		++m_glyphLoadCount;
-		// The tallest bitmap the atlas can take, between its 2-pixel margins; a taller one is never rendered.
-		const FT_GlyphSlot slot = loadRenderedGlyph(face, glyphIndex, MaxAtlasHeight - 4);
+		// A glyph wider than the atlas is cut, not refused.
+		const FT_GlyphSlot slot = loadRenderedGlyph(face, glyphIndex, Point{INT32_MAX, MaxGlyphRows});
 		if (!slot)
 		{
 			return false;

@@ -64,7 +64,7 @@ namespace orb
 		[[nodiscard]] uint64 verticalTableSize() const noexcept { return m_verticalGlyphTable.size(); }
 		// How many entries (records, indices, covered glyphs) reading the vertical table took.
 		[[nodiscard]] uint64 verticalTableReads() const noexcept { return m_verticalTableReads; }
-		// How many glyphs were loaded for the atlas, refused ones included.
+		// How many glyphs were loaded for the atlas or for painting, refused ones included.
 		[[nodiscard]] uint64 glyphLoadCount() const noexcept { return m_glyphLoadCount; }
 		// The cached glyph of a key; null when it has none (never rendered, or rendering failed).
 		[[nodiscard]] const GlyphInfo* findGlyph(uint32 key) const;
@@ -87,8 +87,11 @@ namespace orb
 		// font's own face and index 0 when neither has it.
 		[[nodiscard]] std::pair<FT_Face, uint32> findFaceGlyph(char32 codePoint) const;
 		// The glyph loaded with the font's flags and synthetic styles and rendered to a bitmap; null on a
-		// FreeType error, or when the bitmap would have more rows than allowed (refused before rendering).
-		FT_GlyphSlot loadRenderedGlyph(FT_Face face, uint32 glyphIndex, int64 maxRows = INT64_MAX) const;
+		// FreeType error, or when the bitmap would be wider or taller than allowed (refused before rendering).
+		FT_GlyphSlot loadRenderedGlyph(FT_Face face, uint32 glyphIndex, Point maxSize) const;
+		// The glyph rendered for painting into an image, bounded as the atlas bounds it and by the image side;
+		// null when refused, and a refused glyph is remembered and never loaded again.
+		FT_GlyphSlot paintedGlyph(FT_Face face, uint32 glyphIndex);
 		bool renderGlyph(FT_Face face, uint32 glyphIndex);
 		// The index of the glyph just added to the atlas, or RefusedGlyph when it could not be.
 		uint32 addGlyph(FT_Face face, uint32 glyphIndex);
@@ -112,6 +115,8 @@ namespace orb
 		Optional<uint32> m_nullCharacterIndex;
 		bool m_nullCharacterRefused = false;
 		uint64 m_glyphLoadCount = 0;
+		// Glyphs painting refused (the face in bit 32, the fallback's set).
+		HashSet<uint64> m_unpaintable;
 		String m_familyName;
 		String m_styleName;
 		int32 m_fontSize = 0;

@@ -258,10 +258,10 @@ namespace orb
 			}
 		}
 
-		// An absent index is as unset as an explicit null: glyph 0 of the cache is not the null character.
+		// Only an explicit null leaves the index unset: an absent member, or one that is not an index, names
+		// glyph 0.
 		Optional<uint32> nullIndex;
-		if (const JSONValue member = root[U"Property.nullCharacterIndex"];
-		    (member.getType() != JSONValueType::Empty) && !member.isNull())
+		if (const JSONValue member = root[U"Property.nullCharacterIndex"]; !member.isNull())
 		{
 			if (const uint32 index = member.getUint32().value_or(0); names(index))
 			{
@@ -269,9 +269,9 @@ namespace orb
 			}
 		}
 
-		// Without a readable cursor the next glyph goes below every loaded one, never over them.
+		// Without a readable cursor, or with one outside the atlas, packing starts again at the top left.
 		int64 pen[2] = {0, 0};
-		Point penPos{0, int32(std::ceil(lowestBottom)) + 1};
+		Point penPos{0, 0};
 		if (ReadParenthesised(root[U"Property.penPos"].getString(), pen) && (0 <= pen[0]) &&
 		    (pen[0] <= int64(image.width())) && (0 <= pen[1]) && (pen[1] <= MaxAtlasHeight))
 		{

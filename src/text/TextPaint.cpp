@@ -1,4 +1,5 @@
-// Text painted into an image: each glyph rendered by FreeType for the call, without the atlas.
+// Text painted into an image: each glyph rendered by FreeType for the call, without the atlas, within the
+// atlas's bounds.
 #include <cmath>
 #include <limits>
 #include "FontData.hpp"
@@ -36,7 +37,7 @@ namespace orb
 				continue;
 			}
 			const auto [face, index] = findFaceGlyph(c);
-			const FT_GlyphSlot slot = loadRenderedGlyph(face, index);
+			const FT_GlyphSlot slot = paintedGlyph(face, index);
 			if (!slot)
 			{
 				continue;

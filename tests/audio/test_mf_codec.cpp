@@ -390,7 +390,7 @@ TEST_F(FakeReaderCodec, StreamsThatDecodeToMoreThanTheirBytesCanHoldAreRefused)
 			largest = meter.largest();
 		}
 		EXPECT_EQ(wave.size(), c.decoded) << c.what;
-		EXPECT_LE(largest, std::max<uint64>(detail::BlockBytes(c.bound * sizeof(WaveSample)), 1u << 16)) << c.what;
+		EXPECT_LE(largest, std::max<uint64>(c.bound * sizeof(WaveSample), 1u << 16)) << c.what;
 	}
 }
 
@@ -416,7 +416,7 @@ TEST_F(FakeReaderCodec, TheStatedLengthIsReservedOnceButNeverBeyondTheBytes)
 		const Wave wave = decode(bytes);
 		EXPECT_EQ(wave.size(), c.frames) << c.what;
 		EXPECT_EQ(meter.count(), c.blocks) << c.what;
-		EXPECT_EQ(meter.largest(), detail::BlockBytes(c.largest)) << c.what;
+		EXPECT_EQ(meter.largest(), c.largest) << c.what;
 	}
 }
 

@@ -1,9 +1,7 @@
 #include <gtest/gtest.h>
-#include <cstdint>
-#include <filesystem>
-#include <fstream>
+#include <cstdlib>
 #include <memory>
-#include <sstream>
+#include <new>
 #include <stdexcept>
 #include <vector>
 #include "foundation/Array.hpp"
@@ -47,29 +45,50 @@ namespace
 		ThrowingCopy& operator=(const ThrowingCopy&) = default;
 	};
 
-	// The VmFlags line of the mapping that holds p, from /proc/self/smaps.
-	std::string MappingFlags(const void* p)
+	// While alive, records the sizes operator new is asked for on this thread.
+	class AskedBlocks
 	{
-		const auto address = reinterpret_cast<std::uintptr_t>(p);
-		std::ifstream smaps{"/proc/self/smaps"};
-		bool inside = false;
-		for (std::string line; std::getline(smaps, line);)
+	public:
+		AskedBlocks() { t_active = this; }
+		~AskedBlocks() { t_active = nullptr; }
+		AskedBlocks(const AskedBlocks&) = delete;
+		AskedBlocks& operator=(const AskedBlocks&) = delete;
+
+		static void record(const std::size_t bytes) noexcept
 		{
-			std::uintptr_t start = 0, end = 0;
-			char dash = 0;
-			std::istringstream head{line};
-			if ((head >> std::hex >> start >> dash >> end) && (dash == '-'))
+			if (t_active && (t_active->m_count < std::size(t_active->m_sizes)))
 			{
-				inside = (start <= address) && (address < end);
-			}
-			else if (inside && line.starts_with("VmFlags:"))
-			{
-				return line;
+				t_active->m_sizes[t_active->m_count++] = bytes;
 			}
 		}
-		return {};
-	}
+
+		[[nodiscard]] std::vector<std::size_t> sizes() const { return {m_sizes, m_sizes + m_count}; }
+
+	private:
+		static inline thread_local AskedBlocks* t_active = nullptr;
+		std::size_t m_sizes[64] = {};
+		std::size_t m_count = 0;
+	};
 } // namespace
+
+void* operator new(const std::size_t bytes)
+{
+	AskedBlocks::record(bytes);
+	if (void* p = std::malloc(bytes ? bytes : 1))
+	{
+		return p;
+	}
+	throw std::bad_alloc{};
+}
+
+void operator delete(void* p) noexcept
+{
+	std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept
+{
+	std::free(p);
+}
 
 TEST(Array, GrowsByHalf)
 {
@@ -256,39 +275,69 @@ TEST(Array, FailedGrowthKeepsTheContent)
 	}
 }
 
-TEST(Array, BlocksOfAMebibyteAndMoreLieOnAdvisedHugePages)
+// Large arrays (an image's pixels, a wave, an atlas's reservation) take exactly their capacity from the
+// allocator: no rounding to larger pages, so resident memory follows what is held.
+TEST(Array, BlocksAreExactlyTheirCapacity)
 {
-	constexpr uint64 HugePage = uint64{2} << 20;
-	Array<uint32> a;
-	for (uint32 i = 0; i < 600'000; ++i) // 2.4 MB: grows through the small blocks into large ones
+	constexpr std::size_t MiB = std::size_t{1} << 20;
+	const struct
 	{
-		a.push_back(i);
+		const char* what;
+		std::size_t elements; // of 4 bytes
+	} cases[] = {
+	    {"small", 1000},
+	    {"just under a mebibyte", MiB / 4 - 1},
+	    {"a mebibyte (a 512 x 512 image)", MiB / 4},
+	    {"2.4 MB", 600'000},
+	    {"16 MiB (an atlas's reservation)", 4 * MiB},
+	};
+	for (const auto& c : cases)
+	{
+		std::vector<std::size_t> made, reserved, copied;
+		{
+			const AskedBlocks asked;
+			const Array<uint32> a(c.elements, 7u);
+			made = asked.sizes();
+		}
+		{
+			const AskedBlocks asked;
+			Array<uint32> a;
+			a.reserve(c.elements);
+			reserved = asked.sizes();
+		}
+		{
+			const Array<uint32> a(c.elements, 7u);
+			const AskedBlocks asked;
+			const Array<uint32> copy = a;
+			copied = asked.sizes();
+			EXPECT_EQ(copy.back(), 7u) << c.what;
+		}
+		const std::vector<std::size_t> exact{c.elements * sizeof(uint32)};
+		EXPECT_EQ(made, exact) << c.what;
+		EXPECT_EQ(reserved, exact) << c.what;
+		EXPECT_EQ(copied, exact) << c.what;
 	}
+
+	// Growth through the mebibyte asks for each new capacity exactly, and keeps the content.
+	Array<uint32> a;
+	std::vector<std::size_t> expected;
+	expected.reserve(64); // so that only the array's blocks are asked for while recording
+	{
+		const AskedBlocks asked;
+		for (uint32 i = 0; i < 600'000; ++i)
+		{
+			const auto before = a.capacity();
+			a.push_back(i);
+			if (a.capacity() != before)
+			{
+				expected.push_back(a.capacity() * sizeof(uint32));
+			}
+		}
+		EXPECT_EQ(asked.sizes(), expected);
+	}
+	EXPECT_GT(a.capacity() * sizeof(uint32), 2 * MiB);
 	for (uint32 i = 0; i < 600'000; ++i)
 	{
 		ASSERT_EQ(a[i], i);
 	}
-	const Array<uint32> copy = a;
-	EXPECT_EQ(copy.back(), 599'999u);
-	// Sanitizer builds keep ordinary blocks.
-	if (detail::IsLargeBlock(a.size() * sizeof(uint32)))
-	{
-		EXPECT_EQ(reinterpret_cast<std::uintptr_t>(a.data()) % HugePage, 0u);
-		EXPECT_EQ(reinterpret_cast<std::uintptr_t>(copy.data()) % HugePage, 0u);
-		if (std::filesystem::exists("/sys/kernel/mm/transparent_hugepage"))
-		{
-			EXPECT_NE(MappingFlags(a.data()).find(" hg"), std::string::npos) << MappingFlags(a.data());
-		}
-	}
-
-	// Back below the size: an ordinary block again, with the content kept.
-	a.resize(1000);
-	a.shrink_to_fit();
-	EXPECT_EQ(Vec(a).back(), 999u);
-
-	{
-		const Array<Tracked> objects(HugePage / sizeof(Tracked));
-		EXPECT_EQ(Tracked::live, int(objects.size()));
-	}
-	EXPECT_EQ(Tracked::live, 0);
 }

@@ -388,6 +388,46 @@ TEST_F(TextureGpuTest, DynamicTextureRefills)
 	EXPECT_FALSE(texture.fillRegion(Pattern(3, 3), Rect{0, 0, 1, 1}));
 }
 
+TEST_F(TextureGpuTest, ColourFillsOfWideRegionsCoverEveryRowOnce)
+{
+	// Wide regions are written a few rows at a time: every row of the region, and only those, takes the colour,
+	// a last band of fewer rows included.
+	const struct
+	{
+		Point size;
+		TextureDesc desc;
+		Rect rect;
+	} cases[] = {
+	    {{3000, 20}, TextureDesc::Unmipped, Rect{1, 2, 2998, 17}},    // bands of 5 rows: 5, 5, 5, 2
+	    {{8192, 9}, TextureDesc::UnmippedSRGB, Rect{-5, 1, 9000, 7}}, // bands of 2 rows, clamped to the texture
+	    {{700, 40}, TextureDesc::Unmipped, Rect{0, 0, 700, 40}},      // the whole texture, bands of 23 rows
+	};
+	const ColorF colour{0.25, 0.5, 1.0, 0.75};
+	for (const auto& c : cases)
+	{
+		SCOPED_TRACE(c.size.x);
+		const Image pattern = Pattern(size_t(c.size.x), size_t(c.size.y));
+		DynamicTexture texture{pattern, c.desc};
+		ASSERT_FALSE(texture.isEmpty());
+		EXPECT_TRUE(texture.fillRegion(colour, c.rect));
+		// The colour as a whole fill of a small texture of the same format writes it.
+		DynamicTexture reference{Image{1, 1}, c.desc};
+		ASSERT_TRUE(reference.fill(colour));
+		const std::vector<uint8> one = readLevel(reference);
+		const Color filled{one[0], one[1], one[2], one[3]};
+
+		Image expected = pattern;
+		for (int32 y = std::max(c.rect.y, 0); y < std::min(c.rect.y + c.rect.h, c.size.y); ++y)
+		{
+			for (int32 x = std::max(c.rect.x, 0); x < std::min(c.rect.x + c.rect.w, c.size.x); ++x)
+			{
+				expected(size_t(x), size_t(y)) = filled;
+			}
+		}
+		EXPECT_TRUE(readLevel(texture) == Bytes(expected));
+	}
+}
+
 TEST_F(TextureGpuTest, DynamicTextureEdgeCases)
 {
 	// An empty handle filled with an image becomes a texture of it.

@@ -1,11 +1,14 @@
 // The glyph atlas: its width by pixel size, where glyphs land, how it grows and where it stops, the shared
 // notdef glyph, and embedded bitmaps read by their pixel mode.
 #include <gtest/gtest.h>
+#include <ft2build.h>
+#include FT_MODULE_H
 #include "TextTestSupport.hpp"
 #include "foundation/FilesTestSupport.hpp"
 #include "text/DrawableText.hpp"
 #include "text/Font.hpp"
 #include <algorithm>
+#include <cstdlib>
 #include <set>
 
 using namespace orb;
@@ -31,6 +34,52 @@ namespace
 			}
 		}
 		EXPECT_EQ(mismatches, 0);
+	}
+
+	// A FreeType library whose allocator records the largest block it was asked for.
+	struct MeteredFreeType
+	{
+		FT_MemoryRec_ memory{};
+		FT_Library library = nullptr;
+		mutable size_t largest = 0;
+
+		MeteredFreeType()
+		{
+			memory.user = this;
+			memory.alloc = [](const FT_Memory m, const long size) -> void*
+			{
+				record(m, size);
+				return std::malloc(size_t(size));
+			};
+			memory.free = [](FT_Memory, void* const block) { std::free(block); };
+			memory.realloc = [](const FT_Memory m, long, const long size, void* const block) -> void*
+			{
+				record(m, size);
+				return std::realloc(block, size_t(size));
+			};
+			EXPECT_EQ(FT_New_Library(&memory, &library), 0);
+			FT_Add_Default_Modules(library);
+		}
+		~MeteredFreeType() { FT_Done_Library(library); }
+		MeteredFreeType(const MeteredFreeType&) = delete;
+		MeteredFreeType& operator=(const MeteredFreeType&) = delete;
+
+		static void record(const FT_Memory m, const long size)
+		{
+			auto& self = *static_cast<const MeteredFreeType*>(m->user);
+			self.largest = std::max(self.largest, size_t(size));
+		}
+	};
+
+	// A hundred code points that faces without private-use glyphs lack.
+	String HundredPrivateUseCharacters()
+	{
+		String text;
+		for (char32 c = 0xE000; text.size() < 100; ++c)
+		{
+			text.push_back(c);
+		}
+		return text;
 	}
 } // namespace
 
@@ -272,11 +321,7 @@ TEST(GlyphAtlas, AGlyphTooTallForTheAtlasIsTriedOnce)
 	const Font font{64, test::DataFile("tall-notdef.ttf")};
 	ASSERT_FALSE(font.isEmpty());
 	FontData& data = engine.data(font.id());
-	String missing;
-	for (char32 c = 0xE000; missing.size() < 100; ++c)
-	{
-		missing.push_back(c);
-	}
+	const String missing = HundredPrivateUseCharacters();
 	const String present = U"\u2764";
 
 	for (const Array<Glyph>& glyphs : {font.getGlyphs(missing), font.getGlyphs(present)})
@@ -297,4 +342,43 @@ TEST(GlyphAtlas, AGlyphTooTallForTheAtlasIsTriedOnce)
 	EXPECT_EQ(font(missing).region(), (Rect{0, 0, 0, 0}));
 	EXPECT_EQ(data.glyphLoadCount(), 2u);
 	EXPECT_TRUE(data.getGlyphInfos().isEmpty());
+}
+
+TEST(GlyphAtlas, PaintingRefusesWhatTheAtlasRefusesAndTriesItOnce)
+{
+	// Its notdef glyph's outline reaches so far that at 16 pixels its bitmap would take over a gigabyte: the
+	// atlas refuses it by its row limit, and painting must not render it either.
+	test::FontEngine engine;
+	const MeteredFreeType freeType;
+	FontData data{freeType.library, test::DataFile("huge-notdef.ttf"), U"", 16, FontStyle::Default};
+	ASSERT_TRUE(data.isInitialized());
+	const String missing = HundredPrivateUseCharacters();
+	const Color background{10, 20, 30, 255};
+	const auto unchanged = [&](const Image& image) {
+		return std::all_of(image.pixels().begin(), image.pixels().end(),
+		                   [&](const Color& c) { return c == background; });
+	};
+	for (int call = 0; call < 3; ++call)
+	{
+		Image painted{64, 32, background}, overwritten{64, 32, background};
+		EXPECT_EQ(data.paint(painted, missing, Point{2, 3}, Color{0, 0, 0, 255}, 1.0, false), (Rect{2, 3, 0, 0}));
+		EXPECT_EQ(data.paint(overwritten, missing, Point{2, 3}, Color{0, 0, 0, 255}, 1.0, true), (Rect{2, 3, 0, 0}));
+		EXPECT_TRUE(unchanged(painted));
+		EXPECT_TRUE(unchanged(overwritten));
+	}
+	// Refused before FreeType made its bitmap, and loaded once: for the first character of the first call.
+	EXPECT_LT(freeType.largest, size_t{16} << 20);
+	EXPECT_EQ(data.glyphLoadCount(), 1u);
+
+	// The atlas refuses the same glyph.
+	EXPECT_TRUE(data.prepareGlyphs(missing.substr(0, 1)));
+	EXPECT_EQ(data.findGlyph(missing[0]), nullptr);
+	EXPECT_TRUE(data.getGlyphInfos().isEmpty());
+	EXPECT_EQ(data.glyphLoadCount(), 2u);
+
+	// A glyph within the bounds still paints.
+	Image painted{2048, 2048, background};
+	EXPECT_GT(data.paint(painted, U"\u2764", Point{0, 0}, Color{0, 0, 0, 255}, 1.0, false).w, 0);
+	EXPECT_EQ(data.glyphLoadCount(), 3u);
+	EXPECT_FALSE(unchanged(painted));
 }

@@ -219,28 +219,35 @@ TEST(MSDFFontCache, CachesThatDoNotBelongToTheFontAreRefused)
 TEST(MSDFFontCache, PartsThatAreMissingOrNameNothingAreDropped)
 {
 	SavedCache cache;
-	// The bottom of the lower of the two glyphs.
-	const AssetID whole = cache.load(cache.json);
-	ASSERT_NE(whole, 0u);
-	const SDFFontData& reference = SDFComponent().getFontDataForTest(whole);
-	const RectF a = reference.findGlyph(U'A')->bitmapRect, b = reference.findGlyph(U'B')->bitmapRect;
-	const int32 below = int32(std::max(a.y + a.h, b.y + b.h)) + 1;
 	const std::string penPos = "\"penPos\": \"" + Unicode::ToUTF8(Format(cache.penPos)) + "\",";
 
-	// Without a readable cursor new glyphs go below the loaded ones.
+	// Without a readable cursor packing starts again at the top left: the next glyph lies at (1, 0), over the
+	// loaded ones' rows. A cursor outside the atlas counts as unreadable.
 	for (const std::string& variant : {Replaced(cache.json, penPos, ""), Replaced(cache.json, penPos, "\"penPos\": \"(3)\","),
 	                                   Replaced(cache.json, penPos, "\"penPos\": \"(-5, 2)\",")})
 	{
 		SDFFontData& font = SDFComponent().getFontDataForTest(cache.load(variant));
-		EXPECT_EQ(font.getPenPos(), (Point{0, below}));
+		EXPECT_EQ(font.getPenPos(), (Point{0, 0}));
 		ASSERT_TRUE(font.preload(U"C"));
-		EXPECT_EQ(font.findGlyph(U'C')->bitmapRect.y, below);
+		EXPECT_EQ(font.findGlyph(U'C')->bitmapRect.x, 1);
+		EXPECT_EQ(font.findGlyph(U'C')->bitmapRect.y, 0);
 	}
 
-	// An absent null index is no index: an unknown code point renders the face's own glyph 0.
+	// Only an explicit null leaves the null index unset; an absent member, or one that is not an index, names
+	// glyph 0 of the cache, which then stands for code points neither face has, without rendering the face's own.
+	for (const std::string& variant :
+	     {Replaced(cache.json, "\"nullCharacterIndex\": null", "\"unused\": null"),
+	      Replaced(cache.json, "\"nullCharacterIndex\": null", "\"nullCharacterIndex\": \"x\"")})
 	{
-		const std::string json = Replaced(cache.json, "\"nullCharacterIndex\": null", "\"unused\": null");
-		SDFFontData& font = SDFComponent().getFontDataForTest(cache.load(json));
+		SDFFontData& font = SDFComponent().getFontDataForTest(cache.load(variant));
+		ASSERT_TRUE(font.getNullCharacterIndex());
+		EXPECT_EQ(*font.getNullCharacterIndex(), 0u);
+		ASSERT_TRUE(font.preload(U"\U000F0001"));
+		EXPECT_EQ(font.getGlyphInfos().size(), 2u);
+		EXPECT_EQ(*font.getNullCharacterIndex(), 0u);
+	}
+	{
+		SDFFontData& font = SDFComponent().getFontDataForTest(cache.load(cache.json));
 		EXPECT_FALSE(font.getNullCharacterIndex());
 		ASSERT_TRUE(font.preload(U"\U000F0001"));
 		ASSERT_TRUE(font.getNullCharacterIndex());
