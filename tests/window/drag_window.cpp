@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <unistd.h>
+#include <X11/Xlib.h>
 #include "support/RunningProgram.hpp"
 
 using namespace std::chrono_literals;
@@ -14,6 +15,20 @@ using namespace std::chrono_literals;
 namespace
 {
 	const std::string DragProgram = std::string{ORB_PROGRAM_DIR} + "/prog_drag";
+
+	// Whether another program can take the pointer: no drag left a grab behind.
+	bool PointerIsFree()
+	{
+		Display* display = XOpenDisplay(nullptr);
+		if (!display)
+		{
+			return false;
+		}
+		const bool free = XGrabPointer(display, DefaultRootWindow(display), False, ButtonPressMask, GrabModeAsync,
+		                               GrabModeAsync, None, None, CurrentTime) == GrabSuccess;
+		XCloseDisplay(display);
+		return free;
+	}
 
 	// The source's window at x 0, the target's at x 600, both 400 x 300 at the top of the 1280 x 1024 screen.
 	class DragOut : public ::testing::Test
@@ -92,6 +107,7 @@ namespace
 			                                    std::to_string(y)))
 			    << m_target->out();
 			EXPECT_TRUE(m_source->waitForOutput("DRAG " + std::to_string(n) + " COPY")) << m_source->out();
+			EXPECT_TRUE(orbtest::WaitUntil("the pointer free", PointerIsFree));
 		}
 
 		static inline const std::string FileName = "drag me 100% ü.txt";
@@ -136,6 +152,7 @@ TEST_F(DragOut, AFileDroppedOnAnotherEngineWindowIsCopiedAndCancelledDragsGiveNo
 		{
 			orbtest::Xdotool(args);
 		}
+		EXPECT_TRUE(orbtest::WaitUntil("the pointer free", PointerIsFree));
 		++n;
 	}
 
