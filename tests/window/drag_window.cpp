@@ -1,6 +1,7 @@
 // Dragging a file out of an engine window on the X display, driven by the pointer and keyboard (xdotool): another
 // engine program takes the drop with the file's absolute path and the drop position and the source gets the copy
-// effect; escape, both buttons and a release over the root give none, and the source goes on dragging.
+// effect; escape, both buttons and a release over the root give none, and the source goes on dragging. A fake
+// target shows that its status decides the effect and what the drop carries.
 #include <gtest/gtest.h>
 #include <csignal>
 #include <cstdlib>
@@ -9,6 +10,7 @@
 #include <unistd.h>
 #include <X11/Xlib.h>
 #include "support/RunningProgram.hpp"
+#include "support/XdndTarget.hpp"
 
 using namespace std::chrono_literals;
 
@@ -165,4 +167,48 @@ TEST_F(DragOut, AFileDroppedOnAnotherEngineWindowIsCopiedAndCancelledDragsGiveNo
 		++drops;
 	}
 	EXPECT_EQ(drops, 2u) << m_target->out();
+}
+
+TEST_F(DragOut, TheTargetsStatusDecidesTheEffectAndADropBringsTheFileAsAnEscapedUri)
+{
+	const std::string uri = "file://" + m_dir + "/drag%20me%20100%25%20%C3%BC.txt\r\n";
+	const struct
+	{
+		bool accept;
+		const char* action;
+		const char* effect;
+	} cases[] = {
+	    {false, "XdndActionCopy", "NONE"},
+	    {true, "XdndActionMove", "MOVE"},
+	    {true, "XdndActionCopy", "COPY"},
+	    // An action outside the allowed copy and move is no effect.
+	    {true, "XdndActionLink", "NONE"},
+	};
+	int n = 0;
+	for (const auto& c : cases)
+	{
+		SCOPED_TRACE(std::string{c.action} + (c.accept ? " accepted" : " refused"));
+		orbtest::XdndTarget target{600, 500, c.accept, c.action};
+		ASSERT_TRUE(target.connected());
+		ASSERT_TRUE(orbtest::WaitUntil("the fake target shown",
+		                               [&] { return orbtest::GetWindowGeometry(target.window()).y == 500; }));
+		press(n);
+		orbtest::MovePointer(target.window(), 100, 100);
+		EXPECT_TRUE(orbtest::WaitUntil("the drag over the fake target", [&] { return target.entered(); }));
+		orbtest::Xdotool({"mouseup", "1"});
+		EXPECT_TRUE(m_source->waitForOutput("DRAG " + std::to_string(n) + " " + c.effect)) << m_source->out();
+		const bool dropped = std::string{c.effect} != "NONE";
+		EXPECT_EQ(target.received(), dropped ? uri : "");
+		// A drop that is not taken leaves the target (the message may still be on its way).
+		if (dropped)
+		{
+			EXPECT_FALSE(target.left());
+		}
+		else
+		{
+			EXPECT_TRUE(orbtest::WaitUntil("the drag to leave the fake target", [&] { return target.left(); }));
+		}
+		EXPECT_TRUE(orbtest::WaitUntil("the pointer free", PointerIsFree));
+		++n;
+	}
 }
