@@ -25,7 +25,7 @@ namespace orb::platform::ole32
 		using Clock = std::chrono::steady_clock;
 
 		constexpr long OwnVersion = 5;
-		// Targets of older versions predate the messages the drag relies on (XdndFinished with its status).
+		// Versions before 3 word their messages differently and are no longer spoken.
 		constexpr long OldestVersion = 3;
 		// How long the drag sleeps between looks at the pointer and the keyboard while nothing arrives.
 		constexpr int StepMilliseconds = 10;
@@ -288,7 +288,7 @@ namespace orb::platform::ole32
 					m_target = under;
 					if (m_target.window)
 					{
-						// One type: the list of the message itself.
+						// One type, named in the message itself (no XdndTypeList).
 						send(m_a.enter, m_target.version << 24, static_cast<long>(m_a.uriList));
 						m_moved = true;
 					}
