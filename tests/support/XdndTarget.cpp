@@ -126,4 +126,17 @@ namespace orbtest
 			}
 		}
 	}
+
+	bool PointerIsFree()
+	{
+		Display* display = XOpenDisplay(nullptr);
+		if (!display)
+		{
+			return false;
+		}
+		const bool free = XGrabPointer(display, DefaultRootWindow(display), False, ButtonPressMask, GrabModeAsync,
+		                               GrabModeAsync, None, None, CurrentTime) == GrabSuccess;
+		XCloseDisplay(display);
+		return free;
+	}
 } // namespace orbtest

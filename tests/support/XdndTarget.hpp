@@ -1,7 +1,7 @@
 #pragma once
 // A drop target on the X display for drag-out tests: a mapped window that speaks XDND version 5 and answers every
 // position with the status it was made with; a drop it accepted is converted to text/uri-list and finished.
-// Its own thread serves the protocol.
+// Its own thread serves the protocol. Beside it, whether any grab holds the pointer.
 #include <atomic>
 #include <mutex>
 #include <string>
@@ -37,4 +37,7 @@ namespace orbtest
 		std::string m_received;
 		std::thread m_thread;
 	};
+
+	// Whether another program can take the pointer: no drag left a grab behind.
+	[[nodiscard]] bool PointerIsFree();
 } // namespace orbtest

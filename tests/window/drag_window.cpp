@@ -8,7 +8,6 @@
 #include <filesystem>
 #include <fstream>
 #include <unistd.h>
-#include <X11/Xlib.h>
 #include "support/RunningProgram.hpp"
 #include "support/XdndTarget.hpp"
 
@@ -17,20 +16,6 @@ using namespace std::chrono_literals;
 namespace
 {
 	const std::string DragProgram = std::string{ORB_PROGRAM_DIR} + "/prog_drag";
-
-	// Whether another program can take the pointer: no drag left a grab behind.
-	bool PointerIsFree()
-	{
-		Display* display = XOpenDisplay(nullptr);
-		if (!display)
-		{
-			return false;
-		}
-		const bool free = XGrabPointer(display, DefaultRootWindow(display), False, ButtonPressMask, GrabModeAsync,
-		                               GrabModeAsync, None, None, CurrentTime) == GrabSuccess;
-		XCloseDisplay(display);
-		return free;
-	}
 
 	// The source's window at x 0, the target's at x 600, both 400 x 300 at the top of the 1280 x 1024 screen.
 	class DragOut : public ::testing::Test
@@ -109,7 +94,7 @@ namespace
 			                                    std::to_string(y)))
 			    << m_target->out();
 			EXPECT_TRUE(m_source->waitForOutput("DRAG " + std::to_string(n) + " COPY")) << m_source->out();
-			EXPECT_TRUE(orbtest::WaitUntil("the pointer free", PointerIsFree));
+			EXPECT_TRUE(orbtest::WaitUntil("the pointer free", orbtest::PointerIsFree));
 		}
 
 		static inline const std::string FileName = "drag me 100% ü.txt";
@@ -154,7 +139,7 @@ TEST_F(DragOut, AFileDroppedOnAnotherEngineWindowIsCopiedAndCancelledDragsGiveNo
 		{
 			orbtest::Xdotool(args);
 		}
-		EXPECT_TRUE(orbtest::WaitUntil("the pointer free", PointerIsFree));
+		EXPECT_TRUE(orbtest::WaitUntil("the pointer free", orbtest::PointerIsFree));
 		++n;
 	}
 
@@ -208,7 +193,7 @@ TEST_F(DragOut, TheTargetsStatusDecidesTheEffectAndADropBringsTheFileAsAnEscaped
 		{
 			EXPECT_TRUE(orbtest::WaitUntil("the drag to leave the fake target", [&] { return target.left(); }));
 		}
-		EXPECT_TRUE(orbtest::WaitUntil("the pointer free", PointerIsFree));
+		EXPECT_TRUE(orbtest::WaitUntil("the pointer free", orbtest::PointerIsFree));
 		++n;
 	}
 }
