@@ -56,6 +56,12 @@ namespace orbtest
 		return m_received;
 	}
 
+	std::string XdndTarget::proposed() const
+	{
+		std::lock_guard lock{m_mutex};
+		return m_proposed;
+	}
+
 	void XdndTarget::serve()
 	{
 		Display* d = D(m_display);
@@ -89,10 +95,15 @@ namespace orbtest
 			if (e.type == ClientMessage && e.xclient.message_type == A(d, "XdndEnter"))
 			{
 				source = static_cast<Window>(e.xclient.data.l[0]);
-				m_entered = true;
 			}
 			else if (e.type == ClientMessage && e.xclient.message_type == A(d, "XdndPosition"))
 			{
+				if (char* name = XGetAtomName(d, static_cast<Atom>(e.xclient.data.l[4])))
+				{
+					std::lock_guard lock{m_mutex};
+					m_proposed = name;
+					XFree(name);
+				}
 				// An empty rectangle: every move is to be reported.
 				reply("XdndStatus", m_accept ? 1 : 0, 0, m_accept ? action : 0);
 			}

@@ -21,10 +21,11 @@ namespace orbtest
 		[[nodiscard]] bool connected() const { return m_display != nullptr; }
 		// The X window id (as xdotool takes it).
 		[[nodiscard]] std::string window() const { return std::to_string(m_window); }
-		[[nodiscard]] bool entered() const { return m_entered; }
 		[[nodiscard]] bool left() const { return m_left; }
 		// The URI list a drop brought; empty before.
 		[[nodiscard]] std::string received() const;
+		// The name of the action the last position proposed; empty before.
+		[[nodiscard]] std::string proposed() const;
 
 	private:
 		void serve();
@@ -32,9 +33,10 @@ namespace orbtest
 		unsigned long m_window = 0;
 		bool m_accept;
 		std::string m_action;
-		std::atomic<bool> m_stop{false}, m_entered{false}, m_left{false};
+		std::atomic<bool> m_stop{false}, m_left{false};
 		mutable std::mutex m_mutex;
 		std::string m_received;
+		std::string m_proposed;
 		std::thread m_thread;
 	};
 

@@ -1,7 +1,7 @@
 // Dragging a file out of an engine window on the X display, driven by the pointer and keyboard (xdotool): another
 // engine program takes the drop with the file's absolute path and the drop position and the source gets the copy
 // effect; escape, both buttons and a release over the root give none, and the source goes on dragging. A fake
-// target shows that its status decides the effect and what the drop carries.
+// target shows that its status decides the effect, that Shift proposes moving, and what the drop carries.
 #include <gtest/gtest.h>
 #include <csignal>
 #include <cstdlib>
@@ -157,17 +157,20 @@ TEST_F(DragOut, AFileDroppedOnAnotherEngineWindowIsCopiedAndCancelledDragsGiveNo
 TEST_F(DragOut, TheTargetsStatusDecidesTheEffectAndADropBringsTheFileAsAnEscapedUri)
 {
 	const std::string uri = "file://" + m_dir + "/drag%20me%20100%25%20%C3%BC.txt\r\n";
+	// The source proposes copying, and moving while Shift is held.
 	const struct
 	{
 		bool accept;
 		const char* action;
+		bool shift;
+		const char* proposed;
 		const char* effect;
 	} cases[] = {
-	    {false, "XdndActionCopy", "NONE"},
-	    {true, "XdndActionMove", "MOVE"},
-	    {true, "XdndActionCopy", "COPY"},
+	    {false, "XdndActionCopy", false, "XdndActionCopy", "NONE"},
+	    {true, "XdndActionMove", true, "XdndActionMove", "MOVE"},
+	    {true, "XdndActionCopy", false, "XdndActionCopy", "COPY"},
 	    // An action outside the allowed copy and move is no effect.
-	    {true, "XdndActionLink", "NONE"},
+	    {true, "XdndActionLink", false, "XdndActionCopy", "NONE"},
 	};
 	int n = 0;
 	for (const auto& c : cases)
@@ -178,10 +181,20 @@ TEST_F(DragOut, TheTargetsStatusDecidesTheEffectAndADropBringsTheFileAsAnEscaped
 		ASSERT_TRUE(orbtest::WaitUntil("the fake target shown",
 		                               [&] { return orbtest::GetWindowGeometry(target.window()).y == 500; }));
 		press(n);
+		if (c.shift)
+		{
+			orbtest::Xdotool({"keydown", "shift"});
+		}
 		orbtest::MovePointer(target.window(), 100, 100);
-		EXPECT_TRUE(orbtest::WaitUntil("the drag over the fake target", [&] { return target.entered(); }));
+		EXPECT_TRUE(
+		    orbtest::WaitUntil("the drag over the fake target", [&] { return target.proposed() == c.proposed; }))
+		    << target.proposed();
 		orbtest::Xdotool({"mouseup", "1"});
 		EXPECT_TRUE(m_source->waitForOutput("DRAG " + std::to_string(n) + " " + c.effect)) << m_source->out();
+		if (c.shift)
+		{
+			orbtest::Xdotool({"keyup", "shift"});
+		}
 		const bool dropped = std::string{c.effect} != "NONE";
 		EXPECT_EQ(target.received(), dropped ? uri : "");
 		// A drop that is not taken leaves the target (the message may still be on its way).
