@@ -316,7 +316,7 @@ TEST_F(MediaFoundationCodec, ForgedFlacBlocksBehindAnId3TagAreRefused)
 	EXPECT_TRUE(wave.isEmpty());
 	EXPECT_EQ(wave.samplingRate(), 44100u);
 	// Refused once past what the bytes can hold as FLAC at 44.1 kHz: 461 frames a byte.
-	EXPECT_LE(meter.largest(), detail::BlockBytes(size_t{16924} * 461 * sizeof(WaveSample)));
+	EXPECT_LE(meter.largest(), size_t{16924} * 461 * sizeof(WaveSample));
 }
 
 TEST_F(MediaFoundationCodec, FilesAreDecodedIntoTheRoomTheirStatedLengthReserves)

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <csignal>
 #include <poll.h>
+#include <cstdlib>
+#include <sstream>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -255,6 +257,31 @@ namespace orbtest
 	{
 		Xdotool({"mousemove", "--window", window, std::to_string(x - 1), std::to_string(y - 1), "mousemove_relative",
 		         "1", "1"});
+	}
+
+	WindowGeometry GetWindowGeometry(const std::string& window)
+	{
+		WindowGeometry g;
+		std::istringstream shell{Xdotool({"getwindowgeometry", "--shell", window})};
+		for (std::string line; std::getline(shell, line);)
+		{
+			const auto equals = line.find('=');
+			if (equals == std::string::npos)
+			{
+				continue;
+			}
+			const std::string name = line.substr(0, equals);
+			int* field = (name == "X")        ? &g.x
+			             : (name == "Y")      ? &g.y
+			             : (name == "WIDTH")  ? &g.width
+			             : (name == "HEIGHT") ? &g.height
+			                                  : nullptr;
+			if (field)
+			{
+				*field = std::atoi(line.c_str() + equals + 1);
+			}
+		}
+		return g;
 	}
 
 	std::string FindWindow(const std::string& titlePrefix, const bool visibleOnly,

@@ -70,6 +70,12 @@ namespace orbtest
 	// Puts the pointer at the window's client position. An absolute xdotool move warps the pointer, which SDL's
 	// cached global position only notices with the next device motion, so the move ends with a relative one.
 	void MovePointer(const std::string& window, int x, int y);
+	// The window's position on the root and its size, as xdotool reports them (all 0 for an unknown window).
+	struct WindowGeometry
+	{
+		int x = 0, y = 0, width = 0, height = 0;
+	};
+	WindowGeometry GetWindowGeometry(const std::string& window);
 	// The first window whose title starts with the (ASCII, regex-free) prefix, waiting for it; empty when
 	// none appears.
 	std::string FindWindow(const std::string& titlePrefix, bool visibleOnly,

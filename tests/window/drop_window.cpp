@@ -1,10 +1,9 @@
-// Drag and drop on the X display: drops the program pushes through SDL, and a drag that an X source moves
-// over the window and away again.
+// Drag and drop on the X display: drops the program pushes through SDL, a file it drags out onto its own window
+// (copied), and a drag that an X source moves over the window and away again.
 #include <gtest/gtest.h>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
-#include <sstream>
 #include <unistd.h>
 #include "support/RunningProgram.hpp"
 #include "support/XdndSource.hpp"
@@ -27,7 +26,8 @@ TEST(DropOnDisplay, DroppedFilesAndTextArriveAtTheSceneAndDragsOverAreSeen)
 	                                     "AGAIN 0",
 	                                     "TEXT_REFUSED",
 	                                     "TEXT hello\\nworld AT 500 300",
-	                                     "NO_DRAG_OUT",
+	                                     "DRAGGED_OUT 1",
+	                                     "SELF_DROP /tmp/b.txt AT 500 300",
 	                                     "DRAG_READY"};
 	for (const std::string& line : lines)
 	{
@@ -36,19 +36,8 @@ TEST(DropOnDisplay, DroppedFilesAndTextArriveAtTheSceneAndDragsOverAreSeen)
 
 	const std::string window = orbtest::FindWindow(title, true);
 	ASSERT_FALSE(window.empty());
-	std::istringstream geometry{orbtest::RunTool("xdotool", {"getwindowgeometry", "--shell", window})};
-	int x = 0, y = 0;
-	for (std::string line; std::getline(geometry, line);)
-	{
-		if (line.rfind("X=", 0) == 0)
-		{
-			x = std::stoi(line.substr(2));
-		}
-		else if (line.rfind("Y=", 0) == 0)
-		{
-			y = std::stoi(line.substr(2));
-		}
-	}
+	const auto geometry = orbtest::GetWindowGeometry(window);
+	const int x = geometry.x, y = geometry.y;
 	orbtest::XdndSource source;
 	ASSERT_TRUE(source.connected());
 	const unsigned long target = std::stoul(window);

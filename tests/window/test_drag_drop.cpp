@@ -176,7 +176,8 @@ TEST(DragSource, TheDataObjectServesACopyOfItsFileListAndEnumeratesItsFormat)
 	EXPECT_EQ(data->Release(), 0u);
 }
 
-TEST(DragSource, DraggingAFileOutIsNotAvailableAndGivesNone)
+// Off X (here SDL's dummy video driver) there is nothing to drag onto.
+TEST(DragSource, WithoutX11DraggingAFileOutGivesNone)
 {
 	CDragDrop dragDrop;
 	EXPECT_EQ(dragDrop.makeDragDrop(U"/tmp/out.png"), none);

@@ -18,6 +18,7 @@
 #include "platform/clipboard/ClipboardImages.hpp"
 #include "platform/gdi32/Gdi.hpp"
 #include "platform/user32/WindowThread.hpp"
+#include "platform/user32/X11Connections.hpp"
 
 namespace
 {
@@ -77,37 +78,17 @@ namespace
 		return selection;
 	}
 
-	bool VideoIsX11()
-	{
-		const char* driver = SDL_GetCurrentVideoDriver();
-		return driver && std::strcmp(driver, "x11") == 0;
-	}
-
-	// Errors on the layer's own connection come from serving windows of other programs, which may be gone by
-	// the time their request is answered (a reader that quit): they are dropped. Errors of other connections go
-	// to the handler that was there before (Xlib's own ends the program).
-	XErrorHandler previousErrorHandler = nullptr;
-
-	int DropOwnConnectionErrors(Display* display, XErrorEvent* error)
-	{
-		if (display == S().display)
-		{
-			return 0;
-		}
-		return previousErrorHandler ? previousErrorHandler(display, error) : 0;
-	}
-
 	// Window thread: opens the connection and asks for selection-owner events, once.
 	Selection* Connected()
 	{
 		auto& s = S();
-		if (!s.tried && SDL_WasInit(SDL_INIT_VIDEO) && VideoIsX11())
+		if (!s.tried && orb::platform::x11::SdlOnX11())
 		{
 			s.tried = true;
 			s.display = XOpenDisplay(nullptr);
 			if (s.display)
 			{
-				previousErrorHandler = XSetErrorHandler(DropOwnConnectionErrors);
+				orb::platform::x11::DropErrorsOf(s.display);
 			}
 			int error = 0;
 			if (s.display && XFixesQueryExtension(s.display, &s.fixesEvent, &error))
@@ -130,6 +111,7 @@ namespace
 			}
 			else if (s.display)
 			{
+				orb::platform::x11::ForgetErrorsOf(s.display);
 				XCloseDisplay(s.display);
 				s.display = nullptr;
 			}
@@ -141,9 +123,9 @@ namespace
 	// so an image copied right after an emptied clipboard is not overtaken by the empty text.
 	void SyncSdl()
 	{
-		if (SDL_SysWMinfo sdl; orb::platform::user32::SdlX11(sdl))
+		if (const auto sdl = orb::platform::x11::SdlConnection())
 		{
-			XSync(sdl.info.x11.display, False);
+			XSync(sdl->info.x11.display, False);
 		}
 	}
 
@@ -202,8 +184,8 @@ namespace
 		{
 			return true;
 		}
-		SDL_SysWMinfo sdl;
-		return orb::platform::user32::SdlX11(sdl) && ClientOf(s, sdl.info.x11.window).base == owner.base;
+		const auto sdl = orb::platform::x11::SdlConnection();
+		return sdl && ClientOf(s, sdl->info.x11.window).base == owner.base;
 	}
 
 	void FreeHandedOut(Board& b)

@@ -73,6 +73,50 @@ namespace orb::platform::clipboard
 			// A path with a null in it cannot be one entry of a file list.
 			return (path.find('\0') == std::string::npos) ? path : std::string{};
 		}
+
+		// Calls f with each null-ended name from the offset on; the block's end ends a list without its final null.
+		template <class Char, class F>
+		void ForEachName(const std::uint8_t* block, const std::size_t size, const std::size_t from, F f)
+		{
+			std::basic_string<Char> name;
+			for (std::size_t at = from; at + sizeof(Char) <= size; at += sizeof(Char))
+			{
+				Char c;
+				std::memcpy(&c, block + at, sizeof(c));
+				if (c != 0)
+				{
+					name.push_back(c);
+					continue;
+				}
+				if (name.empty())
+				{
+					return;
+				}
+				f(name);
+				name.clear();
+			}
+		}
+
+		// "file://" and the path with every byte but the unreserved ones and the separators escaped.
+		std::string FileUri(const std::string& path)
+		{
+			static constexpr char Hex[] = "0123456789ABCDEF";
+			std::string uri = "file://";
+			for (const char c : path)
+			{
+				const auto b = static_cast<unsigned char>(c);
+				if ((b >= 'a' && b <= 'z') || (b >= 'A' && b <= 'Z') || (b >= '0' && b <= '9') || b == '-' ||
+				    b == '.' || b == '_' || b == '~' || b == '/')
+				{
+					uri.push_back(c);
+				}
+				else
+				{
+					uri += {'%', Hex[b >> 4], Hex[b & 15]};
+				}
+			}
+			return uri;
+		}
 	} // namespace
 
 	Bytes EncodePng(const int width, const int height, const Bytes& bgra)
@@ -187,5 +231,34 @@ namespace orb::platform::clipboard
 		const auto* p = reinterpret_cast<const std::uint8_t*>(list.data());
 		block.insert(block.end(), p, p + list.size() * sizeof(char16_t));
 		return block;
+	}
+
+	std::string UriListFromHdrop(const std::uint8_t* block, const std::size_t size)
+	{
+		DROPFILES header{};
+		if (!block || size < sizeof(header))
+		{
+			return {};
+		}
+		std::memcpy(&header, block, sizeof(header));
+		std::string list;
+		const auto add = [&](const std::string& path)
+		{
+			// Only absolute paths name a file without a working directory to resolve them in.
+			if (!path.empty() && path[0] == '/')
+			{
+				list += FileUri(path) + "\r\n";
+			}
+		};
+		if (header.fWide)
+		{
+			ForEachName<char16_t>(block, size, header.pFiles,
+			                      [&](const std::u16string& name) { add(Utf16ToUtf8(name)); });
+		}
+		else
+		{
+			ForEachName<char>(block, size, header.pFiles, add);
+		}
+		return list;
 	}
 } // namespace orb::platform::clipboard

@@ -1,6 +1,7 @@
 #pragma once
 // The forms clipboard images and file lists take between programs on X: PNG and BMP files for images (made from
 // and turned into CF_DIB blocks), URI lists for files.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -19,4 +20,7 @@ namespace orb::platform::clipboard
 	[[nodiscard]] Bytes DibFromBmp(const Bytes& bmp);
 	// A CF_HDROP block (DROPFILES and the wide paths) of the local files of a text/uri-list; empty when none.
 	[[nodiscard]] Bytes HdropFromUriList(const std::string& uriList);
+	// The text/uri-list of the absolute paths of a CF_HDROP block (file URIs, bytes outside the unreserved ones
+	// escaped, each line ended by CR LF); the block's size bounds every read. Empty when it names none.
+	[[nodiscard]] std::string UriListFromHdrop(const std::uint8_t* block, std::size_t size);
 } // namespace orb::platform::clipboard

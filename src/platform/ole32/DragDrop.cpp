@@ -11,6 +11,7 @@
 #include <vector>
 #include "platform/WideText.hpp"
 #include "platform/clipboard/Clipboard.hpp"
+#include "platform/ole32/XdndDrag.hpp"
 #include "platform/shell32/DragQuery.hpp"
 #include "platform/user32/Messages.hpp"
 #include "platform/user32/User32.hpp"
@@ -417,13 +418,18 @@ HRESULT RevokeDragDrop(const HWND hwnd)
 	return S_OK;
 }
 
-HRESULT DoDragDrop(IDataObject*, IDropSource*, DWORD, DWORD* effect)
+HRESULT DoDragDrop(IDataObject* data, IDropSource* source, const DWORD okEffects, DWORD* effect)
 {
 	if (effect)
 	{
 		*effect = DROPEFFECT_NONE;
 	}
-	return E_NOTIMPL;
+	if (!data || !source || !effect)
+	{
+		return E_INVALIDARG;
+	}
+	const auto result = orb::platform::ole32::XdndDrag(*data, *source, okEffects, *effect);
+	return result ? *result : E_NOTIMPL;
 }
 
 void ReleaseStgMedium(STGMEDIUM* medium)

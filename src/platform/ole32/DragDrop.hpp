@@ -1,7 +1,7 @@
 #pragma once
 // OLE drag and drop. Drops come from SDL's drop events (files and text, at the pointer's position); while an X
 // drag passes over the window its XDND messages drive DragEnter, DragOver and DragLeave. Dragging out of the
-// window is not available: DoDragDrop fails.
+// window (DoDragDrop) is an XDND drag of the file list; off X it fails.
 #include "platform/ComBase.hpp"
 #include "platform/kernel32/GlobalMemory.hpp"
 
@@ -36,6 +36,8 @@ inline constexpr DWORD DROPEFFECT_MOVE = 2;
 inline constexpr DWORD DROPEFFECT_LINK = 4;
 
 inline constexpr DWORD MK_LBUTTON_STATE = 0x0001;
+// The Alt key in a drag's key state.
+inline constexpr DWORD MK_ALT = 0x0020;
 
 inline constexpr HRESULT DRAGDROP_S_DROP = 0x00040100;
 inline constexpr HRESULT DRAGDROP_S_CANCEL = 0x00040101;

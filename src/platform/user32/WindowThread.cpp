@@ -1,6 +1,5 @@
 #include "platform/user32/WindowThread.hpp"
 #include <SDL.h>
-#include <SDL_syswm.h>
 #include <X11/Xlib.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -9,6 +8,7 @@
 #include <limits>
 #include "platform/WideText.hpp"
 #include "platform/kernel32/Kernel.hpp"
+#include "platform/user32/X11Connections.hpp"
 #include "platform/user32/Keys.hpp"
 #include "platform/user32/WindowHandle.hpp"
 
@@ -82,20 +82,6 @@ namespace orb::platform::user32
 	SDL_Window* Sdl(const HWND hwnd)
 	{
 		return orb::platform::GetSdlWindow(hwnd);
-	}
-
-	bool SdlX11(SDL_SysWMinfo& info)
-	{
-		for (const HWND hwnd : WindowHandles())
-		{
-			SDL_VERSION(&info.version);
-			if (SDL_Window* window = Sdl(hwnd);
-			    window && SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11)
-			{
-				return true;
-			}
-		}
-		return false;
 	}
 
 	RECT ToRect(const SDL_Rect& r)
@@ -338,19 +324,18 @@ namespace orb::platform
 		int x = 0, y = 0;
 		// SDL reads the global position again only after raw motion, which a pointer warped by another program
 		// never makes: on X11 the server is asked on every pass.
-		SDL_SysWMinfo sdl;
 		::Window root = 0, child = 0;
 		int windowX = 0, windowY = 0;
 		unsigned int buttons = 0;
-		if (!user32::SdlX11(sdl))
+		if (const auto sdl = x11::SdlConnection())
 		{
-			SDL_GetGlobalMouseState(&x, &y);
+			// Relative to the root of the screen the pointer is on, even when that is not the window's.
+			XQueryPointer(sdl->info.x11.display, sdl->info.x11.window, &root, &child, &x, &y, &windowX, &windowY,
+			              &buttons);
 		}
 		else
 		{
-			// Relative to the root of the screen the pointer is on, even when that is not the window's.
-			XQueryPointer(sdl.info.x11.display, sdl.info.x11.window, &root, &child, &x, &y, &windowX, &windowY,
-			              &buttons);
+			SDL_GetGlobalMouseState(&x, &y);
 		}
 		const bool touch = SDL_GetNumTouchDevices() > 0;
 		auto& s = S();

@@ -184,9 +184,6 @@ namespace orb::platform::user32
 	}
 
 	[[nodiscard]] SDL_Window* Sdl(HWND hwnd);
-	// SDL's X connection and window, through its first window (all its windows share the connection); false
-	// without a window or on another video driver.
-	[[nodiscard]] bool SdlX11(SDL_SysWMinfo& info);
 	[[nodiscard]] RECT ToRect(const SDL_Rect& r);
 	// "\\.\DISPLAY<n>" of a display index.
 	[[nodiscard]] std::u16string DisplayDeviceName(std::size_t index);

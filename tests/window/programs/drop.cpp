@@ -1,6 +1,7 @@
 // A whole-engine program for the drag-and-drop tests: a 1000 x 600 client letterboxing an 800 x 600 scene, the
 // pointer at client (600, 300). It pushes SDL drops of files and text itself, reports what the component hands
-// out, then reports every change of the drag over the window that the test makes on the display.
+// out, drags a file out onto itself, then reports every change of the drag over the window that the test makes on
+// the display.
 #include <Orbak.hpp>
 #include <SDL.h>
 #include <string>
@@ -80,7 +81,15 @@ void Main()
 		}
 		Say("TEXT " + text + " AT " + Position(t.position));
 	}
-	Say(Drops().makeDragDrop(U"/tmp/b.txt") ? "DRAGGED_OUT" : "NO_DRAG_OUT");
+	// No button is held: the drag drops at once, on this window under the pointer, whose drop side answers
+	// meanwhile on the window thread.
+	const auto out = Drops().makeDragDrop(U"/tmp/b.txt");
+	Say(out ? "DRAGGED_OUT " + std::to_string(*out) : "NO_DRAG_OUT");
+	UpdateUntil([] { return Drops().hasNewFilePaths(); });
+	for (const auto& f : Drops().getDroppedFilePaths())
+	{
+		Say("SELF_DROP " + Unicode::ToUTF8(f.path) + " AT " + Position(f.position));
+	}
 
 	std::string last;
 	Say(Drops().dragOver() ? "DRAG_BEFORE_ANY" : "DRAG_READY");
