@@ -2,6 +2,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <gio/gio.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include "Subprocess.hpp"
@@ -49,6 +50,10 @@ namespace orbtest
 
 	PrivateIBus::~PrivateIBus()
 	{
+		if (m_fcitx)
+		{
+			g_object_unref(static_cast<GDBusConnection*>(m_fcitx));
+		}
 		if (m_engine)
 		{
 			m_engine->signal(SIGTERM);
@@ -83,6 +88,37 @@ namespace orbtest
 			env.push_back("IBUS_ADDRESS=" + m_address);
 		}
 		return env;
+	}
+
+	::testing::AssertionResult PrivateIBus::occupyFcitxName()
+	{
+		GError* error = nullptr;
+		GDBusConnection* connection = g_dbus_connection_new_for_address_sync(
+		    m_bus.address().c_str(),
+		    static_cast<GDBusConnectionFlags>(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
+		                                      G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
+		    nullptr, nullptr, &error);
+		if (!connection)
+		{
+			const std::string message = error ? error->message : "no connection";
+			g_clear_error(&error);
+			return ::testing::AssertionFailure() << message;
+		}
+		m_fcitx = connection;
+		// 1: the primary owner now.
+		GVariant* reply = g_dbus_connection_call_sync(
+		    connection, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "RequestName",
+		    g_variant_new("(su)", "org.freedesktop.portal.Fcitx", 0u), G_VARIANT_TYPE("(u)"), G_DBUS_CALL_FLAGS_NONE,
+		    -1, nullptr, &error);
+		guint32 result = 0;
+		if (reply)
+		{
+			g_variant_get(reply, "(u)", &result);
+			g_variant_unref(reply);
+		}
+		g_clear_error(&error);
+		return result == 1 ? ::testing::AssertionSuccess()
+		                   : ::testing::AssertionFailure() << "RequestName gave " << result;
 	}
 
 	::testing::AssertionResult PrivateIBus::setGlobalEngine(const std::string& name)

@@ -28,6 +28,8 @@ namespace orbtest
 		[[nodiscard]] RunningProgram& engine() { return *m_engine; }
 		// Makes the named engine the global one (the `ibus engine` command).
 		::testing::AssertionResult setGlobalEngine(const std::string& name);
+		// Takes Fcitx's name on the session bus, as a running Fcitx would (nothing answers on it).
+		::testing::AssertionResult occupyFcitxName();
 
 	private:
 		PrivateSessionBus m_bus;
@@ -37,6 +39,8 @@ namespace orbtest
 		int m_out = -1;
 		int m_err = -1;
 		std::unique_ptr<RunningProgram> m_engine;
+		// The GDBusConnection that holds Fcitx's name.
+		void* m_fcitx = nullptr;
 		std::string m_failure;
 	};
 } // namespace orbtest

@@ -60,6 +60,21 @@ namespace
 			return program->waitForOutput(expected, orbtest::WaitDeadline, from);
 		}
 
+		// For keys the game itself reads: a press and release between two of its frames is never seen, so the key
+		// is pressed again until the program reports it.
+		::testing::AssertionResult pressForTheGame(const std::string& key, const std::string& expected)
+		{
+			const std::size_t from = program->out().size();
+			return orbtest::RepeatUntil(
+			    key + " to reach the game",
+			    [&] {
+				    orbtest::Xdotool({"key", "--window", window, key});
+			    },
+			    [&]
+			    { return program->hasOutput(expected) && program->out().find(expected, from) != std::string::npos; },
+			    5s);
+		}
+
 		::testing::AssertionResult type(const std::string& text, const std::string& expected)
 		{
 			const std::size_t from = program->out().size();
@@ -141,7 +156,7 @@ TEST_F(IBusOnDisplay, SwitchingTheInputMethodOffCancelsTheComposition)
 {
 	convertKa();
 	// F2 is not the input method's: the game sees it and switches the input method off.
-	ASSERT_TRUE(press("F2", "IME_OFF")) << program->out();
+	ASSERT_TRUE(pressForTheGame("F2", "IME_OFF")) << program->out();
 	ASSERT_TRUE(program->waitForOutput("EDIT  0 0")) << program->out();
 	ASSERT_TRUE(program->waitForOutput("CANDS 0 -1 0 ")) << program->out();
 	EXPECT_TRUE(ibus->engine().waitForOutput("FOCUS_OUT orbtest-ja")) << ibus->engine().out();
@@ -149,7 +164,7 @@ TEST_F(IBusOnDisplay, SwitchingTheInputMethodOffCancelsTheComposition)
 	ASSERT_TRUE(type("k", "CHARS 6B")) << program->out();
 	EXPECT_EQ(count("CHARS 4E00"), 0u) << program->out();
 	// On again, letters compose again.
-	ASSERT_TRUE(press("F3", "IME_ON")) << program->out();
+	ASSERT_TRUE(pressForTheGame("F3", "IME_ON")) << program->out();
 	ASSERT_TRUE(type("a", "EDIT a 1 0")) << program->out();
 }
 
@@ -166,4 +181,41 @@ TEST_F(IBusOnDisplay, AnEngineOfAnotherLanguageCancelsTheCompositionAndChangesTh
 	// The new engine composes in its turn.
 	ASSERT_TRUE(ibus->engine().waitForOutput("FOCUS_IN orbtest-zh")) << ibus->engine().out();
 	ASSERT_TRUE(type("ka", "EDIT ka 2 0")) << program->out();
+}
+
+TEST(IBusBesideFcitx, WithFcitxOnTheSessionBusSdlKeepsItsInputMethod)
+{
+	if (!std::getenv("DISPLAY"))
+	{
+		GTEST_SKIP() << "no X display";
+	}
+	// The layer could only keep SDL from IBus by sending it to Fcitx, which is there: it stays out, and SDL
+	// composes through IBus alone (one composer), with the input method's own candidate window.
+	orbtest::PrivateIBus ibus;
+	ASSERT_EQ(ibus.failure(), "");
+	ASSERT_TRUE(ibus.occupyFcitxName());
+	const std::string title = "Orbak IBus beside Fcitx " + std::to_string(getpid());
+	auto env = ibus.env(true);
+	env.push_back("ORB_TEST_TITLE=" + title);
+	env.push_back("LANG=C");
+	env.push_back("LC_ALL=");
+	env.push_back("LC_CTYPE=");
+	orbtest::RunningProgram program{IBusProgram, env};
+	ASSERT_TRUE(program.waitForOutput("READY")) << program.err();
+	const std::string window = orbtest::FindWindow(title, true);
+	ASSERT_FALSE(window.empty());
+	ASSERT_TRUE(orbtest::RepeatUntil(
+	    "SDL's input context to get the engine",
+	    [&] {
+		    orbtest::Xdotool({"windowfocus", "--sync", window});
+	    },
+	    [&] { return ibus.engine().hasOutput("FOCUS_IN orbtest-ja"); }, 5s))
+	    << ibus.engine().out();
+	orbtest::Xdotool({"type", "--window", window, "ka"});
+	EXPECT_TRUE(program.waitForOutput("EDIT ka ")) << program.out();
+	// The layout is the locale's, not the engine's: the layer's client never ran.
+	EXPECT_TRUE(program.hasOutput("LAYOUT 4090409")) << program.out();
+	EXPECT_FALSE(program.hasOutput("LAYOUT 4110411")) << program.out();
+	program.signal(SIGTERM);
+	EXPECT_EQ(program.wait(), 0) << program.err();
 }

@@ -1,6 +1,7 @@
 #include "platform/imm32/IBusClient.hpp"
 #include <ibus.h>
 #include <algorithm>
+#include <string_view>
 #include "platform/WideText.hpp"
 #include "platform/imm32/Imm.hpp"
 
@@ -171,6 +172,66 @@ namespace orb::platform::imm32::ibus
 			c.focused = false;
 		}
 
+		// Whether Fcitx answers on the session bus, or would be started for a request of SDL's. No bus is started.
+		bool FcitxOnSessionBus()
+		{
+			std::string address;
+			if (const gchar* given = g_getenv("DBUS_SESSION_BUS_ADDRESS"); given && *given)
+			{
+				address = given;
+			}
+			else if (const gchar* runtime = g_getenv("XDG_RUNTIME_DIR"); runtime && *runtime)
+			{
+				const std::string path = std::string{runtime} + "/bus";
+				if (g_file_test(path.c_str(), G_FILE_TEST_EXISTS))
+				{
+					address = "unix:path=" + path;
+				}
+			}
+			if (address.empty())
+			{
+				return false;
+			}
+			GDBusConnection* bus = g_dbus_connection_new_for_address_sync(
+			    address.c_str(),
+			    static_cast<GDBusConnectionFlags>(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
+			                                      G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
+			    nullptr, nullptr, nullptr);
+			if (!bus)
+			{
+				return false;
+			}
+			constexpr const char* Fcitx = "org.freedesktop.portal.Fcitx";
+			const auto call = [&](const char* method, GVariant* parameters, const GVariantType* reply)
+			{
+				return g_dbus_connection_call_sync(bus, "org.freedesktop.DBus", "/org/freedesktop/DBus",
+				                                   "org.freedesktop.DBus", method, parameters, reply,
+				                                   G_DBUS_CALL_FLAGS_NONE, 2000, nullptr, nullptr);
+			};
+			bool found = false;
+			if (GVariant* owned = call("NameHasOwner", g_variant_new("(s)", Fcitx), G_VARIANT_TYPE("(b)")))
+			{
+				gboolean has = FALSE;
+				g_variant_get(owned, "(b)", &has);
+				found = has != FALSE;
+				g_variant_unref(owned);
+			}
+			if (GVariant* names = found ? nullptr : call("ListActivatableNames", nullptr, G_VARIANT_TYPE("(as)")))
+			{
+				GVariantIter* iter = nullptr;
+				g_variant_get(names, "(as)", &iter);
+				for (const gchar* name = nullptr; !found && g_variant_iter_next(iter, "&s", &name);)
+				{
+					found = std::string_view{name} == Fcitx;
+				}
+				g_variant_iter_free(iter);
+				g_variant_unref(names);
+			}
+			g_dbus_connection_close_sync(bus, nullptr, nullptr);
+			g_object_unref(bus);
+			return found;
+		}
+
 		void Release(Client& c)
 		{
 			if (c.input)
@@ -201,8 +262,9 @@ namespace orb::platform::imm32::ibus
 		}
 		ibus_init();
 		// A daemon that runs has left its address (or IBUS_ADDRESS names it); without one there is nothing to wait
-		// for, and no bus object watches for one to appear.
-		if (!ibus_get_address())
+		// for, and no bus object watches for one to appear. SDL is kept from its own IBus context by being sent to
+		// Fcitx, which must then not be there: with Fcitx on the session bus SDL keeps its input method.
+		if (!ibus_get_address() || FcitxOnSessionBus())
 		{
 			return false;
 		}

@@ -38,7 +38,8 @@ namespace orb::platform::imm32::ibus
 		std::function<void(const std::string&)> engineLanguage;
 	};
 
-	// Connects to the running daemon (none: false, and nothing is kept) and makes the input context.
+	// Connects to the running daemon and makes the input context. False, with nothing kept, without a daemon or
+	// when Fcitx is on the session bus.
 	bool Connect(Listener listener);
 	[[nodiscard]] bool Connected();
 	// The current engine's language code; empty when none is known.

@@ -665,6 +665,22 @@ namespace orb::platform::imm32
 		}
 	}
 
+	void SetCandidateList(const HIMC himc, std::vector<std::u16string> candidates, const DWORD selection,
+	                      const DWORD pageSize)
+	{
+		if (!himc)
+		{
+			return;
+		}
+		auto& c = C();
+		std::lock_guard lock{c.mutex};
+		Context& context = *Of(himc);
+		context.candidatesShown = !candidates.empty();
+		context.candidates = std::move(candidates);
+		context.selection = selection;
+		context.pageSize = pageSize;
+	}
+
 	HKL CurrentKeyboardLayout()
 	{
 		auto& c = C();

@@ -96,4 +96,7 @@ namespace orb::platform::imm32
 	void PumpInputMethod();
 	// The input language as an HKL (language in both words).
 	[[nodiscard]] HKL CurrentKeyboardLayout();
+
+	// Test hook: the candidate list an input method shows in the context (none when empty); no message is sent.
+	void SetCandidateList(HIMC context, std::vector<std::u16string> candidates, DWORD selection, DWORD pageSize);
 } // namespace orb::platform::imm32
