@@ -91,6 +91,21 @@ namespace
 			ASSERT_TRUE(program->waitForOutput("EDIT ka一 0 1")) << program->out();
 		}
 
+		// The code points of the CHARS lines after the offset, in order.
+		std::string charsSince(const std::size_t from)
+		{
+			std::string all;
+			std::istringstream in{program->out().substr(from)};
+			for (std::string line; std::getline(in, line);)
+			{
+				if (line.rfind("CHARS ", 0) == 0)
+				{
+					all += (all.empty() ? "" : " ") + line.substr(6);
+				}
+			}
+			return all;
+		}
+
 		std::size_t count(const std::string& text)
 		{
 			std::size_t n = 0;
@@ -150,6 +165,13 @@ TEST_F(IBusOnDisplay, TheGameDrawsCompositionAndCandidatesAndGetsTheCommitOnce)
 	{
 		EXPECT_EQ(count(letter), 0u) << letter << "\n" << program->out();
 	}
+
+	// A key the input method takes and hands back follows what it committed.
+	const std::size_t beforeDigit = program->out().size();
+	ASSERT_TRUE(type("ka2", "CHARS")) << program->out();
+	ASSERT_TRUE(orbtest::WaitUntil("the handed-back digit",
+	                               [&] { return program->hasOutput("32") && charsSince(beforeDigit) == "6B 61 32"; }))
+	    << program->out();
 }
 
 TEST_F(IBusOnDisplay, SwitchingTheInputMethodOffCancelsTheComposition)

@@ -155,6 +155,18 @@ namespace orb::platform::imm32::ibus
 			Tell(c.listener.lookupTable, c.table);
 		}
 
+		void OnForwardKeyEvent(IBusInputContext*, const guint keyval, guint, const guint state, gpointer)
+		{
+			if (state & IBUS_RELEASE_MASK)
+			{
+				return;
+			}
+			if (const gunichar c = ibus_keyval_to_unicode(keyval))
+			{
+				Tell(C().listener.forwardedCharacter, static_cast<char32_t>(c));
+			}
+		}
+
 		void OnGlobalEngineChanged(IBusBus*, gchar*, gpointer)
 		{
 			Tell(C().listener.engineLanguage, EngineLanguage());
@@ -293,6 +305,7 @@ namespace orb::platform::imm32::ibus
 			g_signal_connect(c.input, "update-lookup-table", G_CALLBACK(OnUpdateLookupTable), nullptr);
 			g_signal_connect(c.input, "show-lookup-table", G_CALLBACK(OnShowLookupTable), nullptr);
 			g_signal_connect(c.input, "hide-lookup-table", G_CALLBACK(OnHideLookupTable), nullptr);
+			g_signal_connect(c.input, "forward-key-event", G_CALLBACK(OnForwardKeyEvent), nullptr);
 		}
 		g_main_context_pop_thread_default(c.context);
 		if (!c.input)

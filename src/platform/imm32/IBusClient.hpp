@@ -34,6 +34,9 @@ namespace orb::platform::imm32::ibus
 		std::function<void(const std::u16string&)> commit;
 		std::function<void(const std::u16string&, bool visible)> auxiliary;
 		std::function<void(const LookupTable&)> lookupTable;
+		// A key the engine took and hands back (a Korean engine ends a syllable with the key that follows it): its
+		// character.
+		std::function<void(char32_t)> forwardedCharacter;
 		// The engine changed; its language code ("ja", "zh_CN", ...), empty when unknown.
 		std::function<void(const std::string&)> engineLanguage;
 	};

@@ -296,6 +296,12 @@ namespace
 		    });
 	}
 
+	void OnForwardedCharacter(const char32_t character)
+	{
+		WithInputMethodContext([&](Context&, const HWND hwnd, std::vector<MSG>& out)
+		                       { out.push_back(Message(hwnd, WM_UNICHAR, character, 0)); });
+	}
+
 	void OnEngineLanguage(const std::string& code)
 	{
 		std::vector<MSG> out;
@@ -553,8 +559,8 @@ namespace orb::platform::imm32
 
 	bool StartInputMethod()
 	{
-		const bool connected =
-		    ibus::Connect(ibus::Listener{OnPreedit, OnCommit, OnAuxiliary, OnLookupTable, OnEngineLanguage});
+		const bool connected = ibus::Connect(
+		    ibus::Listener{OnPreedit, OnCommit, OnAuxiliary, OnLookupTable, OnForwardedCharacter, OnEngineLanguage});
 		auto& c = C();
 		std::lock_guard lock{c.mutex};
 		c.ibus = connected;

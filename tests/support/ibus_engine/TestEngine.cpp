@@ -1,7 +1,8 @@
 // An input method of the tests' own, registered with the IBus daemon at IBUS_ADDRESS: "orbtest-ja" (language ja)
 // and "orbtest-zh" (zh_CN) compose alike. Letters build a reading shown as the preedit; Space converts it into a
 // lookup table of twelve known candidates (page size 5) with the selected one as the preedit's highlighted clause;
-// Space and Down then move the selection on, Up back; Enter commits the preedit; Escape drops it. It makes
+// Space and Down then move the selection on, Up back; Enter commits the preedit; Escape drops it; a digit commits
+// the reading and is handed back to the application. It makes
 // orbtest-ja the global engine and prints one line per event:
 //   READY                      registered
 //   FOCUS_IN <engine> / FOCUS_OUT <engine> / RESET <engine> / ENABLE <engine>
@@ -83,7 +84,7 @@ namespace
 		ShowState(e);
 	}
 
-	gboolean ProcessKey(IBusEngine* engine, const guint keyval, guint, const guint modifiers)
+	gboolean ProcessKey(IBusEngine* engine, const guint keyval, const guint keycode, const guint modifiers)
 	{
 		auto* e = reinterpret_cast<TestEngine*>(engine);
 		if (modifiers & IBUS_RELEASE_MASK)
@@ -106,6 +107,15 @@ namespace
 		if (e->reading->empty())
 		{
 			return FALSE;
+		}
+		// A digit ends the reading as it is and is handed back, as Korean engines do with the key after a syllable.
+		if (keyval >= IBUS_KEY_0 && keyval <= IBUS_KEY_9 && !e->converting)
+		{
+			const std::string text = *e->reading;
+			Drop(e);
+			ibus_engine_commit_text(engine, ibus_text_new_from_string(text.c_str()));
+			ibus_engine_forward_key_event(engine, keyval, keycode, modifiers);
+			return TRUE;
 		}
 		switch (keyval)
 		{
