@@ -8,6 +8,8 @@ pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
 pkg_check_modules(X11 REQUIRED IMPORTED_TARGET x11 xfixes xres)
 # Keysyms to characters and the locale's Compose table for dead keys (the layer's ToUnicode).
 pkg_check_modules(XKBCOMMON REQUIRED IMPORTED_TARGET xkbcommon)
+# The input method client of imm32 (IBus, with the GLib it runs on).
+pkg_check_modules(IBUS REQUIRED IMPORTED_TARGET ibus-1.0)
 pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)
 pkg_check_modules(FREETYPE REQUIRED IMPORTED_TARGET freetype2)
 pkg_check_modules(HARFBUZZ REQUIRED IMPORTED_TARGET harfbuzz)
@@ -25,7 +27,7 @@ find_package(OpenCV REQUIRED COMPONENTS core imgproc objdetect)
 
 add_library(orbak_deps INTERFACE)
 target_link_libraries(orbak_deps INTERFACE
-	PkgConfig::SDL2 PkgConfig::X11 PkgConfig::XKBCOMMON PkgConfig::EPOXY PkgConfig::FREETYPE PkgConfig::HARFBUZZ PkgConfig::ZSTD
+	PkgConfig::SDL2 PkgConfig::X11 PkgConfig::XKBCOMMON PkgConfig::IBUS PkgConfig::EPOXY PkgConfig::FREETYPE PkgConfig::HARFBUZZ PkgConfig::ZSTD
 	PkgConfig::PNG PkgConfig::TURBOJPEG PkgConfig::WEBP PkgConfig::VORBIS PkgConfig::KISSFFT
 	${GIF_LIBRARY} ${ANGELSCRIPT_LIBRARY}
 	fmt::fmt double-conversion::double-conversion

@@ -14,6 +14,8 @@ PACKAGES=(
   libsdl2-dev libxres-dev libepoxy-dev libgl1-mesa-dri libegl-mesa0
   # keysyms to characters and dead keys through the locale's Compose table (ToUnicode)
   libxkbcommon-dev
+  # the input method client (imm32 over IBus)
+  libibus-1.0-dev
   # foundation
   libfmt-dev libdouble-conversion-dev rapidjson-dev libtsl-hopscotch-map-dev libcereal-dev
   libzstd-dev zstd libboost-dev
@@ -34,7 +36,7 @@ PACKAGES=(
   # data the embedded resources are made from
   fonts-mplus fonts-noto-color-emoji opencv-data csound-soundfont
   # tests and benchmarks
-  libgtest-dev libgmock-dev libbenchmark-dev dbus-daemon libglib2.0-dev xvfb xauth x11-utils xdotool xclip imagemagick nodejs npm
+  libgtest-dev libgmock-dev libbenchmark-dev dbus-daemon libglib2.0-dev ibus xvfb xauth x11-utils xdotool xclip imagemagick nodejs npm
   # reading a window's pixels from the X server
   libx11-dev
   # reference values of the CSS colour keywords (Palette test)

@@ -30,7 +30,9 @@ union LARGE_INTEGER
 
 struct HWND__;
 struct HINSTANCE__;
+struct HKL__;
 using HWND = HWND__*;
+using HKL = HKL__*;
 using HINSTANCE = HINSTANCE__*;
 using HMODULE = HINSTANCE;
 using HANDLE = void*;

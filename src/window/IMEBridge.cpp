@@ -1,5 +1,8 @@
 #include "IMEBridge.hpp"
 #include <algorithm>
+#include <cstddef>
+#include <cstring>
+#include <vector>
 #include "CTextInput.hpp"
 #include "foundation/Unicode.hpp"
 #include "platform/kernel32/Modules.hpp"
@@ -29,6 +32,11 @@ namespace orb
 					return;
 				}
 			}
+		}
+
+		WORD PrimaryLanguage(const HKL layout)
+		{
+			return static_cast<WORD>(reinterpret_cast<std::uintptr_t>(layout) & 0x3FF);
 		}
 	} // namespace
 
@@ -64,6 +72,7 @@ namespace orb
 			return;
 		}
 		m_imeSupported = true;
+		updateKeyboardLayout();
 		// The caller enables when wanted.
 		disable();
 	}
@@ -85,6 +94,7 @@ namespace orb
 			::ImmAssociateContext(hwnd, m_savedContext);
 		}
 		m_enabled = true;
+		updateKeyboardLayout();
 	}
 
 	void IMEBridge::disable()
@@ -149,10 +159,27 @@ namespace orb
 		::ImmNotifyIME(context, NI_CLOSECANDIDATE, 0, 0);
 		::ImmReleaseContext(m_window, context);
 		clearComposition();
+		m_candidateCount = 0;
 		if (m_owner)
 		{
 			m_owner->setEditingText(String{}, 0, 0);
 			m_owner->setCandidates({});
+		}
+	}
+
+	void IMEBridge::updateKeyboardLayout()
+	{
+		// Nothing else follows from the layout: there are no legacy input methods to identify.
+		m_keyboardLayout = ::GetKeyboardLayout(0);
+	}
+
+	void IMEBridge::inputLanguageChanged()
+	{
+		const WORD before = PrimaryLanguage(m_keyboardLayout);
+		updateKeyboardLayout();
+		if (PrimaryLanguage(m_keyboardLayout) != before)
+		{
+			cancelComposition();
 		}
 	}
 
@@ -178,6 +205,70 @@ namespace orb
 		::ImmReleaseContext(m_window, context);
 	}
 
+	void IMEBridge::readReadingString()
+	{
+		const HIMC context = ::ImmGetContext(m_window);
+		std::array<char16_t, ReadingCapacity + 1> text{};
+		const LONG bytes = ::ImmGetCompositionStringW(context, GCS_COMPREADSTR, text.data(), ReadingCapacity * 2);
+		m_readingString.assign(text.data(), (bytes > 0) ? std::min<std::size_t>(bytes / 2, ReadingCapacity) : 0);
+		::ImmReleaseContext(m_window, context);
+	}
+
+	void IMEBridge::readCandidateList()
+	{
+		const HIMC context = ::ImmGetContext(m_window);
+		const DWORD size = ::ImmGetCandidateListW(context, 0, nullptr, 0);
+		if (size < sizeof(CANDIDATELIST))
+		{
+			::ImmReleaseContext(m_window, context);
+			return;
+		}
+		std::vector<DWORD> storage((size + sizeof(DWORD) - 1) / sizeof(DWORD));
+		auto* list = reinterpret_cast<CANDIDATELIST*>(storage.data());
+		const DWORD read = ::ImmGetCandidateListW(context, 0, list, size);
+		::ImmReleaseContext(m_window, context);
+		if (read < sizeof(CANDIDATELIST))
+		{
+			return;
+		}
+		m_selection = list->dwSelection;
+		m_candidateCount = list->dwCount;
+		// Pages of the input method's own size up to 9, else of 9.
+		m_pageSize = (list->dwPageSize < 10) ? list->dwPageSize : CandidateSlots;
+		const DWORD start = m_pageSize ? m_selection - m_selection % m_pageSize : 0;
+		const DWORD end = std::min<DWORD>(list->dwCount, start + (m_pageSize ? m_pageSize : CandidateSlots));
+		const auto* bytes = reinterpret_cast<const std::byte*>(list);
+		for (std::size_t slot = 0; slot < CandidateSlots; ++slot)
+		{
+			m_candidates[slot].clear();
+			const DWORD index = start + static_cast<DWORD>(slot);
+			if (index >= end)
+			{
+				continue;
+			}
+			DWORD offset = 0;
+			std::memcpy(&offset, bytes + offsetof(CANDIDATELIST, dwOffset) + index * sizeof(DWORD), sizeof(DWORD));
+			if (offset >= read)
+			{
+				continue;
+			}
+			const auto* text = reinterpret_cast<const char16_t*>(bytes + offset);
+			const std::size_t room = (read - offset) / sizeof(char16_t);
+			std::size_t length = 0;
+			while (length < room && text[length] != 0)
+			{
+				++length;
+			}
+			m_candidates[slot].assign(text, std::min(length, CandidateCapacity));
+		}
+		m_pageLength = (end > start) ? end - start : 0;
+		// Korean input methods have no selected candidate.
+		if (PrimaryLanguage(m_keyboardLayout) == 0x12)
+		{
+			m_selection = static_cast<DWORD>(-1);
+		}
+	}
+
 	void IMEBridge::publish()
 	{
 		if (!m_owner)
@@ -196,8 +287,14 @@ namespace orb
 			++target;
 		}
 		m_owner->setEditingText(Unicode::FromWstring(text), m_cursor, target);
-		// No candidate lists: the input method shows its own.
-		m_owner->setCandidates({});
+		Array<String> candidates;
+		// The page the selection is on, without the empty slots after its end.
+		const std::size_t shown = m_candidateCount ? std::min<std::size_t>(m_pageLength, CandidateSlots) : 0;
+		for (std::size_t i = 0; i < shown; ++i)
+		{
+			candidates.push_back(Unicode::FromWstring(m_candidates[i]));
+		}
+		m_owner->setCandidates(candidates);
 	}
 
 	int IMEBridge::handleMessage(HWND, const UINT message, const WPARAM wParam, LPARAM* lParam)
@@ -208,10 +305,14 @@ namespace orb
 		}
 		switch (message)
 		{
+		case WM_INPUTLANGCHANGE:
+			inputLanguageChanged();
+			return 0;
 		case WM_IME_STARTCOMPOSITION:
 			return 1;
 		case WM_IME_ENDCOMPOSITION:
 			clearComposition();
+			m_candidateCount = 0;
 			publish();
 			return 0;
 		case WM_IME_COMPOSITION:
@@ -226,7 +327,12 @@ namespace orb
 			}
 			if (*lParam & GCS_COMPSTR)
 			{
+				// The reading string stays only when it comes with the composition.
 				m_readingString.clear();
+				if (*lParam & GCS_COMPREADSTR)
+				{
+					readReadingString();
+				}
 				readComposition(GCS_COMPSTR);
 				publish();
 			}
@@ -241,15 +347,21 @@ namespace orb
 			case IMN_CHANGECANDIDATE:
 			case IMN_OPENCANDIDATE:
 				m_candidatesShown = true;
+				readCandidateList();
 				publish();
 				return 1;
 			case IMN_CLOSECANDIDATE:
 				m_candidatesShown = false;
+				m_candidateCount = 0;
 				publish();
 				return 1;
 			case IMN_SETCONVERSIONMODE:
 			case IMN_SETOPENSTATUS:
+				updateKeyboardLayout();
+				return 0;
 			case IMN_PRIVATE:
+				m_readingString.clear();
+				publish();
 				return 0;
 			default:
 				return 1;

@@ -1,8 +1,9 @@
 #pragma once
 // Connects the window to the input method through IMM32 so that the game, not the input method, draws the
-// composition: it hides the input method's own windows, follows the composition messages the window procedure
-// hands to the text-input component first, and publishes the composition to its owner. Window thread only
-// (the owner moves enabling and disabling there).
+// composition and the candidates: it hides the input method's own windows, follows the composition and
+// candidate messages the window procedure hands to the text-input component first, and publishes them to its
+// owner. Window thread only (the owner moves enabling and disabling there). There are no text services and no
+// legacy input methods with reading windows of their own: the reading string comes with the composition.
 #include <array>
 #include <string>
 #include "platform/Windows.hpp"
@@ -17,6 +18,9 @@ namespace orb
 	public:
 		static constexpr std::size_t CompositionCapacity = 511;
 		static constexpr std::size_t AttributeCapacity = 512;
+		static constexpr std::size_t ReadingCapacity = 15;
+		static constexpr std::size_t CandidateSlots = 9;
+		static constexpr std::size_t CandidateCapacity = 511;
 
 		void setOwner(CTextInput* owner) noexcept { m_owner = owner; }
 		void reset();
@@ -35,8 +39,12 @@ namespace orb
 
 	private:
 		void readComposition(DWORD kind);
+		void readReadingString();
+		void readCandidateList();
 		void clearComposition();
 		void publish();
+		void updateKeyboardLayout();
+		void inputLanguageChanged();
 
 		CTextInput* m_owner = nullptr;
 		bool m_initialized = false;
@@ -52,5 +60,12 @@ namespace orb
 		int32_t m_cursor = 0;
 		std::u16string m_readingString;
 		bool m_candidatesShown = false;
+		std::array<std::u16string, CandidateSlots> m_candidates;
+		DWORD m_candidateCount = 0;
+		DWORD m_selection = 0;
+		DWORD m_pageSize = 0;
+		// How many slots the page fills.
+		std::size_t m_pageLength = 0;
+		HKL m_keyboardLayout = nullptr;
 	};
 } // namespace orb

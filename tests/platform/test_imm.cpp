@@ -1,6 +1,8 @@
 // The input-method layer over SDL's editing events: which messages a composition becomes and what the input
 // context then answers.
 #include <gtest/gtest.h>
+#include <cstddef>
+#include <cstring>
 #include <string>
 #include <vector>
 #include "platform/imm32/Imm.hpp"
@@ -89,4 +91,42 @@ TEST(InputMethodLayer, TypedTextEndsACompositionAndADetachedWindowComposesNothin
 	EXPECT_EQ(Messages(out), (std::vector<UINT>{WM_IME_STARTCOMPOSITION, WM_IME_COMPOSITION}));
 	EXPECT_TRUE(ImmNotifyIME(own, NI_COMPOSITIONSTR, CPS_CANCEL, 0));
 	EXPECT_EQ(Composition(own), u"");
+}
+
+TEST(InputMethodLayer, CandidateListsAreLaidOutAsOneBlockOfOffsetsAndTerminatedStrings)
+{
+	const HIMC context = ImmGetContext(Window(0x5003));
+	ASSERT_NE(context, nullptr);
+	EXPECT_EQ(ImmGetCandidateListW(context, 0, nullptr, 0), 0u) << "no list shown";
+
+	const std::vector<std::u16string> candidates{u"一", u"🐈猫", u"", u"三"};
+	orb::platform::imm32::SetCandidateList(context, candidates, 2, 3);
+	// Header with one offset per candidate, then each string with its terminator.
+	const DWORD size = ImmGetCandidateListW(context, 0, nullptr, 0);
+	EXPECT_EQ(size, offsetof(CANDIDATELIST, dwOffset) + 4 * sizeof(DWORD) + (2 + 4 + 1 + 2) * sizeof(char16_t));
+	std::vector<DWORD> storage(size / sizeof(DWORD) + 1);
+	auto* list = reinterpret_cast<CANDIDATELIST*>(storage.data());
+	EXPECT_EQ(ImmGetCandidateListW(context, 0, list, size - 1), 0u) << "a buffer too small gets nothing";
+	EXPECT_EQ(ImmGetCandidateListW(context, 1, list, size), 0u) << "there is only list 0";
+	ASSERT_EQ(ImmGetCandidateListW(context, 0, list, size), size);
+	EXPECT_EQ(list->dwSize, size);
+	EXPECT_EQ(list->dwCount, 4u);
+	EXPECT_EQ(list->dwSelection, 2u);
+	EXPECT_EQ(list->dwPageSize, 3u);
+	EXPECT_EQ(list->dwPageStart, 0u);
+	const auto* bytes = reinterpret_cast<const char*>(list);
+	for (std::size_t i = 0; i < candidates.size(); ++i)
+	{
+		DWORD offset = 0;
+		std::memcpy(&offset, bytes + offsetof(CANDIDATELIST, dwOffset) + i * sizeof(DWORD), sizeof(DWORD));
+		ASSERT_LT(offset, size);
+		EXPECT_EQ(std::u16string(reinterpret_cast<const char16_t*>(bytes + offset)), candidates[i]) << i;
+	}
+
+	orb::platform::imm32::SetCandidateList(context, candidates, 3, 3);
+	ASSERT_EQ(ImmGetCandidateListW(context, 0, list, size), size);
+	EXPECT_EQ(list->dwPageStart, 3u);
+	// Cancelling drops the list with the composition.
+	EXPECT_EQ(ImmNotifyIME(context, NI_COMPOSITIONSTR, CPS_CANCEL, 0), TRUE);
+	EXPECT_EQ(ImmGetCandidateListW(context, 0, nullptr, 0), 0u);
 }

@@ -4,6 +4,8 @@
 #include <Orbak.hpp>
 #include <SDL.h>
 #include <chrono>
+#include <cstdio>
+#include <string>
 #include <thread>
 #include "platform/user32/WindowHandle.hpp"
 #include "runtime/EngineContext.hpp"
@@ -29,6 +31,19 @@ namespace orbtest
 			std::this_thread::sleep_for(std::chrono::milliseconds{2});
 		}
 		return false;
+	}
+
+	// The code points of a text in hex, separated by blanks ("61 E9").
+	inline std::string Hex(const orb::String& s)
+	{
+		std::string out;
+		for (const orb::char32 c : s)
+		{
+			char buffer[16];
+			std::snprintf(buffer, sizeof(buffer), "%s%X", out.empty() ? "" : " ", static_cast<unsigned>(c));
+			out += buffer;
+		}
+		return out;
 	}
 
 	inline Uint32 EngineWindowId()

@@ -2,6 +2,7 @@
 #include "platform/user32/User32.hpp"
 #include <unistd.h>
 #include <algorithm>
+#include "platform/imm32/Imm.hpp"
 #include "platform/user32/WindowThread.hpp"
 
 using namespace orb::platform::user32;
@@ -62,6 +63,11 @@ BOOL GetKeyboardState(BYTE* keyState)
 SHORT GetKeyState(const int virtualKey)
 {
 	return orb::platform::KeyStateOfCallingThread(virtualKey);
+}
+
+HKL GetKeyboardLayout(DWORD)
+{
+	return orb::platform::imm32::CurrentKeyboardLayout();
 }
 
 // ---------------------------------------------------------------- touch

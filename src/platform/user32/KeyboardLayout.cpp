@@ -12,6 +12,7 @@
 #include <mutex>
 #include <string>
 #include <tuple>
+#include "platform/user32/Keys.hpp"
 #include "platform/user32/WindowThread.hpp"
 
 namespace
@@ -418,4 +419,33 @@ int ToUnicode(const UINT virtualKey, const UINT scanCode, const BYTE* keyState, 
 		c = WithControl(c);
 	}
 	return c ? Write(std::u32string(1, c), buffer, bufferSize) : 0;
+}
+
+bool orb::platform::XKeyOfScancode(const int scancode, const bool shift, const bool capsLock, const bool control,
+                                   const bool alt, XKey& out)
+{
+	const KeyCodes* key = FindKey(ScancodeToVirtualKey(scancode));
+	if (!key)
+	{
+		return false;
+	}
+	BYTE state[256] = {};
+	state[VK_SHIFT] = shift ? 0x80 : 0;
+	state[VK_CONTROL] = control ? 0x80 : 0;
+	state[VK_MENU] = alt ? 0x80 : 0;
+	state[VK_CAPITAL] = capsLock ? 0x01 : 0;
+	auto& k = K();
+	std::lock_guard lock{k.mutex};
+	if (!k.open())
+	{
+		return false;
+	}
+	const KeySym sym = SymbolOf(k.display, key->input, state);
+	if (sym == NoSymbol)
+	{
+		return false;
+	}
+	out.keysym = sym;
+	out.inputCode = key->input;
+	return true;
 }

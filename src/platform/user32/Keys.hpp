@@ -14,4 +14,13 @@ namespace orb::platform
 
 	// Keys whose Windows scan code has the extended prefix (bit 24 of a key message's LPARAM).
 	[[nodiscard]] bool IsExtendedKey(int scancode) noexcept;
+
+	// The X keysym a physical key (SDL_Scancode value) gives with the modifiers in the keyboard's current group,
+	// and its Linux input code (the X keycode less 8); false without an X display or for keys without one.
+	struct XKey
+	{
+		unsigned long keysym = 0;
+		unsigned inputCode = 0;
+	};
+	[[nodiscard]] bool XKeyOfScancode(int scancode, bool shift, bool capsLock, bool control, bool alt, XKey& key);
 } // namespace orb::platform

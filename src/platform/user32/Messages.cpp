@@ -298,11 +298,27 @@ namespace
 		orb::platform::PublishSnapshot();
 		SDL_Event event;
 		std::vector<MSG> messages;
+		// The text of a key the input method took follows its key event, and is dropped with it.
+		bool dropText = false;
 		while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0)
 		{
 			const auto target = TargetOf(event);
 			messages.clear();
-			orb::platform::TranslateSdlEvent(event, target, messages);
+			if (event.type == SDL_KEYDOWN || event.type == SDL_KEYUP)
+			{
+				dropText = orb::platform::imm32::FilterKeyEvent(target.hwnd, event.type == SDL_KEYDOWN,
+				                                                event.key.keysym.scancode, event.key.keysym.mod,
+				                                                event.key.timestamp, messages);
+				if (!dropText)
+				{
+					orb::platform::TranslateSdlEvent(event, target, messages);
+				}
+			}
+			else if (event.type != SDL_TEXTINPUT || !dropText)
+			{
+				dropText = false;
+				orb::platform::TranslateSdlEvent(event, target, messages);
+			}
 			Push(messages);
 			if (event.type == SDL_DISPLAYEVENT)
 			{
@@ -313,10 +329,12 @@ namespace
 				if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
 				{
 					orb::platform::AskScreenSaver(target.hwnd);
+					orb::platform::imm32::SetWindowFocus(target.hwnd, true);
 				}
 				else if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
 				{
 					SDL_EnableScreenSaver();
+					orb::platform::imm32::SetWindowFocus(target.hwnd, false);
 				}
 			}
 			NotifyObservers(event);
@@ -329,6 +347,7 @@ namespace
 				SDL_free(event.drop.file);
 			}
 		}
+		orb::platform::imm32::PumpInputMethod();
 	}
 
 	// Before any window exists only the quit request is of interest. SDL owns SIGINT and SIGTERM once

@@ -66,6 +66,9 @@ UINT MapVirtualKeyW(UINT code, UINT mapType);
 // bit 15 of the scan code), -1 for a dead key (its spacing character written), which then composes with the
 // next key. A call also ends a dead key pending in the window's own text input.
 int ToUnicode(UINT virtualKey, UINT scanCode, const BYTE* keyState, LPWSTR buffer, int bufferSize, UINT flags);
+// The input language in the low word (the IBus engine's language while the input method client runs, otherwise
+// the locale's), the same in the high word; the thread argument is ignored.
+HKL GetKeyboardLayout(DWORD thread);
 
 // Touch
 BOOL RegisterTouchWindow(HWND hwnd, ULONG flags);

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 #include "platform/WideText.hpp"
+#include "platform/imm32/Imm.hpp"
 #include "platform/user32/Icon.hpp"
 #include "platform/user32/WindowHandle.hpp"
 #include "platform/user32/WindowThread.hpp"
@@ -81,10 +82,14 @@ ATOM RegisterClassExW(const WNDCLASSEXW* wc)
 		// Touch stays touch and the mouse stays the mouse: the engine reads both itself.
 		SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
 		SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
-		// Compositions of any length, and the input method's own candidate window (there are no candidate lists).
+		// Without the layer's own IBus client, SDL composes: compositions of any length, and the input method's own
+		// candidate window.
 		SDL_SetHint(SDL_HINT_IME_SUPPORT_EXTENDED_TEXT, "1");
 		SDL_SetHint(SDL_HINT_IME_SHOW_UI, "1");
-		if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
+		orb::platform::imm32::StartInputMethod();
+		const bool started = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+		orb::platform::imm32::InputMethodStarted();
+		if (!started)
 		{
 			return 0;
 		}

@@ -21,6 +21,7 @@ using namespace orb;
 using orbtest::Env;
 using orbtest::Say;
 using orbtest::EngineWindowId;
+using orbtest::Hex;
 using orbtest::PushKey;
 using orbtest::UpdateUntil;
 
@@ -44,18 +45,6 @@ namespace
 
 	RecordingPrint& Print() { return *static_cast<RecordingPrint*>(detail::Engine<IOrbakPrint>()); }
 	IOrbakTextInput& Text() { return *detail::Engine<IOrbakTextInput>(); }
-
-	std::string Hex(const String& s)
-	{
-		std::string out;
-		for (const char32 c : s)
-		{
-			char buffer[16];
-			std::snprintf(buffer, sizeof(buffer), "%s%X", out.empty() ? "" : " ", static_cast<unsigned>(c));
-			out += buffer;
-		}
-		return out;
-	}
 
 	void PushEditing(const char* utf8, const int start, const int length)
 	{

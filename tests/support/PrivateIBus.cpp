@@ -1,0 +1,143 @@
+#include "PrivateIBus.hpp"
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <gio/gio.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include "Subprocess.hpp"
+#include "WaitFor.hpp"
+
+namespace orbtest
+{
+	PrivateIBus::PrivateIBus()
+	{
+		if (m_bus.address().empty())
+		{
+			m_failure = "no private session bus";
+			return;
+		}
+		// Programs find no daemon of the user's: an address given to the test is not passed on.
+		::unsetenv("IBUS_ADDRESS");
+		std::string pattern = (std::filesystem::temp_directory_path() / "orbak-ibus-XXXXXX").string();
+		m_dir = ::mkdtemp(pattern.data());
+		for (const char* sub : {"components", "config", "cache", "home"})
+		{
+			std::filesystem::create_directory(m_dir + "/" + sub);
+		}
+		const std::string socket = m_dir + "/ibus";
+		m_address = "unix:path=" + socket;
+		m_daemon = SpawnProgram("ibus-daemon",
+		                        {"--panel=disable", "--emoji-extension=disable", "--config=disable", "--cache=none",
+		                         "--address=" + m_address},
+		                        env(), {}, m_out, m_err);
+		if (m_daemon < 0)
+		{
+			m_failure = "ibus-daemon did not start";
+			return;
+		}
+		if (!WaitFor([&] { return std::filesystem::exists(socket); }))
+		{
+			m_failure = "ibus-daemon made no socket at " + socket;
+			return;
+		}
+		m_engine = std::make_unique<RunningProgram>(ORB_IBUS_TEST_ENGINE, env());
+		if (!m_engine->waitForOutput("READY"))
+		{
+			m_failure = "the test input method did not register: " + m_engine->err();
+		}
+	}
+
+	PrivateIBus::~PrivateIBus()
+	{
+		if (m_fcitx)
+		{
+			g_object_unref(static_cast<GDBusConnection*>(m_fcitx));
+		}
+		if (m_engine)
+		{
+			m_engine->signal(SIGTERM);
+			m_engine->wait();
+		}
+		if (m_daemon > 0)
+		{
+			::kill(m_daemon, SIGTERM);
+			::waitpid(m_daemon, nullptr, 0);
+		}
+		for (const int fd : {m_out, m_err})
+		{
+			if (fd >= 0)
+			{
+				::close(fd);
+			}
+		}
+		std::error_code ec;
+		std::filesystem::remove_all(m_dir, ec);
+	}
+
+	std::vector<std::string> PrivateIBus::env(const bool addressFile) const
+	{
+		std::vector<std::string> env{"DBUS_SESSION_BUS_ADDRESS=" + m_bus.address(),
+		                             "IBUS_COMPONENT_PATH=" + m_dir + "/components",
+		                             "XDG_CONFIG_HOME=" + m_dir + "/config",
+		                             "XDG_CACHE_HOME=" + m_dir + "/cache",
+		                             "HOME=" + m_dir + "/home",
+		                             "GSETTINGS_BACKEND=memory"};
+		if (!addressFile)
+		{
+			env.push_back("IBUS_ADDRESS=" + m_address);
+		}
+		return env;
+	}
+
+	::testing::AssertionResult PrivateIBus::occupyFcitxName()
+	{
+		GError* error = nullptr;
+		GDBusConnection* connection = g_dbus_connection_new_for_address_sync(
+		    m_bus.address().c_str(),
+		    static_cast<GDBusConnectionFlags>(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
+		                                      G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
+		    nullptr, nullptr, &error);
+		if (!connection)
+		{
+			const std::string message = error ? error->message : "no connection";
+			g_clear_error(&error);
+			return ::testing::AssertionFailure() << message;
+		}
+		m_fcitx = connection;
+		// 1: the primary owner now.
+		GVariant* reply = g_dbus_connection_call_sync(
+		    connection, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "RequestName",
+		    g_variant_new("(su)", "org.freedesktop.portal.Fcitx", 0u), G_VARIANT_TYPE("(u)"), G_DBUS_CALL_FLAGS_NONE,
+		    -1, nullptr, &error);
+		guint32 result = 0;
+		if (reply)
+		{
+			g_variant_get(reply, "(u)", &result);
+			g_variant_unref(reply);
+		}
+		g_clear_error(&error);
+		return result == 1 ? ::testing::AssertionSuccess()
+		                   : ::testing::AssertionFailure() << "RequestName gave " << result;
+	}
+
+	::testing::AssertionResult PrivateIBus::setGlobalEngine(const std::string& name)
+	{
+		int out = -1;
+		int err = -1;
+		const int pid = SpawnProgram("ibus", {"engine", name}, env(), {}, out, err);
+		if (pid < 0)
+		{
+			return ::testing::AssertionFailure() << "ibus did not start";
+		}
+		int status = -1;
+		::waitpid(pid, &status, 0);
+		::close(out);
+		::close(err);
+		if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+		{
+			return ::testing::AssertionFailure() << "ibus engine " << name << " failed (" << status << ")";
+		}
+		return ::testing::AssertionSuccess();
+	}
+} // namespace orbtest

@@ -1,0 +1,46 @@
+#pragma once
+// A private IBus: a session bus of its own, an ibus-daemon on an address in a temporary folder (no panel, no XIM,
+// no configuration service, no engines of the system, settings in memory, nothing written to the user's
+// folders) and the tests' own input method program (support/ibus_engine).
+// Programs started with env() talk to this daemon only.
+#include <memory>
+#include <string>
+#include <vector>
+#include "FakeNotificationServer.hpp"
+#include "RunningProgram.hpp"
+
+namespace orbtest
+{
+	class PrivateIBus
+	{
+	public:
+		PrivateIBus();
+		~PrivateIBus();
+		PrivateIBus(const PrivateIBus&) = delete;
+		PrivateIBus& operator=(const PrivateIBus&) = delete;
+
+		// Why it is not running; empty when it is.
+		[[nodiscard]] const std::string& failure() const { return m_failure; }
+		// The environment that leads a program to this daemon: through IBUS_ADDRESS, or as on a desktop through the
+		// address file the daemon leaves in the (private) configuration folder for the X display.
+		[[nodiscard]] std::vector<std::string> env(bool addressFile = false) const;
+		// The input method program: its output says what the daemon asked of the engines.
+		[[nodiscard]] RunningProgram& engine() { return *m_engine; }
+		// Makes the named engine the global one (the `ibus engine` command).
+		::testing::AssertionResult setGlobalEngine(const std::string& name);
+		// Takes Fcitx's name on the session bus, as a running Fcitx would (nothing answers on it).
+		::testing::AssertionResult occupyFcitxName();
+
+	private:
+		PrivateSessionBus m_bus;
+		std::string m_dir;
+		std::string m_address;
+		int m_daemon = -1;
+		int m_out = -1;
+		int m_err = -1;
+		std::unique_ptr<RunningProgram> m_engine;
+		// The GDBusConnection that holds Fcitx's name.
+		void* m_fcitx = nullptr;
+		std::string m_failure;
+	};
+} // namespace orbtest

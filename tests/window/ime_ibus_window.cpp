@@ -1,0 +1,243 @@
+// The engine as an IBus client on the X display: a private ibus-daemon with the tests' own input method
+// (support/ibus_engine: letters compose, Space converts into twelve candidates on pages of five, Space/Down/Up move
+// the selection, Enter commits), typed into with xdotool while a game program reports what the text input saw.
+#include <gtest/gtest.h>
+#include <sstream>
+#include <unistd.h>
+#include "support/PrivateIBus.hpp"
+#include "support/RunningProgram.hpp"
+
+using namespace std::chrono_literals;
+
+namespace
+{
+	const std::string IBusProgram = std::string{ORB_PROGRAM_DIR} + "/prog_ime_ibus";
+
+	class IBusOnDisplay : public ::testing::Test
+	{
+	protected:
+		void SetUp() override
+		{
+			if (!std::getenv("DISPLAY"))
+			{
+				GTEST_SKIP() << "no X display";
+			}
+			ibus = std::make_unique<orbtest::PrivateIBus>();
+			ASSERT_EQ(ibus->failure(), "");
+			const std::string title = "Orbak IBus test " + std::to_string(getpid()) + " " +
+			                          ::testing::UnitTest::GetInstance()->current_test_info()->name();
+			// Found as on a desktop, where SDL would find it too.
+			auto env = ibus->env(true);
+			env.push_back("ORB_TEST_TITLE=" + title);
+			program = std::make_unique<orbtest::RunningProgram>(IBusProgram, env);
+			ASSERT_TRUE(program->waitForOutput("READY")) << program->err();
+			window = orbtest::FindWindow(title, true);
+			ASSERT_FALSE(window.empty());
+			// The input context gets the engine once the window has the keyboard focus.
+			ASSERT_TRUE(orbtest::RepeatUntil(
+			    "the input method to get the focus",
+			    [&] {
+				    orbtest::Xdotool({"windowfocus", "--sync", window});
+			    },
+			    [&] { return ibus->engine().hasOutput("FOCUS_IN orbtest-ja"); }, 5s))
+			    << ibus->engine().out() << program->err();
+		}
+
+		void TearDown() override
+		{
+			if (program)
+			{
+				program->signal(SIGTERM);
+				EXPECT_EQ(program->wait(), 0) << program->err();
+			}
+		}
+
+		// Presses a key and waits for the program's report of what it did (after what the program said so far).
+		::testing::AssertionResult press(const std::string& key, const std::string& expected)
+		{
+			const std::size_t from = program->out().size();
+			orbtest::Xdotool({"key", "--window", window, key});
+			return program->waitForOutput(expected, orbtest::WaitDeadline, from);
+		}
+
+		// For keys the game itself reads: a press and release between two of its frames is never seen, so the key
+		// is pressed again until the program reports it.
+		::testing::AssertionResult pressForTheGame(const std::string& key, const std::string& expected)
+		{
+			const std::size_t from = program->out().size();
+			return orbtest::RepeatUntil(
+			    key + " to reach the game",
+			    [&] {
+				    orbtest::Xdotool({"key", "--window", window, key});
+			    },
+			    [&]
+			    { return program->hasOutput(expected) && program->out().find(expected, from) != std::string::npos; },
+			    5s);
+		}
+
+		::testing::AssertionResult type(const std::string& text, const std::string& expected)
+		{
+			const std::size_t from = program->out().size();
+			orbtest::Xdotool({"type", "--window", window, text});
+			return program->waitForOutput(expected, orbtest::WaitDeadline, from);
+		}
+
+		// Reading "ka" converted: the first candidate is the highlighted preedit, the first page the candidates, and
+		// the reading (the input method's auxiliary text) stands before the preedit's cursor.
+		void convertKa()
+		{
+			ASSERT_TRUE(type("ka", "EDIT ka 2 0")) << program->out();
+			ASSERT_TRUE(press("space", "CANDS 5 0 5 一|二|三|四|五")) << program->out();
+			ASSERT_TRUE(program->waitForOutput("EDIT ka一 0 1")) << program->out();
+		}
+
+		// The code points of the CHARS lines after the offset, in order.
+		std::string charsSince(const std::size_t from)
+		{
+			std::string all;
+			std::istringstream in{program->out().substr(from)};
+			for (std::string line; std::getline(in, line);)
+			{
+				if (line.rfind("CHARS ", 0) == 0)
+				{
+					all += (all.empty() ? "" : " ") + line.substr(6);
+				}
+			}
+			return all;
+		}
+
+		std::size_t count(const std::string& text)
+		{
+			std::size_t n = 0;
+			for (std::size_t at = program->out().find(text); at != std::string::npos;
+			     at = program->out().find(text, at + 1))
+			{
+				++n;
+			}
+			return n;
+		}
+
+		std::unique_ptr<orbtest::PrivateIBus> ibus;
+		std::unique_ptr<orbtest::RunningProgram> program;
+		std::string window;
+	};
+} // namespace
+
+TEST_F(IBusOnDisplay, TheGameDrawsCompositionAndCandidatesAndGetsTheCommitOnce)
+{
+	// Typed letters are the reading, not characters.
+	ASSERT_TRUE(type("ka", "EDIT ka 2 0")) << program->out();
+	ASSERT_TRUE(program->hasOutput("CANDS 0 -1 0 ")) << program->out();
+
+	// Converted: pages of five, the selection moving across them with Space, Down and Up. The daemon hands a lookup
+	// table either to the client that draws it or to a panel of its own, so a table here is one IBus does not show.
+	ASSERT_TRUE(press("space", "CANDS 5 0 5 一|二|三|四|五")) << program->out();
+	ASSERT_TRUE(program->waitForOutput("EDIT ka一 0 1")) << program->out();
+	const struct
+	{
+		const char* key;
+		const char* candidates;
+		const char* editing;
+	} moves[] = {
+	    {"Down", "CANDS 5 1 5 一|二|三|四|五", "EDIT ka二 0 1"},
+	    {"space", "CANDS 5 2 5 一|二|三|四|五", "EDIT ka三 0 1"},
+	    {"Down", "CANDS 5 3 5 一|二|三|四|五", "EDIT ka四 0 1"},
+	    {"Down", "CANDS 5 4 5 一|二|三|四|五", "EDIT ka五 0 1"},
+	    {"space", "CANDS 5 5 5 六|七|八|九|十", "EDIT ka六 0 1"},
+	    {"Up", "CANDS 5 4 5 一|二|三|四|五", "EDIT ka五 0 1"},
+	    {"Down", "CANDS 5 5 5 六|七|八|九|十", "EDIT ka六 0 1"},
+	    {"Down", "CANDS 5 6 5 六|七|八|九|十", "EDIT ka七 0 1"},
+	};
+	for (const auto& move : moves)
+	{
+		ASSERT_TRUE(press(move.key, move.candidates)) << move.key << "\n" << program->out();
+		ASSERT_TRUE(program->waitForOutput(move.editing)) << program->out();
+	}
+
+	// Enter commits the selected candidate: once, and the composition and the candidates are gone.
+	ASSERT_TRUE(press("Return", "CHARS 4E03")) << program->out();
+	ASSERT_TRUE(program->waitForOutput("EDIT  0 0")) << program->out();
+	ASSERT_TRUE(program->waitForOutput("CANDS 0 -1 0 ")) << program->out();
+	// A key the input method does not take is typed as before.
+	ASSERT_TRUE(type("1", "CHARS 31")) << program->out();
+	EXPECT_EQ(count("4E03"), 1u) << program->out();
+	for (const char* letter : {"CHARS 6B", "CHARS 61", "CHARS D", "CHARS 20"})
+	{
+		EXPECT_EQ(count(letter), 0u) << letter << "\n" << program->out();
+	}
+
+	// A key the input method takes and hands back follows what it committed.
+	const std::size_t beforeDigit = program->out().size();
+	ASSERT_TRUE(type("ka2", "CHARS")) << program->out();
+	ASSERT_TRUE(orbtest::WaitUntil("the handed-back digit",
+	                               [&] { return program->hasOutput("32") && charsSince(beforeDigit) == "6B 61 32"; }))
+	    << program->out();
+}
+
+TEST_F(IBusOnDisplay, SwitchingTheInputMethodOffCancelsTheComposition)
+{
+	convertKa();
+	// F2 is not the input method's: the game sees it and switches the input method off.
+	ASSERT_TRUE(pressForTheGame("F2", "IME_OFF")) << program->out();
+	ASSERT_TRUE(program->waitForOutput("EDIT  0 0")) << program->out();
+	ASSERT_TRUE(program->waitForOutput("CANDS 0 -1 0 ")) << program->out();
+	EXPECT_TRUE(ibus->engine().waitForOutput("FOCUS_OUT orbtest-ja")) << ibus->engine().out();
+	// Off, letters are characters; nothing was committed.
+	ASSERT_TRUE(type("k", "CHARS 6B")) << program->out();
+	EXPECT_EQ(count("CHARS 4E00"), 0u) << program->out();
+	// On again, letters compose again.
+	ASSERT_TRUE(pressForTheGame("F3", "IME_ON")) << program->out();
+	ASSERT_TRUE(type("a", "EDIT a 1 0")) << program->out();
+}
+
+TEST_F(IBusOnDisplay, AnEngineOfAnotherLanguageCancelsTheCompositionAndChangesTheLayout)
+{
+	ASSERT_TRUE(program->waitForOutput("LAYOUT 4110411")) << program->out();
+	convertKa();
+	const std::size_t from = program->out().size();
+	ASSERT_TRUE(ibus->setGlobalEngine("orbtest-zh"));
+	ASSERT_TRUE(program->waitForOutput("LAYOUT 8040804", orbtest::WaitDeadline, from)) << program->out();
+	ASSERT_TRUE(program->waitForOutput("EDIT  0 0", orbtest::WaitDeadline, from)) << program->out();
+	ASSERT_TRUE(program->waitForOutput("CANDS 0 -1 0 ", orbtest::WaitDeadline, from)) << program->out();
+	EXPECT_EQ(count("CHARS 4E00"), 0u) << program->out();
+	// The new engine composes in its turn.
+	ASSERT_TRUE(ibus->engine().waitForOutput("FOCUS_IN orbtest-zh")) << ibus->engine().out();
+	ASSERT_TRUE(type("ka", "EDIT ka 2 0")) << program->out();
+}
+
+TEST(IBusBesideFcitx, WithFcitxOnTheSessionBusSdlKeepsItsInputMethod)
+{
+	if (!std::getenv("DISPLAY"))
+	{
+		GTEST_SKIP() << "no X display";
+	}
+	// The layer could only keep SDL from IBus by sending it to Fcitx, which is there: it stays out, and SDL
+	// composes through IBus alone (one composer), with the input method's own candidate window.
+	orbtest::PrivateIBus ibus;
+	ASSERT_EQ(ibus.failure(), "");
+	ASSERT_TRUE(ibus.occupyFcitxName());
+	const std::string title = "Orbak IBus beside Fcitx " + std::to_string(getpid());
+	auto env = ibus.env(true);
+	env.push_back("ORB_TEST_TITLE=" + title);
+	env.push_back("LANG=C");
+	env.push_back("LC_ALL=");
+	env.push_back("LC_CTYPE=");
+	orbtest::RunningProgram program{IBusProgram, env};
+	ASSERT_TRUE(program.waitForOutput("READY")) << program.err();
+	const std::string window = orbtest::FindWindow(title, true);
+	ASSERT_FALSE(window.empty());
+	ASSERT_TRUE(orbtest::RepeatUntil(
+	    "SDL's input context to get the engine",
+	    [&] {
+		    orbtest::Xdotool({"windowfocus", "--sync", window});
+	    },
+	    [&] { return ibus.engine().hasOutput("FOCUS_IN orbtest-ja"); }, 5s))
+	    << ibus.engine().out();
+	orbtest::Xdotool({"type", "--window", window, "ka"});
+	EXPECT_TRUE(program.waitForOutput("EDIT ka ")) << program.out();
+	// The layout is the locale's, not the engine's: the layer's client never ran.
+	EXPECT_TRUE(program.hasOutput("LAYOUT 4090409")) << program.out();
+	EXPECT_FALSE(program.hasOutput("LAYOUT 4110411")) << program.out();
+	program.signal(SIGTERM);
+	EXPECT_EQ(program.wait(), 0) << program.err();
+}
