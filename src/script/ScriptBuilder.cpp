@@ -2,8 +2,10 @@
 #include <angelscript.h>
 #include <algorithm>
 #include <cctype>
+#include <exception>
 #include <filesystem>
 #include <memory>
+#include <pthread.h>
 #include "ScriptNesting.hpp"
 #include "foundation/BinaryReader.hpp"
 #include "foundation/FileSystem.hpp"
@@ -37,6 +39,59 @@ namespace orb
 		bool IsOneOf(const std::string_view word, std::initializer_list<std::string_view> words)
 		{
 			return std::find(words.begin(), words.end(), word) != words.end();
+		}
+
+		// The script compiler recurses once per level of nesting; its thread's stack is sized for the nesting
+		// limits (ScriptNesting.hpp), with room to spare, whatever stack the calling thread has. Only pages
+		// touched take memory.
+		constexpr std::size_t CompilerStackBytes = std::size_t{64} << 20;
+
+		// Runs f on a thread of its own with the compiler's stack while the caller waits; false when no such
+		// thread could be started. The script engine is never used by two threads at once.
+		template <class F> bool OnCompilerStack(F& f)
+		{
+			struct Call
+			{
+				F& f;
+				std::exception_ptr error;
+			} call{f, nullptr};
+			pthread_attr_t attributes;
+			if (pthread_attr_init(&attributes) != 0)
+			{
+				return false;
+			}
+			pthread_t thread;
+			const bool started = (pthread_attr_setstacksize(&attributes, CompilerStackBytes) == 0) &&
+			                     (pthread_create(
+			                          &thread, &attributes,
+			                          [](void* p) -> void*
+			                          {
+				                          auto& c = *static_cast<Call*>(p);
+				                          try
+				                          {
+					                          c.f();
+				                          }
+				                          catch (...)
+				                          {
+					                          c.error = std::current_exception();
+				                          }
+				                          // The script library's per-thread state (its context stack) goes with the
+				                          // thread.
+				                          asThreadCleanup();
+				                          return nullptr;
+			                          },
+			                          &call) == 0);
+			pthread_attr_destroy(&attributes);
+			if (!started)
+			{
+				return false;
+			}
+			pthread_join(thread, nullptr);
+			if (call.error)
+			{
+				std::rethrow_exception(call.error);
+			}
+			return true;
 		}
 	} // namespace
 
@@ -99,7 +154,24 @@ namespace orb
 		{
 			return -1;
 		}
-		if (const int result = m_module->Build(); result < 0)
+		// Global variables are initialised afterwards on this thread: their initialisers run script code that may
+		// call the engine, which expects the thread that owns the script engine.
+		const asPWORD initialiseGlobals = m_engine->GetEngineProperty(asEP_INIT_GLOBAL_VARS_AFTER_BUILD);
+		m_engine->SetEngineProperty(asEP_INIT_GLOBAL_VARS_AFTER_BUILD, 0);
+		int result = asERROR;
+		auto compile = [&] { result = m_module->Build(); };
+		const bool compiled = OnCompilerStack(compile);
+		m_engine->SetEngineProperty(asEP_INIT_GLOBAL_VARS_AFTER_BUILD, initialiseGlobals);
+		if (!compiled)
+		{
+			m_engine->WriteMessage("", 0, 0, asMSGTYPE_ERROR, "No thread for the script compiler could be started");
+			return asERROR;
+		}
+		if ((result >= 0) && initialiseGlobals)
+		{
+			result = m_module->ResetGlobalVars(nullptr);
+		}
+		if (result < 0)
 		{
 			return result;
 		}

@@ -1,8 +1,9 @@
 #pragma once
-// Finds script code nested deeper than the script compiler survives. Its parser and compiler recurse once per
-// level of parentheses, brackets, blocks, chained control statements (else-if chains, bodies without braces)
-// and conditional or assignment chains, on the stack of the thread that builds; its parse time doubles with each
-// level of nested template arguments; and it fails past 100 nested anonymous functions.
+// Finds script code the script compiler cannot take. Its parser and compiler recurse once per level of
+// parentheses, brackets, blocks, chained control statements (else-if chains, bodies without braces) and
+// conditional or assignment chains, on the stack of the thread that builds; its time grows faster than the
+// square of one expression's length; its parse time doubles with each level of nested template arguments; and it
+// fails past 100 nested anonymous functions.
 #include <optional>
 #include <string_view>
 #include "foundation/Types.hpp"
