@@ -651,14 +651,32 @@ namespace orb
 		}
 
 		// The script compiler recurses on nesting: past its limits a section would end the process.
-		if (const std::optional<NestingFault> fault = FindExcessiveNesting(m_engine, m_text))
+		std::vector<uint64> namespaceEnds;
+		if (const std::optional<NestingFault> fault = FindExcessiveNesting(m_engine, m_text, &namespaceEnds))
 		{
 			writeError(sectionName, lineOffset, fault->position, fault->message);
 			return -1;
 		}
+		// The compiler's parser recovers from an error in a declaration by skipping to the next ";" or past the
+		// next block, so an error in a namespace's last declaration takes the namespace's "}" with it: what
+		// follows then lies inside that namespace, and each namespace nested so doubles the compiler's work. A ";"
+		// before each namespace's "}" (an empty declaration to valid code) stops that recovery at its own end.
+		// The working text keeps its positions for the errors of its includes.
+		std::string withStops;
+		std::string_view compiled = m_text;
+		if (!namespaceEnds.empty())
+		{
+			withStops = m_text;
+			for (auto it = namespaceEnds.rbegin(); it != namespaceEnds.rend(); ++it)
+			{
+				withStops.insert(static_cast<std::size_t>(*it), 1, ';');
+			}
+			compiled = withStops;
+		}
 
 		m_engine->SetEngineProperty(asEP_COPY_SCRIPT_SECTIONS, 1);
-		if (const int result = m_module->AddScriptSection(sectionName.c_str(), m_text.data(), m_text.size(), lineOffset);
+		if (const int result =
+		        m_module->AddScriptSection(sectionName.c_str(), compiled.data(), compiled.size(), lineOffset);
 		    result < 0)
 		{
 			return result;

@@ -33,6 +33,7 @@ namespace orb
 			char bracket = 0; // '(', '[' or '{'; 0 for the section itself
 			bool list = false;   // an initialisation list, not a statement block
 			bool lambda = false; // the body of an anonymous function
+			bool nameSpace = false; // the body of a namespace
 			int32 statements = 0;  // control statements chained at this level
 			int32 expressions = 0; // conditionals and assignments chained in the current expression
 			int32 operators = 0;   // operations in the expression so far, those of the enclosing brackets included
@@ -60,7 +61,10 @@ namespace orb
 		class Scanner
 		{
 		public:
-			Scanner(asIScriptEngine* engine, const std::string_view text) : m_engine{engine}, m_text{text} {}
+			Scanner(asIScriptEngine* engine, const std::string_view text, std::vector<uint64>* namespaceEnds)
+			    : m_engine{engine}, m_text{text}, m_namespaceEnds{namespaceEnds}
+			{
+			}
 
 			std::optional<NestingFault> run()
 			{
@@ -142,6 +146,10 @@ namespace orb
 				{
 					m_lambdaAt = m_levels.size();
 				}
+				if ((tokenClass == asTC_KEYWORD) && (word == "namespace"))
+				{
+					m_namespaceAt = m_levels.size();
+				}
 				if ((word == "(") || (word == "[") || (word == "{"))
 				{
 					// A call, a construction or an index is one more operation of the expression around it.
@@ -206,6 +214,8 @@ namespace orb
 				{
 					// A list follows a value's start; a block follows a statement's or a declaration's end.
 					level.list = m_levels.back().list || IsOneOf(m_previous, {"=", "(", ",", "["});
+					level.nameSpace = (m_namespaceAt == m_levels.size());
+					m_namespaceAt = SIZE_MAX;
 					if (m_lambdaAt == m_levels.size())
 					{
 						level.lambda = true;
@@ -236,6 +246,10 @@ namespace orb
 				m_levels.pop_back();
 				m_depth -= 1 + level.statements + level.expressions;
 				m_lambdaDepth -= level.lambda ? 1 : 0;
+				if (level.nameSpace && m_namespaceEnds)
+				{
+					m_namespaceEnds->push_back(after - 1);
+				}
 				if (level.bracket != '{')
 				{
 					m_levels.back().operators = level.operators;
@@ -270,6 +284,8 @@ namespace orb
 			int32 m_depth = 0;
 			int32 m_lambdaDepth = 0;
 			std::size_t m_lambdaAt = SIZE_MAX; // the level whose next block is an anonymous function's body
+			std::size_t m_namespaceAt = SIZE_MAX; // the level whose next block is a namespace's body
+			std::vector<uint64>* m_namespaceEnds;
 			int32 m_templateDepth = 0;
 			bool m_inTemplateRun = false;
 			int m_previousClass = asTC_UNKNOWN;
@@ -277,8 +293,9 @@ namespace orb
 		};
 	} // namespace
 
-	std::optional<NestingFault> FindExcessiveNesting(asIScriptEngine* engine, const std::string_view text)
+	std::optional<NestingFault> FindExcessiveNesting(asIScriptEngine* engine, const std::string_view text,
+	                                                 std::vector<uint64>* namespaceEnds)
 	{
-		return Scanner{engine, text}.run();
+		return Scanner{engine, text, namespaceEnds}.run();
 	}
 } // namespace orb

@@ -6,6 +6,7 @@
 // fails past 100 nested anonymous functions.
 #include <optional>
 #include <string_view>
+#include <vector>
 #include "foundation/Types.hpp"
 
 namespace AngelScript
@@ -21,7 +22,9 @@ namespace orb
 		const char* message;
 	};
 
-	// The first place in the text past one of the limits, or nothing when the text stays within them all.
+	// The first place in the text past one of the limits, or nothing when the text stays within them all. When
+	// given, `namespaceEnds` receives the position of every namespace's closing brace, in order.
 	[[nodiscard]] std::optional<NestingFault> FindExcessiveNesting(AngelScript::asIScriptEngine* engine,
-	                                                               std::string_view text);
+	                                                               std::string_view text,
+	                                                               std::vector<uint64>* namespaceEnds = nullptr);
 } // namespace orb

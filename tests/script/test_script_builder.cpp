@@ -381,3 +381,26 @@ namespace orb::test
 		}
 	}
 } // namespace orb::test
+
+namespace orb::test
+{
+	// The compiler's parser, recovering from an error in a namespace's last declaration, would take the namespace's
+	// closing brace along and nest every later namespace inside it, doubling its work (and its messages) with each.
+	// Each broken namespace is reported on its own, and namespaces of valid code, nested too, work as before.
+	TEST_F(ScriptHostTest, ABrokenNamespaceKeepsItsEnd)
+	{
+		const AssetID broken = host.createFromFile(
+		    U32(write("main.as", Repeat("namespace N { int f() { return 1; } v}\n", 20) + "int Main() {\n")), 0);
+		ASSERT_NE(broken, 0u);
+		EXPECT_FALSE(host.isCompiled(broken));
+		const auto messages = Utf8(host.getMessages(broken));
+		EXPECT_LT(messages.size(), 100u);
+		EXPECT_EQ(messages.front(), "[error] main.as(1): Expected identifier");
+		host.release(broken);
+
+		EXPECT_EQ(
+		    evaluate("namespace A { namespace B { int f() { return 2; } }\nint g() { return B::f() + 1; } }\n"
+		             "namespace A { int h() { return 10; } }\nint Main() { return A::g() + A::B::f() + A::h(); }"),
+		    "15");
+	}
+} // namespace orb::test
