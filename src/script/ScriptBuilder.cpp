@@ -160,7 +160,16 @@ namespace orb
 		m_engine->SetEngineProperty(asEP_INIT_GLOBAL_VARS_AFTER_BUILD, 0);
 		int result = asERROR;
 		auto compile = [&] { result = m_module->Build(); };
-		const bool compiled = OnCompilerStack(compile);
+		bool compiled = false;
+		try
+		{
+			compiled = OnCompilerStack(compile);
+		}
+		catch (...)
+		{
+			m_engine->SetEngineProperty(asEP_INIT_GLOBAL_VARS_AFTER_BUILD, initialiseGlobals);
+			throw;
+		}
 		m_engine->SetEngineProperty(asEP_INIT_GLOBAL_VARS_AFTER_BUILD, initialiseGlobals);
 		if (!compiled)
 		{
