@@ -20,16 +20,31 @@ pkg_check_modules(WEBP REQUIRED IMPORTED_TARGET libwebp)
 pkg_check_modules(VORBIS REQUIRED IMPORTED_TARGET ogg vorbis vorbisfile vorbisenc)
 pkg_check_modules(KISSFFT REQUIRED IMPORTED_TARGET kissfft-float)
 find_library(GIF_LIBRARY gif REQUIRED)
-find_library(ANGELSCRIPT_LIBRARY angelscript REQUIRED)
 find_package(fmt REQUIRED)
 find_package(double-conversion REQUIRED)
 find_package(OpenCV REQUIRED COMPONENTS core imgproc objdetect)
+
+# AngelScript 2.35.1 from Debian's own source package with Debian's patches (tools/install-deps.sh unpacks it),
+# compiled here with NDEBUG: the packaged library keeps its assertions, and one of them ends the program when a
+# type's reference count reaches a million (a million live objects of one script class).
+set(ORB_ANGELSCRIPT_DIR ${CMAKE_CURRENT_LIST_DIR}/../third_party_src/angelscript/angelscript)
+if(NOT EXISTS ${ORB_ANGELSCRIPT_DIR}/include/angelscript.h)
+	message(FATAL_ERROR "AngelScript's source is missing: run tools/install-deps.sh")
+endif()
+file(GLOB ORB_ANGELSCRIPT_SOURCES CONFIGURE_DEPENDS ${ORB_ANGELSCRIPT_DIR}/source/*.cpp)
+add_library(orbak_angelscript STATIC ${ORB_ANGELSCRIPT_SOURCES})
+# Before /usr/include, where a packaged angelscript.h may lie.
+target_include_directories(orbak_angelscript SYSTEM PUBLIC ${ORB_ANGELSCRIPT_DIR}/include)
+target_compile_definitions(orbak_angelscript PUBLIC AS_USE_NAMESPACE PRIVATE NDEBUG)
+# Third-party code: its own warnings are not ours to mend.
+target_compile_options(orbak_angelscript PRIVATE -w)
+target_link_libraries(orbak_angelscript PUBLIC Threads::Threads)
 
 add_library(orbak_deps INTERFACE)
 target_link_libraries(orbak_deps INTERFACE
 	PkgConfig::SDL2 PkgConfig::X11 PkgConfig::XKBCOMMON PkgConfig::IBUS PkgConfig::EPOXY PkgConfig::FREETYPE PkgConfig::HARFBUZZ PkgConfig::ZSTD
 	PkgConfig::PNG PkgConfig::TURBOJPEG PkgConfig::WEBP PkgConfig::VORBIS PkgConfig::KISSFFT
-	${GIF_LIBRARY} ${ANGELSCRIPT_LIBRARY}
+	${GIF_LIBRARY} orbak_angelscript
 	fmt::fmt double-conversion::double-conversion
 	opencv_core opencv_imgproc opencv_objdetect
 	Threads::Threads ${CMAKE_DL_LIBS})

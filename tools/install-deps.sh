@@ -29,8 +29,8 @@ PACKAGES=(
   libavformat-dev libavcodec-dev libavutil-dev libswresample-dev
   # header only: espeak-ng is opened at run time, never linked
   libespeak-ng-dev
-  # scripting
-  angelscript-dev
+  # AngelScript's Debian source package is fetched and unpacked below (apt-get source, dpkg-source)
+  dpkg-dev xz-utils
   # optional run-time services (opened with dlopen)
   libavformat59 libavcodec59 libswresample4 libavutil57 libespeak-ng1 libnotify4
   # data the embedded resources are made from
@@ -108,3 +108,53 @@ fetch_npm "@fortawesome/fontawesome-free@5.15.4" \
 fetch_npm "@expo-google-fonts/noto-emoji@0.4.7" \
   6a25fd5a4da5bb34bbc2d300531bbf32de86afd866e119314d7e358f61a6104d noto-emoji \
   400Regular/NotoEmoji_400Regular.ttf
+
+# AngelScript 2.35.1 from Debian's own source package, unpacked with Debian's patches into
+# third_party_src/angelscript/ and compiled by CMake with NDEBUG (the packaged library keeps its assertions on).
+# apt-get runs on a private deb-src list made from the machine's deb entries, with its own lists and cache, so
+# the machine's package sources stay as they are. Pinned and checked by SHA-256.
+fetch_debian_source() (
+  pkg="$1" version="$2" dir="$3"; shift 3
+  sums=("$@")
+  stamp="$pkg $version ${sums[*]}"
+  if [ "$(cat "$src/$dir/.ok" 2>/dev/null)" = "$stamp" ]; then echo "install-deps: $pkg $version source present"; exit 0; fi
+  echo "install-deps: fetching the $pkg $version source package"
+  tmp="$(mktemp -d)"
+  trap 'rm -rf "$tmp"' EXIT
+  mkdir -p "$tmp/parts" "$tmp/lists/partial" "$tmp/cache/archives/partial" "$tmp/get"
+  list="$(apt-config shell X Dir::Etc::sourcelist/f | sed -n "s/^X='\(.*\)'$/\1/p")"
+  parts="$(apt-config shell X Dir::Etc::sourceparts/d | sed -n "s/^X='\(.*\)'$/\1/p")"
+  n=0
+  for f in "$list" "$parts"/*.list "$parts"/*.sources; do
+    [ -f "$f" ] || continue
+    n=$((n + 1))
+    case "$f" in
+      *.sources) sed -E 's/^Types:.*$/Types: deb-src/' "$f" >"$tmp/parts/$n.sources" ;;
+      *) sed -nE 's/^[[:space:]]*deb([[:space:]])/deb-src\1/p' "$f" >"$tmp/parts/$n.list" ;;
+    esac
+  done
+  apt_opts=(-o Dir::Etc::SourceList=/dev/null -o "Dir::Etc::SourceParts=$tmp/parts" -o "Dir::State::Lists=$tmp/lists"
+    -o "Dir::Cache=$tmp/cache" -o APT::Sandbox::User=root -qq)
+  # A third-party entry without sources may fail here; the fetch below says whether the package was found.
+  apt-get "${apt_opts[@]}" update || echo "install-deps: apt-get update of the source lists reported errors" >&2
+  (cd "$tmp/get" && apt-get "${apt_opts[@]}" source --download-only "$pkg=$version") >/dev/null
+  for entry in "${sums[@]}"; do
+    file="${entry%%=*}" sha="${entry#*=}"
+    got="$(sha256sum "$tmp/get/$file" | cut -d' ' -f1)"
+    if [ "$got" != "$sha" ]; then
+      echo "install-deps: checksum mismatch for $file: got $got, expected $sha" >&2
+      exit 1
+    fi
+  done
+  # The three files are pinned above; the .dsc signature needs a keyring the machine may not have.
+  dpkg-source --no-check -x "$tmp/get/${sums[0]%%=*}" "$tmp/out" >/dev/null
+  echo "$stamp" >"$tmp/out/.ok"
+  mkdir -p "$src"
+  rm -rf "${src:?}/$dir"
+  mv "$tmp/out" "$src/$dir"
+)
+src="$here/third_party_src"
+fetch_debian_source angelscript 2.35.1+ds-3 angelscript \
+  angelscript_2.35.1+ds-3.dsc=1a603f07edd246ce369b8b459cf0ebb92c56f179580a147431bb43e7fdffeeea \
+  angelscript_2.35.1+ds.orig.tar.xz=74a966d50c3342f204b4311f3c040d6255cc5753d19716f285a19ee693ceeb91 \
+  angelscript_2.35.1+ds-3.debian.tar.xz=73f6e626ab4d338bb65f18dcc6f23b6d7b3d57026f9679224d393fc2a51a05fe

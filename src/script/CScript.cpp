@@ -20,6 +20,7 @@ namespace orb
 	{
 		// Engine user-data key under which the host finds itself from the script engine.
 		constexpr asPWORD HostUserDataKey = 3001;
+		constexpr asPWORD MaxScriptCallDepth = 50000;
 
 		void ScriptMessageCallback(const asSMessageInfo* message, void* param)
 		{
@@ -56,7 +57,10 @@ namespace orb
 		    (m_engine->SetMessageCallback(asFUNCTION(ScriptMessageCallback), &m_messages, asCALL_CDECL) >= 0) &&
 		    (m_engine->SetEngineProperty(asEP_REQUIRE_ENUM_SCOPE, 1) >= 0) &&
 		    (m_engine->SetEngineProperty(asEP_DISALLOW_EMPTY_LIST_ELEMENTS, 1) >= 0) &&
-		    (m_engine->SetEngineProperty(asEP_ALLOW_UNSAFE_REFERENCES, 1) >= 0);
+		    (m_engine->SetEngineProperty(asEP_ALLOW_UNSAFE_REFERENCES, 1) >= 0) &&
+		    // Endless recursion ends in the script exception "Stack overflow" instead of a call stack that grows
+		    // without bound; no real script nests calls this deep.
+		    (m_engine->SetEngineProperty(asEP_MAX_CALL_STACK_SIZE, MaxScriptCallDepth) >= 0);
 		if (!configured)
 		{
 			// Nothing else would ever release an engine that init gave up on.

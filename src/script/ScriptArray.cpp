@@ -212,7 +212,7 @@ namespace orb
 		}
 		else if (array->allocate(length, length))
 		{
-			e.construct(array->slot(0), length);
+			e.construct(array->slot(0), length, OutOfMemory);
 		}
 		if (type->GetFlags() & asOBJ_GC)
 		{
@@ -264,7 +264,7 @@ namespace orb
 			}
 			else
 			{
-				e.construct(array->slot(0), count);
+				e.construct(array->slot(0), count, OutOfMemory);
 				const uint64 stride = static_cast<uint64>(e.subType()->GetSize());
 				for (uint32 i = 0; i < count; ++i)
 				{
@@ -322,7 +322,7 @@ namespace orb
 				asFreeMem(m_buffer);
 			}
 			m_buffer = block;
-			e.construct(slot(at), static_cast<uint64>(delta));
+			e.construct(slot(at), static_cast<uint64>(delta), OutOfMemory);
 			return true;
 		}
 		if (delta < 0)
@@ -334,7 +334,7 @@ namespace orb
 		else
 		{
 			std::memmove(slot(at) + delta * width, slot(at), (count - at) * width);
-			e.construct(slot(at), static_cast<uint64>(delta));
+			e.construct(slot(at), static_cast<uint64>(delta), OutOfMemory);
 		}
 		m_buffer->count = static_cast<uint32>(newCount);
 		return true;

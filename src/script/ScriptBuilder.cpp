@@ -2,8 +2,10 @@
 #include <angelscript.h>
 #include <algorithm>
 #include <cctype>
+#include <exception>
 #include <filesystem>
 #include <memory>
+#include <pthread.h>
 #include "ScriptNesting.hpp"
 #include "foundation/BinaryReader.hpp"
 #include "foundation/FileSystem.hpp"
@@ -37,6 +39,59 @@ namespace orb
 		bool IsOneOf(const std::string_view word, std::initializer_list<std::string_view> words)
 		{
 			return std::find(words.begin(), words.end(), word) != words.end();
+		}
+
+		// The script compiler recurses once per level of nesting; its thread's stack is sized for the nesting
+		// limits (ScriptNesting.hpp), with room to spare, whatever stack the calling thread has. Only pages
+		// touched take memory.
+		constexpr std::size_t CompilerStackBytes = std::size_t{64} << 20;
+
+		// Runs f on a thread of its own with the compiler's stack while the caller waits; false when no such
+		// thread could be started. The script engine is never used by two threads at once.
+		template <class F> bool OnCompilerStack(F& f)
+		{
+			struct Call
+			{
+				F& f;
+				std::exception_ptr error;
+			} call{f, nullptr};
+			pthread_attr_t attributes;
+			if (pthread_attr_init(&attributes) != 0)
+			{
+				return false;
+			}
+			pthread_t thread;
+			const bool started = (pthread_attr_setstacksize(&attributes, CompilerStackBytes) == 0) &&
+			                     (pthread_create(
+			                          &thread, &attributes,
+			                          [](void* p) -> void*
+			                          {
+				                          auto& c = *static_cast<Call*>(p);
+				                          try
+				                          {
+					                          c.f();
+				                          }
+				                          catch (...)
+				                          {
+					                          c.error = std::current_exception();
+				                          }
+				                          // The script library's per-thread state (its context stack) goes with the
+				                          // thread.
+				                          asThreadCleanup();
+				                          return nullptr;
+			                          },
+			                          &call) == 0);
+			pthread_attr_destroy(&attributes);
+			if (!started)
+			{
+				return false;
+			}
+			pthread_join(thread, nullptr);
+			if (call.error)
+			{
+				std::rethrow_exception(call.error);
+			}
+			return true;
 		}
 	} // namespace
 
@@ -99,7 +154,33 @@ namespace orb
 		{
 			return -1;
 		}
-		if (const int result = m_module->Build(); result < 0)
+		// Global variables are initialised afterwards on this thread: their initialisers run script code that may
+		// call the engine, which expects the thread that owns the script engine.
+		const asPWORD initialiseGlobals = m_engine->GetEngineProperty(asEP_INIT_GLOBAL_VARS_AFTER_BUILD);
+		m_engine->SetEngineProperty(asEP_INIT_GLOBAL_VARS_AFTER_BUILD, 0);
+		int result = asERROR;
+		auto compile = [&] { result = m_module->Build(); };
+		bool compiled = false;
+		try
+		{
+			compiled = OnCompilerStack(compile);
+		}
+		catch (...)
+		{
+			m_engine->SetEngineProperty(asEP_INIT_GLOBAL_VARS_AFTER_BUILD, initialiseGlobals);
+			throw;
+		}
+		m_engine->SetEngineProperty(asEP_INIT_GLOBAL_VARS_AFTER_BUILD, initialiseGlobals);
+		if (!compiled)
+		{
+			m_engine->WriteMessage("", 0, 0, asMSGTYPE_ERROR, "No thread for the script compiler could be started");
+			return asERROR;
+		}
+		if ((result >= 0) && initialiseGlobals)
+		{
+			result = m_module->ResetGlobalVars(nullptr);
+		}
+		if (result < 0)
 		{
 			return result;
 		}
@@ -579,14 +660,32 @@ namespace orb
 		}
 
 		// The script compiler recurses on nesting: past its limits a section would end the process.
-		if (const std::optional<NestingFault> fault = FindExcessiveNesting(m_engine, m_text))
+		std::vector<uint64> namespaceEnds;
+		if (const std::optional<NestingFault> fault = FindExcessiveNesting(m_engine, m_text, &namespaceEnds))
 		{
 			writeError(sectionName, lineOffset, fault->position, fault->message);
 			return -1;
 		}
+		// The compiler's parser recovers from an error in a declaration by skipping to the next ";" or past the
+		// next block, so an error in a namespace's last declaration takes the namespace's "}" with it: what
+		// follows then lies inside that namespace, and each namespace nested so doubles the compiler's work. A ";"
+		// before each namespace's "}" (an empty declaration to valid code) stops that recovery at its own end.
+		// The working text keeps its positions for the errors of its includes.
+		std::string withStops;
+		std::string_view compiled = m_text;
+		if (!namespaceEnds.empty())
+		{
+			withStops = m_text;
+			for (auto it = namespaceEnds.rbegin(); it != namespaceEnds.rend(); ++it)
+			{
+				withStops.insert(static_cast<std::size_t>(*it), 1, ';');
+			}
+			compiled = withStops;
+		}
 
 		m_engine->SetEngineProperty(asEP_COPY_SCRIPT_SECTIONS, 1);
-		if (const int result = m_module->AddScriptSection(sectionName.c_str(), m_text.data(), m_text.size(), lineOffset);
+		if (const int result =
+		        m_module->AddScriptSection(sectionName.c_str(), compiled.data(), compiled.size(), lineOffset);
 		    result < 0)
 		{
 			return result;

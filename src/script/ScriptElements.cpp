@@ -12,7 +12,20 @@ namespace orb::script
 		m_size = isPointer() ? static_cast<int32>(sizeof(void*)) : m_engine->GetSizeOfPrimitiveType(m_typeId);
 	}
 
-	bool ElementType::construct(void* slots, const uint64 count) const
+	bool ElementType::roomForObject() const
+	{
+		if (!(m_subType->GetFlags() & asOBJ_VALUE))
+		{
+			return true;
+		}
+		// The script library runs a value type's constructor on its block without testing the allocation; a
+		// block of the same size given back just before is what the allocator hands out next.
+		void* probe = asAllocMem((static_cast<std::size_t>(m_subType->GetSize()) + 3) & ~std::size_t{3});
+		asFreeMem(probe);
+		return probe != nullptr;
+	}
+
+	bool ElementType::construct(void* slots, const uint64 count, const char* failure) const
 	{
 		if (!isObject())
 		{
@@ -22,10 +35,16 @@ namespace orb::script
 		void** objects = static_cast<void**>(slots);
 		for (uint64 i = 0; i < count; ++i)
 		{
-			objects[i] = m_engine->CreateScriptObject(m_subType);
+			objects[i] = roomForObject() ? m_engine->CreateScriptObject(m_subType) : nullptr;
 			if (!objects[i])
 			{
 				std::memset(objects + i, 0, (count - i) * sizeof(void*));
+				// The script library may have raised its own exception already (a constructor that threw).
+				asIScriptContext* context = asGetActiveContext();
+				if (failure && context && (context->GetState() != asEXECUTION_EXCEPTION))
+				{
+					context->SetException(failure, true);
+				}
 				return false;
 			}
 		}
@@ -78,7 +97,8 @@ namespace orb::script
 			else
 			{
 				// A slot whose default creation failed gets a copy instead.
-				stored = m_engine->CreateScriptObjectCopy(const_cast<void*>(value), m_subType);
+				stored =
+				    roomForObject() ? m_engine->CreateScriptObjectCopy(const_cast<void*>(value), m_subType) : nullptr;
 			}
 		}
 		else

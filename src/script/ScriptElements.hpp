@@ -27,8 +27,9 @@ namespace orb::script
 		[[nodiscard]] uint64 maxCount() const noexcept { return 4294967284ull / static_cast<uint64>(m_size); }
 
 		// New elements: primitives zero, handles null, objects default-made (after a failed creation, it and
-		// every later slot stay null). False when a creation failed.
-		bool construct(void* slots, uint64 count) const;
+		// every later slot stay null, and the calling script gets the exception `failure` unless the script
+		// library raised one). False when a creation failed.
+		bool construct(void* slots, uint64 count, const char* failure = nullptr) const;
 		// Releases the objects and handles of the slots.
 		void destroy(void* slots, uint64 count) const;
 		// Sets a slot from a value as the script passes `const T&in`: the object for objects, the address of the
@@ -41,6 +42,9 @@ namespace orb::script
 		[[nodiscard]] void* reference(void* slot) const noexcept { return isObject() ? *static_cast<void**>(slot) : slot; }
 
 	private:
+		// Whether the block of a new object can be had, where the script library would not test it.
+		[[nodiscard]] bool roomForObject() const;
+
 		AngelScript::asIScriptEngine* m_engine = nullptr;
 		AngelScript::asITypeInfo* m_subType = nullptr;
 		int32 m_typeId = 0;

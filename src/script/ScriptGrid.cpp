@@ -66,7 +66,7 @@ namespace orb
 		}
 		buffer->width = width;
 		buffer->height = height;
-		e.construct(cell(buffer, 0), cells);
+		e.construct(cell(buffer, 0), cells, OutOfMemory);
 		return buffer;
 	}
 

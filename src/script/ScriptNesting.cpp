@@ -10,22 +10,21 @@ namespace orb
 {
 	namespace
 	{
-		// Stack the script compiler spends per level, in KiB, a little above what it was measured to take: about
-		// 5 KiB for the parentheses of a call or constructor, under 1 KiB for a control statement or an
-		// assignment, 1.6 KiB for a conditional, a quarter of that for a block.
-		constexpr int32 BracketCost = 6;
-		constexpr int32 BlockCost = 1;
-		constexpr int32 StatementCost = 1;
-		constexpr int32 ConditionalCost = 2;
-		constexpr int32 AssignmentCost = 1;
-		// 1 MiB in all: a build then fits a 2 MiB thread stack (a thread's default when the stack limit is
-		// unlimited) beside its callers; a bracket depth of 170, 512 else-if links, 1024 blocks.
-		constexpr int32 MaxCost = 1024;
+		// Levels of nesting: every open bracket or block, every control statement chained at a level (else-if
+		// chains, bodies without braces) and every conditional or assignment chained in an expression counts one.
+		// The compiler takes up to about 5 KiB of stack a level (the parentheses of a call), so this many fit the
+		// compiler's own thread (ScriptBuilder.cpp) several times over.
+		constexpr int32 MaxDepth = 3000;
+		// Operations in one expression (binary operators, conditionals, calls, constructions and indices), those
+		// inside its parentheses and brackets included: the compiler's time grows with the square or the cube of
+		// their count (chains mixing integers and floating-point constants take about a second at 750).
+		constexpr int32 MaxExpressionOperators = 750;
 		// 16 levels parse in some tens of milliseconds; each further level doubles that.
 		constexpr int32 MaxTemplateDepth = 16;
 		constexpr int32 MaxLambdaDepth = 64;
 
 		constexpr const char* TooDeep = "Code is nested too deeply";
+		constexpr const char* TooLong = "Expression is too long";
 		constexpr const char* TemplatesTooDeep = "Template types are nested too deeply";
 		constexpr const char* LambdasTooDeep = "Anonymous functions are nested too deeply";
 
@@ -34,8 +33,11 @@ namespace orb
 			char bracket = 0; // '(', '[' or '{'; 0 for the section itself
 			bool list = false;   // an initialisation list, not a statement block
 			bool lambda = false; // the body of an anonymous function
+			bool nameSpace = false; // the body of a namespace
 			int32 statements = 0;  // control statements chained at this level
-			int32 expressions = 0; // the cost of conditionals and assignments chained in the current expression
+			int32 expressions = 0; // conditionals and assignments chained in the current expression
+			int32 operators = 0;   // operations in the expression so far, those of the enclosing brackets included
+			int32 base = 0;        // the operations of the enclosing expression when this bracket opened
 		};
 
 		bool IsOneOf(const std::string_view word, std::initializer_list<std::string_view> words)
@@ -43,10 +45,26 @@ namespace orb
 			return std::find(words.begin(), words.end(), word) != words.end();
 		}
 
+		bool IsBinaryOperator(const std::string_view word)
+		{
+			return IsOneOf(word, {"+", "-", "*", "/", "%", "**", "<<", ">>", ">>>", "&", "|", "^", "&&", "||", "^^",
+			                      "==", "!=", "<", "<=", ">", ">=", "and", "or", "xor", "is", "!is", "?"});
+		}
+
+		// Whether an operator after this token joins two operands (a minus after a name or a value does).
+		bool EndsOperand(const int tokenClass, const std::string_view previous)
+		{
+			return (tokenClass == asTC_IDENTIFIER) || (tokenClass == asTC_VALUE) ||
+			       IsOneOf(previous, {")", "]", "true", "false", "null", "this"});
+		}
+
 		class Scanner
 		{
 		public:
-			Scanner(asIScriptEngine* engine, const std::string_view text) : m_engine{engine}, m_text{text} {}
+			Scanner(asIScriptEngine* engine, const std::string_view text, std::vector<uint64>* namespaceEnds)
+			    : m_engine{engine}, m_text{text}, m_namespaceEnds{namespaceEnds}
+			{
+			}
 
 			std::optional<NestingFault> run()
 			{
@@ -90,23 +108,30 @@ namespace orb
 				return {};
 			}
 
-			const char* add(int32& part, const int32 cost)
+			const char* deeper(int32& part)
 			{
-				part += cost;
-				m_cost += cost;
-				return (m_cost > MaxCost) ? TooDeep : nullptr;
+				++part;
+				++m_depth;
+				return (m_depth > MaxDepth) ? TooDeep : nullptr;
+			}
+
+			// The current expression at this level ends (a statement, a list element, a declaration).
+			void endExpression(Level& level)
+			{
+				m_depth -= level.expressions;
+				level.expressions = 0;
+				level.operators = level.base;
 			}
 
 			// A statement ended at the innermost level: its chain ends too, unless an else continues it.
 			void endStatement(const uint64 after)
 			{
 				Level& level = m_levels.back();
-				m_cost -= level.expressions;
-				level.expressions = 0;
+				endExpression(level);
 				m_lambdaAt = SIZE_MAX;
 				if (nextWord(after) != "else")
 				{
-					m_cost -= level.statements * StatementCost;
+					m_depth -= level.statements;
 					level.statements = 0;
 				}
 			}
@@ -121,8 +146,18 @@ namespace orb
 				{
 					m_lambdaAt = m_levels.size();
 				}
+				if ((tokenClass == asTC_KEYWORD) && (word == "namespace"))
+				{
+					m_namespaceAt = m_levels.size();
+				}
 				if ((word == "(") || (word == "[") || (word == "{"))
 				{
+					// A call, a construction or an index is one more operation of the expression around it.
+					if ((word != "{") && EndsOperand(m_previousClass, m_previous) &&
+					    (++m_levels.back().operators > MaxExpressionOperators))
+					{
+						return TooLong;
+					}
 					return open(word[0]);
 				}
 				if ((word == ")") || (word == "]") || (word == "}"))
@@ -137,28 +172,37 @@ namespace orb
 					{
 						endStatement(pos + 1);
 					}
+					else if (level.bracket == '{' || level.bracket == 0)
+					{
+						endExpression(level); // a list element or a declaration of several variables
+					}
 					else
 					{
-						m_cost -= level.expressions;
+						m_depth -= level.expressions; // arguments of one call stay one expression
 						level.expressions = 0;
 					}
 					return nullptr;
 				}
-				if (tokenClass != asTC_KEYWORD)
+				if ((tokenClass != asTC_KEYWORD) && !IsOneOf(word, {"and", "or", "xor", "is", "!is"}))
 				{
 					return nullptr;
 				}
-				if (IsOneOf(word, {"if", "else", "for", "while", "do", "switch"}))
+				if (IsOneOf(word, {"if", "for", "while", "do", "switch"}))
 				{
-					return add(level.statements, StatementCost);
+					return deeper(level.statements);
+				}
+				const bool binary = IsBinaryOperator(word) && EndsOperand(m_previousClass, m_previous);
+				if (binary && (++level.operators > MaxExpressionOperators))
+				{
+					return TooLong;
 				}
 				if (word == "?")
 				{
-					return add(level.expressions, ConditionalCost);
+					return deeper(level.expressions);
 				}
 				if (IsOneOf(word, {"=", "+=", "-=", "*=", "/=", "%=", "**=", "&=", "|=", "^=", "<<=", ">>=", ">>>="}))
 				{
-					return add(level.expressions, AssignmentCost);
+					return deeper(level.expressions);
 				}
 				return nullptr;
 			}
@@ -170,6 +214,8 @@ namespace orb
 				{
 					// A list follows a value's start; a block follows a statement's or a declaration's end.
 					level.list = m_levels.back().list || IsOneOf(m_previous, {"=", "(", ",", "["});
+					level.nameSpace = (m_namespaceAt == m_levels.size());
+					m_namespaceAt = SIZE_MAX;
 					if (m_lambdaAt == m_levels.size())
 					{
 						level.lambda = true;
@@ -180,9 +226,14 @@ namespace orb
 						}
 					}
 				}
+				if (bracket != '{')
+				{
+					// Parentheses and brackets are part of the expression around them.
+					level.base = level.operators = m_levels.back().operators;
+				}
 				m_levels.push_back(level);
-				int32 ignored = 0;
-				return add(ignored, (bracket == '{') ? BlockCost : BracketCost);
+				++m_depth;
+				return (m_depth > MaxDepth) ? TooDeep : nullptr;
 			}
 
 			void close(const uint64 after)
@@ -193,9 +244,16 @@ namespace orb
 				}
 				const Level level = m_levels.back();
 				m_levels.pop_back();
-				m_cost -= ((level.bracket == '{') ? BlockCost : BracketCost) + level.statements * StatementCost +
-				          level.expressions;
+				m_depth -= 1 + level.statements + level.expressions;
 				m_lambdaDepth -= level.lambda ? 1 : 0;
+				if (level.nameSpace && m_namespaceEnds)
+				{
+					m_namespaceEnds->push_back(after - 1);
+				}
+				if (level.bracket != '{')
+				{
+					m_levels.back().operators = level.operators;
+				}
 				// An anonymous function's body ends inside an expression, a block ends a statement.
 				if ((level.bracket == '{') && !level.list && !level.lambda)
 				{
@@ -223,9 +281,11 @@ namespace orb
 			asIScriptEngine* m_engine;
 			std::string_view m_text;
 			std::vector<Level> m_levels{Level{}};
-			int32 m_cost = 0;
+			int32 m_depth = 0;
 			int32 m_lambdaDepth = 0;
 			std::size_t m_lambdaAt = SIZE_MAX; // the level whose next block is an anonymous function's body
+			std::size_t m_namespaceAt = SIZE_MAX; // the level whose next block is a namespace's body
+			std::vector<uint64>* m_namespaceEnds;
 			int32 m_templateDepth = 0;
 			bool m_inTemplateRun = false;
 			int m_previousClass = asTC_UNKNOWN;
@@ -233,8 +293,9 @@ namespace orb
 		};
 	} // namespace
 
-	std::optional<NestingFault> FindExcessiveNesting(asIScriptEngine* engine, const std::string_view text)
+	std::optional<NestingFault> FindExcessiveNesting(asIScriptEngine* engine, const std::string_view text,
+	                                                 std::vector<uint64>* namespaceEnds)
 	{
-		return Scanner{engine, text}.run();
+		return Scanner{engine, text, namespaceEnds}.run();
 	}
 } // namespace orb

@@ -1,10 +1,12 @@
 #pragma once
-// Finds script code nested deeper than the script compiler survives. Its parser and compiler recurse once per
-// level of parentheses, brackets, blocks, chained control statements (else-if chains, bodies without braces)
-// and conditional or assignment chains, on the stack of the thread that builds; its parse time doubles with each
-// level of nested template arguments; and it fails past 100 nested anonymous functions.
+// Finds script code the script compiler cannot take. Its parser and compiler recurse once per level of
+// parentheses, brackets, blocks, chained control statements (else-if chains, bodies without braces) and
+// conditional or assignment chains, on the stack of the thread that builds; its time grows faster than the
+// square of one expression's length; its parse time doubles with each level of nested template arguments; and it
+// fails past 100 nested anonymous functions.
 #include <optional>
 #include <string_view>
+#include <vector>
 #include "foundation/Types.hpp"
 
 namespace AngelScript
@@ -20,7 +22,9 @@ namespace orb
 		const char* message;
 	};
 
-	// The first place in the text past one of the limits, or nothing when the text stays within them all.
+	// The first place in the text past one of the limits, or nothing when the text stays within them all. When
+	// given, `namespaceEnds` receives the position of every namespace's closing brace, in order.
 	[[nodiscard]] std::optional<NestingFault> FindExcessiveNesting(AngelScript::asIScriptEngine* engine,
-	                                                               std::string_view text);
+	                                                               std::string_view text,
+	                                                               std::vector<uint64>* namespaceEnds = nullptr);
 } // namespace orb

@@ -2,7 +2,8 @@
 # flags that configuration gives, and links it against the engine libraries of the enclosing build, so that
 # nothing of the engine is compiled twice.
 #   cmake -DENGINE_DIR=<engine source> -DWORK_DIR=<scratch> -DBUILD_TYPE=<type>
-#         -DLIB_orbak_entry=<archive> -DLIB_orbak=<archive> -DLIB_orbak_resources=<archive> -P BuildConsumer.cmake
+#         -DLIB_orbak_entry=<archive> -DLIB_orbak=<archive> -DLIB_orbak_resources=<archive>
+#         -DLIB_orbak_angelscript=<archive> -P BuildConsumer.cmake
 function(run what)
 	execute_process(COMMAND ${ARGN} WORKING_DIRECTORY ${WORK_DIR} RESULT_VARIABLE rc OUTPUT_VARIABLE out
 		ERROR_VARIABLE out)
@@ -29,7 +30,7 @@ command_of(CMakeFiles/consumer.dir/main.cpp.o compile)
 run("compiling the consumer" sh -c "${compile}")
 
 command_of(consumer link)
-foreach(lib orbak_entry orbak orbak_resources)
+foreach(lib orbak_entry orbak orbak_resources orbak_angelscript)
 	if(NOT EXISTS "${LIB_${lib}}")
 		message(FATAL_ERROR "the engine library \"${LIB_${lib}}\" is missing: build the engine first")
 	endif()

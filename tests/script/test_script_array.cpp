@@ -1,4 +1,9 @@
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <limits>
 #include "ScriptTestSupport.hpp"
 #include "foundation/Random.hpp"
@@ -277,5 +282,93 @@ int Calls() { return calls * 10 + after; }
 		EXPECT_EQ(call(id, "Main"), "STATE " + std::to_string(AngelScript::asEXECUTION_ABORTED));
 		// One comparer call, then nothing more of the sort nor of the script after it.
 		EXPECT_EQ(call(id, "Calls"), "10");
+	}
+} // namespace orb::test
+
+namespace orb::test
+{
+	namespace
+	{
+		using namespace AngelScript;
+
+		// Runs `void Fill()` of a compiled script in a child process whose address space may grow by only 128 MiB,
+		// then `int Answer()` on the same context. The child's exit code is 0 when Fill ended in `exception` (any
+		// exception when null) and Answer gave 42 afterwards.
+		int FillInChildWithLittleMemory(asIScriptEngine* engine, asIScriptModule* module, const char* exception)
+		{
+			const pid_t pid = fork();
+			if (pid != 0)
+			{
+				int status = 0;
+				waitpid(pid, &status, 0);
+				return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+			}
+			asIScriptContext* context = engine->CreateContext();
+			long pages = 0;
+			std::FILE* statm = std::fopen("/proc/self/statm", "r");
+			if (!statm || (std::fscanf(statm, "%ld", &pages) != 1))
+			{
+				_exit(90);
+			}
+			std::fclose(statm);
+			const rlim_t limit = static_cast<rlim_t>(pages) * static_cast<rlim_t>(sysconf(_SC_PAGESIZE)) + (rlim_t{128} << 20);
+			const rlimit bound{limit, limit};
+			if (setrlimit(RLIMIT_AS, &bound) != 0)
+			{
+				_exit(91);
+			}
+			context->Prepare(module->GetFunctionByName("Fill"));
+			const int state = context->Execute();
+			char text[64] = {};
+			if (state == asEXECUTION_EXCEPTION)
+			{
+				std::strncpy(text, context->GetExceptionString(), sizeof(text) - 1);
+			}
+			context->Unprepare(); // frees what Fill made
+			if ((state != asEXECUTION_EXCEPTION) || (exception && (std::strcmp(text, exception) != 0)))
+			{
+				_exit(92);
+			}
+			context->Prepare(module->GetFunctionByName("Answer"));
+			_exit(((context->Execute() == asEXECUTION_FINISHED) && (context->GetReturnDWord() == 42)) ? 0 : 93);
+		}
+	} // namespace
+
+	// Filling a container with objects until memory runs out: the slot whose creation failed and every later one
+	// stay null, the script gets the container's out-of-memory exception and the host goes on. Each case asks for
+	// 2^22 objects (a 32 MiB block of slots, then 192 MiB of strings). An Optional's own allocations may be the
+	// first to fail: then the exception is the Optional's, passed on from the nested call that constructs it.
+	TEST_F(ScriptHostTest, ObjectsMadePastTheEndOfMemoryEndInAScriptException)
+	{
+		const struct
+		{
+			const char* what;
+			const char* fill;
+			const char* exception;
+		} cases[] = {
+		    {"resize", "Array<String> a; a.resize(uint(1) << 22);", "Array: Out of memory"},
+		    {"length", "Array<String> a(uint(1) << 22);", "Array: Out of memory"},
+		    {"length and value", "Array<String> a(uint(1) << 22, \"x\");", "Array: Out of memory"},
+		    {"insert", "Array<String> a = {\"x\"}; for (uint i = 0; i < 22; ++i) { a.insert(0, a); }", "Array: Out of memory"},
+		    {"optional elements", "Array<Optional<String>> a; a.resize(uint(1) << 22);", nullptr},
+		    {"grid", "Grid<String> g(2048, 2048);", "Grid: Out of memory"},
+		};
+		for (const auto& c : cases)
+		{
+			SCOPED_TRACE(c.what);
+			const AssetID id = compile(std::string{"void Fill() { "} + c.fill + " } int Answer() { return 42; }");
+			ASSERT_NE(id, 0u) << compileErrors;
+			EXPECT_EQ(FillInChildWithLittleMemory(host.getEngine(), host.getModuleData(id)->module, c.exception), 0);
+			host.release(id);
+		}
+	}
+
+	// Every live object holds a reference to its type: a million of them of one type is an ordinary count.
+	TEST_F(ScriptHostTest, AMillionLiveObjectsOfOneType)
+	{
+		EXPECT_EQ(evaluate("class C { int x; } int Main() { Array<C> a; a.resize(1000000); Array<Optional<int>> o; "
+		                   "o.resize(1000000); Array<Array<int>> n; n.resize(1000000); return int(a.size() + o.size() + "
+		                   "n.size()); }"),
+		          "3000000");
 	}
 } // namespace orb::test

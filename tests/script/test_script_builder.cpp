@@ -229,12 +229,13 @@ namespace orb::test
 		}
 	} // namespace
 
-	// Beyond the limits each kind is one error: each would overflow the stack inside the script compiler (or, for
-	// templates, take hours). Just within them every kind still builds, on a thread with a small stack; chains
-	// that do not nest are not limited.
+	// Beyond the limits each kind is one error: each would overflow the stack inside the script compiler, or take
+	// minutes to hours (long expressions, templates). Within them every kind still builds, also when the caller's
+	// thread has a small stack; chains that do not nest are limited only by the length of one expression.
 	TEST_F(ScriptHostTest, NestingStaysWithinWhatTheCompilerSurvives)
 	{
 		const std::string deep = "Code is nested too deeply";
+		const std::string tooLong = "Expression is too long";
 		const struct
 		{
 			const char* what;
@@ -243,9 +244,9 @@ namespace orb::test
 		} cases[] = {
 		    {"parentheses", "int Main() { return " + Repeat("(", 4000) + "1" + Repeat(")", 4000) + "; }", deep},
 		    {"calls", "int f(int x) { return x; } int Main() { return " + Repeat("f(", 4000) + "1" + Repeat(")", 4000) + "; }",
-		     deep},
+		     tooLong},
 		    {"indices", "int Main() { Array<int> a = {0}; return " + Repeat("a[", 4000) + "0" + Repeat("]", 4000) + "; }",
-		     deep},
+		     tooLong},
 		    {"blocks", "void Main() " + Repeat("{", 40000) + Repeat("}", 40000), deep},
 		    {"bodies without braces", "void Main() { " + Repeat("if (true) ", 20000) + "Main(); }", deep},
 		    {"loops in loops", "void Main() { " + Repeat("for (;false;) ", 20000) + "Main(); }", deep},
@@ -259,7 +260,13 @@ namespace orb::test
 		     "funcdef void F(); void Main() { F@ f; int a = 0; if (a == 0) @f = function() {};" +
 		         Repeat(" else if (a == 1) @f = function() {};", 20000) + " }",
 		     deep},
-		    {"conditionals", "int Main() { bool b = true; return " + Repeat("b ? 1 : ", 8000) + "0; }", deep},
+		    {"conditionals", "int Main() { bool b = true; return " + Repeat("b ? 1 : ", 8000) + "0; }", tooLong},
+		    {"additions", "int Main() { int x = 1; return x" + Repeat("+x", 30000) + "; }", tooLong},
+		    {"operators inside the parentheses of one expression",
+		     "int Main() { int x = 1; return x" + Repeat(" + (x + x)", 400) + "; }", tooLong},
+		    {"arguments of one call", "int f(int a, int b) { return a; } int Main() { int x = 1; return f(x" +
+		         Repeat("+x", 400) + ", x" + Repeat("+x", 400) + "); }",
+		     tooLong},
 		    {"assignments", "void Main() { int a; " + Repeat("a = ", 20000) + "1; }", deep},
 		    {"template arguments", "void Main() { " + Repeat("Array<", 40) + "int" + Repeat(">", 40) + " a; }",
 		     "Template types are nested too deeply"},
@@ -283,15 +290,16 @@ namespace orb::test
 			std::string code;
 			int result;
 		} within[] = {
+		    {"parentheses", "int Main() { return " + Repeat("(", 2900) + "1" + Repeat(")", 2900) + "; }", 1},
 		    {"constructors in parentheses",
-		     "int Main() { Vec2 v = " + Repeat("Vec2(", 169) + "1, 2" + Repeat(")", 169) + "; return int(v.y); }", 2},
+		     "int Main() { Vec2 v = " + Repeat("Vec2(", 400) + "1, 2" + Repeat(")", 400) + "; return int(v.y); }", 2},
 		    {"script class constructors",
-		     "class C { int n; C(int x) { n = x; } C(C@ c) { n = c.n + 1; } } int Main() { C@ c = " + Repeat("C(", 169) +
-		         "0" + Repeat(")", 169) + "; return c.n; }",
-		     168},
-		    {"blocks", "int Main() " + Repeat("{", 1000) + "return 3;" + Repeat("}", 1000), 3},
-		    {"bodies without braces", "int Main() { int n = 4; " + Repeat("if (true) ", 1000) + "n = 5; return n; }", 5},
-		    {"else-if chain", "int Main() { int a = 0; if (a == 1) {}" + Repeat(" else if (a == 1) {}", 500) + " else { a = 6; } return a; }",
+		     "class C { int n; C(int x) { n = x; } C(C@ c) { n = c.n + 1; } } int Main() { C@ c = " + Repeat("C(", 400) +
+		         "0" + Repeat(")", 400) + "; return c.n; }",
+		     399},
+		    {"blocks", "int Main() " + Repeat("{", 2900) + "return 3;" + Repeat("}", 2900), 3},
+		    {"bodies without braces", "int Main() { int n = 4; " + Repeat("if (true) ", 2900) + "n = 5; return n; }", 5},
+		    {"else-if chain", "int Main() { int a = 0; if (a == 1) {}" + Repeat(" else if (a == 1) {}", 2000) + " else { a = 6; } return a; }",
 		     6},
 		    {"conditionals", "int Main() { bool b = false; return " + Repeat("b ? 1 : ", 500) + "7; }", 7},
 		    {"assignments", "int Main() { int a; " + Repeat("a = ", 1000) + "8; return a; }", 8},
@@ -303,7 +311,8 @@ namespace orb::test
 		    {"statements one after another", "int Main() { int n = 0; " + Repeat("if (n >= 0) { n += 1; } ", 5000) + "return n; }",
 		     5000},
 		    {"unary operators", "int Main() { return " + Repeat("- ", 20000) + "11; }", 11},
-		    {"binary operators", "int Main() { return 0" + Repeat(" + 1", 20000) + "; }", 20000},
+		    {"binary operators", "int Main() { return 0" + Repeat(" + 1", 750) + "; }", 750},
+		    {"binary operators in statements one after another", "int Main() { int n = 0; " + Repeat("n = n" + Repeat(" + 1", 100) + "; ", 100) + "return n; }", 10000},
 		};
 		for (const auto& c : within)
 		{
@@ -370,5 +379,28 @@ namespace orb::test
 			}
 			host.release(id);
 		}
+	}
+} // namespace orb::test
+
+namespace orb::test
+{
+	// The compiler's parser, recovering from an error in a namespace's last declaration, would take the namespace's
+	// closing brace along and nest every later namespace inside it, doubling its work (and its messages) with each.
+	// Each broken namespace is reported on its own, and namespaces of valid code, nested too, work as before.
+	TEST_F(ScriptHostTest, ABrokenNamespaceKeepsItsEnd)
+	{
+		const AssetID broken = host.createFromFile(
+		    U32(write("main.as", Repeat("namespace N { int f() { return 1; } v}\n", 20) + "int Main() {\n")), 0);
+		ASSERT_NE(broken, 0u);
+		EXPECT_FALSE(host.isCompiled(broken));
+		const auto messages = Utf8(host.getMessages(broken));
+		EXPECT_LT(messages.size(), 100u);
+		EXPECT_EQ(messages.front(), "[error] main.as(1): Expected identifier");
+		host.release(broken);
+
+		EXPECT_EQ(
+		    evaluate("namespace A { namespace B { int f() { return 2; } }\nint g() { return B::f() + 1; } }\n"
+		             "namespace A { int h() { return 10; } }\nint Main() { return A::g() + A::B::f() + A::h(); }"),
+		    "15");
 	}
 } // namespace orb::test

@@ -147,3 +147,17 @@ namespace orb::test
 		second.reset();
 	}
 } // namespace orb::test
+
+namespace orb::test
+{
+	// Endless recursion ends in the script library's exception; recursion tens of thousands of calls deep runs.
+	TEST_F(ScriptHostTest, EndlessRecursionEndsInAStackOverflow)
+	{
+		const AssetID id = compile("void f() { f(); } int g(int n) { return (n == 0) ? 0 : 1 + g(n - 1); } "
+		                           "int Main() { f(); return 0; } int Deep() { return g(20000); }");
+		ASSERT_NE(id, 0u) << compileErrors;
+		EXPECT_EQ(run(id).exception, "Stack overflow");
+		EXPECT_EQ(run(id, U"int Deep()").result, 20000);
+		host.release(id);
+	}
+} // namespace orb::test
