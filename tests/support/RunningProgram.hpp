@@ -67,8 +67,8 @@ namespace orbtest
 	std::string RunTool(const std::string& tool, const std::vector<std::string>& args);
 	// Runs xdotool with the arguments (no shell); its standard output.
 	std::string Xdotool(const std::vector<std::string>& args);
-	// Puts the pointer at the window's client position. An absolute xdotool move warps the pointer, which SDL's
-	// cached global position only notices with the next device motion, so the move ends with a relative one.
+	// Puts the pointer at the window's client position: an absolute xdotool move, ended by a relative one so that
+	// the last step is ordinary device motion.
 	void MovePointer(const std::string& window, int x, int y);
 	// The window's position on the root and its size, as xdotool reports them (all 0 for an unknown window).
 	struct WindowGeometry

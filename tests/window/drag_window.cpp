@@ -53,6 +53,10 @@ namespace
 
 		void TearDown() override
 		{
+			// A test that failed in the middle of a drag leaves nothing held on the display the next tests share.
+			orbtest::Xdotool({"mouseup", "1"});
+			orbtest::Xdotool({"mouseup", "3"});
+			orbtest::Xdotool({"keyup", "shift"});
 			for (auto* program : {&m_source, &m_target})
 			{
 				if (*program)

@@ -142,7 +142,8 @@ namespace orb::platform::ole32
 				XSetSelectionOwner(m_d, m_a.selection, m_own, CurrentTime);
 				// Escape reaches the drag wherever the focus is; the key map stands in when another program holds
 				// the keyboard.
-				XGrabKeyboard(m_d, m_root, False, GrabModeAsync, GrabModeAsync, CurrentTime);
+				m_keyboardGrabbed =
+				    XGrabKeyboard(m_d, m_root, False, GrabModeAsync, GrabModeAsync, CurrentTime) == GrabSuccess;
 				m_escapeKey = XKeysymToKeycode(m_d, XK_Escape);
 				m_cursors[0] = XCreateFontCursor(m_d, XC_circle);
 				m_cursors[1] = XCreateFontCursor(m_d, XC_plus);
@@ -181,7 +182,9 @@ namespace orb::platform::ole32
 			}
 
 			// The grab's cursor goes back to SDL's before the connection that made the cursors closes.
-			void restoreCursor() { show(DROPEFFECT_NONE, None); }
+			~Drag() { show(DROPEFFECT_NONE, None); }
+			Drag(const Drag&) = delete;
+			Drag& operator=(const Drag&) = delete;
 
 		private:
 			static DWORD KeyState(const unsigned int mask)
@@ -207,8 +210,13 @@ namespace orb::platform::ole32
 			// The effect the target's last status gives.
 			DWORD offered() const { return (m_target.window && m_accepted) ? effectOf(m_action) : DROPEFFECT_NONE; }
 
+			// Under the keyboard grab Escape arrives as a key press (take); the key map is read only without it.
 			bool escapeDown() const
 			{
+				if (m_keyboardGrabbed)
+				{
+					return false;
+				}
 				char keys[32]{};
 				XQueryKeymap(m_d, keys);
 				return m_escapeKey != 0 && (keys[m_escapeKey / 8] & (1 << (m_escapeKey % 8)));
@@ -529,6 +537,7 @@ namespace orb::platform::ole32
 			DWORD m_ok;
 			Window m_own = None;
 			KeyCode m_escapeKey = 0;
+			bool m_keyboardGrabbed = false;
 			Cursor m_cursors[3]{};
 			Cursor m_shown = None;
 			bool m_escape = false;
@@ -557,32 +566,44 @@ namespace orb::platform::ole32
 		{
 			return std::nullopt;
 		}
-		Display* display = XOpenDisplay(sdl->displayName.c_str());
+		// However the drag ends, an exception of the drop source or the data object included, the drag's
+		// connection closes (ending its keyboard grab and giving up the selection) and SDL's pointer grab ends.
+		struct Connection
+		{
+			const SdlSide& sdl;
+			Display* display = XOpenDisplay(sdl.displayName.c_str());
+			bool watched = false;
+			~Connection()
+			{
+				if (display && watched)
+				{
+					// Errors of what the drag sent arrive by now.
+					XSync(display, False);
+					x11::ForgetErrorsOf(display);
+				}
+				if (display)
+				{
+					XCloseDisplay(display);
+				}
+				user32::OnWindowThread(
+				    [side = sdl]
+				    {
+					    EndGrab(side);
+					    return true;
+				    });
+			}
+		} connection{*sdl};
 		FORMATETC files{static_cast<CLIPFORMAT>(CF_HDROP), nullptr, DVASPECT_CONTENT, -1, TYMED_HGLOBAL};
 		HRESULT result = DRAGDROP_S_CANCEL;
 		// Only files can be offered, and only by copying or moving them.
-		if (display && data.QueryGetData(&files) == S_OK && (okEffects & (DROPEFFECT_COPY | DROPEFFECT_MOVE)))
+		if (connection.display && data.QueryGetData(&files) == S_OK &&
+		    (okEffects & (DROPEFFECT_COPY | DROPEFFECT_MOVE)))
 		{
-			x11::DropErrorsOf(display);
-			{
-				Drag drag{display, *sdl, data, source, okEffects};
-				result = drag.run(effect);
-				drag.restoreCursor();
-			}
-			// Errors of what the drag sent arrive by now; closing ends the keyboard grab and gives up the selection.
-			XSync(display, False);
-			x11::ForgetErrorsOf(display);
+			x11::DropErrorsOf(connection.display);
+			connection.watched = true;
+			Drag drag{connection.display, *sdl, data, source, okEffects};
+			result = drag.run(effect);
 		}
-		if (display)
-		{
-			XCloseDisplay(display);
-		}
-		user32::OnWindowThread(
-		    [side = *sdl]
-		    {
-			    EndGrab(side);
-			    return true;
-		    });
 		if (result != DRAGDROP_S_DROP)
 		{
 			effect = DROPEFFECT_NONE;
