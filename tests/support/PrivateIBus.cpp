@@ -10,6 +10,23 @@
 
 namespace orbtest
 {
+	namespace
+	{
+		// The exit status of a process of ours, once it ends within the deadline; past it the process is killed by
+		// its id. -1 for a killed one.
+		int Reap(const int pid)
+		{
+			int status = -1;
+			if (WaitFor([&] { return ::waitpid(pid, &status, WNOHANG) == pid; }))
+			{
+				return status;
+			}
+			::kill(pid, SIGKILL);
+			::waitpid(pid, nullptr, 0);
+			return -1;
+		}
+	} // namespace
+
 	PrivateIBus::PrivateIBus()
 	{
 		if (m_bus.address().empty())
@@ -62,7 +79,7 @@ namespace orbtest
 		if (m_daemon > 0)
 		{
 			::kill(m_daemon, SIGTERM);
-			::waitpid(m_daemon, nullptr, 0);
+			Reap(m_daemon);
 		}
 		for (const int fd : {m_out, m_err})
 		{
@@ -130,8 +147,7 @@ namespace orbtest
 		{
 			return ::testing::AssertionFailure() << "ibus did not start";
 		}
-		int status = -1;
-		::waitpid(pid, &status, 0);
+		const int status = Reap(pid);
 		::close(out);
 		::close(err);
 		if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)

@@ -87,8 +87,9 @@ namespace
 		void convertKa()
 		{
 			ASSERT_TRUE(type("ka", "EDIT ka 2 0")) << program->out();
+			const std::size_t from = program->out().size();
 			ASSERT_TRUE(press("space", "CANDS 5 0 5 一|二|三|四|五")) << program->out();
-			ASSERT_TRUE(program->waitForOutput("EDIT ka一 0 1")) << program->out();
+			ASSERT_TRUE(program->waitForOutput("EDIT ka一 0 1", orbtest::WaitDeadline, from)) << program->out();
 		}
 
 		// The code points of the CHARS lines after the offset, in order.
@@ -127,12 +128,13 @@ TEST_F(IBusOnDisplay, TheGameDrawsCompositionAndCandidatesAndGetsTheCommitOnce)
 {
 	// Typed letters are the reading, not characters.
 	ASSERT_TRUE(type("ka", "EDIT ka 2 0")) << program->out();
-	ASSERT_TRUE(program->hasOutput("CANDS 0 -1 0 ")) << program->out();
+	EXPECT_EQ(count("CANDS "), count("CANDS 0 -1 0 ")) << program->out();
 
 	// Converted: pages of five, the selection moving across them with Space, Down and Up. The daemon hands a lookup
 	// table either to the client that draws it or to a panel of its own, so a table here is one IBus does not show.
+	std::size_t from = program->out().size();
 	ASSERT_TRUE(press("space", "CANDS 5 0 5 一|二|三|四|五")) << program->out();
-	ASSERT_TRUE(program->waitForOutput("EDIT ka一 0 1")) << program->out();
+	ASSERT_TRUE(program->waitForOutput("EDIT ka一 0 1", orbtest::WaitDeadline, from)) << program->out();
 	const struct
 	{
 		const char* key;
@@ -150,14 +152,16 @@ TEST_F(IBusOnDisplay, TheGameDrawsCompositionAndCandidatesAndGetsTheCommitOnce)
 	};
 	for (const auto& move : moves)
 	{
+		from = program->out().size();
 		ASSERT_TRUE(press(move.key, move.candidates)) << move.key << "\n" << program->out();
-		ASSERT_TRUE(program->waitForOutput(move.editing)) << program->out();
+		ASSERT_TRUE(program->waitForOutput(move.editing, orbtest::WaitDeadline, from)) << program->out();
 	}
 
 	// Enter commits the selected candidate: once, and the composition and the candidates are gone.
+	from = program->out().size();
 	ASSERT_TRUE(press("Return", "CHARS 4E03")) << program->out();
-	ASSERT_TRUE(program->waitForOutput("EDIT  0 0")) << program->out();
-	ASSERT_TRUE(program->waitForOutput("CANDS 0 -1 0 ")) << program->out();
+	ASSERT_TRUE(program->waitForOutput("EDIT  0 0", orbtest::WaitDeadline, from)) << program->out();
+	ASSERT_TRUE(program->waitForOutput("CANDS 0 -1 0 ", orbtest::WaitDeadline, from)) << program->out();
 	// A key the input method does not take is typed as before.
 	ASSERT_TRUE(type("1", "CHARS 31")) << program->out();
 	EXPECT_EQ(count("4E03"), 1u) << program->out();
@@ -178,10 +182,13 @@ TEST_F(IBusOnDisplay, SwitchingTheInputMethodOffCancelsTheComposition)
 {
 	convertKa();
 	// F2 is not the input method's: the game sees it and switches the input method off.
+	const std::size_t from = program->out().size();
+	const std::size_t engineFrom = ibus->engine().out().size();
 	ASSERT_TRUE(pressForTheGame("F2", "IME_OFF")) << program->out();
-	ASSERT_TRUE(program->waitForOutput("EDIT  0 0")) << program->out();
-	ASSERT_TRUE(program->waitForOutput("CANDS 0 -1 0 ")) << program->out();
-	EXPECT_TRUE(ibus->engine().waitForOutput("FOCUS_OUT orbtest-ja")) << ibus->engine().out();
+	ASSERT_TRUE(program->waitForOutput("EDIT  0 0", orbtest::WaitDeadline, from)) << program->out();
+	ASSERT_TRUE(program->waitForOutput("CANDS 0 -1 0 ", orbtest::WaitDeadline, from)) << program->out();
+	EXPECT_TRUE(ibus->engine().waitForOutput("FOCUS_OUT orbtest-ja", orbtest::WaitDeadline, engineFrom))
+	    << ibus->engine().out();
 	// Off, letters are characters; nothing was committed.
 	ASSERT_TRUE(type("k", "CHARS 6B")) << program->out();
 	EXPECT_EQ(count("CHARS 4E00"), 0u) << program->out();

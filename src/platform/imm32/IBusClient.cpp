@@ -272,6 +272,11 @@ namespace orb::platform::imm32::ibus
 		{
 			return true;
 		}
+		if (c.context)
+		{
+			// What a connection the daemon dropped left behind.
+			Release(c);
+		}
 		ibus_init();
 		// A daemon that runs has left its address (or IBUS_ADDRESS names it); without one there is nothing to wait
 		// for, and no bus object watches for one to appear. SDL is kept from its own IBus context by being sent to
@@ -293,6 +298,9 @@ namespace orb::platform::imm32::ibus
 		}
 		if (c.input)
 		{
+			// The window thread waits for the answer to each key: a daemon that hangs costs it 300 ms a key, not
+			// the library's default of 16 s.
+			g_dbus_proxy_set_default_timeout(G_DBUS_PROXY(c.input), 300);
 			ibus_input_context_set_capabilities(c.input, IBUS_CAP_PREEDIT_TEXT | IBUS_CAP_AUXILIARY_TEXT |
 			                                                 IBUS_CAP_LOOKUP_TABLE | IBUS_CAP_FOCUS);
 			g_signal_connect(c.input, "commit-text", G_CALLBACK(OnCommit), nullptr);
@@ -315,11 +323,6 @@ namespace orb::platform::imm32::ibus
 		}
 		c.listener = std::move(listener);
 		return true;
-	}
-
-	bool Connected()
-	{
-		return C().input != nullptr;
 	}
 
 	std::string EngineLanguage()
@@ -380,8 +383,11 @@ namespace orb::platform::imm32::ibus
 		{
 			return;
 		}
+		// Work a callback starts (the bus reconnecting) attaches to the thread's default context: the client's own.
+		g_main_context_push_thread_default(c.context);
 		while (g_main_context_iteration(c.context, FALSE))
 		{
 		}
+		g_main_context_pop_thread_default(c.context);
 	}
 } // namespace orb::platform::imm32::ibus

@@ -44,7 +44,6 @@ namespace orb::platform::imm32::ibus
 	// Connects to the running daemon and makes the input context. False, with nothing kept, without a daemon or
 	// when Fcitx is on the session bus.
 	bool Connect(Listener listener);
-	[[nodiscard]] bool Connected();
 	// The current engine's language code; empty when none is known.
 	[[nodiscard]] std::string EngineLanguage();
 	void Focus(bool focused);

@@ -137,7 +137,9 @@ namespace
 				return language;
 			}
 		}
-		return Languages[8];
+		constexpr std::size_t English = 8;
+		static_assert(Languages[English].id == 0x0409);
+		return Languages[English];
 	}
 
 	WORD LocaleLanguage()
@@ -561,10 +563,12 @@ namespace orb::platform::imm32
 	{
 		const bool connected = ibus::Connect(
 		    ibus::Listener{OnPreedit, OnCommit, OnAuxiliary, OnLookupTable, OnForwardedCharacter, OnEngineLanguage});
+		// Asked of the daemon before the lock is taken.
+		const WORD language = connected ? LanguageOf(ibus::EngineLanguage()).id : LocaleLanguage();
 		auto& c = C();
 		std::lock_guard lock{c.mutex};
 		c.ibus = connected;
-		c.language = connected ? LanguageOf(ibus::EngineLanguage()).id : LocaleLanguage();
+		c.language = language;
 		if (connected && !c.savedModule)
 		{
 			// SDL composes through IBus by default, with a context of its own that would take the same keys. It asks

@@ -271,6 +271,13 @@ namespace
 		q.messages.insert(q.messages.end(), messages.begin(), messages.end());
 	}
 
+	bool QueueHasMessages()
+	{
+		auto& q = Queue();
+		std::lock_guard lock{q.mutex};
+		return !q.messages.empty();
+	}
+
 	void NotifyObservers(const SDL_Event& event)
 	{
 		std::vector<std::function<void(const SDL_Event&)>> observers;
@@ -300,8 +307,16 @@ namespace
 		std::vector<MSG> messages;
 		// The text of a key the input method took follows its key event, and is dropped with it.
 		bool dropText = false;
-		while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0)
+		const bool composer = orb::platform::imm32::InputMethodActive();
+		while (SDL_PeepEvents(&event, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0)
 		{
+			// What the input method makes of a key reaches the window at once, so a key is offered to it only
+			// once the keys before it have been taken from the queue; the rest waits for the next pass.
+			if (composer && (event.type == SDL_KEYDOWN || event.type == SDL_KEYUP) && QueueHasMessages())
+			{
+				break;
+			}
+			SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT);
 			const auto target = TargetOf(event);
 			messages.clear();
 			if (event.type == SDL_KEYDOWN || event.type == SDL_KEYUP)

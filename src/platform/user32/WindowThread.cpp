@@ -395,8 +395,10 @@ namespace orb::platform
 		case WM_SYSKEYUP:
 		{
 			const bool down = (msg.message == WM_KEYDOWN) || (msg.message == WM_SYSKEYDOWN);
-			const BYTE vk = static_cast<BYTE>(msg.wParam);
 			const BYTE sided = ScancodeToVirtualKey(static_cast<int>((msg.lParam >> 16) & 0xFF));
+			// A key the input method took (VK_PROCESSKEY) is down as itself: its release comes as the key.
+			constexpr BYTE ProcessKey = 0xE5;
+			const BYTE vk = (msg.wParam == ProcessKey) ? GenericVirtualKey(sided) : static_cast<BYTE>(msg.wParam);
 			if (sided != vk && GenericVirtualKey(sided) == vk)
 			{
 				set(sided, down);
