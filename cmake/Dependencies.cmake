@@ -36,8 +36,9 @@ add_library(orbak_angelscript STATIC ${ORB_ANGELSCRIPT_SOURCES})
 # Before /usr/include, where a packaged angelscript.h may lie.
 target_include_directories(orbak_angelscript SYSTEM PUBLIC ${ORB_ANGELSCRIPT_DIR}/include)
 target_compile_definitions(orbak_angelscript PUBLIC AS_USE_NAMESPACE PRIVATE NDEBUG)
-# Third-party code: its own warnings are not ours to mend.
-target_compile_options(orbak_angelscript PRIVATE -w)
+# Third-party code: its own warnings are not ours to mend, and sanitizer trees leave it uninstrumented, as the
+# packaged library was.
+target_compile_options(orbak_angelscript PRIVATE -w -fno-sanitize=all)
 target_link_libraries(orbak_angelscript PUBLIC Threads::Threads)
 
 add_library(orbak_deps INTERFACE)

@@ -117,7 +117,9 @@ fetch_debian_source() (
   pkg="$1" version="$2" dir="$3"; shift 3
   sums=("$@")
   stamp="$pkg $version ${sums[*]}"
-  if [ "$(cat "$src/$dir/.ok" 2>/dev/null)" = "$stamp" ]; then echo "install-deps: $pkg $version source present"; exit 0; fi
+  if [ "$(cat "$src/$dir/.ok" 2>/dev/null)" = "$stamp" ] && [ -n "$(ls -A "$src/$dir/$pkg" 2>/dev/null)" ]; then
+    echo "install-deps: $pkg $version source present"; exit 0
+  fi
   echo "install-deps: fetching the $pkg $version source package"
   tmp="$(mktemp -d)"
   trap 'rm -rf "$tmp"' EXIT

@@ -21,6 +21,7 @@ namespace orb
 		// Engine user-data key under which the host finds itself from the script engine.
 		constexpr asPWORD HostUserDataKey = 3001;
 		constexpr asPWORD MaxScriptCallDepth = 50000;
+		constexpr asPWORD MaxScriptStackBytes = asPWORD{256} << 20;
 
 		void ScriptMessageCallback(const asSMessageInfo* message, void* param)
 		{
@@ -60,7 +61,9 @@ namespace orb
 		    (m_engine->SetEngineProperty(asEP_ALLOW_UNSAFE_REFERENCES, 1) >= 0) &&
 		    // Endless recursion ends in the script exception "Stack overflow" instead of a call stack that grows
 		    // without bound; no real script nests calls this deep.
-		    (m_engine->SetEngineProperty(asEP_MAX_CALL_STACK_SIZE, MaxScriptCallDepth) >= 0);
+		    (m_engine->SetEngineProperty(asEP_MAX_CALL_STACK_SIZE, MaxScriptCallDepth) >= 0) &&
+		    // So do calls of large frames, whose stack would otherwise reach gigabytes within that depth.
+		    (m_engine->SetEngineProperty(asEP_MAX_STACK_SIZE, MaxScriptStackBytes) >= 0);
 		if (!configured)
 		{
 			// Nothing else would ever release an engine that init gave up on.

@@ -675,11 +675,16 @@ namespace orb
 		std::string_view compiled = m_text;
 		if (!namespaceEnds.empty())
 		{
-			withStops = m_text;
-			for (auto it = namespaceEnds.rbegin(); it != namespaceEnds.rend(); ++it)
+			// One pass: the ends lie in text order.
+			withStops.reserve(m_text.size() + namespaceEnds.size());
+			std::size_t from = 0;
+			for (const uint64 end : namespaceEnds)
 			{
-				withStops.insert(static_cast<std::size_t>(*it), 1, ';');
+				withStops.append(m_text, from, static_cast<std::size_t>(end) - from);
+				withStops += ';';
+				from = static_cast<std::size_t>(end);
 			}
+			withStops.append(m_text, from);
 			compiled = withStops;
 		}
 

@@ -1,4 +1,5 @@
 #include "ScriptElements.hpp"
+#include "ScriptBinding.hpp"
 
 using namespace AngelScript;
 
@@ -40,10 +41,10 @@ namespace orb::script
 			{
 				std::memset(objects + i, 0, (count - i) * sizeof(void*));
 				// The script library may have raised its own exception already (a constructor that threw).
-				asIScriptContext* context = asGetActiveContext();
+				const asIScriptContext* context = asGetActiveContext();
 				if (failure && context && (context->GetState() != asEXECUTION_EXCEPTION))
 				{
-					context->SetException(failure, true);
+					RaiseScriptException(failure);
 				}
 				return false;
 			}

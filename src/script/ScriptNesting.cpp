@@ -183,7 +183,7 @@ namespace orb
 					}
 					return nullptr;
 				}
-				if ((tokenClass != asTC_KEYWORD) && !IsOneOf(word, {"and", "or", "xor", "is", "!is"}))
+				if (tokenClass != asTC_KEYWORD)
 				{
 					return nullptr;
 				}

@@ -2,12 +2,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <limits>
 #include "ScriptTestSupport.hpp"
 #include "foundation/Random.hpp"
 #include "script/ScriptArray.hpp"
+#include "support/WaitFor.hpp"
 
 namespace orb::test
 {
@@ -297,10 +299,19 @@ namespace orb::test
 		int FillInChildWithLittleMemory(asIScriptEngine* engine, asIScriptModule* module, const char* exception)
 		{
 			const pid_t pid = fork();
+			if (pid < 0)
+			{
+				return -1;
+			}
 			if (pid != 0)
 			{
 				int status = 0;
-				waitpid(pid, &status, 0);
+				if (!orbtest::WaitFor([&] { return waitpid(pid, &status, WNOHANG) == pid; }))
+				{
+					kill(pid, SIGKILL);
+					waitpid(pid, &status, 0);
+					return -2;
+				}
 				return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 			}
 			asIScriptContext* context = engine->CreateContext();
@@ -340,6 +351,10 @@ namespace orb::test
 	// first to fail: then the exception is the Optional's, passed on from the nested call that constructs it.
 	TEST_F(ScriptHostTest, ObjectsMadePastTheEndOfMemoryEndInAScriptException)
 	{
+#if defined(__SANITIZE_ADDRESS__)
+		// The sanitizer's allocator reserves its space up front and ends the process where memory runs out.
+		GTEST_SKIP() << "address space limits do not apply under AddressSanitizer";
+#endif
 		const struct
 		{
 			const char* what;
