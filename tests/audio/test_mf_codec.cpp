@@ -368,10 +368,9 @@ TEST_F(MediaFoundationCodec, NotAudioOrDamagedFromTheStartIsEmpty)
 	EXPECT_TRUE(detail::Engine<IOrbakCodec>()->decode(*std::make_unique<ReaderView>()).isEmpty());
 }
 
-TEST_F(MediaFoundationCodec, EveryCodingTheReaderFindsDecodesAndSilenceWithinItsBound)
+TEST_F(MediaFoundationCodec, EveryCodingTheReaderFindsDecodesAtItsRateAndPitch)
 {
-	// Files named .mp3 and .m4a hold more than MP3 and AAC; silence is what each coding packs tightest, so a bound
-	// too tight for a real stream refuses it first.
+	// Files named .mp3 and .m4a hold more than MP3 and AAC.
 	const struct
 	{
 		const char* what;
@@ -379,30 +378,99 @@ TEST_F(MediaFoundationCodec, EveryCodingTheReaderFindsDecodesAndSilenceWithinIts
 		const char* muxer;
 		const char* encoder;
 		bool id3; // behind an ID3 tag, as a file named .mp3 begins
+		int rate = 44100;
 	} cases[] = {
 	    {"MPEG layer II as MP3", AudioFormat::MP3, "mp2", "mp2", true},
 	    {"FLAC as MP3", AudioFormat::MP3, "flac", "flac", true},
 	    {"ALAC in M4A", AudioFormat::AAC, "ipod", "alac", false},
 	    {"AAC in M4A", AudioFormat::AAC, "ipod", "aac", false},
 	    {"MP3", AudioFormat::MP3, "mp3", "libmp3lame", false},
+	    {"Opus in Ogg as MP3", AudioFormat::MP3, "ogg", "libopus", true, 48000},
+	    {"Vorbis in Ogg as MP3", AudioFormat::MP3, "ogg", "libvorbis", true},
 	};
 	for (const auto& c : cases)
 	{
-		for (const bool silent : {false, true})
-		{
-			const auto signal = [&](const int channel, const double t)
-			{ return silent ? 0.0f : Sine(channel ? 880.0 : 440.0)(channel, t); };
-			const std::string file = Encode({c.muxer, c.encoder, 44100, 2, 2.0, signal, {}});
-			ASSERT_FALSE(file.empty()) << c.what;
-			const Wave wave = decode(c.id3 ? Id3Tag + file : file, c.format);
-			EXPECT_EQ(wave.samplingRate(), 44100u) << c.what;
-			EXPECT_NEAR(static_cast<double>(wave.size()), 2 * 44100.0, 2048.0) << c.what << (silent ? ", silent" : "");
-			if (!silent)
-			{
-				EXPECT_NEAR(ChannelPitch(wave, 0), 440.0, 5.0) << c.what;
-				EXPECT_NEAR(ChannelPitch(wave, 1), 880.0, 10.0) << c.what;
-			}
-		}
+		const auto signal = [&](const int channel, const double t)
+		{ return Sine(channel ? 880.0 : 440.0)(channel, t); };
+		const std::string file = Encode({c.muxer, c.encoder, c.rate, 2, 2.0, signal, {}});
+		ASSERT_FALSE(file.empty()) << c.what;
+		const Wave wave = decode(c.id3 ? Id3Tag + file : file, c.format);
+		EXPECT_EQ(wave.samplingRate(), static_cast<uint32>(c.rate)) << c.what;
+		EXPECT_NEAR(static_cast<double>(wave.size()), 2.0 * c.rate, 2048.0) << c.what;
+		EXPECT_NEAR(ChannelPitch(wave, 0), 440.0, 5.0) << c.what;
+		EXPECT_NEAR(ChannelPitch(wave, 1), 880.0, 10.0) << c.what;
+	}
+}
+
+TEST_F(MediaFoundationCodec, EachCodingsDensestRealStreamsDecodeWhole)
+{
+	// Silence of twenty seconds, mono, at the bit rate, rate and block length that pack a coding's frames
+	// tightest, without padding: the most frames a byte real files of each coding carry. A bound of frames a byte
+	// set below any of these refuses the stream (an empty wave), so each row is the evidence for its coding's.
+	const auto silence = [](int, double) { return 0.0f; };
+	const struct
+	{
+		const char* what;
+		EncodedSpec spec;
+		double density; // frames a byte the stream carries at least
+	} cases[] = {
+	    {"MP3: MPEG-2 layer III at 8 kbit/s and 24 kHz",
+	     {"mp3", "libmp3lame", 24000, 1, 20.0, silence, {{"write_xing", "0"}, {"id3v2_version", "0"}}, 8000},
+	     23.5},
+	    {"MPEG-2 layer II at 8 kbit/s and 24 kHz", {"mp2", "mp2", 24000, 1, 20.0, silence, {}, 8000}, 23.5},
+	    {"AAC in M4A at 8 kbit/s", {"ipod", "aac", 48000, 1, 20.0, silence, {}, 8000}, 100},
+	    {"ALAC in M4A", {"ipod", "alac", 44100, 1, 20.0, silence, {}}, 140},
+	    {"FLAC at 44.1 kHz in blocks of 4608",
+	     {"flac", "flac", 44100, 1, 20.0, silence, {{"metadata_header_padding", "0"}}, 0, {{"frame_size", "4608"}}},
+	     350},
+	    {"FLAC at 96 kHz in blocks of 16384",
+	     {"flac", "flac", 96000, 1, 20.0, silence, {{"metadata_header_padding", "0"}}, 0, {{"frame_size", "16384"}}},
+	     1250},
+	    {"Opus in Ogg in packets of 120 ms",
+	     {"ogg", "libopus", 48000, 1, 20.0, silence, {}, 128000, {{"frame_duration", "120"}}},
+	     280},
+	    {"Vorbis in Ogg", {"ogg", "libvorbis", 48000, 1, 20.0, silence, {}, 32000}, 175},
+	    {"PCM: 8-bit mu-law", {"wav", "pcm_mulaw", 8000, 1, 20.0, silence, {}}, 0.99},
+	    {"a coding without a bound of its own: AC-3 at 32 kbit/s",
+	     {"ac3", "ac3", 48000, 1, 20.0, silence, {}, 32000},
+	     11.5},
+	};
+	for (const auto& c : cases)
+	{
+		const std::string file = Encode(c.spec);
+		ASSERT_FALSE(file.empty()) << c.what;
+		const double frames = c.spec.seconds * c.spec.rate;
+		EXPECT_GE(frames / static_cast<double>(file.size()), c.density) << c.what << ": " << file.size() << " bytes";
+		// As files named .m4a and .mp3 reach the reader; an M4A's tables place its samples from the file's start.
+		const bool m4a = std::string_view{c.spec.muxer} == "ipod";
+		const Wave wave = m4a ? decode(file, AudioFormat::AAC) : decode(Id3Tag + file, AudioFormat::MP3);
+		EXPECT_EQ(wave.samplingRate(), static_cast<uint32>(c.spec.rate)) << c.what;
+		EXPECT_NEAR(static_cast<double>(wave.size()), frames, frames / 100) << c.what;
+	}
+}
+
+TEST_F(MediaFoundationCodec, TheMediaSeedsOfEachCodingDecode)
+{
+	// The fuzz target starts from these; a seed that no longer decodes leaves its coding unexplored.
+	const struct
+	{
+		const char* file;
+		uint32 rate;
+		double seconds; // of the 440 Hz tone encoded
+	} cases[] = {
+	    {"tone-aac-adts.aac", 22050, 0.2}, {"tone-ac3.ac3", 48000, 0.1},     {"tone-adpcm-ima.wav", 8000, 0.2},
+	    {"tone-alac.m4a", 44100, 0.1},     {"tone-flac.flac", 44100, 0.1},   {"tone-mp2.mp2", 22050, 0.2},
+	    {"tone-opus.ogg", 48000, 0.2},     {"tone-pcm-mulaw.au", 8000, 0.2}, {"tone-pcm-s16be.aiff", 8000, 0.1},
+	    {"tone-vorbis.ogg", 22050, 0.2},
+	};
+	for (const auto& c : cases)
+	{
+		const std::string bytes = CorpusFile(c.file);
+		ASSERT_FALSE(bytes.empty()) << c.file;
+		const bool m4a = bytes.substr(4, 4) == "ftyp";
+		const Wave wave = decode(bytes, m4a ? AudioFormat::AAC : AudioFormat::MP3);
+		EXPECT_EQ(wave.samplingRate(), c.rate) << c.file;
+		EXPECT_NEAR(static_cast<double>(wave.size()), c.seconds * c.rate, 2048.0) << c.file;
 	}
 }
 
