@@ -166,8 +166,8 @@ namespace
 			{
 				return MF_E_UNSUPPORTED_BYTESTREAM_TYPE;
 			}
-			// The type is the first frame's: a header may state another rate than the frames (FLAC's STREAMINFO,
-			// implicitly signalled SBR), and converting every frame from it is what a change midway must not do.
+			// The type is the first frame's: a header may state another rate than its frames (FLAC's STREAMINFO,
+			// implicitly signalled SBR), and frames are never resampled to it.
 			while (m_rate == 0 && !m_ended)
 			{
 				decodeMore();
