@@ -97,7 +97,8 @@ namespace orb::test
 		bool ok = codec != nullptr;
 		AVStream* stream = nullptr;
 		// Planar floats when the encoder takes them, else 16-bit samples, planar (ALAC) or interleaved (FLAC, MP2).
-		const auto takes = [&](const AVSampleFormat wanted) {
+		const auto takes = [&](const AVSampleFormat wanted)
+		{
 			for (const AVSampleFormat* f = encoder ? encoder->sample_fmts : nullptr; f && *f != AV_SAMPLE_FMT_NONE; ++f)
 			{
 				if (*f == wanted)
@@ -115,7 +116,7 @@ namespace orb::test
 		{
 			codec->sample_fmt = sampleFormat;
 			codec->sample_rate = spec.rate;
-			codec->bit_rate = 128000;
+			codec->bit_rate = spec.bitRate;
 			codec->time_base = {1, spec.rate};
 			if (spec.channels == 6)
 			{
@@ -131,8 +132,16 @@ namespace orb::test
 				codec->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
 			}
 			stream = avformat_new_stream(format, nullptr);
-			ok = avcodec_open2(codec, encoder, nullptr) >= 0 && stream &&
+			AVDictionary* codecOptions = nullptr;
+			for (const auto& [key, value] : spec.codecOptions)
+			{
+				av_dict_set(&codecOptions, key.c_str(), value.c_str(), 0);
+			}
+			ok = avcodec_open2(codec, encoder, &codecOptions) >= 0 && stream &&
 			     avcodec_parameters_from_context(stream->codecpar, codec) >= 0;
+			// An option the encoder does not know is left in the dictionary: a fixture that is not what it says.
+			ok = ok && av_dict_count(codecOptions) == 0;
+			av_dict_free(&codecOptions);
 		}
 		AVDictionary* options = nullptr;
 		for (const auto& [key, value] : spec.options)
@@ -142,7 +151,7 @@ namespace orb::test
 		if (ok)
 		{
 			stream->time_base = {1, spec.rate};
-			ok = avformat_write_header(format, &options) >= 0;
+			ok = avformat_write_header(format, &options) >= 0 && av_dict_count(options) == 0;
 		}
 		av_dict_free(&options);
 		const int64_t total = std::llround(spec.seconds * spec.rate);
@@ -194,7 +203,8 @@ namespace orb::test
 	}
 
 	// Any channel count, straight from libvorbis.
-	std::string EncodeVorbis(const int channels, const int frames, const long rate, const std::function<float(int, double)>& signal)
+	std::string EncodeVorbis(const int channels, const int frames, const long rate,
+	                         const std::function<float(int, double)>& signal)
 	{
 		vorbis_info info;
 		vorbis_info_init(&info);
@@ -219,7 +229,11 @@ namespace orb::test
 		}
 		std::string out;
 		ogg_page page;
-		const auto put = [&] { out.append(reinterpret_cast<char*>(page.header), page.header_len).append(reinterpret_cast<char*>(page.body), page.body_len); };
+		const auto put = [&]
+		{
+			out.append(reinterpret_cast<char*>(page.header), page.header_len)
+			    .append(reinterpret_cast<char*>(page.body), page.body_len);
+		};
 		while (ogg_stream_flush(&stream, &page))
 		{
 			put();

@@ -1,6 +1,6 @@
 #pragma once
-// MP3, MP2, M4A (AAC, ALAC) and FLAC files made in memory with the FFmpeg encoders linked into the test executables
-// only, and Ogg Vorbis streams of any channel count.
+// MP3, MP2, M4A (AAC, ALAC), FLAC, Ogg (Opus, Vorbis), AC-3 and PCM files made in memory with the FFmpeg encoders
+// linked into the test executables only, and Ogg Vorbis streams of any channel count.
 #include <functional>
 #include <string>
 #include <vector>
@@ -9,15 +9,18 @@ namespace orb::test
 {
 	struct EncodedSpec
 	{
-		const char* muxer;      // "mp3", "mp2", "ipod", "flac"
-		const char* encoder;    // "libmp3lame", "mp2", "aac", "alac", "flac"
+		const char* muxer;   // "mp3", "mp2", "ipod", "flac", "ogg", "ac3", "wav"
+		const char* encoder; // "libmp3lame", "mp2", "aac", "alac", "flac", "libopus", "libvorbis", "ac3", ...
 		int rate;
-		int channels;           // 6 is 5.1
+		int channels; // 6 is 5.1
 		double seconds;
 		// The sample of a channel at a time in seconds.
 		std::function<float(int channel, double t)> signal;
 		// Muxer options, such as {"write_xing", "0"}.
 		std::vector<std::pair<std::string, std::string>> options;
+		int bitRate = 128000;
+		// Encoder options, such as {"frame_size", "16384"}.
+		std::vector<std::pair<std::string, std::string>> codecOptions = {};
 	};
 
 	// The file's bytes; empty when FFmpeg refused something (the test then fails on it).

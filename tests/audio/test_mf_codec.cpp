@@ -24,9 +24,14 @@ namespace
 	const std::string& StereoMp3()
 	{
 		// Left 440 Hz, right 880 Hz, 0.5 s; the muxer puts an ID3 tag first.
-		static const std::string file = Encode({"mp3", "libmp3lame", 44100, 2, 0.5,
-		                                        [](const int c, const double t) { return Sine(c ? 880.0 : 440.0)(c, t); },
-		                                        {{"write_xing", "0"}}});
+		static const std::string file =
+		    Encode({"mp3",
+		            "libmp3lame",
+		            44100,
+		            2,
+		            0.5,
+		            [](const int c, const double t) { return Sine(c ? 880.0 : 440.0)(c, t); },
+		            {{"write_xing", "0"}}});
 		return file;
 	}
 
@@ -38,6 +43,58 @@ namespace
 	double ChannelPitch(const Wave& wave, const int channel)
 	{
 		return Pitch(&wave.data()->left + channel, wave.size(), 2, wave.samplingRate());
+	}
+
+	std::string CorpusFile(const std::string& name)
+	{
+		std::ifstream in{std::string{ORB_SOURCE_DIR} + "/tests/fuzz/corpus/media/" + name, std::ios::binary};
+		return std::string{std::istreambuf_iterator<char>{in}, {}};
+	}
+
+	// A FLAC stream of 8-bit mono blocks of a constant: STREAMINFO states one rate, the first frames take it from
+	// there and the rest each state another in their header.
+	std::string FlacOfRates(const uint32 streamRate, const uint32 block, const uint32 laterRate, const int first,
+	                        const int later)
+	{
+		const auto crc = [](const std::string& bytes, const int width, const uint32 polynomial)
+		{
+			const uint32 top = 1u << (width - 1), mask = (top << 1) - 1;
+			uint32 c = 0;
+			for (const char b : bytes)
+			{
+				c ^= static_cast<uint32>(static_cast<uint8>(b)) << (width - 8);
+				for (int i = 0; i < 8; ++i)
+				{
+					c = ((c & top) ? (c << 1) ^ polynomial : c << 1) & mask;
+				}
+			}
+			return c;
+		};
+		const auto be = [](const uint64 value, const int bytes)
+		{
+			std::string out;
+			for (int i = bytes - 1; i >= 0; --i)
+			{
+				out += static_cast<char>((value >> (8 * i)) & 0xFF);
+			}
+			return out;
+		};
+		const int frames = first + later;
+		std::string out = "fLaC" + std::string("\x80\0\0\x22", 4) + be(block, 2) + be(block, 2) + std::string(6, '\0') +
+		                  be((uint64{streamRate} << 44) | (uint64{7} << 36) | (uint64{block} * frames), 8) +
+		                  std::string(16, '\0');
+		for (int i = 0; i < frames; ++i)
+		{
+			const bool stated = i >= first;
+			// Block size code 7 (16 bits follow), rate code 0 (STREAMINFO's) or 13 (16 bits of Hz follow); mono,
+			// 8 bits a sample; the frame number fits one byte here.
+			std::string frame = std::string("\xFF\xF8", 2) + static_cast<char>(0x70 | (stated ? 13 : 0)) + '\x02' +
+			                    static_cast<char>(i) + be(block - 1, 2) + (stated ? be(laterRate, 2) : "");
+			frame += static_cast<char>(crc(frame, 8, 0x07));
+			frame += std::string("\0\x40", 2); // a CONSTANT subframe of 0x40
+			out += frame + be(crc(frame, 16, 0x8005), 2);
+		}
+		return out;
 	}
 
 	// An ID3v2.4 tag of ten bytes of padding, as a file named .mp3 begins.
@@ -146,12 +203,13 @@ namespace
 	protected:
 		void SetUp() override
 		{
-			platform::RegisterModuleFunction("mfreadwrite.dll", "MFCreateSourceReaderFromByteStream",
-			                                 reinterpret_cast<FARPROC>(+[](IMFByteStream*, IMFAttributes*,
-			                                                               IMFSourceReader** reader) -> HRESULT {
-				                                 *reader = new FakeReader();
-				                                 return S_OK;
-			                                 }));
+			platform::RegisterModuleFunction(
+			    "mfreadwrite.dll", "MFCreateSourceReaderFromByteStream",
+			    reinterpret_cast<FARPROC>(+[](IMFByteStream*, IMFAttributes*, IMFSourceReader** reader) -> HRESULT
+			                              {
+				                              *reader = new FakeReader();
+				                              return S_OK;
+			                              }));
 			codec.init();
 		}
 		void TearDown() override { platform::ResetModuleTable(); }
@@ -194,7 +252,11 @@ TEST_F(MediaFoundationCodec, M4aDecodesMonoAsEqualChannelsAndSurroundDownmixed)
 	EXPECT_NEAR(ChannelPitch(monoWave, 0), 500.0, 6.0);
 
 	// Six channels: front left and right carry the tone, the others silence.
-	const std::string surround = Encode({"ipod", "aac", 48000, 6, 1.0,
+	const std::string surround = Encode({"ipod",
+	                                     "aac",
+	                                     48000,
+	                                     6,
+	                                     1.0,
 	                                     [](const int c, const double t) { return (c < 2) ? Sine(600.0)(c, t) : 0.0f; },
 	                                     {}});
 	ASSERT_FALSE(surround.empty());
@@ -205,20 +267,61 @@ TEST_F(MediaFoundationCodec, M4aDecodesMonoAsEqualChannelsAndSurroundDownmixed)
 	EXPECT_NEAR(ChannelPitch(stereo, 1), 600.0, 8.0);
 }
 
-TEST_F(MediaFoundationCodec, ARateChangeMidStreamDecodesWhole)
+TEST_F(MediaFoundationCodec, ARateOrChannelChangeMidStreamEndsTheDecodeAtTheChange)
 {
-	const std::string first = Encode({"mp3", "libmp3lame", 44100, 2, 0.5, Sine(440.0), {{"write_xing", "0"}}});
-	const std::string second = Encode({"mp3", "libmp3lame", 22050, 2, 0.5, Sine(440.0),
-	                                   {{"write_xing", "0"}, {"id3v2_version", "0"}}});
-	ASSERT_FALSE(first.empty());
-	ASSERT_FALSE(second.empty());
-	const Wave wave = decode(first + second);
-	ASSERT_GT(wave.samplingRate(), 0u);
-	EXPECT_NEAR(wave.lengthSec(), 1.0, 0.15) << wave.size() << " frames at " << wave.samplingRate();
-	// Both halves keep their pitch at the reported rate.
-	const uint64 half = wave.size() / 2;
-	EXPECT_NEAR(Pitch(&wave.data()->left, half - 2000, 2, wave.samplingRate()), 440.0, 10.0);
-	EXPECT_NEAR(Pitch(&wave[half + 2000].left, half - 4000, 2, wave.samplingRate()), 440.0, 10.0);
+	// Converting a later frame to the first one's rate could make any number of samples of it (the FLAC streams
+	// of the corpus: 1 MHz, then frames of 1 Hz); the decode keeps what came before the change instead.
+	const std::string lame = "libmp3lame";
+	const auto mp3 = [&](const int rate, const int channels, const bool first)
+	{
+		std::vector<std::pair<std::string, std::string>> options{{"write_xing", "0"}};
+		if (!first)
+		{
+			options.emplace_back("id3v2_version", "0");
+		}
+		return Encode({"mp3", lame.c_str(), rate, channels, 0.5, Sine(440.0), options});
+	};
+	const struct
+	{
+		const char* what;
+		std::string bytes;
+		uint32 rate;      // of the wave
+		double frames;    // what precedes the change
+		double tolerance; // frames
+		int toneChannels; // of a 440 Hz tone; 0: not a tone
+	} cases[] = {
+	    {"FLAC at 1 MHz, then 1 Hz", CorpusFile("flac-1mhz-then-1hz.flac"), 1'000'000, 8000, 0, 0},
+	    {"the same in blocks of 100", CorpusFile("flac-1mhz-then-1hz-blocks-of-100.flac"), 1'000'000, 400, 0, 0},
+	    {"the same behind an ID3 tag", CorpusFile("flac-1mhz-then-1hz-behind-id3.mp3"), 1'000'000, 8000, 0, 0},
+	    {"FLAC at 44.1 kHz, then 22.05 kHz", FlacOfRates(44100, 4096, 22050, 3, 3), 44100, 3 * 4096, 0, 0},
+	    {"FLAC stating 1 MHz whose frames all state 8 kHz", FlacOfRates(1'000'000, 2000, 8000, 0, 4), 8000, 8000, 0, 0},
+	    {"MP3 at 44.1 kHz, then 22.05 kHz", mp3(44100, 2, true) + mp3(22050, 2, false), 44100, 24192, 1152, 2},
+	    {"MP3 in mono, then stereo", mp3(44100, 1, true) + mp3(44100, 2, false), 44100, 24192, 1152, 1},
+	};
+	for (const auto& c : cases)
+	{
+		ASSERT_FALSE(c.bytes.empty()) << c.what;
+		size_t largest = 0;
+		Wave wave;
+		{
+			const test::AllocationMeter meter;
+			wave = decode(c.bytes, AudioFormat::MP3);
+			largest = meter.largest();
+		}
+		EXPECT_EQ(wave.samplingRate(), c.rate) << c.what;
+		EXPECT_NEAR(static_cast<double>(wave.size()), c.frames, c.tolerance) << c.what;
+		// Never more than the densest FLAC frames could hold in these bytes.
+		EXPECT_LE(largest, c.bytes.size() * 1639 * sizeof(WaveSample)) << c.what;
+		if (c.toneChannels > 0 && wave.size() > 4000)
+		{
+			EXPECT_NEAR(Pitch(&wave.data()->left, wave.size() - 2000, 2, wave.samplingRate()), 440.0, 10.0) << c.what;
+		}
+		if (c.toneChannels == 1)
+		{
+			EXPECT_TRUE(std::all_of(wave.begin(), wave.end(), [](const WaveSample& s) { return s.left == s.right; }))
+			    << c.what;
+		}
+	}
 }
 
 TEST_F(MediaFoundationCodec, ManyDecodesInARowEachGetTheirWorker)
@@ -265,10 +368,9 @@ TEST_F(MediaFoundationCodec, NotAudioOrDamagedFromTheStartIsEmpty)
 	EXPECT_TRUE(detail::Engine<IOrbakCodec>()->decode(*std::make_unique<ReaderView>()).isEmpty());
 }
 
-TEST_F(MediaFoundationCodec, EveryCodingTheReaderFindsDecodesAndSilenceWithinItsBound)
+TEST_F(MediaFoundationCodec, EveryCodingTheReaderFindsDecodesAtItsRateAndPitch)
 {
-	// Files named .mp3 and .m4a hold more than MP3 and AAC; silence is what each coding packs tightest, so a bound
-	// too tight for a real stream refuses it first.
+	// Files named .mp3 and .m4a hold more than MP3 and AAC.
 	const struct
 	{
 		const char* what;
@@ -276,39 +378,106 @@ TEST_F(MediaFoundationCodec, EveryCodingTheReaderFindsDecodesAndSilenceWithinIts
 		const char* muxer;
 		const char* encoder;
 		bool id3; // behind an ID3 tag, as a file named .mp3 begins
+		int rate = 44100;
 	} cases[] = {
 	    {"MPEG layer II as MP3", AudioFormat::MP3, "mp2", "mp2", true},
 	    {"FLAC as MP3", AudioFormat::MP3, "flac", "flac", true},
 	    {"ALAC in M4A", AudioFormat::AAC, "ipod", "alac", false},
 	    {"AAC in M4A", AudioFormat::AAC, "ipod", "aac", false},
 	    {"MP3", AudioFormat::MP3, "mp3", "libmp3lame", false},
+	    {"Opus in Ogg as MP3", AudioFormat::MP3, "ogg", "libopus", true, 48000},
+	    {"Vorbis in Ogg as MP3", AudioFormat::MP3, "ogg", "libvorbis", true},
 	};
 	for (const auto& c : cases)
 	{
-		for (const bool silent : {false, true})
-		{
-			const auto signal = [&](const int channel, const double t)
-			{ return silent ? 0.0f : Sine(channel ? 880.0 : 440.0)(channel, t); };
-			const std::string file = Encode({c.muxer, c.encoder, 44100, 2, 2.0, signal, {}});
-			ASSERT_FALSE(file.empty()) << c.what;
-			const Wave wave = decode(c.id3 ? Id3Tag + file : file, c.format);
-			EXPECT_EQ(wave.samplingRate(), 44100u) << c.what;
-			EXPECT_NEAR(static_cast<double>(wave.size()), 2 * 44100.0, 2048.0) << c.what << (silent ? ", silent" : "");
-			if (!silent)
-			{
-				EXPECT_NEAR(ChannelPitch(wave, 0), 440.0, 5.0) << c.what;
-				EXPECT_NEAR(ChannelPitch(wave, 1), 880.0, 10.0) << c.what;
-			}
-		}
+		const auto signal = [&](const int channel, const double t)
+		{ return Sine(channel ? 880.0 : 440.0)(channel, t); };
+		const std::string file = Encode({c.muxer, c.encoder, c.rate, 2, 2.0, signal, {}});
+		ASSERT_FALSE(file.empty()) << c.what;
+		const Wave wave = decode(c.id3 ? Id3Tag + file : file, c.format);
+		EXPECT_EQ(wave.samplingRate(), static_cast<uint32>(c.rate)) << c.what;
+		EXPECT_NEAR(static_cast<double>(wave.size()), 2.0 * c.rate, 2048.0) << c.what;
+		EXPECT_NEAR(ChannelPitch(wave, 0), 440.0, 5.0) << c.what;
+		EXPECT_NEAR(ChannelPitch(wave, 1), 880.0, 10.0) << c.what;
+	}
+}
+
+TEST_F(MediaFoundationCodec, EachCodingsDensestRealStreamsDecodeWhole)
+{
+	// Silence of twenty seconds, mono, at the bit rate, rate and block length that pack a coding's frames
+	// tightest, without padding: the most frames a byte real files of each coding carry. A bound of frames a byte
+	// set below any of these refuses the stream (an empty wave), so each row is the evidence for its coding's.
+	const auto silence = [](int, double) { return 0.0f; };
+	const struct
+	{
+		const char* what;
+		EncodedSpec spec;
+		double density; // frames a byte the stream carries at least
+	} cases[] = {
+	    {"MP3: MPEG-2 layer III at 8 kbit/s and 24 kHz",
+	     {"mp3", "libmp3lame", 24000, 1, 20.0, silence, {{"write_xing", "0"}, {"id3v2_version", "0"}}, 8000},
+	     23.5},
+	    {"MPEG-2 layer II at 8 kbit/s and 24 kHz", {"mp2", "mp2", 24000, 1, 20.0, silence, {}, 8000}, 23.5},
+	    {"AAC in M4A at 8 kbit/s", {"ipod", "aac", 48000, 1, 20.0, silence, {}, 8000}, 100},
+	    {"ALAC in M4A", {"ipod", "alac", 44100, 1, 20.0, silence, {}}, 140},
+	    {"FLAC at 44.1 kHz in blocks of 4608",
+	     {"flac", "flac", 44100, 1, 20.0, silence, {{"metadata_header_padding", "0"}}, 0, {{"frame_size", "4608"}}},
+	     350},
+	    {"FLAC at 96 kHz in blocks of 16384",
+	     {"flac", "flac", 96000, 1, 20.0, silence, {{"metadata_header_padding", "0"}}, 0, {{"frame_size", "16384"}}},
+	     1250},
+	    {"Opus in Ogg in packets of 120 ms",
+	     {"ogg", "libopus", 48000, 1, 20.0, silence, {}, 128000, {{"frame_duration", "120"}}},
+	     280},
+	    {"Vorbis in Ogg", {"ogg", "libvorbis", 48000, 1, 20.0, silence, {}, 32000}, 175},
+	    {"PCM: 8-bit mu-law", {"wav", "pcm_mulaw", 8000, 1, 20.0, silence, {}}, 0.99},
+	    {"a coding without a bound of its own: AC-3 at 32 kbit/s",
+	     {"ac3", "ac3", 48000, 1, 20.0, silence, {}, 32000},
+	     11.5},
+	};
+	for (const auto& c : cases)
+	{
+		const std::string file = Encode(c.spec);
+		ASSERT_FALSE(file.empty()) << c.what;
+		const double frames = c.spec.seconds * c.spec.rate;
+		EXPECT_GE(frames / static_cast<double>(file.size()), c.density) << c.what << ": " << file.size() << " bytes";
+		// As files named .m4a and .mp3 reach the reader; an M4A's tables place its samples from the file's start.
+		const bool m4a = std::string_view{c.spec.muxer} == "ipod";
+		const Wave wave = m4a ? decode(file, AudioFormat::AAC) : decode(Id3Tag + file, AudioFormat::MP3);
+		EXPECT_EQ(wave.samplingRate(), static_cast<uint32>(c.spec.rate)) << c.what;
+		EXPECT_NEAR(static_cast<double>(wave.size()), frames, frames / 100) << c.what;
+	}
+}
+
+TEST_F(MediaFoundationCodec, TheMediaSeedsOfEachCodingDecode)
+{
+	// The fuzz target starts from these; a seed that no longer decodes leaves its coding unexplored.
+	const struct
+	{
+		const char* file;
+		uint32 rate;
+		double seconds; // of the 440 Hz tone encoded
+	} cases[] = {
+	    {"tone-aac-adts.aac", 22050, 0.2}, {"tone-ac3.ac3", 48000, 0.1},     {"tone-adpcm-ima.wav", 8000, 0.2},
+	    {"tone-alac.m4a", 44100, 0.1},     {"tone-flac.flac", 44100, 0.1},   {"tone-mp2.mp2", 22050, 0.2},
+	    {"tone-opus.ogg", 48000, 0.2},     {"tone-pcm-mulaw.au", 8000, 0.2}, {"tone-pcm-s16be.aiff", 8000, 0.1},
+	    {"tone-vorbis.ogg", 22050, 0.2},
+	};
+	for (const auto& c : cases)
+	{
+		const std::string bytes = CorpusFile(c.file);
+		ASSERT_FALSE(bytes.empty()) << c.file;
+		const bool m4a = bytes.substr(4, 4) == "ftyp";
+		const Wave wave = decode(bytes, m4a ? AudioFormat::AAC : AudioFormat::MP3);
+		EXPECT_EQ(wave.samplingRate(), c.rate) << c.file;
+		EXPECT_NEAR(static_cast<double>(wave.size()), c.seconds * c.rate, 2048.0) << c.file;
 	}
 }
 
 TEST_F(MediaFoundationCodec, ForgedFlacBlocksBehindAnId3TagAreRefused)
 {
 	// Blocks of 65535 samples of a constant in 16 bytes each: 16,924 bytes would decode to 65,535,000 frames.
-	std::ifstream in{std::string{ORB_SOURCE_DIR} + "/tests/fuzz/corpus/media/id3-forged-flac-blocks.mp3",
-	                 std::ios::binary};
-	const std::string forged{std::istreambuf_iterator<char>{in}, {}};
+	const std::string forged = CorpusFile("id3-forged-flac-blocks.mp3");
 	ASSERT_EQ(forged.size(), 16924u);
 	EXPECT_EQ(formatOf(forged), AudioFormat::MP3);
 	const test::AllocationMeter meter;
@@ -492,10 +661,11 @@ TEST(MFReaderStreamTest, AnswersAsAByteStreamOverTheReader)
 		HRESULT hr;
 		QWORD position;
 	};
-	const SeekCase seeks[] = {{msoBegin, 4, S_OK, 4},          {msoCurrent, 3, S_OK, 7},
-	                          {msoCurrent, -100, S_OK, 0},     {msoCurrent, 100, S_OK, 10},
-	                          {msoBegin, -1, S_OK, 0},         {msoBegin, INT64_MAX, S_OK, 10},
-	                          {msoCurrent, INT64_MIN, S_OK, 0}, {static_cast<MFBYTESTREAM_SEEK_ORIGIN>(2), 1, E_INVALIDARG, 0}};
+	const SeekCase seeks[] = {
+	    {msoBegin, 4, S_OK, 4},           {msoCurrent, 3, S_OK, 7},
+	    {msoCurrent, -100, S_OK, 0},      {msoCurrent, 100, S_OK, 10},
+	    {msoBegin, -1, S_OK, 0},          {msoBegin, INT64_MAX, S_OK, 10},
+	    {msoCurrent, INT64_MIN, S_OK, 0}, {static_cast<MFBYTESTREAM_SEEK_ORIGIN>(2), 1, E_INVALIDARG, 0}};
 	for (const SeekCase& c : seeks)
 	{
 		QWORD position = 999;

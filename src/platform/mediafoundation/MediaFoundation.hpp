@@ -3,8 +3,9 @@
 // engine calls, and the exports of mfplat, mf and mfreadwrite. The source reader decodes with FFmpeg libraries
 // opened at its first use; without them it cannot be made, as on a system with no MP3/AAC decoder. Its reads go
 // through the caller's IMFByteStream (BeginRead, callback, EndRead); every frame it returns is converted to the
-// type it reported, at most two channels. It names the stream's own coding (the native type) and the duration
-// the container gives.
+// type it reported (the first frame's rate, at most two channels), and a frame of another rate or channel count
+// ends the stream with MF_SOURCE_READERF_CURRENTMEDIATYPECHANGED. It names the stream's own coding (the native
+// type) and the duration the container gives.
 #include "platform/ComBase.hpp"
 
 using QWORD = std::uint64_t;

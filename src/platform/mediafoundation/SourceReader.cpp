@@ -1,7 +1,9 @@
 // The source reader: libavformat reading through the caller's IMFByteStream, libavcodec decoding the first audio
-// stream, libswresample turning every frame into float samples of the reported type (the stream's rate; mono kept,
-// anything wider downmixed to stereo), so a stream whose format changes midway decodes whole. The native type
-// names the stream's coding; the duration is the container's (FFmpeg's, from the header or the bit rate).
+// stream, libswresample turning every frame into float samples of the reported type (the first decoded frame's
+// rate; mono kept, anything wider downmixed to stereo). A later frame of another rate or channel count ends the
+// stream with the type-changed flag: a rate converted midway could make any number of samples of one frame (1 Hz
+// to 1 MHz is a million to one). The native type names the stream's coding; the duration is the container's
+// (FFmpeg's, from the header or the bit rate).
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
@@ -160,14 +162,21 @@ namespace
 			{
 				return MF_E_UNSUPPORTED_BYTESTREAM_TYPE;
 			}
-			const int channels = m_codec->ch_layout.nb_channels;
-			if (m_codec->sample_rate <= 0 || channels <= 0)
+			if (m_codec->sample_rate <= 0 || m_codec->ch_layout.nb_channels <= 0)
 			{
 				return MF_E_UNSUPPORTED_BYTESTREAM_TYPE;
 			}
-			m_rate = m_codec->sample_rate;
-			m_channels = (channels == 1) ? 1 : 2;
-			m_nativeChannels = channels;
+			// The type is the first frame's: a header may state another rate than its frames (FLAC's STREAMINFO,
+			// implicitly signalled SBR), and frames are never resampled to it.
+			while (m_rate == 0 && !m_ended)
+			{
+				decodeMore();
+			}
+			if (m_rate == 0)
+			{
+				// Nothing decodes: an empty stream of the stated type.
+				setType(m_codec->sample_rate, m_codec->ch_layout.nb_channels);
+			}
 			const AVStream* audio = m_format->streams[m_streamIndex];
 			m_subtype = NativeSubtype(audio->codecpar->codec_id);
 			m_duration = Duration100ns(audio->duration, audio->time_base);
@@ -270,7 +279,8 @@ namespace
 			}
 			if (m_pending.empty())
 			{
-				*streamFlags = MF_SOURCE_READERF_ENDOFSTREAM;
+				*streamFlags =
+				    m_typeChanged ? MF_SOURCE_READERF_CURRENTMEDIATYPECHANGED : MF_SOURCE_READERF_ENDOFSTREAM;
 				return S_OK;
 			}
 			const auto bytes = static_cast<DWORD>(m_pending.size() * sizeof(float));
@@ -420,20 +430,46 @@ namespace
 			m_ended = true;
 		}
 
-		// Appends the frame's samples; null drains the converter.
+		void setType(const int rate, const int channels)
+		{
+			m_rate = rate;
+			m_nativeChannels = channels;
+			m_channels = (channels == 1) ? 1 : 2;
+		}
+
+		// Appends the frame's samples; null drains the converter. The converter keeps the rate, so a frame gives as
+		// many samples as it holds.
 		void convert(const AVFrame* frame)
 		{
-			if (frame && (frame->sample_rate <= 0 || frame->ch_layout.nb_channels <= 0 || frame->nb_samples <= 0))
+			if (frame)
 			{
-				return;
-			}
-			if (frame && !sameInput(*frame))
-			{
-				convert(nullptr);
-				m_f.swr_free(&m_swr);
-				if (!startConverter(*frame))
+				// The decoder's rate once the frame is out: MPEG audio labels a frame with the rate of the one before.
+				const int rate = (m_codec->sample_rate > 0) ? m_codec->sample_rate : frame->sample_rate;
+				const int channels = frame->ch_layout.nb_channels;
+				if (rate <= 0 || channels <= 0 || frame->nb_samples <= 0)
 				{
 					return;
+				}
+				if (m_rate == 0)
+				{
+					setType(rate, channels);
+				}
+				else if (rate != m_rate || channels != m_nativeChannels)
+				{
+					// What came before stays; the reader goes no further.
+					convert(nullptr);
+					m_typeChanged = true;
+					m_ended = true;
+					return;
+				}
+				if (!sameInput(*frame))
+				{
+					convert(nullptr);
+					m_f.swr_free(&m_swr);
+					if (!startConverter(*frame))
+					{
+						return;
+					}
 				}
 			}
 			if (!m_swr)
@@ -449,14 +485,14 @@ namespace
 			const size_t first = m_pending.size();
 			m_pending.resize(first + static_cast<size_t>(room) * static_cast<size_t>(m_channels));
 			auto* out = reinterpret_cast<uint8_t*>(m_pending.data() + first);
-			const int made = m_f.swr_convert(m_swr, &out, room, frame ? const_cast<const uint8_t**>(frame->extended_data) : nullptr,
-			                                 inSamples);
+			const int made = m_f.swr_convert(
+			    m_swr, &out, room, frame ? const_cast<const uint8_t**>(frame->extended_data) : nullptr, inSamples);
 			m_pending.resize(first + static_cast<size_t>(std::max(made, 0)) * static_cast<size_t>(m_channels));
 		}
 
 		[[nodiscard]] bool sameInput(const AVFrame& frame) const
 		{
-			return m_swr && frame.format == m_swrFormat && frame.sample_rate == m_swrRate &&
+			return m_swr && frame.format == m_swrFormat &&
 			       m_f.av_channel_layout_compare(&frame.ch_layout, &m_swrLayout) == 0;
 		}
 
@@ -474,10 +510,10 @@ namespace
 			}
 			AVChannelLayout out{};
 			m_f.av_channel_layout_default(&out, m_channels);
-			const bool made = m_f.swr_alloc_set_opts2(&m_swr, &out, AV_SAMPLE_FMT_FLT, m_rate, &in,
-			                                          static_cast<AVSampleFormat>(frame.format), frame.sample_rate, 0,
-			                                          nullptr) >= 0 &&
-			                  m_f.swr_init(m_swr) >= 0;
+			const bool made =
+			    m_f.swr_alloc_set_opts2(&m_swr, &out, AV_SAMPLE_FMT_FLT, m_rate, &in,
+			                            static_cast<AVSampleFormat>(frame.format), m_rate, 0, nullptr) >= 0 &&
+			    m_f.swr_init(m_swr) >= 0;
 			m_f.av_channel_layout_uninit(&out);
 			m_f.av_channel_layout_uninit(&in);
 			if (!made)
@@ -486,7 +522,6 @@ namespace
 				return false;
 			}
 			m_swrFormat = frame.format;
-			m_swrRate = frame.sample_rate;
 			return m_f.av_channel_layout_copy(&m_swrLayout, &frame.ch_layout) >= 0;
 		}
 
@@ -499,7 +534,6 @@ namespace
 		AVFrame* m_frame = nullptr;
 		SwrContext* m_swr = nullptr;
 		int m_swrFormat = -1;
-		int m_swrRate = 0;
 		AVChannelLayout m_swrLayout{};
 		int m_streamIndex = -1;
 		int m_rate = 0;
@@ -511,6 +545,7 @@ namespace
 		bool m_inputEnded = false;
 		bool m_flushSent = false;
 		bool m_ended = false;
+		bool m_typeChanged = false;
 		LONGLONG m_framesOut = 0;
 		std::vector<float> m_pending;
 	};

@@ -1,5 +1,6 @@
 // Compressed sound through the media layer (the Media Foundation source reader over FFmpeg), as MP3 and AAC files
-// reach it: the codec component decodes whatever the stream holds.
+// reach it: the codec component decodes whatever the stream holds (MPEG audio, AAC, ALAC, FLAC, PCM, Opus, Vorbis
+// and the rest FFmpeg finds; the seeds hold one stream of each).
 #include "FuzzSupport.hpp"
 #include "audio/IOrbakCodec.hpp"
 #include "foundation/ReaderView.hpp"
@@ -8,7 +9,9 @@
 namespace
 {
 	constexpr size_t MaxInput = size_t{1} << 18;
-}
+	// The most frames a byte of any coding carries (Vorbis: 4096 from a packet of one byte and its Ogg lacing).
+	constexpr orb::uint64 MostFramesPerByte = 2048;
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -29,6 +32,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 		    return component;
 	    });
 	ReaderView reader{data, int64(size)};
-	(void)codec->decode(reader);
+	const Wave wave = codec->decode(reader);
+	if (wave.size() > MostFramesPerByte * size)
+	{
+		fuzz::Violated("more frames than the input holds");
+	}
 	return 0;
 }
