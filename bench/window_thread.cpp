@@ -104,7 +104,8 @@ namespace
 			{
 				const auto t0 = std::chrono::steady_clock::now();
 				pass();
-				const double us = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count();
+				const double us =
+				    std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count();
 				work += us;
 				slowest = std::max(slowest, us);
 				++passes;

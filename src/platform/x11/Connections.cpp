@@ -1,0 +1,180 @@
+#include "platform/x11/Connections.hpp"
+#include <SDL.h>
+#include <SDL_syswm.h>
+#include <array>
+#include <atomic>
+#include <cstring>
+#include <mutex>
+#include <optional>
+#include "platform/kernel32/Kernel.hpp"
+#include "platform/user32/Messages.hpp"
+#include "platform/user32/WindowThread.hpp"
+
+namespace orb::platform::x11
+{
+	namespace
+	{
+		// The handler runs on whichever thread reads the error, possibly with that connection locked: it reads
+		// only atomics, never a lock another thread may hold while waiting on the connection.
+		std::atomic<XErrorHandler> g_previous{nullptr};
+		std::array<std::atomic<Display*>, 4> g_dropped{};
+
+		// Window thread.
+		Display* g_sdl = nullptr;
+		std::atomic<Time> g_lastEventTime{CurrentTime};
+
+		void NoteEventTime(const SDL_Event& e)
+		{
+			if (e.type != SDL_SYSWMEVENT || !e.syswm.msg || e.syswm.msg->subsystem != SDL_SYSWM_X11)
+			{
+				return;
+			}
+			const XEvent& x = e.syswm.msg->msg.x11.event;
+			switch (x.type)
+			{
+			case KeyPress:
+			case KeyRelease:
+				g_lastEventTime = x.xkey.time;
+				break;
+			case ButtonPress:
+			case ButtonRelease:
+				g_lastEventTime = x.xbutton.time;
+				break;
+			case MotionNotify:
+				g_lastEventTime = x.xmotion.time;
+				break;
+			default:
+				break;
+			}
+		}
+
+		std::once_flag g_layerOpened;
+		Display* g_layer = nullptr;
+
+		int HandleError(Display* display, XErrorEvent* error)
+		{
+			for (const auto& dropped : g_dropped)
+			{
+				if (dropped.load() == display)
+				{
+					return 0;
+				}
+			}
+			if (error->error_code == BadWindow || error->error_code == BadAtom)
+			{
+				::OutputDebugStringW(u"x11: a request about a window that is gone or an atom that was made up "
+				                     u"failed and was ignored\n");
+				return 0;
+			}
+			const XErrorHandler previous = g_previous.load();
+			return previous ? previous(display, error) : 0;
+		}
+
+		std::optional<SDL_SysWMinfo> FirstWindowInfo()
+		{
+			for (const HWND hwnd : user32::WindowHandles())
+			{
+				SDL_SysWMinfo info;
+				SDL_VERSION(&info.version);
+				if (SDL_Window* window = user32::Sdl(hwnd);
+				    window && SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11)
+				{
+					return info;
+				}
+			}
+			return std::nullopt;
+		}
+	} // namespace
+
+	void VideoStarted()
+	{
+		if (!SdlOnX11())
+		{
+			return;
+		}
+		if (const XErrorHandler before = XSetErrorHandler(HandleError); before != HandleError)
+		{
+			g_previous = before;
+		}
+		// The input events' server times come with SDL's window-manager events.
+		static std::once_flag observed;
+		std::call_once(observed, [] { AddSdlEventObserver(NoteEventTime); });
+		SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+	}
+
+	Time LastEventTime()
+	{
+		return g_lastEventTime.load();
+	}
+
+	void VideoStopping()
+	{
+		g_sdl = nullptr;
+		// Errors of what the layer asked so far arrive while its handler is still there: SDL's stop puts back
+		// the handler from before its start.
+		if (g_layer)
+		{
+			XSync(g_layer, False);
+		}
+	}
+
+	bool SdlOnX11()
+	{
+		const char* driver = SDL_WasInit(SDL_INIT_VIDEO) ? SDL_GetCurrentVideoDriver() : nullptr;
+		return driver && std::strcmp(driver, "x11") == 0;
+	}
+
+	Display* SdlDisplay()
+	{
+		if (!g_sdl)
+		{
+			if (const auto info = FirstWindowInfo())
+			{
+				g_sdl = info->info.x11.display;
+			}
+		}
+		return g_sdl;
+	}
+
+	Window SdlWindow()
+	{
+		const auto info = FirstWindowInfo();
+		return info ? info->info.x11.window : None;
+	}
+
+	Display* LayerDisplay()
+	{
+		std::call_once(g_layerOpened,
+		               []
+		               {
+			               g_layer = XOpenDisplay(nullptr);
+			               DropErrorsOf(g_layer);
+		               });
+		return g_layer;
+	}
+
+	void DropErrorsOf(Display* display)
+	{
+		if (!display)
+		{
+			return;
+		}
+		for (auto& slot : g_dropped)
+		{
+			Display* empty = nullptr;
+			if (slot.compare_exchange_strong(empty, display))
+			{
+				return;
+			}
+		}
+	}
+
+	void ForgetErrorsOf(Display* display)
+	{
+		for (auto& slot : g_dropped)
+		{
+			Display* expected = display;
+			slot.compare_exchange_strong(expected, nullptr);
+		}
+	}
+} // namespace orb::platform::x11
