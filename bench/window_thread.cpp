@@ -5,6 +5,10 @@
 //         pass_us       the mean pass without its sleep; slowest_pass_us the slowest (a hitch)
 //         rss_mib       the process's resident memory at the end
 //
+// And one key's characters on that display:
+//   KeyToUnicode  ToUnicode of the A key (the key's symbol from the server's key map, as the input method's key
+//                 lookup also reads it), time per call
+//
 // Run from the build directory with a display, e.g.:
 //   xvfb-run -a bench/bench_window_thread
 #include <benchmark/benchmark.h>
@@ -125,6 +129,26 @@ namespace
 		UnregisterClassW(wc.lpszClassName, nullptr);
 	}
 	BENCHMARK(Idle)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+	void KeyToUnicode(benchmark::State& state)
+	{
+		if (!std::getenv("DISPLAY"))
+		{
+			state.SkipWithError("no X display");
+			return;
+		}
+		const BYTE keys[256] = {};
+		WCHAR text[4] = {};
+		for (auto _ : state)
+		{
+			benchmark::DoNotOptimize(ToUnicode('A', 0x1E, keys, text, 4, 0));
+		}
+		if (text[0] != u'a')
+		{
+			state.SkipWithError("the A key typed no a");
+		}
+	}
+	BENCHMARK(KeyToUnicode)->Unit(benchmark::kMicrosecond)->UseRealTime();
 } // namespace
 
 BENCHMARK_MAIN();

@@ -142,7 +142,8 @@ namespace orb::platform::ole32
 				                static_cast<int>(actions.size()));
 				// Owned from the input event that started the drag: targets ask for the data with the times of the
 				// drag's own messages, which are not older.
-				XSetSelectionOwner(m_d, m_a.xdndSelection, m_own, x11::LastEventTime());
+				m_since = x11::LastEventTime();
+				XSetSelectionOwner(m_d, m_a.xdndSelection, m_own, m_since);
 				// Escape reaches the drag wherever the focus is; the key map stands in when another program holds
 				// the keyboard.
 				m_keyboardGrabbed =
@@ -206,6 +207,10 @@ namespace orb::platform::ole32
 				                                                      : 0;
 				return effect & m_ok;
 			}
+
+			// The time of the latest input event; none while the selection was owned without one, since a conversion
+			// asked with a time before the ownership is refused.
+			Time stamp() const { return (m_since == CurrentTime) ? CurrentTime : x11::LastEventTime(); }
 
 			// The effect the target's last status gives.
 			DWORD offered() const { return (m_target.window && m_accepted) ? effectOf(m_action) : DROPEFFECT_NONE; }
@@ -345,8 +350,8 @@ namespace orb::platform::ole32
 				m_proposed = action;
 				if (m_target.window && m_moved && !m_waiting)
 				{
-					send(m_a.xdndPosition, 0, (static_cast<long>(x) << 16) | (y & 0xFFFF),
-					     static_cast<long>(x11::LastEventTime()), static_cast<long>(action));
+					send(m_a.xdndPosition, 0, (static_cast<long>(x) << 16) | (y & 0xFFFF), static_cast<long>(stamp()),
+					     static_cast<long>(action));
 					m_waiting = true;
 					m_moved = false;
 				}
@@ -391,7 +396,7 @@ namespace orb::platform::ole32
 					leave();
 					return DRAGDROP_S_CANCEL;
 				}
-				send(m_a.xdndDrop, 0, static_cast<long>(x11::LastEventTime()));
+				send(m_a.xdndDrop, 0, static_cast<long>(stamp()));
 				deadline = Clock::now() + AnswerDeadline;
 				while (!m_finished)
 				{
@@ -567,6 +572,7 @@ namespace orb::platform::ole32
 			IDropSource& m_source;
 			DWORD m_ok;
 			Window m_own = None;
+			Time m_since = CurrentTime;
 			KeyCode m_escapeKey = 0;
 			bool m_keyboardGrabbed = false;
 			Cursor m_shown = None;
