@@ -68,15 +68,21 @@ namespace orbtest
 
 	void XdndSource::enter(const unsigned long target, const std::vector<std::string>& types)
 	{
+		std::vector<unsigned long> atoms;
+		for (const auto& type : types)
+		{
+			atoms.push_back(atom(type));
+		}
+		enter(target, atoms);
+	}
+
+	void XdndSource::enter(const unsigned long target, const std::vector<unsigned long>& types)
+	{
 		if (!m_display)
 		{
 			return;
 		}
-		std::vector<Atom> atoms;
-		for (const auto& type : types)
-		{
-			atoms.push_back(XInternAtom(D(m_display), type.c_str(), False));
-		}
+		const std::vector<Atom> atoms(types.begin(), types.end());
 		const bool listed = atoms.size() > 3;
 		long data[5] = {static_cast<long>(m_window), (XdndVersion << 24) | (listed ? 1 : 0), 0, 0, 0};
 		for (std::size_t i = 0; i < atoms.size() && i < 3; ++i)

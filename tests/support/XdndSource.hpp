@@ -18,6 +18,8 @@ namespace orbtest
 		[[nodiscard]] bool connected() const { return m_display != nullptr; }
 		// target: the X window id (as xdotool prints it). More than three types go in the source's XdndTypeList.
 		void enter(unsigned long target, const std::vector<std::string>& types);
+		// The types as atoms, made-up ones included.
+		void enter(unsigned long target, const std::vector<unsigned long>& types);
 		void position(unsigned long target, int rootX, int rootY);
 		void leave(unsigned long target);
 		[[nodiscard]] unsigned long atom(const std::string& name) const;

@@ -44,7 +44,9 @@ TEST(DropOnDisplay, DroppedFilesAndTextArriveAtTheSceneAndDragsOverAreSeen)
 	const unsigned long target = std::stoul(window);
 	// Client (300, 150) is scene (200, 150).
 	EXPECT_TRUE(orbtest::RepeatUntil(
-	    "a file dragged over the window", [&] {
+	    "a file dragged over the window",
+	    [&]
+	    {
 		    source.enter(target, {"text/uri-list"});
 		    source.position(target, x + 300, y + 150);
 	    },
@@ -59,11 +61,20 @@ TEST(DropOnDisplay, DroppedFilesAndTextArriveAtTheSceneAndDragsOverAreSeen)
 	const long someData[5] = {static_cast<long>(madeUp), 1, 2, 3, 4};
 	source.message(target, madeUp, someData);
 	source.message(target, madeUp + 1, someData);
+	const unsigned long uriList = source.atom("text/uri-list");
+	for (const std::vector<unsigned long>& types :
+	     {std::vector<unsigned long>{madeUp, madeUp + 1}, {uriList, uriList, uriList, madeUp}})
+	{
+		source.enter(target, types);
+		source.leave(target);
+	}
 	source.leave(target);
 	// Four types: the file list comes fourth, named only in the source's type list. Client (400, 200) is scene
 	// (300, 200); the program is still there to see it.
 	EXPECT_TRUE(orbtest::RepeatUntil(
-	    "files offered fourth dragged over the window", [&] {
+	    "files offered fourth dragged over the window",
+	    [&]
+	    {
 		    source.enter(target, {"text/plain", "UTF8_STRING", "text/plain;charset=utf-8", "text/uri-list"});
 		    source.position(target, x + 400, y + 200);
 	    },

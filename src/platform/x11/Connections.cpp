@@ -1,14 +1,22 @@
 #include "platform/x11/Connections.hpp"
 #include <SDL.h>
 #include <SDL_syswm.h>
+#include <X11/Xatom.h>
 #include <array>
 #include <atomic>
 #include <cstring>
 #include <mutex>
 #include <optional>
+#include <set>
+#include <vector>
 #include "platform/kernel32/Kernel.hpp"
 #include "platform/user32/Messages.hpp"
 #include "platform/user32/WindowThread.hpp"
+#include "platform/x11/Atoms.hpp"
+
+// Xlib's hook for how events are read off the wire; its header clashes with the layer's Windows types.
+struct _xEvent;
+extern "C" Bool (*XESetWireToEvent(Display*, int, Bool (*)(Display*, XEvent*, _xEvent*)))(Display*, XEvent*, _xEvent*);
 
 namespace orb::platform::x11
 {
@@ -68,6 +76,90 @@ namespace orb::platform::x11
 			}
 			const XErrorHandler previous = g_previous.load();
 			return previous ? previous(display, error) : 0;
+		}
+
+		// Atoms another program's drag offered that exist; asked of the server once each.
+		std::mutex g_atomsMutex;
+		std::set<Atom> g_existing;
+
+		bool Exists(const Atom atom)
+		{
+			{
+				std::lock_guard lock{g_atomsMutex};
+				if (g_existing.contains(atom))
+				{
+					return true;
+				}
+			}
+			// On the layer's connection: a made-up atom's error there is dropped.
+			Display* layer = LayerDisplay();
+			char* name = layer ? XGetAtomName(layer, atom) : nullptr;
+			if (!name)
+			{
+				return false;
+			}
+			XFree(name);
+			std::lock_guard lock{g_atomsMutex};
+			g_existing.insert(atom);
+			return true;
+		}
+
+		// The types an enter message offers, from the source's type list too, all exist.
+		bool OffersRealTypes(const XClientMessageEvent& m)
+		{
+			std::vector<Atom> types;
+			for (int i = 2; i <= 4; ++i)
+			{
+				if (m.data.l[i] != 0)
+				{
+					types.push_back(static_cast<Atom>(m.data.l[i]));
+				}
+			}
+			Display* layer = LayerDisplay();
+			if ((m.data.l[1] & 1) && layer)
+			{
+				Atom type = None;
+				int format = 0;
+				unsigned long count = 0, after = 0;
+				unsigned char* data = nullptr;
+				if (XGetWindowProperty(layer, static_cast<Window>(m.data.l[0]), A().xdndTypeList, 0, 1024, False,
+				                       XA_ATOM, &type, &format, &count, &after, &data) == Success &&
+				    data && format == 32)
+				{
+					const auto* listed = reinterpret_cast<const unsigned long*>(data);
+					types.insert(types.end(), listed, listed + count);
+				}
+				if (data)
+				{
+					XFree(data);
+				}
+			}
+			for (const Atom t : types)
+			{
+				if (!Exists(t))
+				{
+					return false;
+				}
+			}
+			return true;
+		}
+
+		using WireToEvent = Bool (*)(Display*, XEvent*, _xEvent*);
+		std::atomic<WireToEvent> g_clientMessageFromWire{nullptr};
+
+		// Every client message SDL's connection reads passes here first. SDL names the types of a drag's enter
+		// message and fails on one that does not exist (it ends the program): an enter offering a made-up type
+		// is given no type of message, which SDL and the layer pass over.
+		Bool ClientMessageFromWire(Display* display, XEvent* event, _xEvent* wire)
+		{
+			const WireToEvent original = g_clientMessageFromWire.load();
+			const Bool keep = original ? original(display, event, wire) : False;
+			if (keep && event->type == ClientMessage && event->xclient.format == 32 &&
+			    event->xclient.message_type == A().xdndEnter && !OffersRealTypes(event->xclient))
+			{
+				event->xclient.message_type = None;
+			}
+			return keep;
 		}
 
 		std::optional<SDL_SysWMinfo> FirstWindowInfo()
@@ -131,6 +223,11 @@ namespace orb::platform::x11
 			if (const auto info = FirstWindowInfo())
 			{
 				g_sdl = info->info.x11.display;
+				const WireToEvent original = XESetWireToEvent(g_sdl, ClientMessage, ClientMessageFromWire);
+				if (original != ClientMessageFromWire)
+				{
+					g_clientMessageFromWire = original;
+				}
 			}
 		}
 		return g_sdl;
