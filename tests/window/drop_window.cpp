@@ -71,15 +71,21 @@ TEST(DropOnDisplay, DroppedFilesAndTextArriveAtTheSceneAndDragsOverAreSeen)
 	source.leave(target);
 	// Four types: the file list comes fourth, named only in the source's type list. Client (400, 200) is scene
 	// (300, 200); the program is still there to see it.
+	// Sending to the window of a program that ended would end the test with an X error instead of a failure.
 	EXPECT_TRUE(orbtest::RepeatUntil(
 	    "files offered fourth dragged over the window",
 	    [&]
 	    {
-		    source.enter(target, {"text/plain", "UTF8_STRING", "text/plain;charset=utf-8", "text/uri-list"});
-		    source.position(target, x + 400, y + 200);
+		    if (!program.hasEnded())
+		    {
+			    source.enter(target, {"text/plain", "UTF8_STRING", "text/plain;charset=utf-8", "text/uri-list"});
+			    source.position(target, x + 400, y + 200);
+		    }
 	    },
-	    [&] { return program.hasOutput("DRAG_OVER FILE 300 200"); }, 5s))
+	    [&] { return program.hasOutput("DRAG_OVER FILE 300 200") || program.hasEnded(); }, 5s))
 	    << program.out() << program.err();
+	ASSERT_FALSE(program.hasEnded()) << "another program's messages ended the program";
+	EXPECT_TRUE(program.hasOutput("DRAG_OVER FILE 300 200")) << program.out();
 	source.leave(target);
 	program.signal(SIGTERM);
 	EXPECT_EQ(program.wait(), 0) << program.err();

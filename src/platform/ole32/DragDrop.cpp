@@ -1,7 +1,6 @@
 #include "platform/ole32/DragDrop.hpp"
 #include <SDL.h>
 #include <SDL_syswm.h>
-#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <algorithm>
 #include <atomic>
@@ -18,6 +17,7 @@
 #include "platform/user32/User32.hpp"
 #include "platform/user32/WindowHandle.hpp"
 #include "platform/x11/Atoms.hpp"
+#include "platform/x11/Connections.hpp"
 
 namespace
 {
@@ -230,43 +230,6 @@ namespace
 		data->Release();
 	}
 
-	// The types a drag source offers: the three in its enter message, or its XdndTypeList when it has more (bit 0).
-	// The list is read on SDL's connection from a window of another program, which may be gone by now (an error
-	// the layer's handler drops).
-	std::vector<Atom> OfferedTypes(const XClientMessageEvent& m)
-	{
-		std::vector<Atom> types;
-		for (int i = 2; i <= 4; ++i)
-		{
-			if (m.data.l[i] != 0)
-			{
-				types.push_back(static_cast<Atom>(m.data.l[i]));
-			}
-		}
-		if (!(m.data.l[1] & 1))
-		{
-			return types;
-		}
-		// A list far longer than any source offers is cut there.
-		constexpr long MaxTypes = 1024;
-		Atom type = None;
-		int format = 0;
-		unsigned long count = 0, after = 0;
-		unsigned char* data = nullptr;
-		if (XGetWindowProperty(m.display, static_cast<Window>(m.data.l[0]), orb::platform::x11::A().xdndTypeList, 0,
-		                       MaxTypes, False, XA_ATOM, &type, &format, &count, &after, &data) == Success &&
-		    data && type == XA_ATOM && format == 32)
-		{
-			const auto* listed = reinterpret_cast<const unsigned long*>(data);
-			types.insert(types.end(), listed, listed + count);
-		}
-		if (data)
-		{
-			XFree(data);
-		}
-		return types;
-	}
-
 	// An X drag passing over the window (its XDND messages): enter with the offered types, position, leave.
 	// The message's type is only compared with the layer's atoms: a made-up atom is not an error then.
 	void OnXdnd(const HWND hwnd, const XClientMessageEvent& m)
@@ -279,7 +242,7 @@ namespace
 		if (m.message_type == a.xdndEnter)
 		{
 			bool files = false, text = false;
-			for (const Atom offered : OfferedTypes(m))
+			for (const Atom offered : orb::platform::x11::DragTypes(m))
 			{
 				files |= offered == a.uriList;
 				text |= offered == a.textPlain || offered == a.utf8String || offered == a.textPlainUtf8;

@@ -2,6 +2,7 @@
 #include <SDL.h>
 #include <SDL_syswm.h>
 #include <X11/Xatom.h>
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cstring>
@@ -22,13 +23,14 @@ namespace orb::platform::x11
 {
 	namespace
 	{
-		// The handler runs on whichever thread reads the error, possibly with that connection locked: it reads
-		// only atomics, never a lock another thread may hold while waiting on the connection.
+		// The handler runs on whichever thread reads the error, possibly with that connection locked: it takes no
+		// lock that is held while waiting on a connection.
 		std::atomic<XErrorHandler> g_previous{nullptr};
 		std::array<std::atomic<Display*>, 4> g_dropped{};
 
 		// Window thread.
 		Display* g_sdl = nullptr;
+
 		std::atomic<Time> g_lastEventTime{CurrentTime};
 
 		void NoteEventTime(const SDL_Event& e)
@@ -104,44 +106,10 @@ namespace orb::platform::x11
 			return true;
 		}
 
-		// The types an enter message offers, from the source's type list too, all exist.
-		bool OffersRealTypes(const XClientMessageEvent& m)
+		bool OffersRealTypes(const XClientMessageEvent& enter)
 		{
-			std::vector<Atom> types;
-			for (int i = 2; i <= 4; ++i)
-			{
-				if (m.data.l[i] != 0)
-				{
-					types.push_back(static_cast<Atom>(m.data.l[i]));
-				}
-			}
-			Display* layer = LayerDisplay();
-			if ((m.data.l[1] & 1) && layer)
-			{
-				Atom type = None;
-				int format = 0;
-				unsigned long count = 0, after = 0;
-				unsigned char* data = nullptr;
-				if (XGetWindowProperty(layer, static_cast<Window>(m.data.l[0]), A().xdndTypeList, 0, 1024, False,
-				                       XA_ATOM, &type, &format, &count, &after, &data) == Success &&
-				    data && format == 32)
-				{
-					const auto* listed = reinterpret_cast<const unsigned long*>(data);
-					types.insert(types.end(), listed, listed + count);
-				}
-				if (data)
-				{
-					XFree(data);
-				}
-			}
-			for (const Atom t : types)
-			{
-				if (!Exists(t))
-				{
-					return false;
-				}
-			}
-			return true;
+			const auto types = DragTypes(enter);
+			return std::all_of(types.begin(), types.end(), Exists);
 		}
 
 		using WireToEvent = Bool (*)(Display*, XEvent*, _xEvent*);
@@ -192,6 +160,41 @@ namespace orb::platform::x11
 		static std::once_flag observed;
 		std::call_once(observed, [] { AddSdlEventObserver(NoteEventTime); });
 		SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+	}
+
+	std::vector<Atom> DragTypes(const XClientMessageEvent& enter)
+	{
+		std::vector<Atom> types;
+		for (int i = 2; i <= 4; ++i)
+		{
+			if (enter.data.l[i] != 0)
+			{
+				types.push_back(static_cast<Atom>(enter.data.l[i]));
+			}
+		}
+		Display* layer = LayerDisplay();
+		if (!(enter.data.l[1] & 1) || !layer)
+		{
+			return types;
+		}
+		// A list far longer than any source offers is cut there.
+		constexpr long MaxTypes = 1024;
+		Atom type = None;
+		int format = 0;
+		unsigned long count = 0, after = 0;
+		unsigned char* data = nullptr;
+		if (XGetWindowProperty(layer, static_cast<Window>(enter.data.l[0]), A().xdndTypeList, 0, MaxTypes, False,
+		                       XA_ATOM, &type, &format, &count, &after, &data) == Success &&
+		    data && type == XA_ATOM && format == 32)
+		{
+			const auto* listed = reinterpret_cast<const unsigned long*>(data);
+			types.insert(types.end(), listed, listed + count);
+		}
+		if (data)
+		{
+			XFree(data);
+		}
+		return types;
 	}
 
 	Time LastEventTime()

@@ -7,6 +7,7 @@
 // doing (a window that quit, an atom a message made up, which SDL names too): dropped with a line on the debug
 // output. The other errors of SDL's connection go to SDL's handler, which ends the program.
 #include <X11/Xlib.h>
+#include <vector>
 
 namespace orb::platform::x11
 {
@@ -19,6 +20,10 @@ namespace orb::platform::x11
 	// The server time of the last input event on SDL's connection (a key, a button, the pointer's motion, also under
 	// the drag's grab): what the drag's messages carry. CurrentTime before the first. Any thread.
 	[[nodiscard]] Time LastEventTime();
+
+	// The types an XdndEnter offers: the three in the message, or all of its source's XdndTypeList when it has more
+	// (bit 0), read on the layer's connection (a source that is gone has none). Any thread.
+	[[nodiscard]] std::vector<Atom> DragTypes(const XClientMessageEvent& enter);
 
 	// Whether SDL runs on X (its video subsystem started with the x11 driver).
 	[[nodiscard]] bool SdlOnX11();
