@@ -325,7 +325,7 @@ namespace orb::platform
 		}
 		// SDL reads the global position again only after raw motion, which a pointer warped by another program
 		// never makes: on X11 the server is asked, once for each frame that read the pointer (a round trip on every
-		// pass would cost the pump a third of its passes).
+		// pass doubled an idle pass's cost).
 		std::optional<POINT> pointer;
 		if (Display* display = x11::SdlDisplay())
 		{
@@ -335,8 +335,7 @@ namespace orb::platform
 				int x = 0, y = 0, windowX = 0, windowY = 0;
 				unsigned int buttons = 0;
 				// Relative to the root of the screen the pointer is on, even when that is not the window's.
-				XQueryPointer(display, DefaultRootWindow(display), &root, &child, &x, &y, &windowX, &windowY,
-				              &buttons);
+				XQueryPointer(display, DefaultRootWindow(display), &root, &child, &x, &y, &windowX, &windowY, &buttons);
 				pointer = POINT{x, y};
 			}
 		}
