@@ -20,7 +20,7 @@ using REFIID = const IID&;
 inline constexpr HRESULT E_NOINTERFACE = static_cast<HRESULT>(0x80004002u);
 inline constexpr HRESULT E_POINTER = static_cast<HRESULT>(0x80004003u);
 
-// Interface identities are our own numbers; only their distinctness matters.
+// The layer's own interfaces have numbers of ours; only their distinctness matters.
 #define ORB_DECLARE_IID(Interface, n)                                                                                  \
 	static constexpr IID IID_value{0x0B0A0000u + (n), 0x4F52, 0x4242, {0x4F, 0x52, 0x42, 0x41, 0x4B, 0, 0, 0}};
 
@@ -32,7 +32,8 @@ template <class T> constexpr const IID& UuidOf() noexcept
 
 struct IUnknown
 {
-	ORB_DECLARE_IID(IUnknown, 0)
+	// The system's own identity: programs and data objects from outside the layer ask for it by this number.
+	static constexpr IID IID_value{0x00000000u, 0, 0, {0xC0, 0, 0, 0, 0, 0, 0, 0x46}};
 	virtual HRESULT QueryInterface(REFIID riid, void** object) = 0;
 	virtual ULONG AddRef() = 0;
 	virtual ULONG Release() = 0;

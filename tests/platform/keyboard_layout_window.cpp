@@ -1,10 +1,13 @@
 // The layer's keyboard layout on the X display (the server's default US keymap): scan codes of virtual keys, the
-// characters of keys with modifiers, and dead keys composing with the next key.
+// characters of keys with modifiers, dead keys composing with the next key, and a key map another program
+// changes.
 #include <gtest/gtest.h>
 #include <cstdlib>
 #include <string>
 #include "platform/user32/User32.hpp"
 #include "support/DeadKey.hpp"
+#include "support/RemappedKey.hpp"
+#include "support/WaitFor.hpp"
 
 namespace
 {
@@ -161,4 +164,18 @@ TEST_F(KeyboardLayoutOnDisplay, DeadKeysComposeWithTheNextKey)
 	// With Shift the key is a dead diaeresis.
 	EXPECT_EQ(Type(VK_OEM_7, {VK_SHIFT}).result, -1);
 	EXPECT_EQ(Type('U').text, u"\u00FC");
+}
+
+// The layer keeps the key map; the server's notice of a change refreshes it.
+TEST_F(KeyboardLayoutOnDisplay, AKeyMapChangedByAnotherProgramCounts)
+{
+	EXPECT_EQ(Type(VK_APPS).result, 0) << "the Menu key types nothing";
+	constexpr unsigned long Menu = 0xff67, SmallQ = 0x71, CapitalQ = 0x51;
+	{
+		const orbtest::RemappedKey letter{Menu, {SmallQ, CapitalQ}};
+		ASSERT_TRUE(letter.ok());
+		EXPECT_TRUE(orbtest::WaitFor([] { return Type(VK_APPS).text == u"q"; })) << "the Menu key made a letter key";
+		EXPECT_EQ(Type(VK_APPS, {VK_SHIFT}).text, u"Q");
+	}
+	EXPECT_TRUE(orbtest::WaitFor([] { return Type(VK_APPS).result == 0; })) << "the Menu key back";
 }

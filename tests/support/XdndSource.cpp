@@ -1,11 +1,15 @@
 #include "XdndSource.hpp"
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
 namespace orbtest
 {
 	namespace
 	{
-		Display* D(void* display) { return static_cast<Display*>(display); }
+		Display* D(void* display)
+		{
+			return static_cast<Display*>(display);
+		}
 		constexpr long XdndVersion = 5;
 	} // namespace
 
@@ -31,6 +35,19 @@ namespace orbtest
 
 	void XdndSource::send(const unsigned long target, const char* message, const long (&data)[5])
 	{
+		if (m_display)
+		{
+			this->message(target, XInternAtom(D(m_display), message, False), data);
+		}
+	}
+
+	unsigned long XdndSource::atom(const std::string& name) const
+	{
+		return m_display ? XInternAtom(D(m_display), name.c_str(), False) : 0;
+	}
+
+	void XdndSource::message(const unsigned long target, const unsigned long type, const long (&data)[5])
+	{
 		if (!m_display)
 		{
 			return;
@@ -39,7 +56,7 @@ namespace orbtest
 		e.xclient.type = ClientMessage;
 		e.xclient.display = D(m_display);
 		e.xclient.window = target;
-		e.xclient.message_type = XInternAtom(D(m_display), message, False);
+		e.xclient.message_type = type;
 		e.xclient.format = 32;
 		for (int i = 0; i < 5; ++i)
 		{
@@ -51,10 +68,32 @@ namespace orbtest
 
 	void XdndSource::enter(const unsigned long target, const std::vector<std::string>& types)
 	{
-		long data[5] = {static_cast<long>(m_window), XdndVersion << 24, 0, 0, 0};
-		for (std::size_t i = 0; i < types.size() && i < 3; ++i)
+		std::vector<unsigned long> atoms;
+		for (const auto& type : types)
 		{
-			data[2 + i] = static_cast<long>(XInternAtom(D(m_display), types[i].c_str(), False));
+			atoms.push_back(atom(type));
+		}
+		enter(target, atoms);
+	}
+
+	void XdndSource::enter(const unsigned long target, const std::vector<unsigned long>& types)
+	{
+		if (!m_display)
+		{
+			return;
+		}
+		const std::vector<Atom> atoms(types.begin(), types.end());
+		const bool listed = atoms.size() > 3;
+		long data[5] = {static_cast<long>(m_window), (XdndVersion << 24) | (listed ? 1 : 0), 0, 0, 0};
+		for (std::size_t i = 0; i < atoms.size() && i < 3; ++i)
+		{
+			data[2 + i] = static_cast<long>(atoms[i]);
+		}
+		if (listed)
+		{
+			XChangeProperty(D(m_display), m_window, XInternAtom(D(m_display), "XdndTypeList", False), XA_ATOM, 32,
+			                PropModeReplace, reinterpret_cast<const unsigned char*>(atoms.data()),
+			                static_cast<int>(atoms.size()));
 		}
 		send(target, "XdndEnter", data);
 	}

@@ -17,7 +17,7 @@ namespace orbtest
 		}
 	} // namespace
 
-	XdndTarget::XdndTarget(const int x, const int y, const bool accept, const std::string& action)
+	XdndTarget::XdndTarget(const int x, const int y, const bool accept, const std::string& action, const bool viaProxy)
 	    : m_accept{accept}, m_action{action}
 	{
 		Display* display = XOpenDisplay(nullptr);
@@ -28,7 +28,18 @@ namespace orbtest
 		m_display = display;
 		m_window = XCreateSimpleWindow(display, DefaultRootWindow(display), x, y, 300, 200, 0, 0, 0xFFFFFF);
 		const long version = 5;
-		XChangeProperty(display, m_window, A(display, "XdndAware"), XA_ATOM, 32, PropModeReplace,
+		Window aware = m_window;
+		if (viaProxy)
+		{
+			m_proxy = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 1, 1, 0, 0, 0);
+			aware = m_proxy;
+			for (const Window w : {m_window, m_proxy})
+			{
+				XChangeProperty(display, w, A(display, "XdndProxy"), XA_WINDOW, 32, PropModeReplace,
+				                reinterpret_cast<const unsigned char*>(&m_proxy), 1);
+			}
+		}
+		XChangeProperty(display, aware, A(display, "XdndAware"), XA_ATOM, 32, PropModeReplace,
 		                reinterpret_cast<const unsigned char*>(&version), 1);
 		XStoreName(display, m_window, "Orbak fake drop target");
 		XMapRaised(display, m_window);
@@ -46,6 +57,10 @@ namespace orbtest
 		if (m_display)
 		{
 			XDestroyWindow(D(m_display), m_window);
+			if (m_proxy)
+			{
+				XDestroyWindow(D(m_display), m_proxy);
+			}
 			XCloseDisplay(D(m_display));
 		}
 	}
@@ -104,6 +119,7 @@ namespace orbtest
 					m_proposed = name;
 					XFree(name);
 				}
+				m_positionTime = static_cast<unsigned long>(e.xclient.data.l[3]);
 				// An empty rectangle: every move is to be reported.
 				reply("XdndStatus", m_accept ? 1 : 0, 0, m_accept ? action : 0);
 			}
@@ -113,6 +129,7 @@ namespace orbtest
 			}
 			else if (e.type == ClientMessage && e.xclient.message_type == A(d, "XdndDrop"))
 			{
+				m_dropTime = static_cast<unsigned long>(e.xclient.data.l[2]);
 				XConvertSelection(d, A(d, "XdndSelection"), A(d, "text/uri-list"), property, m_window,
 				                  static_cast<Time>(e.xclient.data.l[2]));
 				XFlush(d);

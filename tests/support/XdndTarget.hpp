@@ -1,7 +1,8 @@
 #pragma once
 // A drop target on the X display for drag-out tests: a mapped window that speaks XDND version 5 and answers every
 // position with the status it was made with; a drop it accepted is converted to text/uri-list and finished.
-// Its own thread serves the protocol. Beside it, whether any grab holds the pointer.
+// Its own thread serves the protocol. Made to take drops through a proxy, the mapped window names an unmapped one
+// as its XdndProxy and only that one is XdndAware, as desktops do. Beside it, whether any grab holds the pointer.
 #include <atomic>
 #include <mutex>
 #include <string>
@@ -13,7 +14,7 @@ namespace orbtest
 	{
 	public:
 		// action: the XDND action atom's name its status names ("XdndActionCopy", "XdndActionMove").
-		XdndTarget(int x, int y, bool accept, const std::string& action);
+		XdndTarget(int x, int y, bool accept, const std::string& action, bool viaProxy = false);
 		~XdndTarget();
 		XdndTarget(const XdndTarget&) = delete;
 		XdndTarget& operator=(const XdndTarget&) = delete;
@@ -26,11 +27,16 @@ namespace orbtest
 		[[nodiscard]] std::string received() const;
 		// The name of the action the last position proposed; empty before.
 		[[nodiscard]] std::string proposed() const;
+		// The server times the last position and the drop carried (0: CurrentTime, or none came).
+		[[nodiscard]] unsigned long positionTime() const { return m_positionTime; }
+		[[nodiscard]] unsigned long dropTime() const { return m_dropTime; }
 
 	private:
 		void serve();
 		void* m_display = nullptr;
 		unsigned long m_window = 0;
+		unsigned long m_proxy = 0;
+		std::atomic<unsigned long> m_positionTime{0}, m_dropTime{0};
 		bool m_accept;
 		std::string m_action;
 		std::atomic<bool> m_stop{false}, m_left{false};

@@ -169,18 +169,21 @@ TEST_F(DragOut, TheTargetsStatusDecidesTheEffectAndADropBringsTheFileAsAnEscaped
 		bool shift;
 		const char* proposed;
 		const char* effect;
+		bool viaProxy = false;
 	} cases[] = {
 	    {false, "XdndActionCopy", false, "XdndActionCopy", "NONE"},
 	    {true, "XdndActionMove", true, "XdndActionMove", "MOVE"},
 	    {true, "XdndActionCopy", false, "XdndActionCopy", "COPY"},
 	    // An action outside the allowed copy and move is no effect.
 	    {true, "XdndActionLink", false, "XdndActionCopy", "NONE"},
+	    // A window that takes drops through its proxy, as desktops do.
+	    {true, "XdndActionCopy", false, "XdndActionCopy", "COPY", true},
 	};
 	int n = 0;
 	for (const auto& c : cases)
 	{
-		SCOPED_TRACE(std::string{c.action} + (c.accept ? " accepted" : " refused"));
-		orbtest::XdndTarget target{600, 500, c.accept, c.action};
+		SCOPED_TRACE(std::string{c.action} + (c.accept ? " accepted" : " refused") + (c.viaProxy ? " by a proxy" : ""));
+		orbtest::XdndTarget target{600, 500, c.accept, c.action, c.viaProxy};
 		ASSERT_TRUE(target.connected());
 		ASSERT_TRUE(orbtest::WaitUntil("the fake target shown",
 		                               [&] { return orbtest::GetWindowGeometry(target.window()).y == 500; }));
@@ -201,6 +204,13 @@ TEST_F(DragOut, TheTargetsStatusDecidesTheEffectAndADropBringsTheFileAsAnEscaped
 		}
 		const bool dropped = std::string{c.effect} != "NONE";
 		EXPECT_EQ(target.received(), dropped ? uri : "");
+		// Stamped with the server's time of the input events, which the target converts the selection at.
+		EXPECT_NE(target.positionTime(), 0u);
+		if (dropped)
+		{
+			EXPECT_NE(target.dropTime(), 0u);
+			EXPECT_GE(target.dropTime(), target.positionTime());
+		}
 		// A drop that is not taken leaves the target (the message may still be on its way).
 		if (dropped)
 		{

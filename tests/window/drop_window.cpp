@@ -1,5 +1,6 @@
 // Drag and drop on the X display: drops the program pushes through SDL, a file it drags out onto its own window
-// (copied), and a drag that an X source moves over the window and away again.
+// (copied), and a drag that an X source moves over the window and away again; messages of another program with
+// atoms the server never made leave it running.
 #include <gtest/gtest.h>
 #include <csignal>
 #include <cstdlib>
@@ -43,7 +44,9 @@ TEST(DropOnDisplay, DroppedFilesAndTextArriveAtTheSceneAndDragsOverAreSeen)
 	const unsigned long target = std::stoul(window);
 	// Client (300, 150) is scene (200, 150).
 	EXPECT_TRUE(orbtest::RepeatUntil(
-	    "a file dragged over the window", [&] {
+	    "a file dragged over the window",
+	    [&]
+	    {
 		    source.enter(target, {"text/uri-list"});
 		    source.position(target, x + 300, y + 150);
 	    },
@@ -52,6 +55,38 @@ TEST(DropOnDisplay, DroppedFilesAndTextArriveAtTheSceneAndDragsOverAreSeen)
 	EXPECT_TRUE(orbtest::RepeatUntil(
 	    "the drag to leave", [&] { source.leave(target); }, [&] { return program.hasOutput("DRAG_LEFT"); }, 5s))
 	    << program.out();
+
+	// Atoms far above any the server has made: a message type, and types an enter message offers.
+	const unsigned long madeUp = 0x1FFFFFF0ul;
+	const long someData[5] = {static_cast<long>(madeUp), 1, 2, 3, 4};
+	source.message(target, madeUp, someData);
+	source.message(target, madeUp + 1, someData);
+	const unsigned long uriList = source.atom("text/uri-list");
+	for (const std::vector<unsigned long>& types :
+	     {std::vector<unsigned long>{madeUp, madeUp + 1}, {uriList, uriList, uriList, madeUp}})
+	{
+		source.enter(target, types);
+		source.leave(target);
+	}
+	source.leave(target);
+	// Four types: the file list comes fourth, named only in the source's type list. Client (400, 200) is scene
+	// (300, 200); the program is still there to see it.
+	// Sending to the window of a program that ended would end the test with an X error instead of a failure.
+	EXPECT_TRUE(orbtest::RepeatUntil(
+	    "files offered fourth dragged over the window",
+	    [&]
+	    {
+		    if (!program.hasEnded())
+		    {
+			    source.enter(target, {"text/plain", "UTF8_STRING", "text/plain;charset=utf-8", "text/uri-list"});
+			    source.position(target, x + 400, y + 200);
+		    }
+	    },
+	    [&] { return program.hasOutput("DRAG_OVER FILE 300 200") || program.hasEnded(); }, 5s))
+	    << program.out() << program.err();
+	ASSERT_FALSE(program.hasEnded()) << "another program's messages ended the program";
+	EXPECT_TRUE(program.hasOutput("DRAG_OVER FILE 300 200")) << program.out();
+	source.leave(target);
 	program.signal(SIGTERM);
 	EXPECT_EQ(program.wait(), 0) << program.err();
 }

@@ -182,3 +182,29 @@ TEST(DragSource, WithoutX11DraggingAFileOutGivesNone)
 	CDragDrop dragDrop;
 	EXPECT_EQ(dragDrop.makeDragDrop(U"/tmp/out.png"), none);
 }
+
+// Another program's code asks for IUnknown by the system's own number, not by the layer's declaration.
+TEST(DragSource, EveryObjectAnswersTheSystemsIUnknown)
+{
+	static constexpr IID SystemIUnknown{0x00000000u, 0x0000, 0x0000, {0xC0, 0, 0, 0, 0, 0, 0, 0x46}};
+	static constexpr IID SystemIDataObject{0x0000010Eu, 0x0000, 0x0000, {0xC0, 0, 0, 0, 0, 0, 0, 0x46}};
+	Target t;
+	auto* data = new detail::DataObject{Format(CF_HDROP), FileList(u"/tmp/x")};
+	auto* source = new detail::DropSource{};
+	IEnumFORMATETC* formats = nullptr;
+	ASSERT_EQ(data->EnumFormatEtc(DATADIR_GET, &formats), S_OK);
+	IUnknown* objects[] = {data, source, formats, t.target};
+	for (IUnknown* object : objects)
+	{
+		void* unknown = nullptr;
+		ASSERT_EQ(object->QueryInterface(SystemIUnknown, &unknown), S_OK);
+		EXPECT_EQ(unknown, object);
+		static_cast<IUnknown*>(unknown)->Release();
+	}
+	void* asData = nullptr;
+	EXPECT_EQ(data->QueryInterface(SystemIDataObject, &asData), S_OK);
+	static_cast<IUnknown*>(asData)->Release();
+	formats->Release();
+	source->Release();
+	data->Release();
+}

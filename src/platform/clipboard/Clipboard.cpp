@@ -18,11 +18,12 @@
 #include "platform/clipboard/ClipboardImages.hpp"
 #include "platform/gdi32/Gdi.hpp"
 #include "platform/user32/WindowThread.hpp"
-#include "platform/user32/X11Connections.hpp"
+#include "platform/x11/Atoms.hpp"
+#include "platform/x11/Connections.hpp"
+#include "platform/x11/Keymap.hpp"
 
 namespace
 {
-	// The layer's own X connection, used only on the window thread.
 	using orb::platform::clipboard::Bytes;
 
 	// A value sent in pieces (INCR) to a requestor that deletes each piece to ask for the next.
@@ -35,6 +36,7 @@ namespace
 		std::size_t offset = 0;
 	};
 
+	// What the clipboard keeps on the layer's own X connection; window thread only.
 	struct Selection
 	{
 		bool tried = false;
@@ -85,21 +87,18 @@ namespace
 		if (!s.tried && orb::platform::x11::SdlOnX11())
 		{
 			s.tried = true;
-			s.display = XOpenDisplay(nullptr);
-			if (s.display)
-			{
-				orb::platform::x11::DropErrorsOf(s.display);
-			}
+			s.display = orb::platform::x11::LayerDisplay();
 			int error = 0;
 			if (s.display && XFixesQueryExtension(s.display, &s.fixesEvent, &error))
 			{
-				s.clipboard = XInternAtom(s.display, "CLIPBOARD", False);
-				s.targets = XInternAtom(s.display, "TARGETS", False);
-				s.incr = XInternAtom(s.display, "INCR", False);
-				s.png = XInternAtom(s.display, "image/png", False);
-				s.bmp = XInternAtom(s.display, "image/bmp", False);
-				s.uriList = XInternAtom(s.display, "text/uri-list", False);
-				s.property = XInternAtom(s.display, "ORBAK_SELECTION", False);
+				const auto& a = orb::platform::x11::A();
+				s.clipboard = a.clipboard;
+				s.targets = a.targets;
+				s.incr = a.incr;
+				s.png = a.png;
+				s.bmp = a.bmp;
+				s.uriList = a.uriList;
+				s.property = a.selectionProperty;
 				s.window = XCreateSimpleWindow(s.display, DefaultRootWindow(s.display), 0, 0, 1, 1, 0, 0, 0);
 				XSelectInput(s.display, s.window, PropertyChangeMask);
 				int resEvent = 0, resError = 0, major = 0, minor = 0;
@@ -109,10 +108,8 @@ namespace
 				                           XFixesSetSelectionOwnerNotifyMask);
 				XFlush(s.display);
 			}
-			else if (s.display)
+			else
 			{
-				orb::platform::x11::ForgetErrorsOf(s.display);
-				XCloseDisplay(s.display);
 				s.display = nullptr;
 			}
 		}
@@ -123,9 +120,9 @@ namespace
 	// so an image copied right after an emptied clipboard is not overtaken by the empty text.
 	void SyncSdl()
 	{
-		if (const auto sdl = orb::platform::x11::SdlConnection())
+		if (Display* sdl = orb::platform::x11::SdlDisplay())
 		{
-			XSync(sdl->info.x11.display, False);
+			XSync(sdl, False);
 		}
 	}
 
@@ -184,8 +181,8 @@ namespace
 		{
 			return true;
 		}
-		const auto sdl = orb::platform::x11::SdlConnection();
-		return sdl && ClientOf(s, sdl->info.x11.window).base == owner.base;
+		const Window sdl = orb::platform::x11::SdlWindow();
+		return sdl != None && ClientOf(s, sdl).base == owner.base;
 	}
 
 	void FreeHandedOut(Board& b)
@@ -335,11 +332,16 @@ namespace
 		{
 			ContinueTransfer(s, event.xproperty);
 		}
+		else
+		{
+			// The connection is shared with the key map, which hears of keyboard changes on it.
+			orb::platform::x11::KeymapEvent(event);
+		}
 	}
 
 	// Waits for an event the predicate takes, handling every other event meanwhile; false at the deadline.
-	template <class Predicate> bool WaitForEvent(Selection& s, XEvent& out, const std::chrono::steady_clock::time_point deadline,
-	                                            Predicate wanted)
+	template <class Predicate>
+	bool WaitForEvent(Selection& s, XEvent& out, const std::chrono::steady_clock::time_point deadline, Predicate wanted)
 	{
 		for (;;)
 		{
@@ -352,7 +354,8 @@ namespace
 				}
 				HandleEvent(s, out);
 			}
-			const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+			const auto left =
+			    std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
 			if (left.count() <= 0)
 			{
 				return false;
@@ -408,9 +411,11 @@ namespace
 		XConvertSelection(s.display, s.clipboard, target, s.property, s.window, CurrentTime);
 		XFlush(s.display);
 		XEvent event;
-		if (!WaitForEvent(s, event, deadline, [&](const XEvent& e) {
-			    return e.type == SelectionNotify && e.xselection.requestor == s.window && e.xselection.target == target;
-		    }) ||
+		if (!WaitForEvent(s, event, deadline,
+		                  [&](const XEvent& e) {
+			                  return e.type == SelectionNotify && e.xselection.requestor == s.window &&
+			                         e.xselection.target == target;
+		                  }) ||
 		    event.xselection.property == None)
 		{
 			return std::nullopt;
@@ -425,10 +430,12 @@ namespace
 		Bytes whole;
 		for (;;)
 		{
-			if (!WaitForEvent(s, event, deadline, [&](const XEvent& e) {
-				    return e.type == PropertyNotify && e.xproperty.window == s.window && e.xproperty.atom == s.property &&
-				           e.xproperty.state == PropertyNewValue;
-			    }))
+			if (!WaitForEvent(s, event, deadline,
+			                  [&](const XEvent& e)
+			                  {
+				                  return e.type == PropertyNotify && e.xproperty.window == s.window &&
+				                         e.xproperty.atom == s.property && e.xproperty.state == PropertyNewValue;
+			                  }))
 			{
 				return std::nullopt;
 			}
@@ -479,10 +486,10 @@ namespace
 	Owner OwnerOf(Selection& s)
 	{
 		const Window owner = XGetSelectionOwner(s.display, s.clipboard);
-		return (owner == None)                 ? Owner::Nobody
-		       : (owner == s.window)            ? Owner::Layer
-		       : OfThisProcess(s, owner)      ? Owner::Process
-		                                      : Owner::Foreign;
+		return (owner == None)           ? Owner::Nobody
+		       : (owner == s.window)     ? Owner::Layer
+		       : OfThisProcess(s, owner) ? Owner::Process
+		                                 : Owner::Foreign;
 	}
 
 	// Window thread: the clipboard's image as a CF_DIB block, from this process or from the owner.
@@ -556,14 +563,17 @@ namespace
 			case CF_HDROP:
 				return Offers(targets, s->uriList);
 			case CF_UNICODETEXT:
-				for (const char* name : {"UTF8_STRING", "STRING", "TEXT", "text/plain", "text/plain;charset=utf-8"})
+			{
+				const auto& a = orb::platform::x11::A();
+				for (const Atom text : {a.utf8String, a.string, a.text, a.textPlain, a.textPlainUtf8})
 				{
-					if (Offers(targets, XInternAtom(s->display, name, False)))
+					if (Offers(targets, text))
 					{
 						return SDL_HasClipboardText();
 					}
 				}
 				return false;
+			}
 			default:
 				return false;
 			}
@@ -648,11 +658,13 @@ BOOL EmptyClipboard()
 			return FALSE;
 		}
 	}
-	return orb::platform::user32::OnWindowThread([] {
-		const bool done = SDL_SetClipboardText("") == 0;
-		SyncSdl();
-		return done ? TRUE : FALSE;
-	});
+	return orb::platform::user32::OnWindowThread(
+	    []
+	    {
+		    const bool done = SDL_SetClipboardText("") == 0;
+		    SyncSdl();
+		    return done ? TRUE : FALSE;
+	    });
 }
 
 BOOL IsClipboardFormatAvailable(const UINT format)
@@ -672,7 +684,8 @@ HANDLE GetClipboardData(const UINT format)
 	}
 	if (format == CF_DIB || format == CF_HDROP)
 	{
-		const Bytes bytes = orb::platform::user32::OnWindowThread([format] { return format == CF_DIB ? ReadDib() : ReadHdrop(); });
+		const Bytes bytes =
+		    orb::platform::user32::OnWindowThread([format] { return format == CF_DIB ? ReadDib() : ReadHdrop(); });
 		const HGLOBAL block = BlockOf(bytes);
 		if (block)
 		{
@@ -685,15 +698,17 @@ HANDLE GetClipboardData(const UINT format)
 	{
 		return nullptr;
 	}
-	const std::string utf8 = orb::platform::user32::OnWindowThread([] {
-		std::string text;
-		if (char* t = SDL_GetClipboardText())
-		{
-			text = t;
-			SDL_free(t);
-		}
-		return text;
-	});
+	const std::string utf8 = orb::platform::user32::OnWindowThread(
+	    []
+	    {
+		    std::string text;
+		    if (char* t = SDL_GetClipboardText())
+		    {
+			    text = t;
+			    SDL_free(t);
+		    }
+		    return text;
+	    });
 	const HGLOBAL block = TextBlock(orb::platform::Utf8ToUtf16(utf8));
 	if (block)
 	{
@@ -731,21 +746,25 @@ HANDLE SetClipboardData(const UINT format, const HANDLE data)
 	}
 	const std::string utf8 = orb::platform::Utf16ToUtf8(BlockText(data));
 	GlobalFree(data);
-	const bool done = orb::platform::user32::OnWindowThread([utf8] {
-		const bool set = SDL_SetClipboardText(utf8.c_str()) == 0;
-		SyncSdl();
-		return set;
-	});
+	const bool done = orb::platform::user32::OnWindowThread(
+	    [utf8]
+	    {
+		    const bool set = SDL_SetClipboardText(utf8.c_str()) == 0;
+		    SyncSdl();
+		    return set;
+	    });
 	return done ? data : nullptr;
 }
 
 DWORD GetClipboardSequenceNumber()
 {
 	// Takes the owner changes that have arrived so far.
-	orb::platform::user32::OnWindowThread([] {
-		orb::platform::clipboard::PumpSelectionEvents();
-		return true;
-	});
+	orb::platform::user32::OnWindowThread(
+	    []
+	    {
+		    orb::platform::clipboard::PumpSelectionEvents();
+		    return true;
+	    });
 	auto& b = B();
 	std::lock_guard lock{b.mutex};
 	return b.sequence;

@@ -5,7 +5,7 @@
 #include <sstream>
 #include "platform/WideText.hpp"
 #include "platform/gdi32/Gdi.hpp"
-#include "platform/shell32/DragQuery.hpp"
+#include "platform/shell32/FileList.hpp"
 
 namespace orb::platform::clipboard
 {
@@ -21,8 +21,17 @@ namespace orb::platform::clipboard
 
 		BITMAPINFOHEADER TopDownHeader(const int width, const int height)
 		{
-			return BITMAPINFOHEADER{sizeof(BITMAPINFOHEADER), width, -height, 1, 32, BI_RGB,
-			                        static_cast<DWORD>(width) * static_cast<DWORD>(height) * 4, 0, 0, 0, 0};
+			return BITMAPINFOHEADER{sizeof(BITMAPINFOHEADER),
+			                        width,
+			                        -height,
+			                        1,
+			                        32,
+			                        BI_RGB,
+			                        static_cast<DWORD>(width) * static_cast<DWORD>(height) * 4,
+			                        0,
+			                        0,
+			                        0,
+			                        0};
 		}
 
 		void WriteToBytes(png_structp png, png_bytep data, const png_size_t length)
@@ -33,7 +42,10 @@ namespace orb::platform::clipboard
 
 		int HexValue(const char c)
 		{
-			return (c >= '0' && c <= '9') ? c - '0' : (c >= 'a' && c <= 'f') ? c - 'a' + 10 : (c >= 'A' && c <= 'F') ? c - 'A' + 10 : -1;
+			return (c >= '0' && c <= '9')   ? c - '0'
+			       : (c >= 'a' && c <= 'f') ? c - 'a' + 10
+			       : (c >= 'A' && c <= 'F') ? c - 'A' + 10
+			                                : -1;
 		}
 
 		// "file://host/path" or "file:/path" with %XX escapes; empty for other schemes.
@@ -72,29 +84,6 @@ namespace orb::platform::clipboard
 			}
 			// A path with a null in it cannot be one entry of a file list.
 			return (path.find('\0') == std::string::npos) ? path : std::string{};
-		}
-
-		// Calls f with each null-ended name from the offset on; the block's end ends a list without its final null.
-		template <class Char, class F>
-		void ForEachName(const std::uint8_t* block, const std::size_t size, const std::size_t from, F f)
-		{
-			std::basic_string<Char> name;
-			for (std::size_t at = from; at + sizeof(Char) <= size; at += sizeof(Char))
-			{
-				Char c;
-				std::memcpy(&c, block + at, sizeof(c));
-				if (c != 0)
-				{
-					name.push_back(c);
-					continue;
-				}
-				if (name.empty())
-				{
-					return;
-				}
-				f(name);
-				name.clear();
-			}
 		}
 
 		// "file://" and the path with every byte but the unreserved ones and the separators escaped.
@@ -138,7 +127,8 @@ namespace orb::platform::clipboard
 		png_set_compression_level(png, 1);
 		png_set_filter(png, 0, PNG_FILTER_SUB);
 		png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
-		             PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+		             PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+		             PNG_FILTER_TYPE_DEFAULT);
 		png_write_info(png, info);
 		png_set_bgr(png);
 		for (int y = 0; y < height; ++y)
@@ -202,7 +192,7 @@ namespace orb::platform::clipboard
 
 	Bytes HdropFromUriList(const std::string& uriList)
 	{
-		std::u16string list;
+		std::vector<std::u16string> paths;
 		std::istringstream in{uriList};
 		for (std::string line; std::getline(in, line);)
 		{
@@ -217,47 +207,22 @@ namespace orb::platform::clipboard
 			const std::string path = LocalPath(line);
 			if (!path.empty())
 			{
-				list += Utf8ToUtf16(path);
-				list.push_back(u'\0');
+				paths.push_back(Utf8ToUtf16(path));
 			}
 		}
-		if (list.empty())
-		{
-			return {};
-		}
-		list.push_back(u'\0');
-		Bytes block;
-		Put(block, DROPFILES{sizeof(DROPFILES), {0, 0}, FALSE, TRUE});
-		const auto* p = reinterpret_cast<const std::uint8_t*>(list.data());
-		block.insert(block.end(), p, p + list.size() * sizeof(char16_t));
-		return block;
+		return paths.empty() ? Bytes{} : orb::platform::shell32::FileListBlock(paths);
 	}
 
 	std::string UriListFromHdrop(const std::uint8_t* block, const std::size_t size)
 	{
-		DROPFILES header{};
-		if (!block || size < sizeof(header))
-		{
-			return {};
-		}
-		std::memcpy(&header, block, sizeof(header));
 		std::string list;
-		const auto add = [&](const std::string& path)
+		for (const auto& name : orb::platform::shell32::FileListPaths(block, size))
 		{
 			// Only absolute paths name a file without a working directory to resolve them in.
-			if (!path.empty() && path[0] == '/')
+			if (const std::string path = Utf16ToUtf8(name); path[0] == '/')
 			{
 				list += FileUri(path) + "\r\n";
 			}
-		};
-		if (header.fWide)
-		{
-			ForEachName<char16_t>(block, size, header.pFiles,
-			                      [&](const std::u16string& name) { add(Utf16ToUtf8(name)); });
-		}
-		else
-		{
-			ForEachName<char>(block, size, header.pFiles, add);
 		}
 		return list;
 	}

@@ -43,6 +43,12 @@ HRESULT CoCreateInstance(REFCLSID clsid, IUnknown* const outer, DWORD, REFIID ri
 	return REGDB_E_CLASSNOTREG;
 }
 
-void* CoTaskMemAlloc(const std::size_t bytes) { return std::malloc(bytes ? bytes : 1); }
+void* CoTaskMemAlloc(const std::size_t bytes)
+{
+	return std::malloc(bytes ? bytes : 1);
+}
 
-void CoTaskMemFree(void* const memory) { std::free(memory); }
+void CoTaskMemFree(void* const memory)
+{
+	std::free(memory);
+}

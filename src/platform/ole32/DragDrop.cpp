@@ -16,6 +16,8 @@
 #include "platform/user32/Messages.hpp"
 #include "platform/user32/User32.hpp"
 #include "platform/user32/WindowHandle.hpp"
+#include "platform/x11/Atoms.hpp"
+#include "platform/x11/Connections.hpp"
 
 namespace
 {
@@ -76,7 +78,8 @@ namespace
 			{
 				return DV_E_FORMATETC;
 			}
-			const bool offered = (format->cfFormat == CF_HDROP && m_files) || (format->cfFormat == CF_UNICODETEXT && m_text);
+			const bool offered =
+			    (format->cfFormat == CF_HDROP && m_files) || (format->cfFormat == CF_UNICODETEXT && m_text);
 			return offered ? S_OK : DV_E_FORMATETC;
 		}
 		HRESULT GetCanonicalFormatEtc(FORMATETC*, FORMATETC* out) override
@@ -98,24 +101,13 @@ namespace
 
 		HGLOBAL FileBlock() const
 		{
-			std::u16string list;
-			for (const auto& p : paths)
+			const auto bytes = orb::platform::shell32::FileListBlock(paths);
+			const HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, bytes.size());
+			if (block)
 			{
-				list += p;
-				list.push_back(u'\0');
+				std::memcpy(GlobalLock(block), bytes.data(), bytes.size());
+				GlobalUnlock(block);
 			}
-			list.push_back(u'\0');
-			const std::size_t bytes = sizeof(DROPFILES) + list.size() * sizeof(char16_t);
-			const HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, bytes);
-			if (!block)
-			{
-				return nullptr;
-			}
-			auto* p = static_cast<unsigned char*>(GlobalLock(block));
-			const DROPFILES header{sizeof(DROPFILES), {0, 0}, FALSE, TRUE};
-			std::memcpy(p, &header, sizeof(header));
-			std::memcpy(p + sizeof(header), list.data(), list.size() * sizeof(char16_t));
-			GlobalUnlock(block);
 			return block;
 		}
 
@@ -217,75 +209,71 @@ namespace
 			// SDL hands dropped text over line by line.
 			data->text += (i ? u"\n" : u"") + texts[i];
 		}
-		WithTarget(hwnd, [&](IDropTarget& t) {
-			const POINTL point = CursorPoint();
-			DWORD effect = DROPEFFECT_COPY | DROPEFFECT_MOVE | DROPEFFECT_LINK;
-			if (entered)
-			{
-				// A drag that came in as one kind may end as another: ask again with the data itself.
-				t.DragLeave();
-			}
-			t.DragEnter(data, MK_LBUTTON_STATE, point, &effect);
-			if (effect == DROPEFFECT_NONE)
-			{
-				t.DragLeave();
-				return;
-			}
-			t.Drop(data, 0, point, &effect);
-		});
+		WithTarget(hwnd,
+		           [&](IDropTarget& t)
+		           {
+			           const POINTL point = CursorPoint();
+			           DWORD effect = DROPEFFECT_COPY | DROPEFFECT_MOVE | DROPEFFECT_LINK;
+			           if (entered)
+			           {
+				           // A drag that came in as one kind may end as another: ask again with the data itself.
+				           t.DragLeave();
+			           }
+			           t.DragEnter(data, MK_LBUTTON_STATE, point, &effect);
+			           if (effect == DROPEFFECT_NONE)
+			           {
+				           t.DragLeave();
+				           return;
+			           }
+			           t.Drop(data, 0, point, &effect);
+		           });
 		data->Release();
 	}
 
 	// An X drag passing over the window (its XDND messages): enter with the offered types, position, leave.
+	// The message's type is only compared with the layer's atoms: a made-up atom is not an error then.
 	void OnXdnd(const HWND hwnd, const XClientMessageEvent& m)
 	{
-		Display* display = m.display;
-		const char* name = XGetAtomName(display, m.message_type);
-		if (!name)
+		const auto& a = orb::platform::x11::A();
+		if (m.format != 32 || m.message_type == None)
 		{
 			return;
 		}
-		const std::string type = name;
-		XFree(const_cast<char*>(name));
-		if (type == "XdndEnter")
+		if (m.message_type == a.xdndEnter)
 		{
 			bool files = false, text = false;
-			for (int i = 2; i <= 4; ++i)
+			for (const Atom offered : orb::platform::x11::DragTypes(m))
 			{
-				if (m.data.l[i] == 0)
-				{
-					continue;
-				}
-				if (char* t = XGetAtomName(display, static_cast<Atom>(m.data.l[i])))
-				{
-					const std::string offered = t;
-					XFree(t);
-					files |= offered == "text/uri-list";
-					text |= offered == "text/plain" || offered == "UTF8_STRING" || offered == "text/plain;charset=utf-8";
-				}
+				files |= offered == a.uriList;
+				text |= offered == a.textPlain || offered == a.utf8String || offered == a.textPlainUtf8;
 			}
 			auto* data = new DropData{files, text && !files};
-			WithTarget(hwnd, [&](IDropTarget& t) {
-				DWORD effect = DROPEFFECT_COPY | DROPEFFECT_MOVE | DROPEFFECT_LINK;
-				t.DragEnter(data, MK_LBUTTON_STATE, CursorPoint(), &effect);
-				std::lock_guard lock{g_mutex};
-				if (Registration* r = Find(hwnd))
-				{
-					r->entered = effect != DROPEFFECT_NONE;
-					r->effect = effect;
-				}
-			});
+			WithTarget(hwnd,
+			           [&](IDropTarget& t)
+			           {
+				           DWORD effect = DROPEFFECT_COPY | DROPEFFECT_MOVE | DROPEFFECT_LINK;
+				           t.DragEnter(data, MK_LBUTTON_STATE, CursorPoint(), &effect);
+				           std::lock_guard lock{g_mutex};
+				           if (Registration* r = Find(hwnd))
+				           {
+					           r->entered = effect != DROPEFFECT_NONE;
+					           r->effect = effect;
+				           }
+			           });
 			data->Release();
 		}
-		else if (type == "XdndPosition")
+		else if (m.message_type == a.xdndPosition)
 		{
-			const POINTL point{static_cast<LONG>((m.data.l[2] >> 16) & 0xFFFF), static_cast<LONG>(m.data.l[2] & 0xFFFF)};
-			WithTarget(hwnd, [&](IDropTarget& t) {
-				DWORD effect = DROPEFFECT_COPY | DROPEFFECT_MOVE | DROPEFFECT_LINK;
-				t.DragOver(MK_LBUTTON_STATE, point, &effect);
-			});
+			const POINTL point{static_cast<LONG>((m.data.l[2] >> 16) & 0xFFFF),
+			                   static_cast<LONG>(m.data.l[2] & 0xFFFF)};
+			WithTarget(hwnd,
+			           [&](IDropTarget& t)
+			           {
+				           DWORD effect = DROPEFFECT_COPY | DROPEFFECT_MOVE | DROPEFFECT_LINK;
+				           t.DragOver(MK_LBUTTON_STATE, point, &effect);
+			           });
 		}
-		else if (type == "XdndLeave")
+		else if (m.message_type == a.xdndLeave)
 		{
 			bool entered = false;
 			{
@@ -305,8 +293,8 @@ namespace
 	// Drop events name their window (0: the one with the focus).
 	bool ForOtherWindow(const HWND hwnd, const SDL_Event& e)
 	{
-		const bool drop = e.type == SDL_DROPBEGIN || e.type == SDL_DROPFILE || e.type == SDL_DROPTEXT ||
-		                  e.type == SDL_DROPCOMPLETE;
+		const bool drop =
+		    e.type == SDL_DROPBEGIN || e.type == SDL_DROPFILE || e.type == SDL_DROPTEXT || e.type == SDL_DROPCOMPLETE;
 		if (!drop || e.drop.windowID == 0)
 		{
 			return false;
@@ -363,7 +351,8 @@ namespace
 			Complete(hwnd);
 			break;
 		case SDL_SYSWMEVENT:
-			if (e.syswm.msg && e.syswm.msg->subsystem == SDL_SYSWM_X11 && e.syswm.msg->msg.x11.event.type == ClientMessage)
+			if (e.syswm.msg && e.syswm.msg->subsystem == SDL_SYSWM_X11 &&
+			    e.syswm.msg->msg.x11.event.type == ClientMessage)
 			{
 				OnXdnd(hwnd, e.syswm.msg->msg.x11.event.xclient);
 			}

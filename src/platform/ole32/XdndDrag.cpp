@@ -6,6 +6,7 @@
 #include <X11/keysym.h>
 #include <poll.h>
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdint>
 #include <memory>
@@ -16,7 +17,8 @@
 #include "platform/clipboard/ClipboardImages.hpp"
 #include "platform/user32/Messages.hpp"
 #include "platform/user32/WindowThread.hpp"
-#include "platform/user32/X11Connections.hpp"
+#include "platform/x11/Atoms.hpp"
+#include "platform/x11/Connections.hpp"
 
 namespace orb::platform::ole32
 {
@@ -37,27 +39,35 @@ namespace orb::platform::ole32
 		// How deep below the root the drag looks for the window that speaks the protocol (window-manager frames).
 		constexpr int MaxDepth = 8;
 
-		// SDL's connection and window, where the pointer is grabbed (window thread only).
+		// SDL's connection and window, where the pointer is grabbed (window thread only), and the effects' cursors
+		// for the grab, made on that connection: no-drop, copy, move.
 		struct SdlSide
 		{
 			Display* display = nullptr;
 			Window window = None;
 			std::string displayName;
 			bool grabbed = false;
+			std::array<Cursor, 3> cursors{};
 		};
 
 		// Window thread: the pointer is grabbed for SDL's window. SDL holds the press's own grab, which another
 		// connection could not take; grabbing on SDL's keeps the release coming to SDL.
 		std::optional<SdlSide> GrabOnSdl()
 		{
-			const auto info = x11::SdlOnX11() ? x11::SdlConnection() : std::nullopt;
-			if (!info)
+			Display* display = x11::SdlOnX11() ? x11::SdlDisplay() : nullptr;
+			const Window window = display ? x11::SdlWindow() : None;
+			if (!display || !window)
 			{
 				return std::nullopt;
 			}
-			SdlSide side{info->info.x11.display, info->info.x11.window, DisplayString(info->info.x11.display)};
+			SdlSide side{display, window, DisplayString(display)};
 			side.grabbed = XGrabPointer(side.display, side.window, False, GrabMask, GrabModeAsync, GrabModeAsync, None,
 			                            None, CurrentTime) == GrabSuccess;
+			if (side.grabbed)
+			{
+				side.cursors = {XCreateFontCursor(display, XC_circle), XCreateFontCursor(display, XC_plus),
+				                XCreateFontCursor(display, XC_fleur)};
+			}
 			XFlush(side.display);
 			return side;
 		}
@@ -68,6 +78,11 @@ namespace orb::platform::ole32
 			if (!side.grabbed)
 			{
 				return;
+			}
+			// The grab keeps what it shows until it changes or ends; the ids go now.
+			for (const Cursor cursor : side.cursors)
+			{
+				XFreeCursor(side.display, cursor);
 			}
 			Window root = None, child = None;
 			int rootX = 0, rootY = 0, x = 0, y = 0;
@@ -96,33 +111,19 @@ namespace orb::platform::ole32
 			    });
 		}
 
-		struct Atoms
-		{
-			explicit Atoms(Display* d)
-			    : aware{XInternAtom(d, "XdndAware", False)}, enter{XInternAtom(d, "XdndEnter", False)},
-			      position{XInternAtom(d, "XdndPosition", False)}, status{XInternAtom(d, "XdndStatus", False)},
-			      leave{XInternAtom(d, "XdndLeave", False)}, drop{XInternAtom(d, "XdndDrop", False)},
-			      finished{XInternAtom(d, "XdndFinished", False)}, selection{XInternAtom(d, "XdndSelection", False)},
-			      actionList{XInternAtom(d, "XdndActionList", False)}, copy{XInternAtom(d, "XdndActionCopy", False)},
-			      move{XInternAtom(d, "XdndActionMove", False)}, uriList{XInternAtom(d, "text/uri-list", False)},
-			      targets{XInternAtom(d, "TARGETS", False)}
-			{
-			}
-			Atom aware, enter, position, status, leave, drop, finished, selection, actionList, copy, move, uriList,
-			    targets;
-		};
-
+		// A window that takes drops, and the proxy that receives its messages when it names one.
 		struct Target
 		{
 			Window window = None;
 			long version = 0;
+			Window proxy = None;
 		};
 
 		class Drag
 		{
 		public:
 			Drag(Display* display, const SdlSide& sdl, IDataObject& data, IDropSource& source, const DWORD okEffects)
-			    : m_d{display}, m_root{DefaultRootWindow(display)}, m_a{display}, m_sdl{sdl}, m_data{data},
+			    : m_d{display}, m_root{DefaultRootWindow(display)}, m_a{x11::A()}, m_sdl{sdl}, m_data{data},
 			      m_source{source}, m_ok{okEffects}
 			{
 				m_own =
@@ -130,24 +131,24 @@ namespace orb::platform::ole32
 				std::vector<Atom> actions;
 				if (m_ok & DROPEFFECT_COPY)
 				{
-					actions.push_back(m_a.copy);
+					actions.push_back(m_a.xdndActionCopy);
 				}
 				if (m_ok & DROPEFFECT_MOVE)
 				{
-					actions.push_back(m_a.move);
+					actions.push_back(m_a.xdndActionMove);
 				}
-				XChangeProperty(m_d, m_own, m_a.actionList, XA_ATOM, 32, PropModeReplace,
+				XChangeProperty(m_d, m_own, m_a.xdndActionList, XA_ATOM, 32, PropModeReplace,
 				                reinterpret_cast<const unsigned char*>(actions.data()),
 				                static_cast<int>(actions.size()));
-				XSetSelectionOwner(m_d, m_a.selection, m_own, CurrentTime);
+				// Owned from the input event that started the drag: targets ask for the data with the times of the
+				// drag's own messages, which are not older.
+				m_since = x11::LastEventTime();
+				XSetSelectionOwner(m_d, m_a.xdndSelection, m_own, m_since);
 				// Escape reaches the drag wherever the focus is; the key map stands in when another program holds
 				// the keyboard.
 				m_keyboardGrabbed =
 				    XGrabKeyboard(m_d, m_root, False, GrabModeAsync, GrabModeAsync, CurrentTime) == GrabSuccess;
 				m_escapeKey = XKeysymToKeycode(m_d, XK_Escape);
-				m_cursors[0] = XCreateFontCursor(m_d, XC_circle);
-				m_cursors[1] = XCreateFontCursor(m_d, XC_plus);
-				m_cursors[2] = XCreateFontCursor(m_d, XC_fleur);
 				XFlush(m_d);
 			}
 
@@ -181,7 +182,7 @@ namespace orb::platform::ole32
 				}
 			}
 
-			// The grab's cursor goes back to SDL's before the connection that made the cursors closes.
+			// The grab's cursor goes back to SDL's.
 			~Drag() { show(DROPEFFECT_NONE, None); }
 			Drag(const Drag&) = delete;
 			Drag& operator=(const Drag&) = delete;
@@ -201,11 +202,15 @@ namespace orb::platform::ole32
 
 			DWORD effectOf(const Atom action) const
 			{
-				const DWORD effect = (action == m_a.copy)   ? DROPEFFECT_COPY
-				                     : (action == m_a.move) ? DROPEFFECT_MOVE
-				                                            : 0;
+				const DWORD effect = (action == m_a.xdndActionCopy)   ? DROPEFFECT_COPY
+				                     : (action == m_a.xdndActionMove) ? DROPEFFECT_MOVE
+				                                                      : 0;
 				return effect & m_ok;
 			}
+
+			// The time of the latest input event; none while the selection was owned without one, since a conversion
+			// asked with a time before the ownership is refused.
+			Time stamp() const { return (m_since == CurrentTime) ? CurrentTime : x11::LastEventTime(); }
 
 			// The effect the target's last status gives.
 			DWORD offered() const { return (m_target.window && m_accepted) ? effectOf(m_action) : DROPEFFECT_NONE; }
@@ -231,11 +236,16 @@ namespace orb::platform::ole32
 				{
 					return {};
 				}
+				// Over no window, the desktop may take drops through the root's proxy.
+				if (child == None)
+				{
+					return takerOf(m_root);
+				}
 				for (int depth = 0; child != None && depth < MaxDepth; ++depth)
 				{
-					if (const long version = awareVersion(child))
+					if (const Target taker = takerOf(child); taker.window)
 					{
-						return Target{child, version};
+						return taker;
 					}
 					const Window parent = child;
 					unsigned int ignored = 0;
@@ -248,25 +258,48 @@ namespace orb::platform::ole32
 				return {};
 			}
 
-			// The protocol version spoken with the window: 0 when it takes no drops.
-			long awareVersion(const Window window) const
+			// The single 32-bit value of a window's property of the type; 0 without it.
+			long property(const Window window, const Atom name, const Atom type) const
 			{
-				Atom type = None;
+				Atom actual = None;
 				int format = 0;
 				unsigned long count = 0, after = 0;
 				unsigned char* data = nullptr;
-				long version = 0;
-				if (XGetWindowProperty(m_d, window, m_a.aware, 0, 1, False, XA_ATOM, &type, &format, &count, &after,
-				                       &data) == Success &&
-				    data && type == XA_ATOM && format == 32 && count == 1)
+				long value = 0;
+				if (XGetWindowProperty(m_d, window, name, 0, 1, False, type, &actual, &format, &count, &after, &data) ==
+				        Success &&
+				    data && actual == type && format == 32 && count == 1)
 				{
-					version = *reinterpret_cast<const long*>(data);
+					value = *reinterpret_cast<const long*>(data);
 				}
 				if (data)
 				{
 					XFree(data);
 				}
-				return (version >= OldestVersion) ? std::min(version, OwnVersion) : 0;
+				return value;
+			}
+
+			// The window as a drop target: its proxy when it names one that names itself back (a stale id gives
+			// nothing), the protocol version from the proxy or the window; no window when it takes no drops.
+			Target takerOf(const Window window) const
+			{
+				Target taker{window, 0, None};
+				if (const auto proxy = static_cast<Window>(property(window, m_a.xdndProxy, XA_WINDOW));
+				    proxy != None && static_cast<Window>(property(proxy, m_a.xdndProxy, XA_WINDOW)) == proxy)
+				{
+					taker.proxy = proxy;
+				}
+				long version = taker.proxy ? property(taker.proxy, m_a.xdndAware, XA_ATOM) : 0;
+				if (version == 0)
+				{
+					version = property(window, m_a.xdndAware, XA_ATOM);
+				}
+				if (version < OldestVersion)
+				{
+					return {};
+				}
+				taker.version = std::min(version, OwnVersion);
+				return taker;
 			}
 
 			void send(const Atom type, const long l1, const long l2 = 0, const long l3 = 0, const long l4 = 0)
@@ -282,7 +315,8 @@ namespace orb::platform::ole32
 				e.xclient.data.l[2] = l2;
 				e.xclient.data.l[3] = l3;
 				e.xclient.data.l[4] = l4;
-				XSendEvent(m_d, m_target.window, False, NoEventMask, &e);
+				// Through the proxy, the message still names the window it is for.
+				XSendEvent(m_d, m_target.proxy ? m_target.proxy : m_target.window, False, NoEventMask, &e);
 				XFlush(m_d);
 			}
 
@@ -297,12 +331,13 @@ namespace orb::platform::ole32
 					if (m_target.window)
 					{
 						// One type, named in the message itself (no XdndTypeList).
-						send(m_a.enter, m_target.version << 24, static_cast<long>(m_a.uriList));
+						send(m_a.xdndEnter, m_target.version << 24, static_cast<long>(m_a.uriList));
 						m_moved = true;
 					}
 				}
-				const Atom action =
-				    ((keys & MK_SHIFT) && (m_ok & DROPEFFECT_MOVE)) || !(m_ok & DROPEFFECT_COPY) ? m_a.move : m_a.copy;
+				const Atom action = ((keys & MK_SHIFT) && (m_ok & DROPEFFECT_MOVE)) || !(m_ok & DROPEFFECT_COPY)
+				                        ? m_a.xdndActionMove
+				                        : m_a.xdndActionCopy;
 				const bool inQuiet =
 				    x >= m_quiet.x && y >= m_quiet.y && x < m_quiet.x + m_quiet.width && y < m_quiet.y + m_quiet.height;
 				if ((x != m_x || y != m_y || action != m_proposed) && !(inQuiet && action == m_proposed))
@@ -315,7 +350,7 @@ namespace orb::platform::ole32
 				m_proposed = action;
 				if (m_target.window && m_moved && !m_waiting)
 				{
-					send(m_a.position, 0, (static_cast<long>(x) << 16) | (y & 0xFFFF), CurrentTime,
+					send(m_a.xdndPosition, 0, (static_cast<long>(x) << 16) | (y & 0xFFFF), static_cast<long>(stamp()),
 					     static_cast<long>(action));
 					m_waiting = true;
 					m_moved = false;
@@ -326,7 +361,7 @@ namespace orb::platform::ole32
 			{
 				if (m_target.window)
 				{
-					send(m_a.leave, 0);
+					send(m_a.xdndLeave, 0);
 				}
 				m_target = {};
 				m_waiting = false;
@@ -361,7 +396,7 @@ namespace orb::platform::ole32
 					leave();
 					return DRAGDROP_S_CANCEL;
 				}
-				send(m_a.drop, 0, CurrentTime);
+				send(m_a.xdndDrop, 0, static_cast<long>(stamp()));
 				deadline = Clock::now() + AnswerDeadline;
 				while (!m_finished)
 				{
@@ -428,15 +463,16 @@ namespace orb::platform::ole32
 			void answered(const XClientMessageEvent& m)
 			{
 				// Answers of a window the drag has left are stale.
-				if (m.format != 32 || !m_target.window || static_cast<Window>(m.data.l[0]) != m_target.window)
+				const auto from = static_cast<Window>(m.data.l[0]);
+				if (m.format != 32 || !m_target.window || (from != m_target.window && from != m_target.proxy))
 				{
 					return;
 				}
-				if (m.message_type == m_a.status)
+				if (m.message_type == m_a.xdndStatus)
 				{
 					m_waiting = false;
 					m_accepted = (m.data.l[1] & 1) != 0;
-					m_action = (m_target.version >= 2) ? static_cast<Atom>(m.data.l[4]) : m_a.copy;
+					m_action = (m_target.version >= 2) ? static_cast<Atom>(m.data.l[4]) : m_a.xdndActionCopy;
 					// Without bit 1 the target wants no positions while the pointer stays in the rectangle.
 					m_quiet = (m.data.l[1] & 2) ? XRectangle{}
 					                            : XRectangle{static_cast<short>((m.data.l[2] >> 16) & 0xFFFF),
@@ -444,7 +480,7 @@ namespace orb::platform::ole32
 					                                         static_cast<unsigned short>((m.data.l[3] >> 16) & 0xFFFF),
 					                                         static_cast<unsigned short>(m.data.l[3] & 0xFFFF)};
 				}
-				else if (m.message_type == m_a.finished)
+				else if (m.message_type == m_a.xdndFinished)
 				{
 					m_finished = true;
 					m_succeeded = (m_target.version < 5) || (m.data.l[1] & 1) != 0;
@@ -477,14 +513,14 @@ namespace orb::platform::ole32
 				// Old requestors name no property: the target is the property then.
 				const Atom property = (r.property == None) ? r.target : r.property;
 				Atom answer = None;
-				if (r.selection == m_a.selection && r.target == m_a.targets)
+				if (r.selection == m_a.xdndSelection && r.target == m_a.targets)
 				{
 					const Atom offered[] = {m_a.targets, m_a.uriList};
 					XChangeProperty(m_d, r.requestor, property, XA_ATOM, 32, PropModeReplace,
 					                reinterpret_cast<const unsigned char*>(offered), 2);
 					answer = property;
 				}
-				else if (r.selection == m_a.selection && r.target == m_a.uriList)
+				else if (r.selection == m_a.xdndSelection && r.target == m_a.uriList)
 				{
 					if (const std::string list = uriList(); !list.empty())
 					{
@@ -510,9 +546,9 @@ namespace orb::platform::ole32
 			void show(const DWORD effect, std::optional<Cursor> cursor = std::nullopt)
 			{
 				const Cursor c = cursor                       ? *cursor
-				                 : (effect & DROPEFFECT_MOVE) ? m_cursors[2]
-				                 : (effect & DROPEFFECT_COPY) ? m_cursors[1]
-				                                              : m_cursors[0];
+				                 : (effect & DROPEFFECT_MOVE) ? m_sdl.cursors[2]
+				                 : (effect & DROPEFFECT_COPY) ? m_sdl.cursors[1]
+				                                              : m_sdl.cursors[0];
 				if (!m_sdl.grabbed || c == m_shown)
 				{
 					return;
@@ -530,15 +566,15 @@ namespace orb::platform::ole32
 
 			Display* m_d;
 			Window m_root;
-			Atoms m_a;
+			const x11::Atoms& m_a;
 			SdlSide m_sdl;
 			IDataObject& m_data;
 			IDropSource& m_source;
 			DWORD m_ok;
 			Window m_own = None;
+			Time m_since = CurrentTime;
 			KeyCode m_escapeKey = 0;
 			bool m_keyboardGrabbed = false;
-			Cursor m_cursors[3]{};
 			Cursor m_shown = None;
 			bool m_escape = false;
 			// The window the drag is over and what it last answered.

@@ -1,37 +1,19 @@
 #include "platform/shell32/DragQuery.hpp"
 #include <algorithm>
-#include <cstring>
 #include <string>
 #include <vector>
 #include "platform/kernel32/GlobalMemory.hpp"
 
 namespace
 {
-	// The paths of a block; a block that lies about its offset or misses its terminators gives what fits.
 	std::vector<std::u16string> Paths(const HDROP drop)
 	{
-		std::vector<std::u16string> paths;
 		const auto block = static_cast<HGLOBAL>(drop);
-		const std::size_t size = GlobalSize(block);
-		const auto* bytes = static_cast<const unsigned char*>(GlobalLock(block));
-		if (!bytes || size < sizeof(DROPFILES))
+		const auto* bytes = static_cast<const std::uint8_t*>(GlobalLock(block));
+		auto paths = orb::platform::shell32::FileListPaths(bytes, bytes ? GlobalSize(block) : 0);
+		if (bytes)
 		{
-			return paths;
-		}
-		DROPFILES header;
-		std::memcpy(&header, bytes, sizeof(header));
-		if (!header.fWide || header.pFiles < sizeof(DROPFILES) || header.pFiles >= size)
-		{
-			return paths;
-		}
-		const std::size_t count = (size - header.pFiles) / sizeof(char16_t);
-		std::u16string units(count, u'\0');
-		std::memcpy(units.data(), bytes + header.pFiles, count * sizeof(char16_t));
-		for (std::size_t at = 0; at < units.size() && units[at] != u'\0';)
-		{
-			const std::size_t end = std::min(units.find(u'\0', at), units.size());
-			paths.push_back(units.substr(at, end - at));
-			at = end + 1;
+			GlobalUnlock(block);
 		}
 		return paths;
 	}

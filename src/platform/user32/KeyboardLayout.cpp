@@ -2,7 +2,6 @@
 // with dead keys composed through the locale's Compose table (xkbcommon).
 #include "platform/user32/User32.hpp"
 #include <SDL.h>
-#include <X11/XKBlib.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <xkbcommon/xkbcommon-compose.h>
@@ -12,8 +11,11 @@
 #include <mutex>
 #include <string>
 #include <tuple>
+#include <vector>
 #include "platform/user32/Keys.hpp"
 #include "platform/user32/WindowThread.hpp"
+#include "platform/x11/Connections.hpp"
+#include "platform/x11/Keymap.hpp"
 
 namespace
 {
@@ -140,13 +142,11 @@ namespace
 		return it == std::end(Keys) ? nullptr : &*it;
 	}
 
-	// The process's own X connection for keymap queries (asked afresh each time, so a changed keymap counts at
-	// once) and the compose state that a dead key leaves pending.
+	// The compose state that a dead key leaves pending.
 	struct Keyboard
 	{
 		std::mutex mutex;
 		bool opened = false;
-		Display* display = nullptr;
 		xkb_context* context = nullptr;
 		xkb_compose_table* table = nullptr;
 		xkb_compose_state* compose = nullptr;
@@ -157,10 +157,6 @@ namespace
 			xkb_compose_state_unref(compose);
 			xkb_compose_table_unref(table);
 			xkb_context_unref(context);
-			if (display)
-			{
-				XCloseDisplay(display);
-			}
 		}
 
 		// False without an X display.
@@ -169,7 +165,6 @@ namespace
 			if (!opened)
 			{
 				opened = true;
-				display = XOpenDisplay(nullptr);
 				context = xkb_context_new(XKB_CONTEXT_NO_FLAGS);
 				const char* locale = std::setlocale(LC_CTYPE, nullptr);
 				table = context ? xkb_compose_table_new_from_locale(context, locale ? locale : "C",
@@ -177,7 +172,7 @@ namespace
 				                : nullptr;
 				compose = table ? xkb_compose_state_new(table, XKB_COMPOSE_STATE_NO_FLAGS) : nullptr;
 			}
-			return display != nullptr;
+			return orb::platform::x11::LayerDisplay() != nullptr;
 		}
 	};
 
@@ -198,16 +193,17 @@ namespace
 	}
 
 	// The symbol of the key at the level the modifiers choose, in the keyboard's current group.
-	[[nodiscard]] KeySym SymbolOf(Display* display, const BYTE input, const BYTE* state)
+	[[nodiscard]] KeySym SymbolOf(const BYTE input, const BYTE* state)
 	{
-		int perCode = 0;
-		KeySym* syms = XGetKeyboardMapping(display, static_cast<KeyCode>(input + 8), 1, &perCode);
-		if (!syms)
+		// The cached map: a key costs no round trip.
+		thread_local std::vector<KeySym> syms;
+		int group = 0;
+		if (!orb::platform::x11::KeySymbols(static_cast<KeyCode>(input + 8), syms, group) || syms.empty())
 		{
 			return NoSymbol;
 		}
-		XkbStateRec xkb{};
-		const int group = (XkbGetState(display, XkbUseCoreKbd, &xkb) == Success) ? (xkb.group & 1) : 0;
+		group &= 1;
+		const int perCode = static_cast<int>(syms.size());
 		const bool shift = Down(state, VK_SHIFT) || Down(state, VK_LSHIFT) || Down(state, VK_RSHIFT);
 		const bool ctrl = Down(state, VK_CONTROL) || Down(state, VK_LCONTROL) || Down(state, VK_RCONTROL);
 		const bool alt = Down(state, VK_MENU) || Down(state, VK_LMENU) || Down(state, VK_RMENU);
@@ -235,7 +231,6 @@ namespace
 		{
 			sym = (shift != ((state[VK_CAPITAL] & 1) != 0)) ? upper : lower;
 		}
-		XFree(syms);
 		return sym;
 	}
 
@@ -366,7 +361,7 @@ int ToUnicode(const UINT virtualKey, const UINT scanCode, const BYTE* keyState, 
 	{
 		return 0;
 	}
-	const KeySym sym = SymbolOf(k.display, key->input, keyState);
+	const KeySym sym = SymbolOf(key->input, keyState);
 	if (sym == NoSymbol)
 	{
 		return 0;
@@ -440,7 +435,7 @@ bool orb::platform::XKeyOfScancode(const int scancode, const bool shift, const b
 	{
 		return false;
 	}
-	const KeySym sym = SymbolOf(k.display, key->input, state);
+	const KeySym sym = SymbolOf(key->input, state);
 	if (sym == NoSymbol)
 	{
 		return false;

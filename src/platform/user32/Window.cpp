@@ -10,6 +10,7 @@
 #include "platform/user32/Icon.hpp"
 #include "platform/user32/WindowHandle.hpp"
 #include "platform/user32/WindowThread.hpp"
+#include "platform/x11/Connections.hpp"
 
 using namespace orb::platform::user32;
 
@@ -88,6 +89,7 @@ ATOM RegisterClassExW(const WNDCLASSEXW* wc)
 		SDL_SetHint(SDL_HINT_IME_SHOW_UI, "1");
 		orb::platform::imm32::StartInputMethod();
 		const bool started = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+		orb::platform::x11::VideoStarted();
 		orb::platform::imm32::InputMethodStarted();
 		if (!started)
 		{
@@ -138,6 +140,7 @@ BOOL UnregisterClassW(const LPCWSTR className, HINSTANCE)
 	}
 	if (lastGone)
 	{
+		orb::platform::x11::VideoStopping();
 		SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 	}
 	return TRUE;
@@ -570,6 +573,7 @@ BOOL GetCursorPos(POINT* point)
 	{
 		return FALSE;
 	}
+	orb::platform::WantPointer();
 	auto& s = S();
 	std::lock_guard lock{s.mutex};
 	*point = s.cursor;

@@ -8,9 +8,9 @@
 #include <limits>
 #include "platform/WideText.hpp"
 #include "platform/kernel32/Kernel.hpp"
-#include "platform/user32/X11Connections.hpp"
 #include "platform/user32/Keys.hpp"
 #include "platform/user32/WindowHandle.hpp"
+#include "platform/x11/Connections.hpp"
 
 using namespace orb::platform::user32;
 
@@ -23,6 +23,8 @@ namespace orb::platform::user32
 		// window thread that stopped pumping.
 		constexpr std::chrono::milliseconds DefaultCommandTimeout = std::chrono::minutes{1};
 		std::atomic<std::chrono::milliseconds::rep> g_commandTimeout{DefaultCommandTimeout.count()};
+		// A frame read the pointer since the pump last asked the server where it is.
+		std::atomic<bool> g_pointerWanted{true};
 
 		WindowSnapshot ReadWindow(SDL_Window* window, int& displayIndex)
 		{
@@ -321,27 +323,41 @@ namespace orb::platform
 		{
 			PublishWindow(hwnd);
 		}
-		int x = 0, y = 0;
 		// SDL reads the global position again only after raw motion, which a pointer warped by another program
-		// never makes: on X11 the server is asked on every pass.
-		::Window root = 0, child = 0;
-		int windowX = 0, windowY = 0;
-		unsigned int buttons = 0;
-		if (const auto sdl = x11::SdlConnection())
+		// never makes: on X11 the server is asked, once for each frame that read the pointer (a round trip on every
+		// pass doubled an idle pass's cost).
+		std::optional<POINT> pointer;
+		if (Display* display = x11::SdlDisplay())
 		{
-			// Relative to the root of the screen the pointer is on, even when that is not the window's.
-			XQueryPointer(sdl->info.x11.display, sdl->info.x11.window, &root, &child, &x, &y, &windowX, &windowY,
-			              &buttons);
+			if (g_pointerWanted.exchange(false))
+			{
+				::Window root = 0, child = 0;
+				int x = 0, y = 0, windowX = 0, windowY = 0;
+				unsigned int buttons = 0;
+				// Relative to the root of the screen the pointer is on, even when that is not the window's.
+				XQueryPointer(display, DefaultRootWindow(display), &root, &child, &x, &y, &windowX, &windowY, &buttons);
+				pointer = POINT{x, y};
+			}
 		}
 		else
 		{
+			int x = 0, y = 0;
 			SDL_GetGlobalMouseState(&x, &y);
+			pointer = POINT{x, y};
 		}
 		const bool touch = SDL_GetNumTouchDevices() > 0;
 		auto& s = S();
 		std::lock_guard lock{s.mutex};
-		s.cursor = POINT{x, y};
+		if (pointer)
+		{
+			s.cursor = *pointer;
+		}
 		s.touchDevices = touch;
+	}
+
+	void WantPointer()
+	{
+		g_pointerWanted = true;
 	}
 
 	void RefreshDisplays()

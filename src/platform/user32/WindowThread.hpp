@@ -55,6 +55,9 @@ namespace orb::platform
 	// Re-reads window, cursor and display state from SDL and publishes it (window thread).
 	void PublishSnapshot();
 
+	// A frame reads the pointer: the pump's next pass asks the server where it is.
+	void WantPointer();
+
 	// Re-reads the display list from SDL (window thread; on display changes).
 	void RefreshDisplays();
 

@@ -1,0 +1,44 @@
+#pragma once
+// The X connections of the layer and the one error handler over them. SDL's connection belongs to the window
+// thread; the layer's own connection serves the clipboard (window thread) and the key map (any thread); the drag
+// out of the window opens one more for its run. Errors on the layer's connections come from serving windows of
+// other programs that may be gone by the time they are answered (a reader or a drop target that quit): they are
+// dropped. On every connection, a window or atom that does not exist (BadWindow, BadAtom) is another program's
+// doing (a window that quit, an atom a message made up, which SDL names too): dropped with a line on the debug
+// output. The other errors of SDL's connection go to SDL's handler, which ends the program.
+#include <X11/Xlib.h>
+#include <vector>
+
+namespace orb::platform::x11
+{
+	// Window thread, right after SDL's video started: puts the layer's handler in front of SDL's own. SDL sets
+	// its handler at each start and restores the one before at each stop, so this runs at every start.
+	void VideoStarted();
+	// Window thread, before SDL's video stops: SDL's connection is forgotten.
+	void VideoStopping();
+
+	// The server time of the last input event on SDL's connection (a key, a button, the pointer's motion, also under
+	// the drag's grab): what the drag's messages carry. CurrentTime before the first. Any thread.
+	[[nodiscard]] Time LastEventTime();
+
+	// The types an XdndEnter offers: the three in the message, or all of its source's XdndTypeList when it has more
+	// (bit 0), read on the layer's connection (a source that is gone has none). Any thread.
+	[[nodiscard]] std::vector<Atom> DragTypes(const XClientMessageEvent& enter);
+
+	// Whether SDL runs on X (its video subsystem started with the x11 driver).
+	[[nodiscard]] bool SdlOnX11();
+
+	// Window thread: SDL's X connection, read from its first window and kept until its video stops; null without
+	// a window or off X.
+	[[nodiscard]] Display* SdlDisplay();
+	// Window thread: the X window of one of SDL's windows; None without one.
+	[[nodiscard]] Window SdlWindow();
+
+	// The layer's own connection, opened on first use; null without an X server. Safe on any thread.
+	[[nodiscard]] Display* LayerDisplay();
+
+	// Errors on the connection are dropped until it is forgotten (a connection the layer opens for a while).
+	void DropErrorsOf(Display* display);
+	void ForgetErrorsOf(Display* display);
+
+} // namespace orb::platform::x11
