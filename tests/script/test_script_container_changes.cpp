@@ -24,6 +24,7 @@ bool catching = true;
 bool acting = false;
 String seen;
 int live = 0;
+int calls = 0;
 void Act(Hook h)
 {
 	if ((hook != h) || acting || (change is null)) { return; }
@@ -130,6 +131,10 @@ int Live() { return live; }
 		    {"growing whose constructor change is not caught leaves the array as it was",
 		     "Fill(g, 2); catching = false; hook = Hook::Construct; @change = function() { g.resize(0); }; g.resize(40); return 'done';",
 		     "An exception occurred in a nested call"},
+		    {"growing whose third constructor fails releases the two made and keeps the array",
+		     "Fill(g, 2); catching = false; hook = Hook::Construct; @change = function() { if (++calls == 3) { g.resize(0); } }; "
+		     "try { g.resize(9); } catch {} return Keys(g) + ' ' + Format(live);",
+		     "2,1 2"},
 		    {"inserting a value while its constructor appends",
 		     "Fill(g, 3); hook = Hook::Construct; @change = function() { g.push_back(C(8)); }; g.insertAt(1, C(9)); return seen + '|' + Keys(g);",
 		     "Array is being modified|3,9,2,1"},
@@ -158,6 +163,11 @@ int Live() { return live; }
 		    {"grid resize whose opAssign change is not caught keeps the old cells",
 		     "gg.resize(8, 8); gg[7, 7].v = 3; catching = false; hook = Hook::Assign; @change = function() { gg.resize(1, 1); }; gg.resize(16, 16); return 'done';",
 		     "An exception occurred in a nested call"},
+		    {"grid resize whose second copy fails keeps the old cells",
+		     "gg.resize(2, 1); gg[0, 0].v = 3; gg[1, 0].v = 4; catching = false; hook = Hook::Assign; "
+		     "@change = function() { if (++calls == 2) { gg.resize(1, 1); } }; try { gg.resize(3, 1); } catch {} "
+		     "return Keys(gg) + ' ' + Format(live);",
+		     "3,4 2"},
 		    {"grid fill while opAssign resizes the grid",
 		     "gg.resize(2, 2); C c(4); hook = Hook::Assign; @change = function() { gg.resize(1, 1); }; gg.fill(c); return seen + '|' + Keys(gg);",
 		     "Grid is being modified|4,4,4,4"},
