@@ -608,20 +608,40 @@ namespace orb
 	namespace
 	{
 		// Keeps an element that a handle slot refers to alive while script code runs on it: the code may assign
-		// another handle to the slot.
+		// another handle to the slot. Script objects are counted directly, which costs a comparer call far less
+		// than the script engine's generic behaviour call.
 		class HeldElement
 		{
 		public:
-			HeldElement(void* object, const ElementType& e) : m_object{e.isHandle() ? object : nullptr}, m_element{e}
+			HeldElement(void* object, const ElementType& e)
+			    : m_object{e.isHandle() ? object : nullptr}
+			    , m_element{e}
+			    , m_scriptObject{m_object && ((e.subType()->GetFlags() & asOBJ_SCRIPT_OBJECT) != 0)}
 			{
-				if (m_object)
+				if (!m_object)
+				{
+					return;
+				}
+				if (m_scriptObject)
+				{
+					static_cast<asIScriptObject*>(m_object)->AddRef();
+				}
+				else
 				{
 					m_element.engine()->AddRefScriptObject(m_object, m_element.subType());
 				}
 			}
 			~HeldElement()
 			{
-				if (m_object)
+				if (!m_object)
+				{
+					return;
+				}
+				if (m_scriptObject)
+				{
+					static_cast<asIScriptObject*>(m_object)->Release();
+				}
+				else
 				{
 					m_element.engine()->ReleaseScriptObject(m_object, m_element.subType());
 				}
@@ -632,6 +652,7 @@ namespace orb
 		private:
 			void* m_object;
 			const ElementType& m_element;
+			bool m_scriptObject;
 		};
 
 		// Calls the one-parameter comparer on `object` with `argument` (an object pointer); false when the call
