@@ -102,12 +102,15 @@ namespace orb
 			}
 		}
 
-		// Moves the slots in [middle, last) in front of those in [first, middle) (byte ranges of whole slots).
-		void RotateSlots(unsigned char* first, unsigned char* middle, unsigned char* last)
+		// Moves the `width`-byte slot at `last` to `first`, the slots in between one place up.
+		void MoveSlotDown(unsigned char* first, unsigned char* last, const std::size_t width)
 		{
-			if ((first != middle) && (middle != last))
+			if (first != last)
 			{
-				std::rotate(first, middle, last);
+				alignas(8) unsigned char moved[8];
+				std::memcpy(moved, last, width);
+				std::memmove(first + width, first, static_cast<std::size_t>(last - first));
+				std::memcpy(first, moved, width);
 			}
 		}
 
@@ -314,11 +317,17 @@ namespace orb
 			{
 				return true;
 			}
+			m_buffer->count = static_cast<uint32>(count - removed);
+			if (!e.isPointer())
+			{
+				std::memmove(slot(at), slot(at) + removed * width, (count - at - removed) * width);
+				return true;
+			}
 			// The removed elements go past the new count before they are released, so that their destructors
 			// see a whole array without them.
-			RotateSlots(slot(at), slot(at) + removed * width, slot(count));
-			m_buffer->count = static_cast<uint32>(count - removed);
-			e.destroy(slot(m_buffer->count), removed);
+			void** p = reinterpret_cast<void**>(slot(0));
+			std::rotate(p + at, p + at + removed, p + count);
+			e.destroy(p + m_buffer->count, removed);
 			return true;
 		}
 		if (delta == 0)
@@ -345,13 +354,21 @@ namespace orb
 				return false;
 			}
 		}
+		if (!e.isPointer())
+		{
+			std::memmove(slot(at) + delta * width, slot(at), (count - at) * width);
+			e.construct(slot(at), static_cast<uint64>(delta));
+			m_buffer->count = static_cast<uint32>(newCount);
+			return true;
+		}
 		// New elements are made past the count, where constructors cannot see them, and put in place once all
 		// are made; a failed creation leaves the array as it was.
 		if (!e.construct(slot(count), static_cast<uint64>(delta), OutOfMemory))
 		{
 			return false;
 		}
-		RotateSlots(slot(at), slot(count), slot(count) + static_cast<uint64>(delta) * width);
+		void** p = reinterpret_cast<void**>(slot(0));
+		std::rotate(p + at, p + count, p + newCount);
 		m_buffer->count = static_cast<uint32>(newCount);
 		return true;
 	}
@@ -832,7 +849,7 @@ namespace orb
 			{
 				--j;
 			}
-			RotateSlots(slot(j), slot(i), slot(i + 1));
+			MoveSlotDown(slot(j), slot(i), width);
 		}
 	}
 
