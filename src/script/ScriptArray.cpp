@@ -4,7 +4,8 @@
 #include "ScriptArray.hpp"
 #include <algorithm>
 #include <cmath>
-#include <string>
+#include <cstdio>
+#include <cstring>
 #include <utility>
 #include "ScriptBinding.hpp"
 #include "ScriptElements.hpp"
@@ -114,11 +115,12 @@ namespace orb
 			}
 		}
 
-		std::string TypeText(const char* pattern, const asITypeInfo* sub)
+		// Raises the pattern with the subtype's name for its %s; formatted in place, as memory may be short.
+		void RaiseNamingType(const char* pattern, const asITypeInfo* sub)
 		{
-			std::string text = pattern;
-			text.replace(text.find("%s"), 2, sub ? sub->GetName() : "");
-			return text;
+			char text[512];
+			std::snprintf(text, sizeof(text), pattern, sub ? sub->GetName() : "");
+			RaiseScriptException(text);
 		}
 	} // namespace
 
@@ -582,8 +584,9 @@ namespace orb
 				{
 					continue;
 				}
-				const bool isCmp = (std::string{f->GetName()} == "opCmp") && (returnType == asTYPEID_INT32);
-				const bool isEq = (std::string{f->GetName()} == "opEquals") && (returnType == asTYPEID_BOOL);
+				// Compared in place: this runs under the engine's lock, where nothing may throw.
+				const bool isCmp = (std::strcmp(f->GetName(), "opCmp") == 0) && (returnType == asTYPEID_INT32);
+				const bool isEq = (std::strcmp(f->GetName(), "opEquals") == 0) && (returnType == asTYPEID_BOOL);
 				if (!isCmp && !isEq)
 				{
 					continue;
@@ -769,10 +772,9 @@ namespace orb
 			if (!c || !c->cmp)
 			{
 				const bool several = c && (c->cmpResult == Lookup::Several);
-				RaiseScriptException(TypeText(several ? "Type '%s' has multiple matching opCmp methods"
-				                                      : "Type '%s' does not have a matching opCmp method",
-				                              m_type->GetSubType())
-				                         .c_str());
+				RaiseNamingType(several ? "Type '%s' has multiple matching opCmp methods"
+				                        : "Type '%s' does not have a matching opCmp method",
+				                m_type->GetSubType());
 				return;
 			}
 		}
@@ -861,10 +863,9 @@ namespace orb
 			if (!c || (!c->eq && !c->cmp))
 			{
 				const bool several = c && (c->eqResult == Lookup::Several);
-				RaiseScriptException(TypeText(several ? "Array: Type '%s' has multiple matching opEquals or opCmp methods"
-				                                      : "Array: Type '%s' does not have a matching opEquals or opCmp method",
-				                              m_type->GetSubType())
-				                         .c_str());
+				RaiseNamingType(several ? "Array: Type '%s' has multiple matching opEquals or opCmp methods"
+				                        : "Array: Type '%s' does not have a matching opEquals or opCmp method",
+				                m_type->GetSubType());
 				return -1;
 			}
 		}
