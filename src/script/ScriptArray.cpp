@@ -175,6 +175,8 @@ namespace orb
 
 	ElementType CScriptArray::element() const { return ElementType{m_type}; }
 
+	asITypeInfo* CScriptArray::handleType() const { return (m_subTypeId & asTYPEID_OBJHANDLE) ? m_type->GetSubType() : nullptr; }
+
 	unsigned char* CScriptArray::slot(const uint32 index) const noexcept
 	{
 		return reinterpret_cast<unsigned char*>(m_buffer) + sizeof(Buffer) +
@@ -628,42 +630,34 @@ namespace orb
 	namespace
 	{
 		// Keeps an element that a handle slot refers to alive while script code runs on it: the code may assign
-		// another handle to the slot. Script objects are counted directly, which costs a comparer call far less
-		// than the script engine's generic behaviour call.
+		// another handle to the slot. `handleType` is the subtype of a handle array, null otherwise (nothing to
+		// hold). Script objects are counted directly, which costs far less than the engine's generic call.
 		class HeldElement
 		{
 		public:
-			HeldElement(void* object, const ElementType& e)
-			    : m_object{e.isHandle() ? object : nullptr}
-			    , m_element{e}
-			    , m_scriptObject{m_object && ((e.subType()->GetFlags() & asOBJ_SCRIPT_OBJECT) != 0)}
+			HeldElement(void* object, asITypeInfo* handleType)
+			    : m_object{handleType ? object : nullptr}
+			    , m_type{handleType}
+			    , m_scriptObject{m_object && ((handleType->GetFlags() & asOBJ_SCRIPT_OBJECT) != 0)}
 			{
-				if (!m_object)
-				{
-					return;
-				}
 				if (m_scriptObject)
 				{
 					static_cast<asIScriptObject*>(m_object)->AddRef();
 				}
-				else
+				else if (m_object)
 				{
-					m_element.engine()->AddRefScriptObject(m_object, m_element.subType());
+					m_type->GetEngine()->AddRefScriptObject(m_object, m_type);
 				}
 			}
 			~HeldElement()
 			{
-				if (!m_object)
-				{
-					return;
-				}
 				if (m_scriptObject)
 				{
 					static_cast<asIScriptObject*>(m_object)->Release();
 				}
-				else
+				else if (m_object)
 				{
-					m_element.engine()->ReleaseScriptObject(m_object, m_element.subType());
+					m_type->GetEngine()->ReleaseScriptObject(m_object, m_type);
 				}
 			}
 			HeldElement(const HeldElement&) = delete;
@@ -671,17 +665,17 @@ namespace orb
 
 		private:
 			void* m_object;
-			const ElementType& m_element;
+			asITypeInfo* m_type;
 			bool m_scriptObject;
 		};
 
 		// Calls the one-parameter comparer on `object` with `argument` (an object pointer); false when the call
 		// did not finish.
 		bool CallComparer(NestedCall& call, asIScriptFunction* f, void* object, void* argument, asQWORD& result,
-		                  const ElementType& e)
+		                  asITypeInfo* handleType)
 		{
-			const HeldElement heldObject{object, e};
-			const HeldElement heldArgument{argument, e};
+			const HeldElement heldObject{object, handleType};
+			const HeldElement heldArgument{argument, handleType};
 			asIScriptContext* context = call.prepare(f);
 			if (!context)
 			{
@@ -730,7 +724,7 @@ namespace orb
 		const Comparers* c = comparers();
 		asQWORD result = 0;
 		return c && c->cmp &&
-		       CallComparer(*static_cast<NestedCall*>(callState), c->cmp, first, second, result, element()) &&
+		       CallComparer(*static_cast<NestedCall*>(callState), c->cmp, first, second, result, handleType()) &&
 		       (static_cast<int32>(result) < 0);
 	}
 
@@ -755,13 +749,13 @@ namespace orb
 			return false;
 		}
 		auto& call = *static_cast<NestedCall*>(callState);
-		const ElementType e = element();
+		asITypeInfo* const held = handleType();
 		asQWORD result = 0;
 		if (c->eq)
 		{
-			return CallComparer(call, c->eq, first, second, result, e) && ((result & 0xFF) != 0);
+			return CallComparer(call, c->eq, first, second, result, held) && ((result & 0xFF) != 0);
 		}
-		return c->cmp && CallComparer(call, c->cmp, first, second, result, e) && (static_cast<int32>(result) == 0);
+		return c->cmp && CallComparer(call, c->cmp, first, second, result, held) && (static_cast<int32>(result) == 0);
 	}
 
 	void CScriptArray::sort(const uint32 start, const uint32 count, const bool ascending)
@@ -798,13 +792,13 @@ namespace orb
 		// The comparers may read the array but not change its size; between their calls it always holds each
 		// element once, so an element the comparer replaces is never released twice.
 		const Busy busy{*this};
-		const ElementType e = element();
+		asITypeInfo* const held = handleType();
 		NestedCall call{m_type->GetEngine()};
 		void** p = reinterpret_cast<void**>(slot(start));
 		for (uint32 i = 1; (i < count) && !call.aborted(); ++i)
 		{
 			void* const aside = p[i];
-			const HeldElement held{aside, e};
+			const HeldElement heldAside{aside, held};
 			uint32 j = i;
 			while ((j > 0) && (ascending ? less(&aside, &p[j - 1], &call) : less(&p[j - 1], &aside, &call)))
 			{
@@ -845,7 +839,7 @@ namespace orb
 		for (uint32 i = start + 1; (i < end) && !call.aborted(); ++i)
 		{
 			std::memcpy(aside, slot(i), width);
-			const HeldElement held{e.isHandle() ? Load<void*>(aside) : nullptr, e};
+			const HeldElement held{e.isHandle() ? Load<void*>(aside) : nullptr, e.isHandle() ? e.subType() : nullptr};
 			uint32 j = i;
 			while ((j > start) && predicate(aside, slot(j - 1)))
 			{

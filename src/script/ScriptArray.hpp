@@ -80,6 +80,8 @@ namespace orb
 		static CScriptArray* Allocate(AngelScript::asITypeInfo* type);
 
 		[[nodiscard]] script::ElementType element() const;
+		// The subtype of a handle array, whose elements comparer calls hold; null otherwise.
+		[[nodiscard]] AngelScript::asITypeInfo* handleType() const;
 		[[nodiscard]] unsigned char* slot(uint32 index) const noexcept;
 		// Raises "Array is being modified" while script code runs on the elements; true then.
 		[[nodiscard]] bool refuseWhileBusy() const;
