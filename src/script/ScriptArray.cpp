@@ -175,7 +175,10 @@ namespace orb
 
 	ElementType CScriptArray::element() const { return ElementType{m_type}; }
 
-	asITypeInfo* CScriptArray::handleType() const { return (m_subTypeId & asTYPEID_OBJHANDLE) ? m_type->GetSubType() : nullptr; }
+	asITypeInfo* CScriptArray::handleType() const
+	{
+		return (m_subTypeId & asTYPEID_OBJHANDLE) ? m_type->GetSubType() : nullptr;
+	}
 
 	unsigned char* CScriptArray::slot(const uint32 index) const noexcept
 	{

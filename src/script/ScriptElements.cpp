@@ -37,7 +37,10 @@ namespace orb::script
 	namespace
 	{
 		// Heap bytes of one block of `bytes` from the C allocator: a header word, 16-byte steps, 32 at the least.
-		constexpr uint64 HeapBlock(const uint64 bytes) { return std::max<uint64>(32, (bytes + 8 + 15) & ~uint64{15}); }
+		constexpr uint64 HeapBlock(const uint64 bytes)
+		{
+			return std::max<uint64>(32, (bytes + 8 + 15) & ~uint64{15});
+		}
 
 		// Smaller requests are left to the allocator: they fail quickly and cost no system calls here.
 		constexpr uint64 CheckedRequest = uint64{64} << 20;
@@ -47,7 +50,7 @@ namespace orb::script
 		uint64 MemoryCeiling()
 		{
 			uint64 ceiling = std::numeric_limits<uint64>::max();
-			struct sysinfo info{};
+			struct sysinfo info = {};
 			if (sysinfo(&info) == 0)
 			{
 				ceiling = (static_cast<uint64>(info.totalram) + info.totalswap) * std::max<uint64>(info.mem_unit, 1);
@@ -78,7 +81,10 @@ namespace orb::script
 		}
 	} // namespace
 
-	bool CanEverHave(const uint64 bytes) { return (bytes < CheckedRequest) || (bytes <= MemoryCeiling()); }
+	bool CanEverHave(const uint64 bytes)
+	{
+		return (bytes < CheckedRequest) || (bytes <= MemoryCeiling());
+	}
 
 	bool ScriptFailed()
 	{
