@@ -1,9 +1,10 @@
 #include "ScriptElements.hpp"
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/sysinfo.h>
 #include <unistd.h>
 #include <algorithm>
-#include <cstdio>
+#include <cstdlib>
 #include <limits>
 #include "ScriptArray.hpp"
 #include "ScriptBinding.hpp"
@@ -58,15 +59,17 @@ namespace orb::script
 			rlimit limit{};
 			if ((getrlimit(RLIMIT_AS, &limit) == 0) && (limit.rlim_cur != RLIM_INFINITY))
 			{
+				// Read without the C library's buffers: memory may be what is short.
 				uint64 used = 0;
-				if (std::FILE* statm = std::fopen("/proc/self/statm", "r"))
+				const int file = ::open("/proc/self/statm", O_RDONLY | O_CLOEXEC);
+				if (file >= 0)
 				{
-					unsigned long long pages = 0;
-					if (std::fscanf(statm, "%llu", &pages) == 1)
+					char text[64] = {};
+					if (::read(file, text, sizeof(text) - 1) > 0)
 					{
-						used = pages * static_cast<uint64>(sysconf(_SC_PAGESIZE));
+						used = std::strtoull(text, nullptr, 10) * static_cast<uint64>(sysconf(_SC_PAGESIZE));
 					}
-					std::fclose(statm);
+					::close(file);
 				}
 				const uint64 room = (limit.rlim_cur > used) ? static_cast<uint64>(limit.rlim_cur) - used : 0;
 				ceiling = std::min(ceiling, room);
