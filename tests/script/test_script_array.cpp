@@ -9,6 +9,7 @@
 #include "ScriptTestSupport.hpp"
 #include "foundation/Random.hpp"
 #include "script/ScriptArray.hpp"
+#include "script/ScriptElements.hpp"
 #include "support/WaitFor.hpp"
 
 namespace orb::test
@@ -296,10 +297,9 @@ namespace orb::test
 		// Room the child's address space has left: a few thousand objects' worth, so that filling it is quick.
 		constexpr rlim_t ChildRoom = rlim_t{24} << 20;
 
-		// Runs `void Fill()` of a compiled script in a child process whose address space may grow by only
-		// ChildRoom, then `int Answer()` on the same context. The child's exit code is 0 when Fill ended in
-		// `exception` (any exception when null) and Answer gave 42 afterwards.
-		int FillInChildWithLittleMemory(asIScriptEngine* engine, asIScriptModule* module, const char* exception)
+		// Runs `body` in a child process whose address space may grow by only `room`; gives the child's exit code
+		// (the body's result), or 128 + the signal that ended it, or a negative value when it could not be run.
+		template <class Body> int InChildWithRoom(const rlim_t room, Body body)
 		{
 			const pid_t pid = fork();
 			if (pid < 0)
@@ -317,7 +317,6 @@ namespace orb::test
 				}
 				return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 			}
-			asIScriptContext* context = engine->CreateContext();
 			long pages = 0;
 			std::FILE* statm = std::fopen("/proc/self/statm", "r");
 			if (!statm || (std::fscanf(statm, "%ld", &pages) != 1))
@@ -325,27 +324,38 @@ namespace orb::test
 				_exit(90);
 			}
 			std::fclose(statm);
-			const rlim_t limit = static_cast<rlim_t>(pages) * static_cast<rlim_t>(sysconf(_SC_PAGESIZE)) + ChildRoom;
+			const rlim_t limit = static_cast<rlim_t>(pages) * static_cast<rlim_t>(sysconf(_SC_PAGESIZE)) + room;
 			const rlimit bound{limit, limit};
 			if (setrlimit(RLIMIT_AS, &bound) != 0)
 			{
 				_exit(91);
 			}
-			context->Prepare(module->GetFunctionByName("Fill"));
-			const int state = context->Execute();
-			char text[64] = {};
-			if (state == asEXECUTION_EXCEPTION)
-			{
-				std::strncpy(text, context->GetExceptionString(), sizeof(text) - 1);
-			}
-			context->Unprepare(); // frees what Fill made
-			if ((state != asEXECUTION_EXCEPTION) || (exception && (std::strcmp(text, exception) != 0)))
-			{
-				std::fprintf(stderr, "Fill ended in state %d, exception \"%s\"\n", state, text);
-				_exit(92);
-			}
-			context->Prepare(module->GetFunctionByName("Answer"));
-			_exit(((context->Execute() == asEXECUTION_FINISHED) && (context->GetReturnDWord() == 42)) ? 0 : 93);
+			_exit(body());
+		}
+
+		// Runs `void Fill()` of a compiled script in a child process whose address space may grow by only
+		// ChildRoom, then `int Answer()` on the same context. The child's exit code is 0 when Fill ended in
+		// `exception` (any exception when null) and Answer gave 42 afterwards.
+		int FillInChildWithLittleMemory(asIScriptEngine* engine, asIScriptModule* module, const char* exception)
+		{
+			return InChildWithRoom(ChildRoom, [&] {
+				asIScriptContext* context = engine->CreateContext();
+				context->Prepare(module->GetFunctionByName("Fill"));
+				const int state = context->Execute();
+				char text[64] = {};
+				if (state == asEXECUTION_EXCEPTION)
+				{
+					std::strncpy(text, context->GetExceptionString(), sizeof(text) - 1);
+				}
+				context->Unprepare(); // frees what Fill made
+				if ((state != asEXECUTION_EXCEPTION) || (exception && (std::strcmp(text, exception) != 0)))
+				{
+					std::fprintf(stderr, "Fill ended in state %d, exception \"%s\"\n", state, text);
+					return 92;
+				}
+				context->Prepare(module->GetFunctionByName("Answer"));
+				return ((context->Execute() == asEXECUTION_FINISHED) && (context->GetReturnDWord() == 42)) ? 0 : 93;
+			});
 		}
 	} // namespace
 
@@ -398,6 +408,41 @@ namespace orb::test
 			ASSERT_NE(id, 0u) << compileErrors;
 			EXPECT_EQ(FillInChildWithLittleMemory(host.getEngine(), host.getModuleData(id)->module, c.exception), 0);
 			host.release(id);
+		}
+	}
+
+	// Whether a request can ever fit is known from the element type alone: its slots, the object each element is
+	// made as (an empty array or grid for nested containers, whose script types declare no size), under a 1 GiB
+	// address-space room. Rows on each side of the room.
+	TEST_F(ScriptHostTest, RequestsThatCanNeverFitAreKnownBeforeAnyElementIsMade)
+	{
+#if defined(__SANITIZE_ADDRESS__)
+		GTEST_SKIP() << "address space limits do not apply under AddressSanitizer";
+#endif
+		const struct
+		{
+			const char* type;
+			uint64 count;
+			bool fits;
+		} cases[] = {
+		    {"Array<double>", uint64{1} << 26, true},
+		    {"Array<double>", uint64{1} << 28, false},
+		    {"Array<String>", uint64{1} << 22, true},
+		    {"Array<String>", uint64{1} << 28, false},
+		    // 2^24 empty arrays are 1.6 GiB with their objects and blocks, 640 MiB if counted as bare objects.
+		    {"Array<Array<Array<String>>>", uint64{1} << 20, true},
+		    {"Array<Array<Array<String>>>", uint64{1} << 24, false},
+		    {"Array<Grid<int>>", uint64{1} << 24, false},
+		    {"Grid<Array<int>>", uint64{1} << 20, true},
+		    {"Grid<Array<int>>", uint64{1} << 24, false},
+		};
+		for (const auto& c : cases)
+		{
+			SCOPED_TRACE(std::string{c.type} + " x " + std::to_string(c.count));
+			asITypeInfo* type = host.getEngine()->GetTypeInfoByDecl(c.type);
+			ASSERT_NE(type, nullptr);
+			const script::ElementType element{type};
+			EXPECT_EQ(InChildWithRoom(rlim_t{1} << 30, [&] { return element.canEverFit(c.count) ? 1 : 0; }), c.fits ? 1 : 0);
 		}
 	}
 
