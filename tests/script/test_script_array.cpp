@@ -357,6 +357,27 @@ namespace orb::test
 				return ((context->Execute() == asEXECUTION_FINISHED) && (context->GetReturnDWord() == 42)) ? 0 : 93;
 			});
 		}
+
+		// Tests that limit a child's address space.
+		class ScriptAddressLimitTest : public ScriptHostTest
+		{
+		protected:
+			void SetUp() override
+			{
+#if defined(__SANITIZE_ADDRESS__)
+				// The sanitizer's allocator reserves its space up front and ends the process where memory runs out.
+				GTEST_SKIP() << "address space limits do not apply under AddressSanitizer";
+#endif
+				ScriptHostTest::SetUp();
+			}
+			void TearDown() override
+			{
+				if (!IsSkipped())
+				{
+					ScriptHostTest::TearDown();
+				}
+			}
+		};
 	} // namespace
 
 	// Filling a container with objects until memory runs out: the objects made are released again, the script
@@ -365,12 +386,8 @@ namespace orb::test
 	// An Optional's own allocations may be the first to fail: then the exception is the Optional's, passed on from
 	// the nested call that constructs it. The later cases can never fit the room left: they are refused before
 	// any element is made (Answer checks how many constructors ran).
-	TEST_F(ScriptHostTest, ObjectsMadePastTheEndOfMemoryEndInAScriptException)
+	TEST_F(ScriptAddressLimitTest, ObjectsMadePastTheEndOfMemoryEndInAScriptException)
 	{
-#if defined(__SANITIZE_ADDRESS__)
-		// The sanitizer's allocator reserves its space up front and ends the process where memory runs out.
-		GTEST_SKIP() << "address space limits do not apply under AddressSanitizer";
-#endif
 		// `made`: how many P the fill constructs before it ends, where that is known (-1 otherwise).
 		const struct
 		{
@@ -414,11 +431,8 @@ namespace orb::test
 	// Whether a request can ever fit is known from the element type alone: its slots, the object each element is
 	// made as (an empty array or grid for nested containers, whose script types declare no size), under a 1 GiB
 	// address-space room. Rows on each side of the room.
-	TEST_F(ScriptHostTest, RequestsThatCanNeverFitAreKnownBeforeAnyElementIsMade)
+	TEST_F(ScriptAddressLimitTest, RequestsThatCanNeverFitAreKnownBeforeAnyElementIsMade)
 	{
-#if defined(__SANITIZE_ADDRESS__)
-		GTEST_SKIP() << "address space limits do not apply under AddressSanitizer";
-#endif
 		const struct
 		{
 			const char* type;
