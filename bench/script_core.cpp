@@ -1,6 +1,7 @@
 // The core script types: a bound native called from a script loop against the same native called from C++,
 // through the host against a bare script engine; Array appends with and without reserve against std::vector;
-// sorts of a million integers against std::stable_sort; sorts of script objects by opCmp and by a predicate.
+// sorts of a million integers against std::stable_sort; sorts of script objects by opCmp and by a predicate;
+// arrays of script objects and handles appended, resized and sorted (each call guards the array it works on).
 #include <benchmark/benchmark.h>
 #include <angelscript.h>
 #include <algorithm>
@@ -23,6 +24,9 @@ namespace
 	constexpr int Appends = 1'000'000;
 	constexpr int SortCount = 1'000'000;
 	constexpr int ObjectCount = 10'000;
+	constexpr int ObjectAppends = 100'000;
+	// Sorting handles costs about 0.45 us a comparison, five times an object's.
+	constexpr int HandleCount = 2'000;
 
 	const char* const Code = R"(
 int CallMax(int n) { int m = 0; for (int i = 0; i < n; ++i) { m = Max(m, i); } return m; }
@@ -33,6 +37,11 @@ Array<K> objects;
 void Fill(uint n) { objects.resize(n); uint seed = 7; for (uint i = 0; i < n; ++i) { seed = seed * 1103515245 + 12345; objects[i].key = int(seed >> 16); } }
 void SortByCmp() { objects.sort(); }
 void SortByLess() { objects.sort(Less); }
+uint AppendObjects(uint n) { Array<K> a; K k; for (uint i = 0; i < n; ++i) { k.key = int(i); a.push_back(k); } return a.size(); }
+uint ResizeObjects(uint n) { Array<K> a; a.resize(n); a.resize(0); a.resize(n); return a.size(); }
+Array<K@> handles;
+void FillHandles(uint n) { handles.resize(0); uint seed = 7; for (uint i = 0; i < n; ++i) { seed = seed * 1103515245 + 12345; K k; k.key = int(seed >> 16); handles.push_back(k); } }
+void SortHandles() { handles.sort(); }
 )";
 
 	struct Host : bench::ScriptBenchHost
@@ -180,6 +189,35 @@ static void BM_ScriptObjectSort(benchmark::State& state)
 	}
 }
 BENCHMARK(BM_ScriptObjectSort)->Arg(0)->Arg(1)->ArgName("predicate")->Unit(benchmark::kMillisecond);
+
+// 0: ObjectAppends push_back of a script object; 1: resizes to ObjectAppends default objects, to 0, and back.
+static void BM_ScriptObjectArray(benchmark::State& state)
+{
+	Host h;
+	const char32* work = (state.range(0) != 0) ? U"uint ResizeObjects(uint)" : U"uint AppendObjects(uint)";
+	for (auto _ : state)
+	{
+		h.prepare(work)->SetArgDWord(0, ObjectAppends);
+		h.context->Execute();
+		benchmark::DoNotOptimize(h.context->GetReturnDWord());
+	}
+}
+BENCHMARK(BM_ScriptObjectArray)->Arg(0)->Arg(1)->ArgName("resize")->Unit(benchmark::kMillisecond);
+
+static void BM_ScriptHandleSort(benchmark::State& state)
+{
+	Host h;
+	for (auto _ : state)
+	{
+		state.PauseTiming();
+		h.prepare(U"void FillHandles(uint)")->SetArgDWord(0, HandleCount);
+		h.context->Execute();
+		h.prepare(U"void SortHandles()");
+		state.ResumeTiming();
+		h.context->Execute();
+	}
+}
+BENCHMARK(BM_ScriptHandleSort)->Unit(benchmark::kMillisecond);
 
 
 static void BM_NativeArrayPushBack(benchmark::State& state)

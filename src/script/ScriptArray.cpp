@@ -4,7 +4,9 @@
 #include "ScriptArray.hpp"
 #include <algorithm>
 #include <cmath>
-#include <string>
+#include <cstdio>
+#include <cstring>
+#include <utility>
 #include "ScriptBinding.hpp"
 #include "ScriptElements.hpp"
 #include "foundation/Random.hpp"
@@ -23,6 +25,7 @@ namespace orb
 		constexpr const char* OutOfBounds = "Array: Index out of bounds";
 		constexpr const char* TooLarge = "Array: Too large array size";
 		constexpr const char* OutOfMemory = "Array: Out of memory";
+		constexpr const char* BeingModified = "Array is being modified";
 
 		enum class Lookup
 		{
@@ -100,11 +103,24 @@ namespace orb
 			}
 		}
 
-		std::string TypeText(const char* pattern, const asITypeInfo* sub)
+		// Moves the `width`-byte slot at `last` to `first`, the slots in between one place up.
+		void MoveSlotDown(unsigned char* first, unsigned char* last, const std::size_t width)
 		{
-			std::string text = pattern;
-			text.replace(text.find("%s"), 2, sub ? sub->GetName() : "");
-			return text;
+			if (first != last)
+			{
+				alignas(8) unsigned char moved[8];
+				std::memcpy(moved, last, width);
+				std::memmove(first + width, first, static_cast<std::size_t>(last - first));
+				std::memcpy(first, moved, width);
+			}
+		}
+
+		// Raises the pattern with the subtype's name for its %s; formatted in place, as memory may be short.
+		void RaiseNamingType(const char* pattern, const asITypeInfo* sub)
+		{
+			char text[512];
+			std::snprintf(text, sizeof(text), pattern, sub ? sub->GetName() : "");
+			RaiseScriptException(text);
 		}
 	} // namespace
 
@@ -145,15 +161,24 @@ namespace orb
 
 	CScriptArray::~CScriptArray()
 	{
-		if (m_buffer)
+		// Detached first: destructors of the elements find an empty array that refuses to grow.
+		if (Buffer* buffer = std::exchange(m_buffer, nullptr))
 		{
-			element().destroy(slot(0), size());
-			asFreeMem(m_buffer);
+			markBusy();
+			element().destroy(reinterpret_cast<unsigned char*>(buffer) + sizeof(Buffer), buffer->count);
+			asFreeMem(buffer);
 		}
 		m_type->Release();
 	}
 
+	bool CScriptArray::refuseWhileBusy() const { return ScriptGCObject::refuseWhileBusy(BeingModified); }
+
 	ElementType CScriptArray::element() const { return ElementType{m_type}; }
+
+	asITypeInfo* CScriptArray::handleType() const
+	{
+		return (m_subTypeId & asTYPEID_OBJHANDLE) ? m_type->GetSubType() : nullptr;
+	}
 
 	unsigned char* CScriptArray::slot(const uint32 index) const noexcept
 	{
@@ -210,9 +235,13 @@ namespace orb
 		{
 			RaiseScriptException(TooLarge);
 		}
-		else if (array->allocate(length, length))
+		else if (!e.canEverFit(length))
 		{
-			e.construct(array->slot(0), length, OutOfMemory);
+			RaiseScriptException(OutOfMemory);
+		}
+		else if (array->allocate(length, 0) && e.construct(array->slot(0), length, OutOfMemory))
+		{
+			array->m_buffer->count = length;
 		}
 		if (type->GetFlags() & asOBJ_GC)
 		{
@@ -227,9 +256,8 @@ namespace orb
 		if (array)
 		{
 			const ElementType e = array->element();
-			for (uint32 i = 0; i < array->size(); ++i)
+			for (uint32 i = 0; (i < array->size()) && e.set(array->slot(i), value, OutOfMemory); ++i)
 			{
-				e.set(array->slot(i), value);
 			}
 		}
 		return array;
@@ -245,30 +273,34 @@ namespace orb
 		const ElementType e = array->element();
 		const uint32 count = Load<uint32>(list);
 		unsigned char* values = static_cast<unsigned char*>(list) + 4;
+		const bool takeOver = e.isHandle() || (e.isObject() && (e.subType()->GetFlags() & asOBJ_REF));
 		if (count > e.maxCount())
 		{
 			RaiseScriptException(TooLarge);
 		}
-		else if (array->allocate(count, count))
+		else if (e.isObject() && !takeOver && !e.canEverFit(count))
 		{
-			const bool takeOver = e.isHandle() || (e.isObject() && (e.subType()->GetFlags() & asOBJ_REF));
+			RaiseScriptException(OutOfMemory);
+		}
+		else if (array->allocate(count, 0))
+		{
 			if (!e.isObject() || takeOver)
 			{
 				const uint64 bytes = static_cast<uint64>(count) * static_cast<uint64>(e.size());
 				std::memcpy(array->slot(0), values, bytes);
+				array->m_buffer->count = count;
 				if (takeOver)
 				{
 					// The array now holds these references; the list must not release them.
 					std::memset(values, 0, bytes);
 				}
 			}
-			else
+			else if (e.construct(array->slot(0), count, OutOfMemory))
 			{
-				e.construct(array->slot(0), count, OutOfMemory);
+				array->m_buffer->count = count;
 				const uint64 stride = static_cast<uint64>(e.subType()->GetSize());
-				for (uint32 i = 0; i < count; ++i)
+				for (uint32 i = 0; (i < count) && e.set(array->slot(i), values + i * stride, OutOfMemory); ++i)
 				{
-					e.set(array->slot(i), values + i * stride);
 				}
 			}
 		}
@@ -283,78 +315,88 @@ namespace orb
 	{
 		const uint32 count = size();
 		const ElementType e = element();
+		const uint64 width = static_cast<uint64>(m_elementSize);
 		if (delta < 0)
 		{
-			delta = std::max<int64>(delta, -static_cast<int64>(count));
-			at = static_cast<uint32>(std::min<int64>(at, count + delta));
-		}
-		else if (delta > 0)
-		{
-			if (static_cast<uint64>(count) + static_cast<uint64>(delta) > e.maxCount())
+			const uint64 removed = static_cast<uint64>(std::min<int64>(-delta, count));
+			at = static_cast<uint32>(std::min<uint64>(at, count - removed));
+			if (removed == 0)
 			{
-				RaiseScriptException(TooLarge);
-				return false;
+				return true;
 			}
-			at = std::min(at, count);
+			m_buffer->count = static_cast<uint32>(count - removed);
+			if (!e.isPointer())
+			{
+				std::memmove(slot(at), slot(at) + removed * width, (count - at - removed) * width);
+				return true;
+			}
+			// The removed elements go past the new count before they are released, so that their destructors
+			// see a whole array without them.
+			void** p = reinterpret_cast<void**>(slot(0));
+			std::rotate(p + at, p + at + removed, p + count);
+			e.destroy(p + m_buffer->count, removed);
+			return true;
 		}
-		else
+		if (delta == 0)
 		{
 			return true;
 		}
-		const uint64 newCount = static_cast<uint64>(static_cast<int64>(count) + delta);
-		const uint64 width = static_cast<uint64>(m_elementSize);
+		if (static_cast<uint64>(count) + static_cast<uint64>(delta) > e.maxCount())
+		{
+			RaiseScriptException(TooLarge);
+			return false;
+		}
+		if (!e.canEverFit(static_cast<uint64>(delta)))
+		{
+			RaiseScriptException(OutOfMemory);
+			return false;
+		}
+		at = std::min(at, count);
+		const uint64 newCount = static_cast<uint64>(count) + static_cast<uint64>(delta);
 		if (newCount > capacity())
 		{
 			const uint64 grown = std::min<uint64>(std::max<uint64>(newCount, capacity() + capacity() / 2), e.maxCount());
-			auto* block = static_cast<Buffer*>(asAllocMem(sizeof(Buffer) + grown * width));
-			if (!block)
+			if (!allocate(grown, count))
 			{
-				RaiseScriptException(OutOfMemory);
 				return false;
 			}
-			block->capacity = static_cast<uint32>(grown);
-			block->count = static_cast<uint32>(newCount);
-			unsigned char* data = reinterpret_cast<unsigned char*>(block) + sizeof(Buffer);
-			if (m_buffer)
-			{
-				std::memcpy(data, slot(0), at * width);
-				std::memcpy(data + (at + delta) * width, slot(at), (count - at) * width);
-				asFreeMem(m_buffer);
-			}
-			m_buffer = block;
-			e.construct(slot(at), static_cast<uint64>(delta), OutOfMemory);
-			return true;
 		}
-		if (delta < 0)
-		{
-			const uint64 removed = static_cast<uint64>(-delta);
-			e.destroy(slot(at), removed);
-			std::memmove(slot(at), slot(at) + removed * width, (count - at - removed) * width);
-		}
-		else
+		if (!e.isPointer())
 		{
 			std::memmove(slot(at) + delta * width, slot(at), (count - at) * width);
-			e.construct(slot(at), static_cast<uint64>(delta), OutOfMemory);
+			e.construct(slot(at), static_cast<uint64>(delta));
+			m_buffer->count = static_cast<uint32>(newCount);
+			return true;
 		}
+		// New elements are made past the count, where constructors cannot see them, and put in place once all
+		// are made; a failed creation leaves the array as it was.
+		if (!e.construct(slot(count), static_cast<uint64>(delta), OutOfMemory))
+		{
+			return false;
+		}
+		void** p = reinterpret_cast<void**>(slot(0));
+		std::rotate(p + at, p + count, p + newCount);
 		m_buffer->count = static_cast<uint32>(newCount);
 		return true;
 	}
 
 	CScriptArray& CScriptArray::assign(const CScriptArray& other)
 	{
-		if ((&other == this) || (other.m_type != m_type))
+		if ((&other == this) || (other.m_type != m_type) || refuseWhileBusy())
 		{
 			return *this;
 		}
+		// The source is read while opAssign and constructors run: it must keep its elements too.
+		const Busy busy{*this};
+		const Busy source{other};
 		if (!resizeBy(static_cast<int64>(other.size()) - static_cast<int64>(size()), size()))
 		{
 			return *this;
 		}
 		const ElementType e = element();
 		const uint32 n = std::min(size(), other.size());
-		for (uint32 i = 0; i < n; ++i)
+		for (uint32 i = 0; (i < n) && e.set(slot(i), e.reference(other.slot(i)), OutOfMemory); ++i)
 		{
-			e.set(slot(i), e.reference(other.slot(i)));
 		}
 		return *this;
 	}
@@ -383,7 +425,7 @@ namespace orb
 
 	void CScriptArray::reserve(const uint32 length)
 	{
-		if (length <= capacity())
+		if ((length <= capacity()) || refuseWhileBusy())
 		{
 			return;
 		}
@@ -397,7 +439,11 @@ namespace orb
 
 	void CScriptArray::resize(const uint32 length)
 	{
-		resizeBy(static_cast<int64>(length) - static_cast<int64>(size()), size());
+		if (!refuseWhileBusy())
+		{
+			const Busy busy{*this};
+			resizeBy(static_cast<int64>(length) - static_cast<int64>(size()), size());
+		}
 	}
 
 	void CScriptArray::insertAt(const uint32 index, const void* value)
@@ -407,6 +453,11 @@ namespace orb
 			RaiseScriptException(OutOfBounds);
 			return;
 		}
+		if (refuseWhileBusy())
+		{
+			return;
+		}
+		const Busy busy{*this};
 		const ElementType e = element();
 		// The value may live in this array's block, which growing moves: primitives and handles are taken aside
 		// first (objects are separate allocations and do not move).
@@ -418,7 +469,7 @@ namespace orb
 		}
 		if (resizeBy(1, index))
 		{
-			e.set(slot(index), value);
+			e.set(slot(index), value, OutOfMemory);
 		}
 	}
 
@@ -434,6 +485,12 @@ namespace orb
 			RaiseScriptException("Array: Mismatching array types");
 			return;
 		}
+		if (refuseWhileBusy())
+		{
+			return;
+		}
+		const Busy busy{*this};
+		const Busy source{other};
 		const uint32 n = other.size();
 		if (!resizeBy(n, index))
 		{
@@ -444,14 +501,17 @@ namespace orb
 		{
 			// Into itself: the old contents now lie before the gap and after it.
 			const uint32 from = (&other != this) ? i : ((i < index) ? i : i + n);
-			e.set(slot(index + i), e.reference(other.slot(from)));
+			if (!e.set(slot(index + i), e.reference(other.slot(from)), OutOfMemory))
+			{
+				return;
+			}
 		}
 	}
 
 	void CScriptArray::pushBack(const void* value)
 	{
 		// The common case, a primitive appended with room to spare, copies it in place.
-		if (m_buffer && (m_buffer->count < m_buffer->capacity) && !(m_subTypeId & asTYPEID_MASK_OBJECT))
+		if (m_buffer && (m_buffer->count < m_buffer->capacity) && !(m_subTypeId & asTYPEID_MASK_OBJECT) && !isBusy())
 		{
 			std::memcpy(slot(m_buffer->count), value, static_cast<std::size_t>(m_elementSize));
 			++m_buffer->count;
@@ -467,7 +527,11 @@ namespace orb
 			RaiseScriptException(OutOfBounds);
 			return;
 		}
-		resizeBy(-1, index);
+		if (!refuseWhileBusy())
+		{
+			const Busy busy{*this};
+			resizeBy(-1, index);
+		}
 	}
 
 	void CScriptArray::popBack() { removeAt(isEmpty() ? 0 : size() - 1); }
@@ -476,10 +540,10 @@ namespace orb
 
 	void CScriptArray::clear()
 	{
-		if (m_buffer)
+		if (!isEmpty() && !refuseWhileBusy())
 		{
-			element().destroy(slot(0), size());
-			m_buffer->count = 0;
+			const Busy busy{*this};
+			resizeBy(-static_cast<int64>(size()), 0);
 		}
 	}
 
@@ -525,8 +589,9 @@ namespace orb
 				{
 					continue;
 				}
-				const bool isCmp = (std::string{f->GetName()} == "opCmp") && (returnType == asTYPEID_INT32);
-				const bool isEq = (std::string{f->GetName()} == "opEquals") && (returnType == asTYPEID_BOOL);
+				// Compared in place: this runs under the engine's lock, where nothing may throw.
+				const bool isCmp = (std::strcmp(f->GetName(), "opCmp") == 0) && (returnType == asTYPEID_INT32);
+				const bool isEq = (std::strcmp(f->GetName(), "opEquals") == 0) && (returnType == asTYPEID_BOOL);
 				if (!isCmp && !isEq)
 				{
 					continue;
@@ -567,10 +632,53 @@ namespace orb
 
 	namespace
 	{
+		// Keeps an element that a handle slot refers to alive while script code runs on it: the code may assign
+		// another handle to the slot. `handleType` is the subtype of a handle array, null otherwise (nothing to
+		// hold). Script objects are counted directly, which costs far less than the engine's generic call.
+		class HeldElement
+		{
+		public:
+			HeldElement(void* object, asITypeInfo* handleType)
+			    : m_object{handleType ? object : nullptr}
+			    , m_type{handleType}
+			    , m_scriptObject{m_object && ((handleType->GetFlags() & asOBJ_SCRIPT_OBJECT) != 0)}
+			{
+				if (m_scriptObject)
+				{
+					static_cast<asIScriptObject*>(m_object)->AddRef();
+				}
+				else if (m_object)
+				{
+					m_type->GetEngine()->AddRefScriptObject(m_object, m_type);
+				}
+			}
+			~HeldElement()
+			{
+				if (m_scriptObject)
+				{
+					static_cast<asIScriptObject*>(m_object)->Release();
+				}
+				else if (m_object)
+				{
+					m_type->GetEngine()->ReleaseScriptObject(m_object, m_type);
+				}
+			}
+			HeldElement(const HeldElement&) = delete;
+			HeldElement& operator=(const HeldElement&) = delete;
+
+		private:
+			void* m_object;
+			asITypeInfo* m_type;
+			bool m_scriptObject;
+		};
+
 		// Calls the one-parameter comparer on `object` with `argument` (an object pointer); false when the call
 		// did not finish.
-		bool CallComparer(NestedCall& call, asIScriptFunction* f, void* object, void* argument, asQWORD& result)
+		bool CallComparer(NestedCall& call, asIScriptFunction* f, void* object, void* argument, asQWORD& result,
+		                  asITypeInfo* handleType)
 		{
+			const HeldElement heldObject{object, handleType};
+			const HeldElement heldArgument{argument, handleType};
 			asIScriptContext* context = call.prepare(f);
 			if (!context)
 			{
@@ -618,7 +726,8 @@ namespace orb
 		}
 		const Comparers* c = comparers();
 		asQWORD result = 0;
-		return c && c->cmp && CallComparer(*static_cast<NestedCall*>(callState), c->cmp, first, second, result) &&
+		return c && c->cmp &&
+		       CallComparer(*static_cast<NestedCall*>(callState), c->cmp, first, second, result, handleType()) &&
 		       (static_cast<int32>(result) < 0);
 	}
 
@@ -643,12 +752,13 @@ namespace orb
 			return false;
 		}
 		auto& call = *static_cast<NestedCall*>(callState);
+		asITypeInfo* const held = handleType();
 		asQWORD result = 0;
 		if (c->eq)
 		{
-			return CallComparer(call, c->eq, first, second, result) && ((result & 0xFF) != 0);
+			return CallComparer(call, c->eq, first, second, result, held) && ((result & 0xFF) != 0);
 		}
-		return c->cmp && CallComparer(call, c->cmp, first, second, result) && (static_cast<int32>(result) == 0);
+		return c->cmp && CallComparer(call, c->cmp, first, second, result, held) && (static_cast<int32>(result) == 0);
 	}
 
 	void CScriptArray::sort(const uint32 start, const uint32 count, const bool ascending)
@@ -659,10 +769,9 @@ namespace orb
 			if (!c || !c->cmp)
 			{
 				const bool several = c && (c->cmpResult == Lookup::Several);
-				RaiseScriptException(TypeText(several ? "Type '%s' has multiple matching opCmp methods"
-				                                      : "Type '%s' does not have a matching opCmp method",
-				                              m_type->GetSubType())
-				                         .c_str());
+				RaiseNamingType(several ? "Type '%s' has multiple matching opCmp methods"
+				                        : "Type '%s' does not have a matching opCmp method",
+				                m_type->GetSubType());
 				return;
 			}
 		}
@@ -683,18 +792,22 @@ namespace orb
 			});
 			return;
 		}
+		// The comparers may read the array but not change its size; between their calls it always holds each
+		// element once, so an element the comparer replaces is never released twice.
+		const Busy busy{*this};
+		asITypeInfo* const held = handleType();
 		NestedCall call{m_type->GetEngine()};
 		void** p = reinterpret_cast<void**>(slot(start));
 		for (uint32 i = 1; (i < count) && !call.aborted(); ++i)
 		{
 			void* const aside = p[i];
+			const HeldElement heldAside{aside, held};
 			uint32 j = i;
 			while ((j > 0) && (ascending ? less(&aside, &p[j - 1], &call) : less(&p[j - 1], &aside, &call)))
 			{
-				p[j] = p[j - 1];
 				--j;
 			}
-			p[j] = aside;
+			std::rotate(p + j, p + i, p + i + 1);
 		}
 	}
 
@@ -711,6 +824,7 @@ namespace orb
 			return;
 		}
 		const uint32 end = static_cast<uint32>(std::min<uint64>(static_cast<uint64>(start) + count, size()));
+		const Busy busy{*this};
 		const ElementType e = element();
 		const auto width = static_cast<std::size_t>(m_elementSize);
 		NestedCall call{m_type->GetEngine()};
@@ -728,13 +842,13 @@ namespace orb
 		for (uint32 i = start + 1; (i < end) && !call.aborted(); ++i)
 		{
 			std::memcpy(aside, slot(i), width);
+			const HeldElement held{e.isHandle() ? Load<void*>(aside) : nullptr, e.isHandle() ? e.subType() : nullptr};
 			uint32 j = i;
 			while ((j > start) && predicate(aside, slot(j - 1)))
 			{
-				std::memcpy(slot(j), slot(j - 1), width);
 				--j;
 			}
-			std::memcpy(slot(j), aside, width);
+			MoveSlotDown(slot(j), slot(i), width);
 		}
 	}
 
@@ -746,16 +860,16 @@ namespace orb
 			if (!c || (!c->eq && !c->cmp))
 			{
 				const bool several = c && (c->eqResult == Lookup::Several);
-				RaiseScriptException(TypeText(several ? "Array: Type '%s' has multiple matching opEquals or opCmp methods"
-				                                      : "Array: Type '%s' does not have a matching opEquals or opCmp method",
-				                              m_type->GetSubType())
-				                         .c_str());
+				RaiseNamingType(several ? "Array: Type '%s' has multiple matching opEquals or opCmp methods"
+				                        : "Array: Type '%s' does not have a matching opEquals or opCmp method",
+				                m_type->GetSubType());
 				return -1;
 			}
 		}
 		// Objects come as the object itself; compare them in the slot form (a pointer).
 		const void* object = value;
 		const void* wanted = (m_subTypeId & asTYPEID_MASK_OBJECT) && !(m_subTypeId & asTYPEID_OBJHANDLE) ? &object : value;
+		const Busy busy{*this};
 		NestedCall call{m_type->GetEngine()};
 		for (uint32 i = start; (i < size()) && !call.aborted(); ++i)
 		{
@@ -788,6 +902,8 @@ namespace orb
 		{
 			return false;
 		}
+		const Busy busy{*this};
+		const Busy busyOther{other};
 		NestedCall call{m_type->GetEngine()};
 		for (uint32 i = 0; i < size(); ++i)
 		{
@@ -807,7 +923,16 @@ namespace orb
 		}
 	}
 
-	void CScriptArray::releaseAllHandles(asIScriptEngine*) { resizeBy(-static_cast<int64>(size()), 0); }
+	void CScriptArray::releaseAllHandles(asIScriptEngine*)
+	{
+		// An array in use is reachable and so never garbage: the check only keeps a collector step that runs
+		// inside one of its operations from pulling the elements away.
+		if (!isBusy())
+		{
+			const Busy busy{*this};
+			resizeBy(-static_cast<int64>(size()), 0);
+		}
+	}
 
 	CScriptArray* CreateScriptArray(asITypeInfo* arrayType, void* listBuffer)
 	{

@@ -75,14 +75,18 @@ namespace orb
 		struct Comparers;
 
 	private:
-
 		explicit CScriptArray(AngelScript::asITypeInfo* type);
 		~CScriptArray() override;
 		static CScriptArray* Allocate(AngelScript::asITypeInfo* type);
 
 		[[nodiscard]] script::ElementType element() const;
+		// The subtype of a handle array, whose elements comparer calls hold; null otherwise.
+		[[nodiscard]] AngelScript::asITypeInfo* handleType() const;
 		[[nodiscard]] unsigned char* slot(uint32 index) const noexcept;
-		// The core of every insertion and removal: delta slots at `at`; new slots default-made.
+		// Raises "Array is being modified" while script code runs on the elements; true then.
+		[[nodiscard]] bool refuseWhileBusy() const;
+		// The core of every insertion and removal: delta slots at `at`; new slots default-made. Callers hold a
+		// Busy guard: constructors and destructors run inside.
 		bool resizeBy(int64 delta, uint32 at);
 		bool allocate(uint64 capacity, uint32 count);
 		void sort(uint32 start, uint32 count, bool ascending);

@@ -1,5 +1,14 @@
 #include "ScriptElements.hpp"
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/sysinfo.h>
+#include <unistd.h>
+#include <algorithm>
+#include <cstdlib>
+#include <limits>
+#include "ScriptArray.hpp"
 #include "ScriptBinding.hpp"
+#include "ScriptGrid.hpp"
 
 using namespace AngelScript;
 
@@ -26,6 +35,90 @@ namespace orb::script
 		return probe != nullptr;
 	}
 
+	namespace
+	{
+		// Heap bytes of one block of `bytes` from the C allocator: a header word, 16-byte steps, 32 at the least.
+		constexpr uint64 HeapBlock(const uint64 bytes)
+		{
+			return std::max<uint64>(32, (bytes + 8 + 15) & ~uint64{15});
+		}
+
+		// Smaller requests are left to the allocator: they fail quickly and cost no system calls here.
+		constexpr uint64 CheckedRequest = uint64{64} << 20;
+
+		// The address space still open under RLIMIT_AS, and the machine's memory and swap: what no request
+		// can ever pass.
+		uint64 MemoryCeiling()
+		{
+			uint64 ceiling = std::numeric_limits<uint64>::max();
+			struct sysinfo info = {};
+			if (sysinfo(&info) == 0)
+			{
+				ceiling = (static_cast<uint64>(info.totalram) + info.totalswap) * std::max<uint64>(info.mem_unit, 1);
+			}
+			rlimit limit{};
+			if ((getrlimit(RLIMIT_AS, &limit) == 0) && (limit.rlim_cur != RLIM_INFINITY))
+			{
+				// Read without the C library's buffers: memory may be what is short.
+				uint64 used = 0;
+				const int file = ::open("/proc/self/statm", O_RDONLY | O_CLOEXEC);
+				if (file >= 0)
+				{
+					char text[64] = {};
+					if (::read(file, text, sizeof(text) - 1) > 0)
+					{
+						used = std::strtoull(text, nullptr, 10) * static_cast<uint64>(sysconf(_SC_PAGESIZE));
+					}
+					::close(file);
+				}
+				const uint64 room = (limit.rlim_cur > used) ? static_cast<uint64>(limit.rlim_cur) - used : 0;
+				ceiling = std::min(ceiling, room);
+			}
+			return ceiling;
+		}
+
+		bool IsContainer(const asITypeInfo* type, const char* name)
+		{
+			return (type->GetFlags() & asOBJ_TEMPLATE) && (std::strcmp(type->GetName(), name) == 0) &&
+			       (type->GetNamespace()[0] == '\0');
+		}
+	} // namespace
+
+	bool CanEverHave(const uint64 bytes)
+	{
+		return (bytes < CheckedRequest) || (bytes <= MemoryCeiling());
+	}
+
+	bool ScriptFailed()
+	{
+		const asIScriptContext* context = asGetActiveContext();
+		return context && (context->GetState() == asEXECUTION_EXCEPTION);
+	}
+
+	bool ElementType::canEverFit(const uint64 count) const
+	{
+		uint64 perElement = static_cast<uint64>(m_size);
+		if (isObject())
+		{
+			// A default-made container is its object and an empty element block; other registered reference
+			// types declare no size.
+			if (IsContainer(m_subType, "Array"))
+			{
+				perElement += HeapBlock(sizeof(CScriptArray)) + HeapBlock(8);
+			}
+			else if (IsContainer(m_subType, "Grid"))
+			{
+				perElement += HeapBlock(sizeof(CScriptGrid)) + HeapBlock(8);
+			}
+			else
+			{
+				perElement += HeapBlock(std::max<uint64>(m_subType->GetSize(), 16));
+			}
+		}
+		// Counts stay below 2^32 and elements below 2^31 bytes: the product fits 64 bits.
+		return CanEverHave(count * perElement);
+	}
+
 	bool ElementType::construct(void* slots, const uint64 count, const char* failure) const
 	{
 		if (!isObject())
@@ -36,13 +129,25 @@ namespace orb::script
 		void** objects = static_cast<void**>(slots);
 		for (uint64 i = 0; i < count; ++i)
 		{
-			objects[i] = roomForObject() ? m_engine->CreateScriptObject(m_subType) : nullptr;
+			objects[i] = nullptr;
+			try
+			{
+				if (roomForObject())
+				{
+					objects[i] = m_engine->CreateScriptObject(m_subType);
+				}
+			}
+			catch (...)
+			{
+				// A registered constructor that throws: the script library would let it through to the caller.
+			}
 			if (!objects[i])
 			{
 				std::memset(objects + i, 0, (count - i) * sizeof(void*));
+				destroy(objects, i);
+				std::memset(objects, 0, i * sizeof(void*));
 				// The script library may have raised its own exception already (a constructor that threw).
-				const asIScriptContext* context = asGetActiveContext();
-				if (failure && context && (context->GetState() != asEXECUTION_EXCEPTION))
+				if (failure && !ScriptFailed())
 				{
 					RaiseScriptException(failure);
 				}
@@ -68,7 +173,7 @@ namespace orb::script
 		}
 	}
 
-	void ElementType::set(void* slot, const void* value) const
+	bool ElementType::set(void* slot, const void* value, const char* failure) const
 	{
 		if (isHandle())
 		{
@@ -76,36 +181,55 @@ namespace orb::script
 			void*& stored = *static_cast<void**>(slot);
 			if (incoming == stored)
 			{
-				return;
+				return true;
 			}
 			if (incoming)
 			{
 				m_engine->AddRefScriptObject(incoming, m_subType);
 			}
-			if (stored)
-			{
-				m_engine->ReleaseScriptObject(stored, m_subType);
-			}
+			// Stored before the release: a destructor that runs reads the slot as it is now.
+			void* const replaced = stored;
 			stored = incoming;
+			if (replaced)
+			{
+				m_engine->ReleaseScriptObject(replaced, m_subType);
+			}
+			return !ScriptFailed();
 		}
-		else if (isObject())
+		if (!isObject())
+		{
+			std::memmove(slot, value, static_cast<std::size_t>(m_size));
+			return true;
+		}
+		bool copied = false;
+		try
 		{
 			void*& stored = *static_cast<void**>(slot);
 			if (stored)
 			{
-				m_engine->AssignScriptObject(stored, const_cast<void*>(value), m_subType);
+				copied = m_engine->AssignScriptObject(stored, const_cast<void*>(value), m_subType) >= 0;
 			}
-			else
+			else if (roomForObject())
 			{
 				// A slot whose default creation failed gets a copy instead.
-				stored =
-				    roomForObject() ? m_engine->CreateScriptObjectCopy(const_cast<void*>(value), m_subType) : nullptr;
+				stored = m_engine->CreateScriptObjectCopy(const_cast<void*>(value), m_subType);
+				copied = stored != nullptr;
 			}
 		}
-		else
+		catch (...)
 		{
-			std::memmove(slot, value, static_cast<std::size_t>(m_size));
+			// A registered assignment or copy that throws (out of memory): the slot keeps what it held.
+			copied = false;
 		}
+		if (ScriptFailed())
+		{
+			return false;
+		}
+		if (!copied && failure)
+		{
+			RaiseScriptException(failure);
+		}
+		return copied;
 	}
 
 	void ElementType::enumerateReferences(asIScriptEngine* collector, const void* slots, const uint64 count) const

@@ -26,15 +26,19 @@ namespace orb::script
 		// Largest slot count whose block stays below 2^32 bytes.
 		[[nodiscard]] uint64 maxCount() const noexcept { return 4294967284ull / static_cast<uint64>(m_size); }
 
-		// New elements: primitives zero, handles null, objects default-made (after a failed creation, it and
-		// every later slot stay null, and the calling script gets the exception `failure` unless the script
-		// library raised one). False when a creation failed.
+		// New elements: primitives zero, handles null, objects default-made. When a creation fails, the objects
+		// already made are released again, every slot is left null and the calling script gets the exception
+		// `failure` unless the script library raised one. False when a creation failed.
 		bool construct(void* slots, uint64 count, const char* failure = nullptr) const;
 		// Releases the objects and handles of the slots.
 		void destroy(void* slots, uint64 count) const;
 		// Sets a slot from a value as the script passes `const T&in`: the object for objects, the address of the
-		// handle for handles, the address of the primitive otherwise.
-		void set(void* slot, const void* value) const;
+		// handle for handles, the address of the primitive otherwise. False when the copy failed or the script
+		// code it ran (an opAssign, a destructor) ended in an exception; `failure` is raised when nothing was.
+		bool set(void* slot, const void* value, const char* failure = nullptr) const;
+		// False when `count` new elements can never be had: the slots and the objects made for them are larger
+		// than the address space the process may still use or than the machine's memory.
+		[[nodiscard]] bool canEverFit(uint64 count) const;
 		// Tells the garbage collector of the referenced objects: reference types directly, garbage-collected
 		// value types by forwarding into them.
 		void enumerateReferences(AngelScript::asIScriptEngine* collector, const void* slots, uint64 count) const;
@@ -50,6 +54,13 @@ namespace orb::script
 		int32 m_typeId = 0;
 		int32 m_size = 0;
 	};
+
+	// False when `bytes` can never be had: past the address space the process may still use (RLIMIT_AS) or
+	// past the machine's memory and swap. Small requests are not checked.
+	[[nodiscard]] bool CanEverHave(uint64 bytes);
+
+	// Whether the running script has ended in an exception or is being aborted (a nested call failed).
+	[[nodiscard]] bool ScriptFailed();
 
 	// The subtype check of the script containers' template callbacks; messages name the section.
 	bool CheckContainerSubtype(AngelScript::asITypeInfo* instanceType, bool& dontGarbageCollect, const char* section);

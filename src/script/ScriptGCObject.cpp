@@ -1,5 +1,6 @@
 #include "ScriptGCObject.hpp"
 #include <angelscript.h>
+#include "ScriptBinding.hpp"
 
 using namespace AngelScript;
 
@@ -20,6 +21,16 @@ namespace orb
 			self->~ScriptGCObject();
 			asFreeMem(self);
 		}
+	}
+
+	bool ScriptGCObject::refuseWhileBusy(const char* text) const
+	{
+		if (m_busy == 0)
+		{
+			return false;
+		}
+		script::RaiseScriptException(text);
+		return true;
 	}
 
 	void script::RegisterReferenceCounting(asIScriptEngine* engine, const char* type)

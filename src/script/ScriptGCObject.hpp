@@ -29,9 +29,39 @@ namespace orb
 		ScriptGCObject() = default;
 		virtual ~ScriptGCObject() = default;
 
+		// Held by every operation of a container that runs script code on its elements (constructors,
+		// destructors, opAssign, comparers). The reference keeps the container alive when that code drops the
+		// script's last handle to it; while any is held, the container keeps its size and storage.
+		class Busy
+		{
+		public:
+			explicit Busy(const ScriptGCObject& object) : m_object{object}
+			{
+				m_object.addRef();
+				++m_object.m_busy;
+			}
+			~Busy()
+			{
+				--m_object.m_busy;
+				m_object.release();
+			}
+			Busy(const Busy&) = delete;
+			Busy& operator=(const Busy&) = delete;
+
+		private:
+			const ScriptGCObject& m_object;
+		};
+
+		[[nodiscard]] bool isBusy() const noexcept { return m_busy != 0; }
+		// Raises `text` while a Busy guard is held; true then.
+		[[nodiscard]] bool refuseWhileBusy(const char* text) const;
+		// For destructors: the elements they release find a container that refuses every change.
+		void markBusy() const noexcept { ++m_busy; }
+
 	private:
 		mutable std::atomic<int32> m_refCount{1};
 		mutable bool m_gcFlag = false;
+		mutable uint32 m_busy = 0;
 	};
 
 	namespace script

@@ -2,6 +2,7 @@
 // zero, handles null, objects default-made.
 #include "ScriptGrid.hpp"
 #include <algorithm>
+#include <utility>
 #include "ScriptBinding.hpp"
 #include "ScriptElements.hpp"
 
@@ -17,6 +18,7 @@ namespace orb
 		constexpr const char* OutOfBounds = "Grid: Index out of bounds";
 		constexpr const char* TooLarge = "Grid: Too large grid size";
 		constexpr const char* OutOfMemory = "Grid: Out of memory";
+		constexpr const char* BeingModified = "Grid is being modified";
 	} // namespace
 
 	struct CScriptGrid::Buffer
@@ -36,7 +38,8 @@ namespace orb
 
 	CScriptGrid::~CScriptGrid()
 	{
-		freeBuffer(m_buffer);
+		markBusy();
+		freeBuffer(std::exchange(m_buffer, nullptr));
 		m_type->Release();
 	}
 
@@ -58,6 +61,11 @@ namespace orb
 			RaiseScriptException(TooLarge);
 			return nullptr;
 		}
+		if (!e.canEverFit(cells))
+		{
+			RaiseScriptException(OutOfMemory);
+			return nullptr;
+		}
 		auto* buffer = static_cast<Buffer*>(asAllocMem(sizeof(Buffer) + cells * static_cast<uint64>(m_elementSize)));
 		if (!buffer)
 		{
@@ -66,7 +74,11 @@ namespace orb
 		}
 		buffer->width = width;
 		buffer->height = height;
-		e.construct(cell(buffer, 0), cells, OutOfMemory);
+		if (!e.construct(cell(buffer, 0), cells, OutOfMemory))
+		{
+			asFreeMem(buffer);
+			return nullptr;
+		}
 		return buffer;
 	}
 
@@ -203,6 +215,13 @@ namespace orb
 
 	void CScriptGrid::resize(const uint32 newWidth, const uint32 newHeight)
 	{
+		if (refuseWhileBusy(BeingModified))
+		{
+			return;
+		}
+		// Constructors, opAssign and destructors run below and may read the grid: it shows the old cells until
+		// the new buffer is complete, and the old cells are released only after it is installed.
+		const Busy busy{*this};
 		Buffer* fresh = createBuffer(newWidth, newHeight);
 		if (!fresh)
 		{
@@ -215,21 +234,24 @@ namespace orb
 		{
 			for (uint32 x = 0; x < w; ++x)
 			{
-				e.set(cell(fresh, static_cast<uint64>(y) * newWidth + x),
-				      e.reference(cell(m_buffer, static_cast<uint64>(y) * width() + x)));
+				if (!e.set(cell(fresh, static_cast<uint64>(y) * newWidth + x),
+				           e.reference(cell(m_buffer, static_cast<uint64>(y) * width() + x)), OutOfMemory))
+				{
+					freeBuffer(fresh);
+					return;
+				}
 			}
 		}
-		freeBuffer(m_buffer);
-		m_buffer = fresh;
+		freeBuffer(std::exchange(m_buffer, fresh));
 	}
 
 	void CScriptGrid::fill(const void* value)
 	{
+		const Busy busy{*this};
 		const ElementType e = element();
 		const uint64 cells = static_cast<uint64>(width()) * height();
-		for (uint64 i = 0; i < cells; ++i)
+		for (uint64 i = 0; (i < cells) && e.set(cell(m_buffer, i), value, OutOfMemory); ++i)
 		{
-			e.set(cell(m_buffer, i), value);
 		}
 	}
 
@@ -243,8 +265,12 @@ namespace orb
 
 	void CScriptGrid::releaseAllHandles(asIScriptEngine*)
 	{
-		freeBuffer(m_buffer);
-		m_buffer = nullptr;
+		// A grid in use is reachable and so never garbage (see the array's).
+		if (!isBusy())
+		{
+			const Busy busy{*this};
+			freeBuffer(std::exchange(m_buffer, nullptr));
+		}
 	}
 
 	namespace

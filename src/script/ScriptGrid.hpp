@@ -45,7 +45,8 @@ namespace orb
 		static CScriptGrid* Allocate(AngelScript::asITypeInfo* type);
 
 		[[nodiscard]] script::ElementType element() const;
-		// A buffer of new cells, or null after raising.
+		// A buffer of new cells, or null after raising. Constructors run inside: callers hold a Busy guard
+		// once the grid is visible to scripts.
 		[[nodiscard]] Buffer* createBuffer(uint32 width, uint32 height) const;
 		void freeBuffer(Buffer* buffer) const;
 		[[nodiscard]] unsigned char* cell(const Buffer* buffer, uint64 index) const noexcept;

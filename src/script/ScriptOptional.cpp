@@ -15,6 +15,7 @@ namespace orb
 	namespace
 	{
 		constexpr const char* BadAccess = "Optional: Bad Optional access";
+		constexpr const char* OutOfMemory = "Optional: Out of memory";
 		// The script engine copies values smaller than a word as a whole 32-bit word: the shared constant keeps
 		// a zeroed word behind its one byte.
 		constexpr uint64 NoneStorage = 0;
@@ -58,7 +59,7 @@ namespace orb
 		auto* storage = static_cast<Storage*>(asAllocMem(sizeof(Storage) + static_cast<std::size_t>(m_elementSize)));
 		if (!storage)
 		{
-			RaiseScriptException("Optional: Out of memory");
+			RaiseScriptException(OutOfMemory);
 			return nullptr;
 		}
 		storage->count = count;
@@ -91,7 +92,7 @@ namespace orb
 		if (has_value() && count)
 		{
 			const ElementType e = element();
-			e.set(slot(fresh), e.reference(slot(m_storage)));
+			e.set(slot(fresh), e.reference(slot(m_storage)), OutOfMemory);
 		}
 		freeStorage(m_storage);
 		m_storage = fresh;
@@ -105,7 +106,7 @@ namespace orb
 			RaiseScriptException(BadAccess);
 			return;
 		}
-		element().set(slot(m_storage), value);
+		element().set(slot(m_storage), value, OutOfMemory);
 	}
 
 	void ScriptOptional::copyFrom(const ScriptOptional& other)

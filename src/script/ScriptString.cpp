@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <unordered_map>
 #include "ScriptBinding.hpp"
+#include "ScriptElements.hpp"
 #include "ScriptRegistration.hpp"
 #include "foundation/Hash.hpp"
 #include "foundation/Unicode.hpp"
@@ -26,11 +27,19 @@ namespace orb
 				m_constants.rehash(8);
 			}
 
+			// The compiler reports a null constant as an error; an exception would pass through it.
 			const void* GetStringConstant(const char* data, const asUINT length) override
 			{
-				auto [it, inserted] = m_constants.try_emplace(Unicode::FromUTF8(std::string_view{data, length}), 0);
-				++it->second;
-				return &it->first;
+				try
+				{
+					auto [it, inserted] = m_constants.try_emplace(Unicode::FromUTF8(std::string_view{data, length}), 0);
+					++it->second;
+					return &it->first;
+				}
+				catch (const std::exception&)
+				{
+					return nullptr;
+				}
 			}
 
 			int ReleaseStringConstant(const void* str) override
@@ -57,16 +66,23 @@ namespace orb
 				{
 					return asERROR;
 				}
-				const std::string utf8 = Unicode::ToUTF8(*static_cast<const String*>(str));
-				if (length)
+				try
 				{
-					*length = static_cast<asUINT>(utf8.size());
+					const std::string utf8 = Unicode::ToUTF8(*static_cast<const String*>(str));
+					if (length)
+					{
+						*length = static_cast<asUINT>(utf8.size());
+					}
+					if (data)
+					{
+						std::memcpy(data, utf8.data(), utf8.size());
+					}
+					return asSUCCESS;
 				}
-				if (data)
+				catch (const std::exception&)
 				{
-					std::memcpy(data, utf8.data(), utf8.size());
+					return asERROR;
 				}
-				return asSUCCESS;
 			}
 
 			[[nodiscard]] int32 references(const String& text) const
@@ -115,7 +131,16 @@ namespace orb
 		}
 
 		uint32 Length(const String* self) { return static_cast<uint32>(self->length()); }
-		void Resize(const uint32 length, String* self) { self->resize(length); }
+		// A length that can never be had is refused at once: the engine String would first fill what it got.
+		void Resize(const uint32 length, String* self)
+		{
+			if (!script::CanEverHave(static_cast<uint64>(length) * sizeof(char32)))
+			{
+				RaiseScriptException(ApplicationException);
+				return;
+			}
+			self->resize(length);
+		}
 
 		String Substr(const uint32 start, const int32 count, const String* self)
 		{

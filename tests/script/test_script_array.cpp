@@ -9,6 +9,7 @@
 #include "ScriptTestSupport.hpp"
 #include "foundation/Random.hpp"
 #include "script/ScriptArray.hpp"
+#include "script/ScriptElements.hpp"
 #include "support/WaitFor.hpp"
 
 namespace orb::test
@@ -293,10 +294,12 @@ namespace orb::test
 	{
 		using namespace AngelScript;
 
-		// Runs `void Fill()` of a compiled script in a child process whose address space may grow by only 128 MiB,
-		// then `int Answer()` on the same context. The child's exit code is 0 when Fill ended in `exception` (any
-		// exception when null) and Answer gave 42 afterwards.
-		int FillInChildWithLittleMemory(asIScriptEngine* engine, asIScriptModule* module, const char* exception)
+		// Room the child's address space has left: a few thousand objects' worth, so that filling it is quick.
+		constexpr rlim_t ChildRoom = rlim_t{24} << 20;
+
+		// Runs `body` in a child process whose address space may grow by only `room`; gives the child's exit code
+		// (the body's result), or 128 + the signal that ended it, or a negative value when it could not be run.
+		template <class Body> int InChildWithRoom(const rlim_t room, Body body)
 		{
 			const pid_t pid = fork();
 			if (pid < 0)
@@ -314,7 +317,6 @@ namespace orb::test
 				}
 				return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 			}
-			asIScriptContext* context = engine->CreateContext();
 			long pages = 0;
 			std::FILE* statm = std::fopen("/proc/self/statm", "r");
 			if (!statm || (std::fscanf(statm, "%ld", &pages) != 1))
@@ -322,59 +324,139 @@ namespace orb::test
 				_exit(90);
 			}
 			std::fclose(statm);
-			const rlim_t limit = static_cast<rlim_t>(pages) * static_cast<rlim_t>(sysconf(_SC_PAGESIZE)) + (rlim_t{128} << 20);
+			const rlim_t limit = static_cast<rlim_t>(pages) * static_cast<rlim_t>(sysconf(_SC_PAGESIZE)) + room;
 			const rlimit bound{limit, limit};
 			if (setrlimit(RLIMIT_AS, &bound) != 0)
 			{
 				_exit(91);
 			}
-			context->Prepare(module->GetFunctionByName("Fill"));
-			const int state = context->Execute();
-			char text[64] = {};
-			if (state == asEXECUTION_EXCEPTION)
-			{
-				std::strncpy(text, context->GetExceptionString(), sizeof(text) - 1);
-			}
-			context->Unprepare(); // frees what Fill made
-			if ((state != asEXECUTION_EXCEPTION) || (exception && (std::strcmp(text, exception) != 0)))
-			{
-				_exit(92);
-			}
-			context->Prepare(module->GetFunctionByName("Answer"));
-			_exit(((context->Execute() == asEXECUTION_FINISHED) && (context->GetReturnDWord() == 42)) ? 0 : 93);
+			_exit(body());
 		}
+
+		// Runs `void Fill()` of a compiled script in a child process whose address space may grow by only
+		// ChildRoom, then `int Answer()` on the same context. The child's exit code is 0 when Fill ended in
+		// `exception` (any exception when null) and Answer gave 42 afterwards.
+		int FillInChildWithLittleMemory(asIScriptEngine* engine, asIScriptModule* module, const char* exception)
+		{
+			return InChildWithRoom(ChildRoom, [&] {
+				asIScriptContext* context = engine->CreateContext();
+				context->Prepare(module->GetFunctionByName("Fill"));
+				const int state = context->Execute();
+				char text[64] = {};
+				if (state == asEXECUTION_EXCEPTION)
+				{
+					std::strncpy(text, context->GetExceptionString(), sizeof(text) - 1);
+				}
+				context->Unprepare(); // frees what Fill made
+				if ((state != asEXECUTION_EXCEPTION) || (exception && (std::strcmp(text, exception) != 0)))
+				{
+					std::fprintf(stderr, "Fill ended in state %d, exception \"%s\"\n", state, text);
+					return 92;
+				}
+				context->Prepare(module->GetFunctionByName("Answer"));
+				return ((context->Execute() == asEXECUTION_FINISHED) && (context->GetReturnDWord() == 42)) ? 0 : 93;
+			});
+		}
+
+		// Tests that limit a child's address space.
+		class ScriptAddressLimitTest : public ScriptHostTest
+		{
+		protected:
+			void SetUp() override
+			{
+#if defined(__SANITIZE_ADDRESS__)
+				// The sanitizer's allocator reserves its space up front and ends the process where memory runs out.
+				GTEST_SKIP() << "address space limits do not apply under AddressSanitizer";
+#endif
+				ScriptHostTest::SetUp();
+			}
+			void TearDown() override
+			{
+				if (!IsSkipped())
+				{
+					ScriptHostTest::TearDown();
+				}
+			}
+		};
 	} // namespace
 
-	// Filling a container with objects until memory runs out: the slot whose creation failed and every later one
-	// stay null, the script gets the container's out-of-memory exception and the host goes on. Each case asks for
-	// 2^22 objects (a 32 MiB block of slots, then 192 MiB of strings). An Optional's own allocations may be the
-	// first to fail: then the exception is the Optional's, passed on from the nested call that constructs it.
-	TEST_F(ScriptHostTest, ObjectsMadePastTheEndOfMemoryEndInAScriptException)
+	// Filling a container with objects until memory runs out: the objects made are released again, the script
+	// gets the container's out-of-memory exception and the host goes on. The first cases pass the check of the
+	// request (their objects are small) but each copy or constructor takes 4 KB more: creation fails on the way.
+	// An Optional's own allocations may be the first to fail: then the exception is the Optional's, passed on from
+	// the nested call that constructs it. The later cases can never fit the room left: they are refused before
+	// any element is made (Answer checks how many constructors ran).
+	TEST_F(ScriptAddressLimitTest, ObjectsMadePastTheEndOfMemoryEndInAScriptException)
 	{
-#if defined(__SANITIZE_ADDRESS__)
-		// The sanitizer's allocator reserves its space up front and ends the process where memory runs out.
-		GTEST_SKIP() << "address space limits do not apply under AddressSanitizer";
-#endif
+		// `made`: how many P the fill constructs before it ends, where that is known (-1 otherwise).
 		const struct
 		{
 			const char* what;
 			const char* fill;
 			const char* exception;
+			int made;
 		} cases[] = {
-		    {"resize", "Array<String> a; a.resize(uint(1) << 22);", "Array: Out of memory"},
-		    {"length", "Array<String> a(uint(1) << 22);", "Array: Out of memory"},
-		    {"length and value", "Array<String> a(uint(1) << 22, \"x\");", "Array: Out of memory"},
-		    {"insert", "Array<String> a = {\"x\"}; for (uint i = 0; i < 22; ++i) { a.insert(0, a); }", "Array: Out of memory"},
-		    {"optional elements", "Array<Optional<String>> a; a.resize(uint(1) << 22);", nullptr},
-		    {"grid", "Grid<String> g(2048, 2048);", "Grid: Out of memory"},
+		    {"length and value", "Array<String> a(uint(1) << 16, x);", "Array: Out of memory", -1},
+		    {"append", "Array<String> a; for (uint i = 0; i < 65536; ++i) { a.push_back(x); }", "Array: Out of memory", -1},
+		    {"insert", "Array<String> a = {x}; for (uint i = 0; i < 16; ++i) { a.insert(0, a); }", "Array: Out of memory", -1},
+		    {"string assignments", "Array<String> a(uint(1) << 16); for (uint i = 0; i < a.size(); ++i) { a[i] = x; }",
+		     "Caught an exception from the application", -1},
+		    {"optional elements", "Optional<String> o = x; Array<Optional<String>> a(uint(1) << 16, o);", nullptr, -1},
+		    {"grid", "Grid<String> g(256, 256, x);", "Grid: Out of memory", -1},
+		    {"grid resize", "Grid<P> g(1, 1); g.resize(256, 256);", nullptr, -1},
+		    {"constructors", "Array<P> a; a.resize(65536);", nullptr, -1},
+		    {"strings, refused", "Array<String> a; a.resize(uint(1) << 28);", "Array: Out of memory", 0},
+		    {"objects, refused", "Array<P> a; a.resize(uint(1) << 26);", "Array: Out of memory", 0},
+		    {"objects by length, refused", "Array<P> a(uint(1) << 24);", "Array: Out of memory", 0},
+		    {"objects appended, refused", "Array<P> a(2); a.insertAt(1, Array<P>(uint(1) << 22));", "Array: Out of memory", 2},
+		    {"nested arrays, refused", "Array<Array<Array<String>>> a; a.resize(uint(1) << 26);", "Array: Out of memory", 0},
+		    {"grid of objects, refused", "Grid<P> g(8192, 8192);", "Grid: Out of memory", 0},
+		    {"grid resize, refused", "Grid<P> g(2, 2); g.resize(8192, 4096);", "Grid: Out of memory", 4},
+		    {"string, refused", "String s; s.resize(uint(1) << 31);", "Caught an exception from the application", 0},
 		};
+		// P counts its constructions and takes 4 KB with each; so does every copy of the string x.
+		const std::string objects = "int made = 0; class P { Array<int> payload; P() { ++made; payload.resize(1000); } } "
+		                            "String x = ' '; void Widen() { x.resize(1000); } ";
 		for (const auto& c : cases)
 		{
 			SCOPED_TRACE(c.what);
-			const AssetID id = compile(std::string{"void Fill() { "} + c.fill + " } int Answer() { return 42; }");
+			const std::string answer = (c.made < 0) ? "42" : "made == " + std::to_string(c.made) + " ? 42 : made";
+			const AssetID id = compile(objects + "void Fill() { Widen(); " + c.fill + " } int Answer() { return " + answer + "; }");
 			ASSERT_NE(id, 0u) << compileErrors;
 			EXPECT_EQ(FillInChildWithLittleMemory(host.getEngine(), host.getModuleData(id)->module, c.exception), 0);
 			host.release(id);
+		}
+	}
+
+	// Whether a request can ever fit is known from the element type alone: its slots, the object each element is
+	// made as (an empty array or grid for nested containers, whose script types declare no size), under a 1 GiB
+	// address-space room. Rows on each side of the room.
+	TEST_F(ScriptAddressLimitTest, RequestsThatCanNeverFitAreKnownBeforeAnyElementIsMade)
+	{
+		const struct
+		{
+			const char* type;
+			uint64 count;
+			bool fits;
+		} cases[] = {
+		    {"Array<double>", uint64{1} << 26, true},
+		    {"Array<double>", uint64{1} << 28, false},
+		    {"Array<String>", uint64{1} << 22, true},
+		    {"Array<String>", uint64{1} << 28, false},
+		    // 2^24 empty arrays are 1.6 GiB with their objects and blocks, 640 MiB if counted as bare objects.
+		    {"Array<Array<Array<String>>>", uint64{1} << 20, true},
+		    {"Array<Array<Array<String>>>", uint64{1} << 24, false},
+		    {"Array<Grid<int>>", uint64{1} << 24, false},
+		    {"Grid<Array<int>>", uint64{1} << 20, true},
+		    {"Grid<Array<int>>", uint64{1} << 24, false},
+		};
+		for (const auto& c : cases)
+		{
+			SCOPED_TRACE(std::string{c.type} + " x " + std::to_string(c.count));
+			asITypeInfo* type = host.getEngine()->GetTypeInfoByDecl(c.type);
+			ASSERT_NE(type, nullptr);
+			const script::ElementType element{type};
+			EXPECT_EQ(InChildWithRoom(rlim_t{1} << 30, [&] { return element.canEverFit(c.count) ? 1 : 0; }), c.fits ? 1 : 0);
 		}
 	}
 
