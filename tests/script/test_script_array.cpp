@@ -9,7 +9,7 @@
 #include "ScriptTestSupport.hpp"
 #include "foundation/Random.hpp"
 #include "script/ScriptArray.hpp"
-#include "support/WaitFor.hpp"
+#include "support/ReapChild.hpp"
 
 namespace orb::test
 {
@@ -305,14 +305,12 @@ namespace orb::test
 			}
 			if (pid != 0)
 			{
-				int status = 0;
-				if (!orbtest::WaitFor([&] { return waitpid(pid, &status, WNOHANG) == pid; }))
+				const orbtest::ChildEnd end = orbtest::ReapChild(pid);
+				if (end.killed)
 				{
-					kill(pid, SIGKILL);
-					waitpid(pid, &status, 0);
 					return -2;
 				}
-				return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+				return WIFEXITED(end.status) ? WEXITSTATUS(end.status) : 128 + WTERMSIG(end.status);
 			}
 			asIScriptContext* context = engine->CreateContext();
 			long pages = 0;
