@@ -6,7 +6,9 @@
 //   tall-notdef   the same line cut to 100 characters at 24 px from another: its notdef is 1560 x 1554 pixels
 // Printed a case: first_ms (the first call, which renders the glyphs), median_ms and slowest_ms of the calls
 // after it, resident_mib (the growth of resident memory over the process before the font was made, after the
-// last call) and peak_mib (the growth of the peak).
+// last call) and peak_mib (the growth of the peak); beside them the atlas path for the same text on a font of
+// its own (its layout, DrawableText::region, which renders the glyphs into the atlas): atlas_first_ms and
+// atlas_median_ms.
 // Run: build/bench/bench_text_painting [calls]
 #include <sys/wait.h>
 #include <unistd.h>
@@ -75,9 +77,24 @@ namespace
 		const double first = ms.front();
 		ms.erase(ms.begin());
 		std::sort(ms.begin(), ms.end());
-		std::printf("%-13s first_ms %9.2f  median_ms %9.3f  slowest_ms %9.3f  resident_mib %6.1f  peak_mib %6.1f\n",
-		            c.name, first, ms.empty() ? 0.0 : ms[ms.size() / 2], ms.empty() ? 0.0 : ms.back(),
-		            (ResidentBytes() - residentBefore) / MiB, (PeakResidentBytes() - peakBefore) / MiB);
+		const double resident = ResidentBytes() - residentBefore, peak = PeakResidentBytes() - peakBefore;
+
+		// The atlas path for the same text on a font of its own: its layout, which renders the glyphs into the atlas.
+		const Font atlasFont = c.file.empty() ? Font{c.size, Typeface::Regular} : Font{c.size, Unicode::Widen(c.file)};
+		std::vector<double> atlasMs;
+		for (int i = 0; i <= calls; ++i)
+		{
+			const auto start = std::chrono::steady_clock::now();
+			(void)atlasFont(c.text).region();
+			atlasMs.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+		}
+		const double atlasFirst = atlasMs.front();
+		atlasMs.erase(atlasMs.begin());
+		std::sort(atlasMs.begin(), atlasMs.end());
+		std::printf("%-13s first_ms %9.2f  median_ms %9.3f  slowest_ms %9.3f  resident_mib %6.1f  peak_mib %6.1f  "
+		            "atlas_first_ms %7.2f  atlas_median_ms %7.3f\n",
+		            c.name, first, ms.empty() ? 0.0 : ms[ms.size() / 2], ms.empty() ? 0.0 : ms.back(), resident / MiB,
+		            peak / MiB, atlasFirst, atlasMs[atlasMs.size() / 2]);
 	}
 } // namespace
 
