@@ -86,7 +86,8 @@ namespace
 		{
 			const auto start = std::chrono::steady_clock::now();
 			(void)atlasFont(c.text).region();
-			atlasMs.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+			atlasMs.push_back(
+			    std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
 		}
 		const double atlasFirst = atlasMs.front();
 		atlasMs.erase(atlasMs.begin());

@@ -43,7 +43,8 @@ namespace orb
 			}
 			if (!glyph->image.isEmpty())
 			{
-				const Point target{glyph->left + int32(std::trunc(penX)), (m_ascent - glyph->top) + int32(std::trunc(penY))};
+				const Point target{glyph->left + int32(std::trunc(penX)),
+				                   (m_ascent - glyph->top) + int32(std::trunc(penY))};
 				if (overwrite)
 				{
 					glyph->image.overwrite(dst, target, color);

@@ -126,7 +126,8 @@ TEST(PaintedGlyphs, AGlyphIsFreeTypesCutAtTheAtlasWidth)
 		{
 			for (int32 x = 0; x < int32(painted.width()); ++x)
 			{
-				const bool inside = (at.x <= x) && (x < at.x + columns) && (at.y <= y) && (y < at.y + int32(bitmap.rows));
+				const bool inside =
+				    (at.x <= x) && (x < at.x + columns) && (at.y <= y) && (y < at.y + int32(bitmap.rows));
 				const uint8 a = inside ? bitmap.buffer[(y - at.y) * bitmap.pitch + (x - at.x)] : 0;
 				mismatches += (painted(x, y) != (inside ? Color{255, 255, 255, a} : Color{0, 0, 0, 0}));
 			}
