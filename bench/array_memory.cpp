@@ -15,12 +15,12 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <functional>
 #include <memory>
 #include <random>
 #include <string>
 #include <vector>
+#include "ProcessMemory.hpp"
 #include "image/Image.hpp"
 
 using namespace orb;
@@ -29,13 +29,7 @@ namespace
 {
 	constexpr double MiB = 1024.0 * 1024.0;
 
-	double ResidentBytes()
-	{
-		std::ifstream statm{"/proc/self/statm"};
-		size_t total = 0, resident = 0;
-		statm >> total >> resident;
-		return double(resident) * double(::sysconf(_SC_PAGESIZE));
-	}
+	using bench::ResidentBytes;
 
 	long MinorFaults()
 	{

@@ -102,14 +102,10 @@ namespace orb
 		                           const Optional<Float2>& offset, float thickness, bool keepSharpCorners,
 		                           const Float4& color, bool isClosed) = 0;
 		// A piece of a dotted line string too long for one call, drawn open: as addLineString, but aligned round
-		// dots go on from the piece before (continued) instead of starting their pattern afresh. A renderer
-		// without its own version draws the piece as a string of its own.
+		// dots go on from the piece before (continued) instead of starting their pattern afresh.
 		virtual void addDottedLineStringPiece(const LineStyle& style, const Vec2* points, uint16 size,
 		                                      const Optional<Float2>& offset, float thickness, const Float4& color,
-		                                      [[maybe_unused]] bool continued)
-		{
-			addLineString(style, points, size, offset, thickness, false, color, false);
-		}
+		                                      bool continued) = 0;
 		virtual void addPolygon(const Array<Float2>& vertices, const Array<uint16>& indices,
 		                        const Optional<Float2>& offset, const Float4& color) = 0;
 		virtual void addPolygonTransformed(const Array<Float2>& vertices, const Array<uint16>& indices, float s,

@@ -168,9 +168,18 @@ namespace orb
 		return slot;
 	}
 
-	FT_GlyphSlot FontData::paintedGlyph(const FT_Face face, const uint32 glyphIndex)
+	uint64 FontData::paintedAreaLimit() const noexcept
+	{
+		return uint64(AtlasWidth(m_fontSize)) * MaxAtlasHeight;
+	}
+
+	const PaintedGlyph* FontData::paintedGlyph(const FT_Face face, const uint32 glyphIndex)
 	{
 		const uint64 key = (uint64{face == m_fallbackFace.face} << 32) | glyphIndex;
+		if (const auto it = m_paintedGlyphs.find(key); it != m_paintedGlyphs.end())
+		{
+			return &it->second;
+		}
 		if (m_unpaintable.contains(key))
 		{
 			return nullptr;
@@ -181,8 +190,39 @@ namespace orb
 		if (!slot)
 		{
 			m_unpaintable.insert(key);
+			return nullptr;
 		}
-		return slot;
+		// Kept as the atlas keeps it: cut at the atlas's right edge, and charged the area it takes there (its
+		// width and the gap beside it, at most a whole row, by its rows and the gap below). Past one atlas's area
+		// a new glyph is refused, as a full atlas refuses it.
+		const FT_Bitmap& bitmap = slot->bitmap;
+		const uint32 atlasWidth = uint32(AtlasWidth(m_fontSize));
+		const uint32 columns = std::min<uint32>(bitmap.width, atlasWidth - 2);
+		const uint64 area = std::min<uint64>(uint64{columns} + 4, atlasWidth) * (uint64{bitmap.rows} + 4);
+		if (paintedAreaLimit() - m_paintedArea < area)
+		{
+			m_unpaintable.insert(key);
+			return nullptr;
+		}
+		PaintedGlyph glyph;
+		glyph.image = Image{size_t(columns), size_t(bitmap.rows), Transparent};
+		if (!glyph.image.isEmpty())
+		{
+			detail::ForEachCoverage(bitmap,
+			                        [&](const uint32 x, const uint32 y, const uint8 coverage)
+			                        {
+				                        if (x < columns)
+				                        {
+					                        glyph.image(x, y).a = coverage;
+				                        }
+			                        });
+		}
+		glyph.left = slot->bitmap_left;
+		glyph.top = slot->bitmap_top;
+		glyph.width = int32(bitmap.width);
+		glyph.advance = int64(slot->metrics.horiAdvance / 64);
+		m_paintedArea += area;
+		return &m_paintedGlyphs.emplace(key, std::move(glyph)).first->second;
 	}
 
 	bool FontData::renderGlyph(const FT_Face face, const uint32 glyphIndex)

@@ -1,6 +1,6 @@
 #pragma once
-// The record behind one font ID: a face at one pixel size with its monochrome emoji fallback, the metrics, and
-// the glyph cache (a CPU atlas mirrored by a dynamic texture).
+// The record behind one font ID: a face at one pixel size with its monochrome emoji fallback, the metrics, the
+// glyph cache (a CPU atlas mirrored by a dynamic texture), and the glyphs kept for painting text into images.
 #include <utility>
 #include "FontFace.hpp"
 #include "FontTypes.hpp"
@@ -24,6 +24,17 @@ namespace orb
 		int32 xAdvance = 0;
 		int32 yAdvance = 0;
 		int32 index = 0;
+	};
+
+	// A glyph kept for painting into images: its coverage as white pixels, no wider than the atlas holds one.
+	struct PaintedGlyph
+	{
+		Image image;
+		int32 left = 0;
+		int32 top = 0;
+		// The rendered bitmap's whole width, for the painted rectangle.
+		int32 width = 0;
+		int64 advance = 0;
 	};
 
 	struct GlyphCodeHasher
@@ -66,6 +77,9 @@ namespace orb
 		[[nodiscard]] uint64 verticalTableReads() const noexcept { return m_verticalTableReads; }
 		// How many glyphs were loaded for the atlas or for painting, refused ones included.
 		[[nodiscard]] uint64 glyphLoadCount() const noexcept { return m_glyphLoadCount; }
+		// The atlas area the glyphs kept for painting are charged, in pixels; never more than paintedAreaLimit().
+		[[nodiscard]] uint64 paintedArea() const noexcept { return m_paintedArea; }
+		[[nodiscard]] uint64 paintedAreaLimit() const noexcept;
 		// The cached glyph of a key; null when it has none (never rendered, or rendering failed).
 		[[nodiscard]] const GlyphInfo* findGlyph(uint32 key) const;
 
@@ -89,9 +103,9 @@ namespace orb
 		// The glyph loaded with the font's flags and synthetic styles and rendered to a bitmap; null on a
 		// FreeType error, or when the bitmap would be wider or taller than allowed (refused before rendering).
 		FT_GlyphSlot loadRenderedGlyph(FT_Face face, uint32 glyphIndex, Point maxSize) const;
-		// The glyph rendered for painting into an image, bounded as the atlas bounds it and by the image side;
-		// null when refused, and a refused glyph is remembered and never loaded again.
-		FT_GlyphSlot paintedGlyph(FT_Face face, uint32 glyphIndex);
+		// The glyph for painting into an image, rendered on first use and kept, bounded as the atlas bounds it and
+		// by the image side; null when refused, and a refused glyph is remembered and never loaded again.
+		const PaintedGlyph* paintedGlyph(FT_Face face, uint32 glyphIndex);
 		bool renderGlyph(FT_Face face, uint32 glyphIndex);
 		// The index of the glyph just added to the atlas, or RefusedGlyph when it could not be.
 		uint32 addGlyph(FT_Face face, uint32 glyphIndex);
@@ -115,8 +129,11 @@ namespace orb
 		Optional<uint32> m_nullCharacterIndex;
 		bool m_nullCharacterRefused = false;
 		uint64 m_glyphLoadCount = 0;
-		// Glyphs painting refused (the face in bit 32, the fallback's set).
+		// Glyphs kept for painting and glyphs painting refused (keys: the glyph index, bit 32 set for the
+		// fallback face's).
+		HashTable<uint64, PaintedGlyph> m_paintedGlyphs;
 		HashSet<uint64> m_unpaintable;
+		uint64 m_paintedArea = 0;
 		String m_familyName;
 		String m_styleName;
 		int32 m_fontSize = 0;

@@ -1,9 +1,8 @@
-// Text painted into an image: each glyph rendered by FreeType for the call, without the atlas, within the
-// atlas's bounds.
+// Text painted into an image from the font's painted glyphs (rendered by FreeType on first use, apart from the
+// atlas, within its bounds).
 #include <cmath>
 #include <limits>
 #include "FontData.hpp"
-#include "FreeTypeBitmap.hpp"
 
 namespace orb
 {
@@ -37,30 +36,26 @@ namespace orb
 				continue;
 			}
 			const auto [face, index] = findFaceGlyph(c);
-			const FT_GlyphSlot slot = paintedGlyph(face, index);
-			if (!slot)
+			const PaintedGlyph* glyph = paintedGlyph(face, index);
+			if (!glyph)
 			{
 				continue;
 			}
-			const FT_Bitmap& bitmap = slot->bitmap;
-			Image glyph{size_t(bitmap.width), size_t(bitmap.rows), Color{255, 255, 255, 0}};
-			if (!glyph.isEmpty())
+			if (!glyph->image.isEmpty())
 			{
-				detail::ForEachCoverage(bitmap,
-				                        [&](const uint32 x, const uint32 y, const uint8 coverage) { glyph(x, y).a = coverage; });
-				const Point target{slot->bitmap_left + int32(std::trunc(penX)),
-				                   (m_ascent - slot->bitmap_top) + int32(std::trunc(penY))};
+				const Point target{glyph->left + int32(std::trunc(penX)),
+				                   (m_ascent - glyph->top) + int32(std::trunc(penY))};
 				if (overwrite)
 				{
-					glyph.overwrite(dst, target, color);
+					glyph->image.overwrite(dst, target, color);
 				}
 				else
 				{
-					glyph.paint(dst, target, color);
+					glyph->image.paint(dst, target, color);
 				}
 			}
-			right = std::max(right, penX + bitmap.width);
-			penX += double(slot->metrics.horiAdvance / 64);
+			right = std::max(right, penX + glyph->width);
+			penX += double(glyph->advance);
 			lines = (lines == 0) ? 1 : lines;
 		}
 		if (lines == 0)

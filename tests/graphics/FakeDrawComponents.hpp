@@ -143,6 +143,10 @@ namespace orb::test
 		                   bool) override
 		{
 		}
+		void addDottedLineStringPiece(const LineStyle&, const Vec2*, uint16, const Optional<Float2>&, float,
+		                              const Float4&, bool) override
+		{
+		}
 		void addPolygon(const Array<Float2>&, const Array<uint16>&, const Optional<Float2>&, const Float4&) override {}
 		void addPolygonTransformed(const Array<Float2>&, const Array<uint16>&, float, float, const Float2&,
 		                           const Float4&) override

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <poll.h>
@@ -7,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 #include "runtime/CConsole.hpp"
+#include "support/ReapChild.hpp"
 
 using namespace orb;
 
@@ -84,7 +86,7 @@ namespace
 			if (::poll(fds, 2, 1000) <= 0)
 			{
 				// Once the child is gone and the pipe is drained, nothing more will come from the terminal.
-				if (!pipeOpen && ::waitpid(pid, &outputs.status, WNOHANG) == pid)
+				if (!pipeOpen && orbtest::ChildEnded(pid, outputs.status))
 				{
 					terminalOpen = false;
 				}
@@ -110,8 +112,8 @@ namespace
 		::close(master);
 		if (outputs.status == -1)
 		{
-			::kill(pid, SIGKILL);
-			::waitpid(pid, &outputs.status, 0);
+			const auto left = std::max(deadline - std::chrono::steady_clock::now(), std::chrono::steady_clock::duration{});
+			outputs.status = orbtest::ReapChild(pid, std::chrono::duration_cast<std::chrono::milliseconds>(left)).status;
 		}
 		return outputs;
 	}
@@ -159,8 +161,7 @@ TEST(Console, WithoutTerminalNothingMoves)
 		text.append(buffer, static_cast<std::size_t>(n));
 	}
 	::close(outPipe[0]);
-	int status = 0;
-	::waitpid(pid, &status, 0);
+	orbtest::ReapChild(pid);
 	EXPECT_EQ(text, "still-pipe\n");
 
 	CConsole neverOpened; // its destructor does nothing

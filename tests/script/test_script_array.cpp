@@ -10,7 +10,7 @@
 #include "foundation/Random.hpp"
 #include "script/ScriptArray.hpp"
 #include "script/ScriptElements.hpp"
-#include "support/WaitFor.hpp"
+#include "support/ReapChild.hpp"
 
 namespace orb::test
 {
@@ -308,14 +308,12 @@ namespace orb::test
 			}
 			if (pid != 0)
 			{
-				int status = 0;
-				if (!orbtest::WaitFor([&] { return waitpid(pid, &status, WNOHANG) == pid; }))
+				const orbtest::ChildEnd end = orbtest::ReapChild(pid);
+				if (end.killed)
 				{
-					kill(pid, SIGKILL);
-					waitpid(pid, &status, 0);
 					return -2;
 				}
-				return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+				return WIFEXITED(end.status) ? WEXITSTATUS(end.status) : 128 + WTERMSIG(end.status);
 			}
 			long pages = 0;
 			std::FILE* statm = std::fopen("/proc/self/statm", "r");

@@ -154,6 +154,13 @@ namespace orb::test
 			c.cornerFlag = cornerFlag;
 			c.closed = closed;
 		}
+		// A piece of a long dotted string is recorded as the open string it draws.
+		void addDottedLineStringPiece(const LineStyle& style, const Vec2* points, uint16 size,
+		                              const Optional<Float2>& offset, float thickness, const Float4& color,
+		                              bool) override
+		{
+			addLineString(style, points, size, offset, thickness, false, color, false);
+		}
 		void addPolygon(const Array<Float2>& v, const Array<uint16>& i, const Optional<Float2>& offset,
 		                const Float4& color) override
 		{

@@ -12,6 +12,7 @@
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include "ReapChild.hpp"
 #include "Subprocess.hpp"
 #include "WaitFor.hpp"
 
@@ -65,7 +66,7 @@ namespace orbtest
 		if (m_pid > 0)
 		{
 			::kill(m_pid, SIGTERM);
-			::waitpid(m_pid, nullptr, 0);
+			ReapChild(m_pid);
 		}
 		for (const int fd : {m_out, m_err})
 		{

@@ -5,6 +5,7 @@
 #include <gio/gio.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include "ReapChild.hpp"
 #include "Subprocess.hpp"
 #include "WaitFor.hpp"
 
@@ -16,14 +17,8 @@ namespace orbtest
 		// its id. -1 for a killed one.
 		int Reap(const int pid)
 		{
-			int status = -1;
-			if (WaitFor([&] { return ::waitpid(pid, &status, WNOHANG) == pid; }))
-			{
-				return status;
-			}
-			::kill(pid, SIGKILL);
-			::waitpid(pid, nullptr, 0);
-			return -1;
+			const ChildEnd end = ReapChild(pid);
+			return end.killed ? -1 : end.status;
 		}
 	} // namespace
 

@@ -1,4 +1,5 @@
 #include "support/RunningProgram.hpp"
+#include "support/ReapChild.hpp"
 #include "support/Subprocess.hpp"
 #include <algorithm>
 #include <csignal>
@@ -169,7 +170,7 @@ namespace orbtest
 	bool RunningProgram::reap()
 	{
 		int status = 0;
-		if (!m_ended && waitpid(m_pid, &status, WNOHANG) == m_pid)
+		if (!m_ended && ChildEnded(m_pid, status))
 		{
 			m_ended = true;
 			m_exitCode = WIFEXITED(status) ? static_cast<signed char>(WEXITSTATUS(status)) : -2000;
@@ -189,23 +190,16 @@ namespace orbtest
 		{
 			return m_exitCode;
 		}
-		const auto deadline = std::chrono::steady_clock::now() + timeout;
-		while (!m_ended)
+		if (!m_ended)
 		{
-			drain(20);
-			if (reap())
+			const ChildEnd end = ReapChild(m_pid, timeout, [this] { drain(20); });
+			m_ended = true;
+			if (end.killed)
 			{
-				break;
-			}
-			if (std::chrono::steady_clock::now() > deadline)
-			{
-				int status = 0;
-				kill(m_pid, SIGKILL);
-				waitpid(m_pid, &status, 0);
-				m_ended = true;
 				m_errText += "\n[test: killed after waiting " + Seconds(timeout) + " for the program to end]\n";
 				return -1000;
 			}
+			m_exitCode = WIFEXITED(end.status) ? static_cast<signed char>(WEXITSTATUS(end.status)) : -2000;
 		}
 		while (Read(m_out, m_err, m_outText, m_errText, 0) && (m_out >= 0 || m_err >= 0))
 		{
@@ -248,8 +242,7 @@ namespace orbtest
 		while (Read(out, err, outText, errText, 100) && (out >= 0 || err >= 0))
 		{
 		}
-		int status = 0;
-		waitpid(pid, &status, 0);
+		ReapChild(pid);
 		return outText;
 	}
 

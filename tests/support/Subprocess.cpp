@@ -1,5 +1,6 @@
 #include <algorithm>
 #include "Subprocess.hpp"
+#include "ReapChild.hpp"
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
@@ -132,8 +133,13 @@ namespace orbtest
 				close(fd.fd);
 			}
 		}
-		int status = 0;
-		waitpid(pid, &status, 0);
+		// A program that closed its outputs may still be running: it has what is left of the time.
+		const ChildEnd end = ReapChild(pid, std::chrono::seconds{std::max<time_t>(deadline - time(nullptr), 0)});
+		if (end.killed && (open == 0))
+		{
+			result.err += "\n[test: killed after waiting " + std::to_string(timeoutSeconds) + " s for the program to end]\n";
+		}
+		const int status = end.status;
 		if (WIFEXITED(status))
 		{
 			result.exitCode = static_cast<signed char>(WEXITSTATUS(status));

@@ -7,6 +7,7 @@
 #include <unistd.h>
 #include "foundation/Unicode.hpp"
 #include "platform/user32/User32.hpp"
+#include "support/ReapChild.hpp"
 #include "support/RunningProgram.hpp"
 #include "support/SelectionRequest.hpp"
 #include "support/Subprocess.hpp"
@@ -40,7 +41,7 @@ namespace
 			if (m_pid > 0)
 			{
 				kill(m_pid, SIGTERM);
-				waitpid(m_pid, nullptr, 0);
+				orbtest::ReapChild(m_pid);
 			}
 			for (const int fd : {m_out, m_err})
 			{
@@ -57,7 +58,8 @@ namespace
 		// xclip ends once another program takes the clipboard from it.
 		[[nodiscard]] bool ended()
 		{
-			if (m_pid > 0 && waitpid(m_pid, nullptr, WNOHANG) == m_pid)
+			int status = 0;
+			if (m_pid > 0 && orbtest::ChildEnded(m_pid, status))
 			{
 				m_pid = -1;
 				m_ended = true;

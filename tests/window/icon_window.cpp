@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include "platform/user32/Icon.hpp"
 #include "platform/user32/User32.hpp"
+#include "support/ReapChild.hpp"
 #include "support/RunningProgram.hpp"
 #include "support/Subprocess.hpp"
 
@@ -35,8 +36,7 @@ namespace
 			text.append(buffer, static_cast<std::size_t>(n));
 		}
 		close(out);
-		int status = 0;
-		waitpid(pid, &status, 0);
+		orbtest::ReapChild(pid);
 		// "_NET_WM_ICON 256, 256, 4278190080, ..." or "_NET_WM_ICON:  not found."
 		std::vector<std::uint32_t> values;
 		std::istringstream in{text.substr(std::min(text.size(), std::string{"_NET_WM_ICON"}.size()))};

@@ -1,5 +1,6 @@
 // Fonts from outside: a font file loaded at a small and a large size, then its glyphs asked for as text layout
-// asks for them (a line long enough to wrap the atlas, vertical forms, an outline, a paint into an image).
+// asks for them (a line long enough to wrap the atlas, vertical forms, an outline), and the line painted and
+// overwritten into an image twice, the second time from the glyphs the first kept.
 #include "FuzzSupport.hpp"
 #include "image/Image.hpp"
 #include "runtime/EngineContext.hpp"
@@ -38,7 +39,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 		(void)fonts.boundingRect(id, Text, 1.0);
 		(void)fonts.getGlyphOutline(id, U'g');
 		Image canvas{64, 32, Color{255, 255, 255, 255}};
-		(void)fonts.paint(id, canvas, U"Ag\u3042", Point{-3, 2}, Color{0, 0, 0, 255}, 1.0);
+		for (int round = 0; round < 2; ++round)
+		{
+			(void)fonts.paint(id, canvas, Text, Point{-3, 2}, Color{0, 0, 0, 255}, 1.0);
+			(void)fonts.overwrite(id, canvas, Text, Point{-40, -5}, Color{200, 0, 0, 128}, 1.0);
+		}
 		fonts.release(id);
 	}
 	return 0;
