@@ -154,10 +154,10 @@ namespace orb::test
 	TEST_F(ScriptHostTest, EndlessRecursionEndsInAStackOverflow)
 	{
 		const AssetID id = compile("void f() { f(); } int g(int n) { return (n == 0) ? 0 : 1 + g(n - 1); } "
-		                           "int Main() { f(); return 0; } int Deep() { return g(20000); }");
+		                           "int Main() { f(); return 0; } int Deep() { return g(30000); }");
 		ASSERT_NE(id, 0u) << compileErrors;
 		EXPECT_EQ(run(id).exception, "Stack overflow");
-		EXPECT_EQ(run(id, U"int Deep()").result, 20000);
+		EXPECT_EQ(run(id, U"int Deep()").result, 30000);
 		host.release(id);
 	}
 } // namespace orb::test
