@@ -29,7 +29,7 @@ namespace
 		std::string s = "x = x";
 		for (int i = 0; i < operations; ++i)
 		{
-			s += (i % 2) ? " + 1" : " * 0.5";
+			s += (i % 2) ? " + 1" : " + 1.5";
 		}
 		return s + ";\n";
 	}
@@ -50,7 +50,7 @@ namespace
 		    "void f() { f(); }\nint Main() { f(); return 0; }\n",
 		    "int g(int n) { return (n == 0) ? 0 : 1 + g(n - 1); } int Main() { return g(30000); }\n",
 		    "int Main() { int r = 0; int x = 1;\n" + Repeat("if (x == 1)\n", 760) + "r = 1;\nreturn r; }\n",
-		    "int Main() { double x = 1;\n" + Repeat(MixedStatement(750), 20) + "return 0; }\n",
+		    "int Main() { int x = 1;\n" + Repeat(MixedStatement(750), 20) + "return 0; }\n",
 		    "int Main() { bool b = false; int x = 0;\n" + Repeat("x = " + Repeat("b ? 1 : ", 749) + "0;\n", 20) +
 		        "return x; }\n",
 		    Namespaces(2000),
@@ -58,13 +58,16 @@ namespace
 		    Namespaces(200000),
 		    "int Main() { int a = 0; if (a == 1) {}" + Repeat(" else if (a == 1) {}", 2000) + " else { a = 6; } return a; }\n",
 		    "int Main() { return 1; }\n",
+		    "int Main() { int x = 1;\n" + MixedStatement(750) + "return 0; }\n",
+		    "int Main() { int n = 0;\n" + Repeat("n = n" + Repeat(" + 1", 100) + ";\n", 100) + "return n; }\n",
 		};
 		return codes[which];
 	}
 
 	const char* const Names[] = {"EndlessRecursion", "Recursion30000", "BracelessIfs760", "MixedOperations20x750",
 	                             "Conditionals20x749", "Namespaces2000", "Namespaces20000", "Namespaces200000",
-	                             "ElseIfChain2000", "SmallScript"};
+	                             "ElseIfChain2000", "SmallScript", "MixedOperations1x750",
+	                             "Statements100x100"};
 } // namespace
 
 static void BM_HostileScript(benchmark::State& state)
@@ -93,7 +96,7 @@ static void BM_HostileScript(benchmark::State& state)
 	state.counters["peak_rss_MiB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
 	host.shutdown();
 }
-BENCHMARK(BM_HostileScript)->DenseRange(0, 8)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HostileScript)->DenseRange(0, 8)->DenseRange(10, 11)->Iterations(1)->Unit(benchmark::kMillisecond);
 // A small script's whole build: what the compiler's thread costs each time.
 BENCHMARK(BM_HostileScript)->Arg(9)->Unit(benchmark::kMicrosecond);
 
