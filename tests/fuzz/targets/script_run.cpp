@@ -3,18 +3,12 @@
 // exception or the abort: never a crash, a hang inside one call, or memory out of proportion. Scripts that name the
 // parts of the interface that reach a window, the renderer, audio, speech, dialogs or files are built but not run:
 // without a running engine those parts are not what is fuzzed here.
-#include <angelscript.h>
 #include <chrono>
-#include <string>
 #include <string_view>
-#include "FuzzSupport.hpp"
-#include "foundation/Unicode.hpp"
-#include "script/CScript.hpp"
-#include "script/ScriptBuilder.hpp"
+#include "ScriptTarget.hpp"
 
 namespace
 {
-	constexpr size_t MaxInput = size_t{1} << 16;
 	constexpr const char* Module = "fuzz_run";
 	constexpr auto RunTime = std::chrono::seconds{1};
 
@@ -55,39 +49,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
 	using namespace orb;
 	using namespace AngelScript;
-	if (size > MaxInput)
+	asIScriptModule* module = fuzz::BuildScript(data, size, Module);
+	if (module && !NamesTheSystem({reinterpret_cast<const char*>(data), size}))
 	{
-		return 0;
-	}
-	static CScript* const host = fuzz::SetUp(
-	    []
-	    {
-		    auto* made = new CScript(); // kept for the process, as the fuzzer may leave from any thread
-		    if (!made->init())
-		    {
-			    fuzz::Violated("the script engine did not start");
-		    }
-		    // Line cues for the deadline; global variables are initialised below, under it too.
-		    made->getEngine()->SetEngineProperty(asEP_BUILD_WITHOUT_LINE_CUES, 0);
-		    made->getEngine()->SetEngineProperty(asEP_INIT_GLOBAL_VARS_AFTER_BUILD, 0);
-		    return made;
-	    });
-	const std::string path = fuzz::ScratchFolder() + "/main.as";
-	if (!fuzz::WriteFile(path, data, size))
-	{
-		return 0;
-	}
-	asIScriptEngine* engine = host->getEngine();
-	bool built = false;
-	{
-		ScriptBuilder builder;
-		built = (builder.startModule(engine, Module) >= 0) && (builder.addFileSection(Unicode::FromUTF8(path)) >= 0) &&
-		        (builder.build() >= 0);
-	}
-	asIScriptModule* module = engine->GetModule(Module, asGM_ONLY_IF_EXISTS);
-	if (built && module && !NamesTheSystem({reinterpret_cast<const char*>(data), size}))
-	{
-		asIScriptContext* context = engine->CreateContext();
+		asIScriptContext* context = fuzz::ScriptHost().getEngine()->CreateContext();
 		Deadline deadline{std::chrono::steady_clock::now() + RunTime};
 		context->SetLineCallback(asFUNCTION(AbortWhenLate), &deadline, asCALL_CDECL);
 		if (module->ResetGlobalVars(context) >= 0)
@@ -102,9 +67,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 		}
 		context->Release();
 	}
-	// Modules stay until discarded and messages until taken: neither may pile up over a run.
-	engine->DiscardModule(Module);
-	engine->GarbageCollect();
-	(void)host->retrieveMessages();
+	fuzz::DropScript(Module);
 	return 0;
 }
