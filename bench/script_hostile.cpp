@@ -57,7 +57,6 @@ namespace
 		    Namespaces(20000),
 		    Namespaces(200000),
 		    "int Main() { int a = 0; if (a == 1) {}" + Repeat(" else if (a == 1) {}", 2000) + " else { a = 6; } return a; }\n",
-		    "int Main() { return 1; }\n",
 		    "int Main() { int x = 1;\n" + MixedStatement(750) + "return 0; }\n",
 		    "int Main() { int n = 0;\n" + Repeat("n = n" + Repeat(" + 1", 100) + ";\n", 100) + "return n; }\n",
 		};
@@ -66,7 +65,7 @@ namespace
 
 	const char* const Names[] = {"EndlessRecursion", "Recursion30000", "BracelessIfs760", "MixedOperations20x750",
 	                             "Conditionals20x749", "Namespaces2000", "Namespaces20000", "Namespaces200000",
-	                             "ElseIfChain2000", "SmallScript", "MixedOperations1x750",
+	                             "ElseIfChain2000", "MixedOperations1x750",
 	                             "Statements100x100"};
 } // namespace
 
@@ -96,8 +95,6 @@ static void BM_HostileScript(benchmark::State& state)
 	state.counters["peak_rss_MiB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
 	host.shutdown();
 }
-BENCHMARK(BM_HostileScript)->DenseRange(0, 8)->DenseRange(10, 11)->Iterations(1)->Unit(benchmark::kMillisecond);
-// A small script's whole build: what the compiler's thread costs each time.
-BENCHMARK(BM_HostileScript)->Arg(9)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_HostileScript)->DenseRange(0, 10)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -162,7 +162,7 @@ fetch_debian_source() (
       sed 's/^/  /' "$tmp/update.log" >&2
       exit 1
     fi
-    offered="$(apt-cache "${apt_opts[@]}" showsrc "$pkg" 2>/dev/null | sed -n 's/^Version: //p' | sort -u | tr '\n' ' ')"
+    offered="$(apt-cache "${apt_opts[@]}" showsrc "$pkg" 2>/dev/null | sed -n 's/^Version: //p' | sort -u | paste -sd " ")"
     if ! grep -qw -- "$version" <<<"$offered"; then
       echo "install-deps: the package sources no longer offer $pkg $version (offered: ${offered:-none});" \
         "update the pinned version and checksums in tools/install-deps.sh" >&2
