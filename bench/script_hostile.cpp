@@ -59,6 +59,8 @@ namespace
 		    "int Main() { int a = 0; if (a == 1) {}" + Repeat(" else if (a == 1) {}", 2000) + " else { a = 6; } return a; }\n",
 		    "int Main() { int x = 1;\n" + MixedStatement(750) + "return 0; }\n",
 		    "int Main() { int n = 0;\n" + Repeat("n = n" + Repeat(" + 1", 100) + ";\n", 100) + "return n; }\n",
+		    "int Main() { bool b = false; int x = 0;\n" + Repeat("x = " + Repeat("b ? 1 : ", 749) + "0;\n", 3) +
+		        "return x; }\n",
 		};
 		return codes[which];
 	}
@@ -66,7 +68,7 @@ namespace
 	const char* const Names[] = {"EndlessRecursion", "Recursion30000", "BracelessIfs760", "MixedOperations20x750",
 	                             "Conditionals20x749", "Namespaces2000", "Namespaces20000", "Namespaces200000",
 	                             "ElseIfChain2000", "MixedOperations1x750",
-	                             "Statements100x100"};
+	                             "Statements100x100", "Conditionals3x749"};
 } // namespace
 
 static void BM_HostileScript(benchmark::State& state)
@@ -95,6 +97,6 @@ static void BM_HostileScript(benchmark::State& state)
 	state.counters["peak_rss_MiB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
 	host.shutdown();
 }
-BENCHMARK(BM_HostileScript)->DenseRange(0, 10)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HostileScript)->DenseRange(0, 11)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();
