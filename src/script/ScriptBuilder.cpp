@@ -107,8 +107,11 @@ namespace orb
 				                              },
 				                              &c);
 				                          // The script library's per-thread state (its context stack) goes with the
-				                          // thread.
-				                          asThreadCleanup();
+				                          // thread; after a fault it is left as the fault left it, for the report.
+				                          if (c.fault == 0)
+				                          {
+					                          asThreadCleanup();
+				                          }
 				                          return nullptr;
 			                          },
 			                          &call) == 0);
