@@ -56,7 +56,8 @@ namespace
 		    Namespaces(2000),
 		    Namespaces(20000),
 		    Namespaces(200000),
-		    "int Main() { int a = 0; if (a == 1) {}" + Repeat(" else if (a == 1) {}", 2000) + " else { a = 6; } return a; }\n",
+		    "int Main() { int a = 0; if (a == 1) {}" + Repeat(" else if (a == 1) {}", 2000) +
+		        " else { a = 6; } return a; }\n",
 		    "int Main() { int x = 1;\n" + MixedStatement(750) + "return 0; }\n",
 		    "int Main() { int n = 0;\n" + Repeat("n = n" + Repeat(" + 1", 100) + ";\n", 100) + "return n; }\n",
 		    "int Main() { bool b = false; int x = 0;\n" + Repeat("x = " + Repeat("b ? 1 : ", 749) + "0;\n", 3) +
@@ -65,10 +66,10 @@ namespace
 		return codes[which];
 	}
 
-	const char* const Names[] = {"EndlessRecursion", "Recursion30000", "BracelessIfs760", "MixedOperations20x750",
-	                             "Conditionals20x749", "Namespaces2000", "Namespaces20000", "Namespaces200000",
-	                             "ElseIfChain2000", "MixedOperations1x750",
-	                             "Statements100x100", "Conditionals3x749"};
+	const char* const Names[] = {"EndlessRecursion",      "Recursion30000",     "BracelessIfs760",
+	                             "MixedOperations20x750", "Conditionals20x749", "Namespaces2000",
+	                             "Namespaces20000",       "Namespaces200000",   "ElseIfChain2000",
+	                             "MixedOperations1x750",  "Statements100x100",  "Conditionals3x749"};
 } // namespace
 
 static void BM_HostileScript(benchmark::State& state)

@@ -13,9 +13,9 @@ namespace
 	constexpr auto RunTime = std::chrono::seconds{1};
 
 	constexpr std::string_view SystemWords[] = {
-	    "Window", "Graphics", "Scene", "Cursor", "System", "Profiler", "Dialog", "TextToSpeech", "Say", "Audio", "Wave",
-	    "Texture", "Font", "DrawableText", "Print", "Emoji", "Icon", "Mouse", "Key", "Transformer2D", "Viewport",
-	    "Image", "draw", "paint", "save", "#include"};
+	    "Window", "Graphics",      "Scene",    "Cursor", "System",       "Profiler", "Dialog", "TextToSpeech", "Say",
+	    "Audio",  "Wave",          "Texture",  "Font",   "DrawableText", "Print",    "Emoji",  "Icon",         "Mouse",
+	    "Key",    "Transformer2D", "Viewport", "Image",  "draw",         "paint",    "save",   "#include"};
 
 	bool NamesTheSystem(const std::string_view text)
 	{
