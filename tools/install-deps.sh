@@ -156,14 +156,14 @@ fetch_debian_source() (
       -o "Dir::Cache=$tmp/cache" -qq)
     # A third-party entry without sources may fail here; what was read is judged below.
     apt-get "${apt_opts[@]}" update >"$tmp/update.log" 2>&1 || true
-    if ! ls "$tmp/lists" | grep -q '_Sources'; then
+    if ! compgen -G "$tmp/lists/*_Sources*" >/dev/null; then
       echo "install-deps: no package source index could be read (no network, or no Debian mirror among the machine's" \
         "package sources), so the $pkg $version source package cannot be fetched:" >&2
       sed 's/^/  /' "$tmp/update.log" >&2
       exit 1
     fi
     offered="$(apt-cache "${apt_opts[@]}" showsrc "$pkg" 2>/dev/null | sed -n 's/^Version: //p' | sort -u | paste -sd " ")"
-    if ! grep -qw -- "$version" <<<"$offered"; then
+    if ! grep -qwF -- "$version" <<<"$offered"; then
       echo "install-deps: the package sources no longer offer $pkg $version (offered: ${offered:-none});" \
         "update the pinned version and checksums in tools/install-deps.sh" >&2
       exit 1
