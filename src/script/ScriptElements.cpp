@@ -13,19 +13,6 @@ namespace orb::script
 		m_size = isPointer() ? static_cast<int32>(sizeof(void*)) : m_engine->GetSizeOfPrimitiveType(m_typeId);
 	}
 
-	bool ElementType::roomForObject() const
-	{
-		if (!(m_subType->GetFlags() & asOBJ_VALUE))
-		{
-			return true;
-		}
-		// The script library runs a value type's constructor on its block without testing the allocation; a
-		// block of the same size given back just before is what the allocator hands out next.
-		void* probe = asAllocMem((static_cast<std::size_t>(m_subType->GetSize()) + 3) & ~std::size_t{3});
-		asFreeMem(probe);
-		return probe != nullptr;
-	}
-
 	bool ElementType::construct(void* slots, const uint64 count, const char* failure) const
 	{
 		if (!isObject())
@@ -36,7 +23,7 @@ namespace orb::script
 		void** objects = static_cast<void**>(slots);
 		for (uint64 i = 0; i < count; ++i)
 		{
-			objects[i] = roomForObject() ? m_engine->CreateScriptObject(m_subType) : nullptr;
+			objects[i] = m_engine->CreateScriptObject(m_subType);
 			if (!objects[i])
 			{
 				std::memset(objects + i, 0, (count - i) * sizeof(void*));
@@ -98,8 +85,7 @@ namespace orb::script
 			else
 			{
 				// A slot whose default creation failed gets a copy instead.
-				stored =
-				    roomForObject() ? m_engine->CreateScriptObjectCopy(const_cast<void*>(value), m_subType) : nullptr;
+				stored = m_engine->CreateScriptObjectCopy(const_cast<void*>(value), m_subType);
 			}
 		}
 		else
