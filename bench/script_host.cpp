@@ -68,6 +68,26 @@ static void BM_ScriptCreateFromFile(benchmark::State& state)
 }
 BENCHMARK(BM_ScriptCreateFromFile)->Unit(benchmark::kMillisecond);
 
+// A one-line script's whole build: what the build costs beside the compiler's own work.
+static void BM_ScriptCreateSmallFromCode(benchmark::State& state)
+{
+	CScript host;
+	host.init();
+	const String code = U"int Main() { return 1; }";
+	for (auto _ : state)
+	{
+		const AssetID id = host.createFromCode(code, 0);
+		if (id == 0)
+		{
+			state.SkipWithError("the script did not compile");
+			break;
+		}
+		host.release(id);
+	}
+	host.shutdown();
+}
+BENCHMARK(BM_ScriptCreateSmallFromCode)->Unit(benchmark::kMicrosecond);
+
 static void BM_ScriptBareModuleBuild(benchmark::State& state)
 {
 	CScript host;

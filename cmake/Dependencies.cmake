@@ -25,11 +25,48 @@ find_package(double-conversion REQUIRED)
 find_package(OpenCV REQUIRED COMPONENTS core imgproc objdetect)
 
 # AngelScript 2.35.1 from Debian's own source package with Debian's patches (tools/install-deps.sh unpacks it),
-# compiled here with NDEBUG: the packaged library keeps its assertions, and one of them ends the program when a
-# type's reference count reaches a million (a million live objects of one script class).
-set(ORB_ANGELSCRIPT_DIR ${CMAKE_CURRENT_LIST_DIR}/../third_party_src/angelscript/angelscript)
-if(NOT EXISTS ${ORB_ANGELSCRIPT_DIR}/include/angelscript.h)
+# then our own patches (third_party/angelscript-patches/, in name order) applied to a copy in the build tree, compiled
+# here with NDEBUG: the packaged library keeps its assertions, and one of them ends the program when a type's
+# reference count reaches a million (a million live objects of one script class).
+set(ORB_ANGELSCRIPT_PACKAGE ${CMAKE_CURRENT_LIST_DIR}/../third_party_src/angelscript)
+if(NOT EXISTS ${ORB_ANGELSCRIPT_PACKAGE}/angelscript/include/angelscript.h OR NOT EXISTS ${ORB_ANGELSCRIPT_PACKAGE}/.sha256)
 	message(FATAL_ERROR "AngelScript's source is missing: run tools/install-deps.sh")
+endif()
+file(GLOB ORB_ANGELSCRIPT_PATCHES ${CMAKE_CURRENT_LIST_DIR}/../third_party/angelscript-patches/*.patch)
+list(SORT ORB_ANGELSCRIPT_PATCHES)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${ORB_ANGELSCRIPT_PACKAGE}/.ok ${ORB_ANGELSCRIPT_PATCHES}
+	${CMAKE_CURRENT_LIST_DIR}/../third_party/angelscript-patches)
+file(READ ${ORB_ANGELSCRIPT_PACKAGE}/.ok ORB_ANGELSCRIPT_STAMP)
+foreach(patch ${ORB_ANGELSCRIPT_PATCHES})
+	file(SHA256 ${patch} sum)
+	string(APPEND ORB_ANGELSCRIPT_STAMP "${patch} ${sum}\n")
+endforeach()
+set(ORB_ANGELSCRIPT_TREE ${PROJECT_BINARY_DIR}/angelscript-patched)
+set(ORB_ANGELSCRIPT_DIR ${ORB_ANGELSCRIPT_TREE}/angelscript)
+set(stamp "")
+if(EXISTS ${ORB_ANGELSCRIPT_TREE}.ok)
+	file(READ ${ORB_ANGELSCRIPT_TREE}.ok stamp)
+endif()
+# Made again only when the unpacked source or a patch changes, so that an unchanged tree keeps its file times.
+if(NOT stamp STREQUAL ORB_ANGELSCRIPT_STAMP)
+	# A damaged unpacked tree (a file deleted or changed since it was unpacked) is caught before it is used.
+	execute_process(COMMAND sha256sum --quiet --strict -c .sha256 WORKING_DIRECTORY ${ORB_ANGELSCRIPT_PACKAGE}
+		RESULT_VARIABLE failed OUTPUT_VARIABLE out ERROR_VARIABLE out)
+	if(failed)
+		message(FATAL_ERROR "AngelScript's unpacked source differs from its package:\n${out}run tools/install-deps.sh")
+	endif()
+	file(REMOVE_RECURSE ${ORB_ANGELSCRIPT_TREE} ${ORB_ANGELSCRIPT_TREE}.ok)
+	file(MAKE_DIRECTORY ${ORB_ANGELSCRIPT_DIR})
+	file(COPY ${ORB_ANGELSCRIPT_PACKAGE}/angelscript/include ${ORB_ANGELSCRIPT_PACKAGE}/angelscript/source
+		DESTINATION ${ORB_ANGELSCRIPT_DIR})
+	foreach(patch ${ORB_ANGELSCRIPT_PATCHES})
+		execute_process(COMMAND patch -p1 --batch --forward --no-backup-if-mismatch -i ${patch}
+			WORKING_DIRECTORY ${ORB_ANGELSCRIPT_TREE} RESULT_VARIABLE failed OUTPUT_VARIABLE out ERROR_VARIABLE out)
+		if(failed)
+			message(FATAL_ERROR "AngelScript patch ${patch} does not apply:\n${out}")
+		endif()
+	endforeach()
+	file(WRITE ${ORB_ANGELSCRIPT_TREE}.ok "${ORB_ANGELSCRIPT_STAMP}")
 endif()
 file(GLOB ORB_ANGELSCRIPT_SOURCES CONFIGURE_DEPENDS ${ORB_ANGELSCRIPT_DIR}/source/*.cpp)
 add_library(orbak_angelscript STATIC ${ORB_ANGELSCRIPT_SOURCES})

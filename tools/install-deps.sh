@@ -110,46 +110,83 @@ fetch_npm "@expo-google-fonts/noto-emoji@0.4.7" \
   400Regular/NotoEmoji_400Regular.ttf
 
 # AngelScript 2.35.1 from Debian's own source package, unpacked with Debian's patches into
-# third_party_src/angelscript/ and compiled by CMake with NDEBUG (the packaged library keeps its assertions on).
-# apt-get runs on a private deb-src list made from the machine's deb entries, with its own lists and cache, so
-# the machine's package sources stay as they are. Pinned and checked by SHA-256.
+# third_party_src/angelscript/ (CMake applies the project's own patches to a copy in the build tree and compiles it
+# with NDEBUG: the packaged library keeps its assertions on). apt-get runs on a private deb-src list made from the
+# machine's deb entries, with its own lists and cache, so the machine's package sources stay as they are. The three
+# files are pinned by SHA-256 and kept in third_party_src/downloads/, so a damaged tree is unpacked again from them;
+# every unpacked file is listed with its SHA-256 in .sha256, which this script and CMake check.
 fetch_debian_source() (
   pkg="$1" version="$2" dir="$3"; shift 3
   sums=("$@")
   stamp="$pkg $version ${sums[*]}"
-  if [ "$(cat "$src/$dir/.ok" 2>/dev/null)" = "$stamp" ] && [ -n "$(ls -A "$src/$dir/$pkg" 2>/dev/null)" ]; then
+  downloads="$src/downloads"
+  if [ "$(cat "$src/$dir/.ok" 2>/dev/null)" = "$stamp" ] && [ -f "$src/$dir/.sha256" ] &&
+    (cd "$src/$dir" && sha256sum --quiet --strict -c .sha256 >/dev/null 2>&1); then
     echo "install-deps: $pkg $version source present"; exit 0
   fi
-  echo "install-deps: fetching the $pkg $version source package"
+  [ -d "$src/$dir" ] && echo "install-deps: the unpacked $pkg source is incomplete or changed: unpacking it again"
+  pinned() {
+    for entry in "${sums[@]}"; do
+      file="${entry%%=*}" sha="${entry#*=}"
+      [ "$(sha256sum "$1/$file" 2>/dev/null | cut -d' ' -f1)" = "$sha" ] || return 1
+    done
+  }
   tmp="$(mktemp -d)"
   trap 'rm -rf "$tmp"' EXIT
-  mkdir -p "$tmp/parts" "$tmp/lists/partial" "$tmp/cache/archives/partial" "$tmp/get"
-  list="$(apt-config shell X Dir::Etc::sourcelist/f | sed -n "s/^X='\(.*\)'$/\1/p")"
-  parts="$(apt-config shell X Dir::Etc::sourceparts/d | sed -n "s/^X='\(.*\)'$/\1/p")"
-  n=0
-  for f in "$list" "$parts"/*.list "$parts"/*.sources; do
-    [ -f "$f" ] || continue
-    n=$((n + 1))
-    case "$f" in
-      *.sources) sed -E 's/^Types:.*$/Types: deb-src/' "$f" >"$tmp/parts/$n.sources" ;;
-      *) sed -nE 's/^[[:space:]]*deb([[:space:]])/deb-src\1/p' "$f" >"$tmp/parts/$n.list" ;;
-    esac
-  done
-  apt_opts=(-o Dir::Etc::SourceList=/dev/null -o "Dir::Etc::SourceParts=$tmp/parts" -o "Dir::State::Lists=$tmp/lists"
-    -o "Dir::Cache=$tmp/cache" -o APT::Sandbox::User=root -qq)
-  # A third-party entry without sources may fail here; the fetch below says whether the package was found.
-  apt-get "${apt_opts[@]}" update || echo "install-deps: apt-get update of the source lists reported errors" >&2
-  (cd "$tmp/get" && apt-get "${apt_opts[@]}" source --download-only "$pkg=$version") >/dev/null
-  for entry in "${sums[@]}"; do
-    file="${entry%%=*}" sha="${entry#*=}"
-    got="$(sha256sum "$tmp/get/$file" | cut -d' ' -f1)"
-    if [ "$got" != "$sha" ]; then
-      echo "install-deps: checksum mismatch for $file: got $got, expected $sha" >&2
+  if ! pinned "$downloads"; then
+    echo "install-deps: fetching the $pkg $version source package"
+    mkdir -p "$tmp/parts" "$tmp/lists/partial" "$tmp/cache/archives/partial" "$tmp/get"
+    list="$(apt-config shell X Dir::Etc::sourcelist/f | sed -n "s/^X='\(.*\)'$/\1/p")"
+    parts="$(apt-config shell X Dir::Etc::sourceparts/d | sed -n "s/^X='\(.*\)'$/\1/p")"
+    n=0
+    for f in "$list" "$parts"/*.list "$parts"/*.sources; do
+      [ -f "$f" ] || continue
+      n=$((n + 1))
+      case "$f" in
+        *.sources) sed -E 's/^Types:.*$/Types: deb-src/' "$f" >"$tmp/parts/$n.sources" ;;
+        *) sed -nE 's/^[[:space:]]*deb([[:space:]])/deb-src\1/p' "$f" >"$tmp/parts/$n.list" ;;
+      esac
+    done
+    # apt fetches as its own unprivileged user (_apt) where it can: it needs to write where the files land.
+    chmod 755 "$tmp"
+    if [ "$(id -u)" -eq 0 ] && id -u _apt >/dev/null 2>&1; then
+      chown -R _apt "$tmp/lists" "$tmp/cache" "$tmp/get"
+    fi
+    apt_opts=(-o Dir::Etc::SourceList=/dev/null -o "Dir::Etc::SourceParts=$tmp/parts" -o "Dir::State::Lists=$tmp/lists"
+      -o "Dir::Cache=$tmp/cache" -qq)
+    # A third-party entry without sources may fail here; what was read is judged below.
+    apt-get "${apt_opts[@]}" update >"$tmp/update.log" 2>&1 || true
+    if ! compgen -G "$tmp/lists/*_Sources*" >/dev/null; then
+      echo "install-deps: no package source index could be read (no network, or no Debian mirror among the machine's" \
+        "package sources), so the $pkg $version source package cannot be fetched:" >&2
+      sed 's/^/  /' "$tmp/update.log" >&2
       exit 1
     fi
-  done
+    offered="$(apt-cache "${apt_opts[@]}" showsrc "$pkg" 2>/dev/null | sed -n 's/^Version: //p' | sort -u | paste -sd " ")"
+    if ! grep -qwF -- "$version" <<<"$offered"; then
+      echo "install-deps: the package sources no longer offer $pkg $version (offered: ${offered:-none});" \
+        "update the pinned version and checksums in tools/install-deps.sh" >&2
+      exit 1
+    fi
+    if ! (cd "$tmp/get" && apt-get "${apt_opts[@]}" source --download-only "$pkg=$version") >"$tmp/get.log" 2>&1; then
+      echo "install-deps: fetching the $pkg $version source package failed:" >&2
+      sed 's/^/  /' "$tmp/get.log" >&2
+      exit 1
+    fi
+    for entry in "${sums[@]}"; do
+      file="${entry%%=*}" sha="${entry#*=}"
+      got="$(sha256sum "$tmp/get/$file" | cut -d' ' -f1)"
+      if [ "$got" != "$sha" ]; then
+        echo "install-deps: checksum mismatch for $file: got $got, expected $sha" >&2
+        exit 1
+      fi
+    done
+    mkdir -p "$downloads"
+    for entry in "${sums[@]}"; do cp "$tmp/get/${entry%%=*}" "$downloads/"; done
+  fi
   # The three files are pinned above; the .dsc signature needs a keyring the machine may not have.
-  dpkg-source --no-check -x "$tmp/get/${sums[0]%%=*}" "$tmp/out" >/dev/null
+  dpkg-source --no-check -x "$downloads/${sums[0]%%=*}" "$tmp/out" >/dev/null
+  (cd "$tmp/out" && find . -type f ! -name .ok ! -name .sha256 -print0 | LC_ALL=C sort -z | xargs -0 sha256sum >.sha256)
   echo "$stamp" >"$tmp/out/.ok"
   mkdir -p "$src"
   rm -rf "${src:?}/$dir"

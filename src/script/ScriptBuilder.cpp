@@ -12,6 +12,7 @@
 #include "foundation/TextEncoding.hpp"
 #include "foundation/TextReader.hpp"
 #include "foundation/Unicode.hpp"
+#include "platform/kernel32/StructuredException.hpp"
 
 using namespace AngelScript;
 
@@ -45,15 +46,39 @@ namespace orb
 		// limits (ScriptNesting.hpp), with room to spare, whatever stack the calling thread has. Only pages
 		// touched take memory.
 		constexpr std::size_t CompilerStackBytes = std::size_t{64} << 20;
+		// What the compiler may take of a stack: twice its largest use a level of nesting, and a base for the rest
+		// (an expression's operations recurse too, up to their limit).
+		constexpr std::size_t CompilerBytesPerLevel = std::size_t{10} << 10;
+		constexpr std::size_t CompilerBaseBytes = std::size_t{4} << 20;
+
+		// The bytes of this thread's stack below the caller's frame; 0 when unknown.
+		std::size_t StackRoom()
+		{
+			pthread_attr_t attributes;
+			if (pthread_getattr_np(pthread_self(), &attributes) != 0)
+			{
+				return 0;
+			}
+			void* low = nullptr;
+			std::size_t size = 0;
+			const bool known = (pthread_attr_getstack(&attributes, &low, &size) == 0);
+			pthread_attr_destroy(&attributes);
+			const char here = 0;
+			const char* const bottom = static_cast<const char*>(low);
+			return (known && (&here > bottom)) ? static_cast<std::size_t>(&here - bottom) : 0;
+		}
 
 		// Runs f on a thread of its own with the compiler's stack while the caller waits; false when no such
-		// thread could be started. The script engine is never used by two threads at once.
+		// thread could be started. The script engine is never used by two threads at once. The thread runs f
+		// under the engine's crash guard, and a fault there is raised again on the caller's thread, so that it
+		// reaches the caller's guard (the crash report) as a fault of the caller's own would.
 		template <class F> bool OnCompilerStack(F& f)
 		{
 			struct Call
 			{
 				F& f;
 				std::exception_ptr error;
+				DWORD fault = 0;
 			} call{f, nullptr};
 			pthread_attr_t attributes;
 			if (pthread_attr_init(&attributes) != 0)
@@ -67,17 +92,26 @@ namespace orb
 			                          [](void* p) -> void*
 			                          {
 				                          auto& c = *static_cast<Call*>(p);
-				                          try
-				                          {
-					                          c.f();
-				                          }
-				                          catch (...)
-				                          {
-					                          c.error = std::current_exception();
-				                          }
+				                          c.fault = platform::RunGuarded(
+				                              [](void* q)
+				                              {
+					                              auto& guarded = *static_cast<Call*>(q);
+					                              try
+					                              {
+						                              guarded.f();
+					                              }
+					                              catch (...)
+					                              {
+						                              guarded.error = std::current_exception();
+					                              }
+				                              },
+				                              &c);
 				                          // The script library's per-thread state (its context stack) goes with the
-				                          // thread.
-				                          asThreadCleanup();
+				                          // thread; after a fault it is left as the fault left it, for the report.
+				                          if (c.fault == 0)
+				                          {
+					                          asThreadCleanup();
+				                          }
 				                          return nullptr;
 			                          },
 			                          &call) == 0);
@@ -87,6 +121,10 @@ namespace orb
 				return false;
 			}
 			pthread_join(thread, nullptr);
+			if (call.fault != 0)
+			{
+				platform::RaiseGuarded(call.fault);
+			}
 			if (call.error)
 			{
 				std::rethrow_exception(call.error);
@@ -122,6 +160,7 @@ namespace orb
 		m_typeMetadata.clear();
 		m_functionMetadata.clear();
 		m_variableMetadata.clear();
+		m_budget = {};
 		return 0;
 	}
 
@@ -163,7 +202,18 @@ namespace orb
 		bool compiled = false;
 		try
 		{
-			compiled = OnCompilerStack(compile);
+			// A script whose nesting fits the caller's stack builds right here: a thread of its own costs a stack
+			// mapped and unmapped each time.
+			const std::size_t needed = static_cast<std::size_t>(m_budget.deepest) * CompilerBytesPerLevel + CompilerBaseBytes;
+			if (needed < StackRoom())
+			{
+				compile();
+				compiled = true;
+			}
+			else
+			{
+				compiled = OnCompilerStack(compile);
+			}
 		}
 		catch (...)
 		{
@@ -661,11 +711,14 @@ namespace orb
 
 		// The script compiler recurses on nesting: past its limits a section would end the process.
 		std::vector<uint64> namespaceEnds;
-		if (const std::optional<NestingFault> fault = FindExcessiveNesting(m_engine, m_text, &namespaceEnds))
+		int32 deepest = 0;
+		if (const std::optional<NestingFault> fault =
+		        FindExcessiveNesting(m_engine, m_text, m_budget.limits, &namespaceEnds, &deepest))
 		{
 			writeError(sectionName, lineOffset, fault->position, fault->message);
 			return -1;
 		}
+		m_budget.deepest = std::max(m_budget.deepest, deepest);
 		// The compiler's parser recovers from an error in a declaration by skipping to the next ";" or past the
 		// next block, so an error in a namespace's last declaration takes the namespace's "}" with it: what
 		// follows then lies inside that namespace, and each namespace nested so doubles the compiler's work. A ";"

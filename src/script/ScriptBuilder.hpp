@@ -6,6 +6,7 @@
 #include <set>
 #include <string>
 #include <vector>
+#include "ScriptNesting.hpp"
 #include "foundation/String.hpp"
 
 namespace AngelScript
@@ -90,5 +91,11 @@ namespace orb
 		std::set<std::string> m_opened;
 		int32 m_includeDepth = 0;
 		std::set<std::string> m_definedWords;
+		// What the module's sections have spent of the whole module's limits, and their deepest nesting.
+		struct
+		{
+			ScriptBudget limits;
+			int32 deepest = 0;
+		} m_budget;
 	};
 } // namespace orb

@@ -22,19 +22,6 @@ namespace orb::script
 		m_size = isPointer() ? static_cast<int32>(sizeof(void*)) : m_engine->GetSizeOfPrimitiveType(m_typeId);
 	}
 
-	bool ElementType::roomForObject() const
-	{
-		if (!(m_subType->GetFlags() & asOBJ_VALUE))
-		{
-			return true;
-		}
-		// The script library runs a value type's constructor on its block without testing the allocation; a
-		// block of the same size given back just before is what the allocator hands out next.
-		void* probe = asAllocMem((static_cast<std::size_t>(m_subType->GetSize()) + 3) & ~std::size_t{3});
-		asFreeMem(probe);
-		return probe != nullptr;
-	}
-
 	namespace
 	{
 		// Heap bytes of one block of `bytes` from the C allocator: a header word, 16-byte steps, 32 at the least.
@@ -132,10 +119,7 @@ namespace orb::script
 			objects[i] = nullptr;
 			try
 			{
-				if (roomForObject())
-				{
-					objects[i] = m_engine->CreateScriptObject(m_subType);
-				}
+				objects[i] = m_engine->CreateScriptObject(m_subType);
 			}
 			catch (...)
 			{
@@ -209,7 +193,7 @@ namespace orb::script
 			{
 				copied = m_engine->AssignScriptObject(stored, const_cast<void*>(value), m_subType) >= 0;
 			}
-			else if (roomForObject())
+			else
 			{
 				// A slot whose default creation failed gets a copy instead.
 				stored = m_engine->CreateScriptObjectCopy(const_cast<void*>(value), m_subType);

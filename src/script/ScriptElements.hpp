@@ -46,9 +46,6 @@ namespace orb::script
 		[[nodiscard]] void* reference(void* slot) const noexcept { return isObject() ? *static_cast<void**>(slot) : slot; }
 
 	private:
-		// Whether the block of a new object can be had, where the script library would not test it.
-		[[nodiscard]] bool roomForObject() const;
-
 		AngelScript::asIScriptEngine* m_engine = nullptr;
 		AngelScript::asITypeInfo* m_subType = nullptr;
 		int32 m_typeId = 0;

@@ -19,12 +19,22 @@ namespace orb
 		// inside its parentheses and brackets included: the compiler's time grows with the square or the cube of
 		// their count (chains mixing integers and floating-point constants take about a second at 750).
 		constexpr int32 MaxExpressionOperators = 750;
+		// The compiler's time for an expression grows with the square of its operations; short ones are cheap. Each
+		// operation past the first 32 of its expression costs its count beyond them, and a module may spend this
+		// much: about four expressions of the longest kind (under half a second each), or hundreds of 100-operation
+		// ones.
+		constexpr int32 FreeOperators = 32;
+		constexpr uint64 MaxExpressionCost = 1'000'000;
+		// 20,000 namespaces of one function each take the compiler seconds; this many take a fraction of one.
+		constexpr int32 MaxNamespaces = 5000;
 		// 16 levels parse in some tens of milliseconds; each further level doubles that.
 		constexpr int32 MaxTemplateDepth = 16;
 		constexpr int32 MaxLambdaDepth = 64;
 
 		constexpr const char* TooDeep = "Code is nested too deeply";
 		constexpr const char* TooLong = "Expression is too long";
+		constexpr const char* TooMuchExpression = "Too many long expressions in the script";
+		constexpr const char* TooManyNamespaces = "Too many namespaces in the script";
 		constexpr const char* TemplatesTooDeep = "Template types are nested too deeply";
 		constexpr const char* LambdasTooDeep = "Anonymous functions are nested too deeply";
 
@@ -61,8 +71,9 @@ namespace orb
 		class Scanner
 		{
 		public:
-			Scanner(asIScriptEngine* engine, const std::string_view text, std::vector<uint64>* namespaceEnds)
-			    : m_engine{engine}, m_text{text}, m_namespaceEnds{namespaceEnds}
+			Scanner(asIScriptEngine* engine, const std::string_view text, ScriptBudget& budget,
+			        std::vector<uint64>* namespaceEnds)
+			    : m_engine{engine}, m_text{text}, m_budget{budget}, m_namespaceEnds{namespaceEnds}
 			{
 			}
 
@@ -84,6 +95,8 @@ namespace orb
 				}
 				return std::nullopt;
 			}
+
+			[[nodiscard]] int32 deepest() const { return m_deepest; }
 
 		private:
 			std::pair<int, uint64> token(const uint64 pos) const
@@ -112,7 +125,26 @@ namespace orb
 			{
 				++part;
 				++m_depth;
+				m_deepest = std::max(m_deepest, m_depth);
 				return (m_depth > MaxDepth) ? TooDeep : nullptr;
+			}
+
+			// One more operation of the expression at this level.
+			const char* operation(Level& level)
+			{
+				if (++level.operators > MaxExpressionOperators)
+				{
+					return TooLong;
+				}
+				if (level.operators > FreeOperators)
+				{
+					m_budget.expressionCost += static_cast<uint64>(level.operators - FreeOperators);
+					if (m_budget.expressionCost > MaxExpressionCost)
+					{
+						return TooMuchExpression;
+					}
+				}
+				return nullptr;
 			}
 
 			// The current expression at this level ends (a statement, a list element, a declaration).
@@ -149,14 +181,20 @@ namespace orb
 				if ((tokenClass == asTC_KEYWORD) && (word == "namespace"))
 				{
 					m_namespaceAt = m_levels.size();
+					if (++m_budget.namespaces > MaxNamespaces)
+					{
+						return TooManyNamespaces;
+					}
 				}
 				if ((word == "(") || (word == "[") || (word == "{"))
 				{
 					// A call, a construction or an index is one more operation of the expression around it.
-					if ((word != "{") && EndsOperand(m_previousClass, m_previous) &&
-					    (++m_levels.back().operators > MaxExpressionOperators))
+					if ((word != "{") && EndsOperand(m_previousClass, m_previous))
 					{
-						return TooLong;
+						if (const char* fault = operation(m_levels.back()))
+						{
+							return fault;
+						}
 					}
 					return open(word[0]);
 				}
@@ -189,12 +227,17 @@ namespace orb
 				}
 				if (IsOneOf(word, {"if", "for", "while", "do", "switch"}))
 				{
+					// A statement begins: the operations before it (a condition of the statement it is the body of)
+					// belong to no expression of its own. Nested statements count in the nesting depth.
+					level.operators = level.base;
 					return deeper(level.statements);
 				}
-				const bool binary = IsBinaryOperator(word) && EndsOperand(m_previousClass, m_previous);
-				if (binary && (++level.operators > MaxExpressionOperators))
+				if (IsBinaryOperator(word) && EndsOperand(m_previousClass, m_previous))
 				{
-					return TooLong;
+					if (const char* fault = operation(level))
+					{
+						return fault;
+					}
 				}
 				if (word == "?")
 				{
@@ -233,6 +276,7 @@ namespace orb
 				}
 				m_levels.push_back(level);
 				++m_depth;
+				m_deepest = std::max(m_deepest, m_depth);
 				return (m_depth > MaxDepth) ? TooDeep : nullptr;
 			}
 
@@ -280,8 +324,10 @@ namespace orb
 
 			asIScriptEngine* m_engine;
 			std::string_view m_text;
+			ScriptBudget& m_budget;
 			std::vector<Level> m_levels{Level{}};
 			int32 m_depth = 0;
+			int32 m_deepest = 0;
 			int32 m_lambdaDepth = 0;
 			std::size_t m_lambdaAt = SIZE_MAX; // the level whose next block is an anonymous function's body
 			std::size_t m_namespaceAt = SIZE_MAX; // the level whose next block is a namespace's body
@@ -294,8 +340,15 @@ namespace orb
 	} // namespace
 
 	std::optional<NestingFault> FindExcessiveNesting(asIScriptEngine* engine, const std::string_view text,
-	                                                 std::vector<uint64>* namespaceEnds)
+	                                                 ScriptBudget& budget, std::vector<uint64>* namespaceEnds,
+	                                                 int32* depth)
 	{
-		return Scanner{engine, text, namespaceEnds}.run();
+		Scanner scanner{engine, text, budget, namespaceEnds};
+		std::optional<NestingFault> fault = scanner.run();
+		if (depth)
+		{
+			*depth = scanner.deepest();
+		}
+		return fault;
 	}
 } // namespace orb

@@ -16,15 +16,25 @@ namespace AngelScript
 
 namespace orb
 {
+	// What the sections of one module have spent of the limits on the whole module: the compiler's time grows with
+	// the square of each long expression and with the square of the number of namespaces.
+	struct ScriptBudget
+	{
+		uint64 expressionCost = 0;
+		int32 namespaces = 0;
+	};
+
 	struct NestingFault
 	{
 		uint64 position; // the byte where the limit was passed
 		const char* message;
 	};
 
-	// The first place in the text past one of the limits, or nothing when the text stays within them all. When
-	// given, `namespaceEnds` receives the position of every namespace's closing brace, in order.
+	// The first place in the text past one of the limits, or nothing when the text stays within them all; `budget`
+	// carries what earlier sections of the module spent and receives this one's. When given, `namespaceEnds`
+	// receives the position of every namespace's closing brace, in order. `depth` receives the deepest nesting seen.
 	[[nodiscard]] std::optional<NestingFault> FindExcessiveNesting(AngelScript::asIScriptEngine* engine,
-	                                                               std::string_view text,
-	                                                               std::vector<uint64>* namespaceEnds = nullptr);
+	                                                               std::string_view text, ScriptBudget& budget,
+	                                                               std::vector<uint64>* namespaceEnds = nullptr,
+	                                                               int32* depth = nullptr);
 } // namespace orb

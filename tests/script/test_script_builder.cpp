@@ -1,6 +1,10 @@
 #include "ScriptTestSupport.hpp"
+#include <csignal>
 #include <pthread.h>
+#include <sys/wait.h>
+#include "platform/kernel32/StructuredException.hpp"
 #include "script/ScriptBuilder.hpp"
+#include "support/WaitFor.hpp"
 
 namespace orb::test
 {
@@ -386,15 +390,17 @@ namespace orb::test
 {
 	// The compiler's parser, recovering from an error in a namespace's last declaration, would take the namespace's
 	// closing brace along and nest every later namespace inside it, doubling its work (and its messages) with each.
-	// Each broken namespace is reported on its own, and namespaces of valid code, nested too, work as before.
+	// Each broken namespace is reported on its own, and namespaces of valid code, nested too, work as before. Twelve
+	// are few enough that the doubling, if it came back, ends in milliseconds, with some 2,000 messages.
 	TEST_F(ScriptHostTest, ABrokenNamespaceKeepsItsEnd)
 	{
+		const int namespaces = 12;
 		const AssetID broken = host.createFromFile(
-		    U32(write("main.as", Repeat("namespace N { int f() { return 1; } v}\n", 20) + "int Main() {\n")), 0);
+		    U32(write("main.as", Repeat("namespace N { int f() { return 1; } v}\n", namespaces) + "int Main() {\n")), 0);
 		ASSERT_NE(broken, 0u);
 		EXPECT_FALSE(host.isCompiled(broken));
 		const auto messages = Utf8(host.getMessages(broken));
-		EXPECT_LT(messages.size(), 100u);
+		EXPECT_LE(messages.size(), 4u * namespaces);
 		EXPECT_EQ(messages.front(), "[error] main.as(1): Expected identifier");
 		host.release(broken);
 
@@ -402,5 +408,146 @@ namespace orb::test
 		    evaluate("namespace A { namespace B { int f() { return 2; } }\nint g() { return B::f() + 1; } }\n"
 		             "namespace A { int h() { return 10; } }\nint Main() { return A::g() + A::B::f() + A::h(); }"),
 		    "15");
+	}
+} // namespace orb::test
+
+namespace orb::test
+{
+	// The compiler's time grows with the square of each long expression and of the number of namespaces, so a
+	// module as a whole is bounded too: past its budget one error at the row where it is passed, also when the
+	// cost is spread over included files. Statements nested without braces count as nesting, not as one
+	// expression; the project's own scripts still build.
+	TEST_F(ScriptHostTest, LimitsBoundTheWholeModule)
+	{
+		const std::string mixed = "x = x" + Repeat(" + 1 + 1.5", 375) + ";\n";
+		const std::string conditionals = "x = " + Repeat("b ? 1 : ", 749) + "0;\n";
+		std::string namespaces;
+		for (int i = 0; i < 5001; ++i)
+		{
+			namespaces += "namespace N" + std::to_string(i) + " { int f() { return 1; } }\n";
+		}
+		const std::string tooMuch = "Too many long expressions in the script";
+		const struct
+		{
+			const char* what;
+			std::string code;
+			std::string message; // empty: it builds and Main returns 1
+		} cases[] = {
+		    {"20 statements of 750 mixed operations", "int Main() { int x = 1;\n" + Repeat(mixed, 20) + "return 1; }\n",
+		     "[error] main.as(5): " + tooMuch},
+		    {"20 chains of 749 conditionals",
+		     "int Main() { bool b = false; int x = 0;\n" + Repeat(conditionals, 20) + "return 1; }\n",
+		     "[error] main.as(5): " + tooMuch},
+		    {"3 chains of 749 conditionals", "int Main() { bool b = false; int x = 1;\n" + Repeat(conditionals, 3) +
+		                                         "return 1 + x; }\n",
+		     ""},
+		    {"5,001 namespaces", namespaces + "int Main() { return N0::f(); }\n",
+		     "[error] main.as(5001): Too many namespaces in the script"},
+		    {"760 nested statements without braces",
+		     "int Main() { int r = 0; int x = 1;\n" + Repeat("if (x == 1)\n", 760) + "r = 1;\nreturn r; }\n", ""},
+		    {"100 statements of 100 operations", "int Main() { int n = 0;\n" + Repeat("n = n" + Repeat(" + 1", 100) + ";\n", 100) +
+		                                              "return n / 10000; }\n",
+		     ""},
+		};
+		for (const auto& c : cases)
+		{
+			SCOPED_TRACE(c.what);
+			const AssetID id = host.createFromFile(U32(write("main.as", c.code)), 0);
+			ASSERT_NE(id, 0u);
+			if (c.message.empty())
+			{
+				ASSERT_TRUE(host.isCompiled(id)) << ::testing::PrintToString(Utf8(host.getMessages(id)));
+				EXPECT_EQ(run(id).result, 1);
+			}
+			else
+			{
+				EXPECT_FALSE(host.isCompiled(id));
+				EXPECT_EQ(Utf8(host.getMessages(id)), std::vector<std::string>{c.message});
+			}
+			host.release(id);
+		}
+
+		// Spread over included files: each file is well within, the fourth passes the module's budget.
+		std::string main;
+		for (int i = 0; i < 4; ++i)
+		{
+			write("part" + std::to_string(i) + ".as", "void F" + std::to_string(i) + "() { int x = 1;\n" + mixed + "}\n");
+			main += "#include \"part" + std::to_string(i) + ".as\"\n";
+		}
+		const AssetID spread = host.createFromFile(U32(write("main.as", main + "int Main() { return 1; }\n")), 0);
+		ASSERT_NE(spread, 0u);
+		EXPECT_FALSE(host.isCompiled(spread));
+		EXPECT_EQ(Utf8(host.getMessages(spread)), std::vector<std::string>{"[error] part3.as(2): " + tooMuch});
+		host.release(spread);
+
+		for (const char* script : {"tests/script/programs/script_core.as", "tests/script/programs/script_system.as",
+		                           "tests/script/programs/script_periodic.as", "tests/script/data/drawing.as"})
+		{
+			SCOPED_TRACE(script);
+			const AssetID id = host.createFromFile(U32(std::string{ORB_SOURCE_DIR} + "/" + script), 0);
+			EXPECT_TRUE(host.isCompiled(id)) << ::testing::PrintToString(Utf8(host.getMessages(id)));
+			host.release(id);
+		}
+	}
+} // namespace orb::test
+
+namespace orb::test
+{
+	namespace
+	{
+		// In a child process (its engine is left as the fault leaves it): a deep script, built on the compiler's
+		// own thread, whose error message faults in the message callback. 0 when the caller's guard received the
+		// fault from the compiler's thread.
+		int FaultInTheCompilerInChild()
+		{
+			static pthread_t caller;
+			static bool otherThread = false;
+			caller = pthread_self();
+			AngelScript::asIScriptEngine* engine = AngelScript::asCreateScriptEngine();
+			engine->SetMessageCallback(AngelScript::asFUNCTION(+[](const AngelScript::asSMessageInfo*, void*) {
+				                           otherThread = !pthread_equal(pthread_self(), caller);
+				                           std::raise(SIGSEGV);
+			                           }),
+			                           nullptr, AngelScript::asCALL_CDECL);
+			struct Build
+			{
+				AngelScript::asIScriptEngine* engine;
+				std::string code;
+			} build{engine, "int Main() { return " + std::string(2900, '(') + "1" + std::string(2900, ')') + " x; }"};
+			const DWORD fault = platform::RunGuarded(
+			    [](void* p) {
+				    const auto& b = *static_cast<Build*>(p);
+				    ScriptBuilder builder;
+				    if ((builder.startModule(b.engine, "fault") >= 0) &&
+				        (builder.addCodeSection("fault", b.code.data(), b.code.size(), 0) >= 0))
+				    {
+					    (void)builder.build();
+				    }
+			    },
+			    &build);
+			return (fault != EXCEPTION_ACCESS_VIOLATION) ? 1 : otherThread ? 0 : 2;
+		}
+	} // namespace
+
+	// A fault inside the script compiler, on its own thread, reaches the guard of the thread that asked for the
+	// build (on the main thread: the crash report), as a fault of that thread's own would.
+	TEST(ScriptBuilderTest, AFaultInTheCompilerReachesTheCallersGuard)
+	{
+		const pid_t child = fork();
+		ASSERT_GE(child, 0);
+		if (child == 0)
+		{
+			_exit(FaultInTheCompilerInChild());
+		}
+		int status = -1;
+		const bool ended = orbtest::WaitFor([&] { return waitpid(child, &status, WNOHANG) == child; });
+		if (!ended)
+		{
+			kill(child, SIGKILL);
+			waitpid(child, &status, 0);
+		}
+		ASSERT_TRUE(ended);
+		ASSERT_TRUE(WIFEXITED(status)) << status;
+		EXPECT_EQ(WEXITSTATUS(status), 0);
 	}
 } // namespace orb::test

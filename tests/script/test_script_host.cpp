@@ -1,4 +1,6 @@
 #include "ScriptTestSupport.hpp"
+#include <atomic>
+#include <cstdlib>
 
 namespace orb::test
 {
@@ -154,10 +156,61 @@ namespace orb::test
 	TEST_F(ScriptHostTest, EndlessRecursionEndsInAStackOverflow)
 	{
 		const AssetID id = compile("void f() { f(); } int g(int n) { return (n == 0) ? 0 : 1 + g(n - 1); } "
-		                           "int Main() { f(); return 0; } int Deep() { return g(20000); }");
+		                           "int Main() { f(); return 0; } int Deep() { return g(30000); }");
 		ASSERT_NE(id, 0u) << compileErrors;
 		EXPECT_EQ(run(id).exception, "Stack overflow");
-		EXPECT_EQ(run(id, U"int Deep()").result, 20000);
+		EXPECT_EQ(run(id, U"int Deep()").result, 30000);
 		host.release(id);
+	}
+} // namespace orb::test
+
+namespace orb::test
+{
+	namespace
+	{
+		// The script library's allocator for the test below: blocks of one size fail while it is set.
+		std::atomic<std::size_t> g_failingSize{0};
+
+		void* AllocateUnlessFailing(const std::size_t size)
+		{
+			return (size == g_failingSize.load()) ? nullptr : std::malloc(size);
+		}
+	} // namespace
+
+	// An object the script constructs whose memory cannot be had ends in the script exception, not in a constructor
+	// run on a null block; the script and the host go on.
+	TEST_F(ScriptHostTest, ObjectsWhoseMemoryCannotBeHadEndInAScriptException)
+	{
+		std::string members;
+		for (int i = 0; i < 51; ++i)
+		{
+			members += (i ? ", a" : "a") + std::to_string(i);
+		}
+		const std::string node = "class Node { int64 " + members + "; int f() { return 7; } }\n";
+		const struct
+		{
+			const char* what;
+			const char* main;
+		} cases[] = {
+		    {"a local object", "int Main() { Node n; return n.f(); }"},
+		    {"an object by handle", "int Main() { Node@ n = Node(); return n.f(); }"},
+		    {"a copy", "Node g; int Main() { Node n = g; return n.f(); }"},
+		};
+		for (const auto& c : cases)
+		{
+			SCOPED_TRACE(c.what);
+			const AssetID id = compile(node + c.main);
+			ASSERT_NE(id, 0u) << compileErrors;
+			const AngelScript::asITypeInfo* type = host.getModuleData(id)->module->GetTypeInfoByName("Node");
+			ASSERT_NE(type, nullptr);
+			AngelScript::asSetGlobalMemoryFunctions(AllocateUnlessFailing, std::free);
+			g_failingSize = (static_cast<std::size_t>(type->GetSize()) + 3) & ~std::size_t{3};
+			const Run failed = run(id);
+			g_failingSize = 0;
+			AngelScript::asResetGlobalMemoryFunctions();
+			EXPECT_EQ(failed.exception, "Out of memory");
+			EXPECT_EQ(run(id).result, 7);
+			host.release(id);
+		}
 	}
 } // namespace orb::test

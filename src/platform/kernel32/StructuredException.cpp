@@ -156,4 +156,14 @@ namespace orb::platform
 		t_guard = previous;
 		return code;
 	}
+
+	void RaiseGuarded(const DWORD code) noexcept
+	{
+		if (Guard* guard = t_guard)
+		{
+			guard->code = code;
+			siglongjmp(guard->jump, 1);
+		}
+		std::abort();
+	}
 }

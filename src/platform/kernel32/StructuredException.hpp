@@ -10,4 +10,8 @@ namespace orb::platform
 	// Runs body(context). Returns 0 when it returned normally, else the exception code: a processor fault's
 	// EXCEPTION_* code, or EXCEPTION_CPP_THROW for a C++ exception that escaped it.
 	[[nodiscard]] DWORD RunGuarded(void (*body)(void*), void* context) noexcept;
+
+	// Hands a fault caught by RunGuarded on another thread to this thread's guarded call, which then returns the
+	// code; with no guarded call on this thread the process aborts, as the fault unguarded would have ended it.
+	[[noreturn]] void RaiseGuarded(DWORD code) noexcept;
 }

@@ -1,0 +1,103 @@
+// Hostile scripts through the host, built from code and their `int Main()` run: each must end (a result, a build
+// error or a script exception) in a time in proportion to what it asks. Reported per case: the wall time of one
+// build and run, whether it built, and the process's peak resident memory so far.
+#include <benchmark/benchmark.h>
+#include <angelscript.h>
+#include <string>
+#include <sys/resource.h>
+#include "foundation/Unicode.hpp"
+#include "script/CScript.hpp"
+#include "script/ScriptData.hpp"
+
+using namespace orb;
+
+namespace
+{
+	std::string Repeat(const std::string& text, const int times)
+	{
+		std::string out;
+		for (int i = 0; i < times; ++i)
+		{
+			out += text;
+		}
+		return out;
+	}
+
+	// Operations of integers mixed with floating-point values, the compiler's slowest kind.
+	std::string MixedStatement(const int operations)
+	{
+		std::string s = "x = x";
+		for (int i = 0; i < operations; ++i)
+		{
+			s += (i % 2) ? " + 1" : " + 1.5";
+		}
+		return s + ";\n";
+	}
+
+	std::string Namespaces(const int count)
+	{
+		std::string s;
+		for (int i = 0; i < count; ++i)
+		{
+			s += "namespace N" + std::to_string(i) + " { int f() { return " + std::to_string(i) + "; } }\n";
+		}
+		return s + "int Main() { return N0::f(); }\n";
+	}
+
+	const std::string& Code(const int which)
+	{
+		static const std::string codes[] = {
+		    "void f() { f(); }\nint Main() { f(); return 0; }\n",
+		    "int g(int n) { return (n == 0) ? 0 : 1 + g(n - 1); } int Main() { return g(30000); }\n",
+		    "int Main() { int r = 0; int x = 1;\n" + Repeat("if (x == 1)\n", 760) + "r = 1;\nreturn r; }\n",
+		    "int Main() { int x = 1;\n" + Repeat(MixedStatement(750), 20) + "return 0; }\n",
+		    "int Main() { bool b = false; int x = 0;\n" + Repeat("x = " + Repeat("b ? 1 : ", 749) + "0;\n", 20) +
+		        "return x; }\n",
+		    Namespaces(2000),
+		    Namespaces(20000),
+		    Namespaces(200000),
+		    "int Main() { int a = 0; if (a == 1) {}" + Repeat(" else if (a == 1) {}", 2000) +
+		        " else { a = 6; } return a; }\n",
+		    "int Main() { int x = 1;\n" + MixedStatement(750) + "return 0; }\n",
+		    "int Main() { int n = 0;\n" + Repeat("n = n" + Repeat(" + 1", 100) + ";\n", 100) + "return n; }\n",
+		    "int Main() { bool b = false; int x = 0;\n" + Repeat("x = " + Repeat("b ? 1 : ", 749) + "0;\n", 3) +
+		        "return x; }\n",
+		};
+		return codes[which];
+	}
+
+	const char* const Names[] = {"EndlessRecursion",      "Recursion30000",     "BracelessIfs760",
+	                             "MixedOperations20x750", "Conditionals20x749", "Namespaces2000",
+	                             "Namespaces20000",       "Namespaces200000",   "ElseIfChain2000",
+	                             "MixedOperations1x750",  "Statements100x100",  "Conditionals3x749"};
+} // namespace
+
+static void BM_HostileScript(benchmark::State& state)
+{
+	CScript host;
+	host.init();
+	const String code = Unicode::FromUTF8(Code(static_cast<int>(state.range(0))));
+	state.SetLabel(Names[state.range(0)]);
+	bool built = false;
+	for (auto _ : state)
+	{
+		const AssetID id = host.createFromCode(code, 0);
+		built = (id != 0);
+		if (built)
+		{
+			AngelScript::asIScriptContext* context = host.getModuleData(id)->context;
+			context->Prepare(host.getFunction(id, U"int Main()"));
+			benchmark::DoNotOptimize(context->Execute());
+			host.release(id);
+		}
+		(void)host.retrieveMessages();
+	}
+	rusage usage{};
+	getrusage(RUSAGE_SELF, &usage);
+	state.counters["built"] = built ? 1 : 0;
+	state.counters["peak_rss_MiB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
+	host.shutdown();
+}
+BENCHMARK(BM_HostileScript)->DenseRange(0, 11)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+BENCHMARK_MAIN();

@@ -1,0 +1,3 @@
+int Forever() { for (;;) {} return 1; }
+int g = Forever();
+int Main() { return g; }

@@ -1,0 +1,6 @@
+int Main()
+{
+	int n = 0;
+	while (true) { ++n; }
+	return n;
+}

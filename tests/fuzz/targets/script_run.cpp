@@ -1,0 +1,72 @@
+// Scripts run: a file named main.as built as the `script` target builds it, then its global variables initialised
+// and its `int Main()` run on a context that is aborted after a second. The script must end in a result, a script
+// exception or the abort: never a crash, a hang inside one call, or memory out of proportion. Scripts that name the
+// parts of the interface that reach a window, the renderer, audio, speech, dialogs or files are built but not run:
+// without a running engine those parts are not what is fuzzed here.
+#include <chrono>
+#include <string_view>
+#include "ScriptTarget.hpp"
+
+namespace
+{
+	constexpr const char* Module = "fuzz_run";
+	constexpr auto RunTime = std::chrono::seconds{1};
+
+	constexpr std::string_view SystemWords[] = {
+	    "Window", "Graphics",      "Scene",    "Cursor", "System",       "Profiler", "Dialog", "TextToSpeech", "Say",
+	    "Audio",  "Wave",          "Texture",  "Font",   "DrawableText", "Print",    "Emoji",  "Icon",         "Mouse",
+	    "Key",    "Transformer2D", "Viewport", "Image",  "draw",         "paint",    "save",   "#include"};
+
+	bool NamesTheSystem(const std::string_view text)
+	{
+		for (const std::string_view word : SystemWords)
+		{
+			if (text.find(word) != std::string_view::npos)
+			{
+				return true;
+			}
+		}
+		return false;
+	}
+
+	struct Deadline
+	{
+		std::chrono::steady_clock::time_point end;
+		unsigned lines = 0;
+	};
+
+	// Called at every line cue (statements and loop iterations): the clock is read every 256 of them.
+	void AbortWhenLate(AngelScript::asIScriptContext* context, Deadline* deadline)
+	{
+		if (((++deadline->lines & 255) == 0) && (std::chrono::steady_clock::now() > deadline->end))
+		{
+			context->Abort();
+		}
+	}
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+	using namespace orb;
+	using namespace AngelScript;
+	asIScriptModule* module = fuzz::BuildScript(data, size, Module);
+	if (module && !NamesTheSystem({reinterpret_cast<const char*>(data), size}))
+	{
+		asIScriptContext* context = fuzz::ScriptHost().getEngine()->CreateContext();
+		Deadline deadline{std::chrono::steady_clock::now() + RunTime};
+		context->SetLineCallback(asFUNCTION(AbortWhenLate), &deadline, asCALL_CDECL);
+		if (module->ResetGlobalVars(context) >= 0)
+		{
+			if (asIScriptFunction* main = module->GetFunctionByDecl("int Main()"))
+			{
+				if ((context->Prepare(main) >= 0) && (context->Execute() == asEXECUTION_FINISHED))
+				{
+					(void)context->GetReturnDWord();
+				}
+			}
+		}
+		context->Release();
+	}
+	fuzz::DropScript(Module);
+	return 0;
+}
