@@ -4,6 +4,7 @@
 #include <sys/sysinfo.h>
 #include <unistd.h>
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <limits>
 #include "ScriptArray.hpp"
@@ -33,15 +34,19 @@ namespace orb::script
 		// Smaller requests are left to the allocator: they fail quickly and cost no system calls here.
 		constexpr uint64 CheckedRequest = uint64{64} << 20;
 
+		std::atomic<uint64> g_setCeiling{0};
+
 		// The address space still open under RLIMIT_AS, and the machine's memory and swap: what no request
 		// can ever pass.
 		uint64 MemoryCeiling()
 		{
-			uint64 ceiling = std::numeric_limits<uint64>::max();
+			const uint64 set = g_setCeiling.load(std::memory_order_relaxed);
+			uint64 ceiling = (set != 0) ? set : std::numeric_limits<uint64>::max();
 			struct sysinfo info = {};
 			if (sysinfo(&info) == 0)
 			{
-				ceiling = (static_cast<uint64>(info.totalram) + info.totalswap) * std::max<uint64>(info.mem_unit, 1);
+				ceiling = std::min(ceiling, (static_cast<uint64>(info.totalram) + info.totalswap) *
+				                                std::max<uint64>(info.mem_unit, 1));
 			}
 			rlimit limit{};
 			if ((getrlimit(RLIMIT_AS, &limit) == 0) && (limit.rlim_cur != RLIM_INFINITY))
@@ -70,6 +75,11 @@ namespace orb::script
 			       (type->GetNamespace()[0] == '\0');
 		}
 	} // namespace
+
+	void SetMemoryCeiling(const uint64 bytes)
+	{
+		g_setCeiling.store(bytes, std::memory_order_relaxed);
+	}
 
 	bool CanEverHave(const uint64 bytes)
 	{

@@ -56,6 +56,10 @@ namespace orb::script
 	// past the machine's memory and swap. Small requests are not checked.
 	[[nodiscard]] bool CanEverHave(uint64 bytes);
 
+	// Lowers what CanEverHave allows below the machine's memory, for programs whose address space cannot be
+	// limited (a fuzzer under AddressSanitizer); 0 restores the machine's own bound.
+	void SetMemoryCeiling(uint64 bytes);
+
 	// Whether the running script has ended in an exception or is being aborted (a nested call failed).
 	[[nodiscard]] bool ScriptFailed();
 

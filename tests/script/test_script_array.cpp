@@ -429,26 +429,28 @@ namespace orb::test
 	// Whether a request can ever fit is known from the element type alone: its slots, the object each element is
 	// made as (an empty array or grid for nested containers, whose script types declare no size), under a 1 GiB
 	// address-space room. Rows on each side of the room.
+	struct FitCase
+	{
+		const char* type;
+		uint64 count;
+		bool fits; // in 1 GiB of room
+	};
+	constexpr FitCase FitCases[] = {
+	    {"Array<double>", uint64{1} << 26, true},
+	    {"Array<double>", uint64{1} << 28, false},
+	    {"Array<String>", uint64{1} << 22, true},
+	    {"Array<String>", uint64{1} << 28, false},
+	    // 2^24 empty arrays are 1.6 GiB with their objects and blocks, 640 MiB if counted as bare objects.
+	    {"Array<Array<Array<String>>>", uint64{1} << 20, true},
+	    {"Array<Array<Array<String>>>", uint64{1} << 24, false},
+	    {"Array<Grid<int>>", uint64{1} << 24, false},
+	    {"Grid<Array<int>>", uint64{1} << 20, true},
+	    {"Grid<Array<int>>", uint64{1} << 24, false},
+	};
+
 	TEST_F(ScriptAddressLimitTest, RequestsThatCanNeverFitAreKnownBeforeAnyElementIsMade)
 	{
-		const struct
-		{
-			const char* type;
-			uint64 count;
-			bool fits;
-		} cases[] = {
-		    {"Array<double>", uint64{1} << 26, true},
-		    {"Array<double>", uint64{1} << 28, false},
-		    {"Array<String>", uint64{1} << 22, true},
-		    {"Array<String>", uint64{1} << 28, false},
-		    // 2^24 empty arrays are 1.6 GiB with their objects and blocks, 640 MiB if counted as bare objects.
-		    {"Array<Array<Array<String>>>", uint64{1} << 20, true},
-		    {"Array<Array<Array<String>>>", uint64{1} << 24, false},
-		    {"Array<Grid<int>>", uint64{1} << 24, false},
-		    {"Grid<Array<int>>", uint64{1} << 20, true},
-		    {"Grid<Array<int>>", uint64{1} << 24, false},
-		};
-		for (const auto& c : cases)
+		for (const FitCase& c : FitCases)
 		{
 			SCOPED_TRACE(std::string{c.type} + " x " + std::to_string(c.count));
 			asITypeInfo* type = host.getEngine()->GetTypeInfoByDecl(c.type);
@@ -456,6 +458,23 @@ namespace orb::test
 			const script::ElementType element{type};
 			EXPECT_EQ(InChildWithRoom(rlim_t{1} << 30, [&] { return element.canEverFit(c.count) ? 1 : 0; }), c.fits ? 1 : 0);
 		}
+	}
+
+	// A set ceiling stands for an address limit where none can be set (the fuzzers run under AddressSanitizer).
+	TEST_F(ScriptHostTest, ASetMemoryCeilingRefusesAsAnAddressLimitWould)
+	{
+		script::SetMemoryCeiling(uint64{1} << 30);
+		for (const FitCase& c : FitCases)
+		{
+			SCOPED_TRACE(std::string{c.type} + " x " + std::to_string(c.count));
+			asITypeInfo* type = host.getEngine()->GetTypeInfoByDecl(c.type);
+			ASSERT_NE(type, nullptr);
+			EXPECT_EQ(script::ElementType{type}.canEverFit(c.count), c.fits);
+		}
+		const std::string refused = evaluate("int Main() { Array<String> a; a.resize(uint(1) << 28); return a.size(); }");
+		script::SetMemoryCeiling(0);
+		EXPECT_NE(refused.find("Out of memory"), std::string::npos) << refused;
+		EXPECT_TRUE(script::ElementType{host.getEngine()->GetTypeInfoByDecl("Array<double>")}.canEverFit(uint64{1} << 28));
 	}
 
 	// Every live object holds a reference to its type: a million of them of one type is an ordinary count.

@@ -8,6 +8,7 @@
 #include "foundation/Unicode.hpp"
 #include "script/CScript.hpp"
 #include "script/ScriptBuilder.hpp"
+#include "script/ScriptElements.hpp"
 
 namespace orb::fuzz
 {
@@ -25,6 +26,9 @@ namespace orb::fuzz
 			    }
 			    made->getEngine()->SetEngineProperty(AngelScript::asEP_BUILD_WITHOUT_LINE_CUES, 0);
 			    made->getEngine()->SetEngineProperty(AngelScript::asEP_INIT_GLOBAL_VARS_AFTER_BUILD, 0);
+			    // The sanitizers leave the address space unlimited: container requests that could never fit
+			    // the fuzzer's own memory limit are refused as they are past RLIMIT_AS elsewhere.
+			    script::SetMemoryCeiling(uint64{256} << 20);
 			    return made;
 		    });
 		return *host;
