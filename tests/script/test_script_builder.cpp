@@ -409,6 +409,20 @@ namespace orb::test
 		             "namespace A { int h() { return 10; } }\nint Main() { return A::g() + A::B::f() + A::h(); }"),
 		    "15");
 	}
+
+	// The parser's recovery from each syntax error can rescan what follows: a damaged file of 22 KB (found by the
+	// fuzzer) gave 69,000 messages in seconds. A section stops being parsed at its hundredth syntax error.
+	TEST_F(ScriptHostTest, ASectionStopsBeingParsedAtItsHundredthSyntaxError)
+	{
+		const AssetID broken =
+		    host.createFromFile(U32(std::string{ORB_SOURCE_DIR} + "/tests/script/data/broken-recoveries.as"), 0);
+		ASSERT_NE(broken, 0u);
+		EXPECT_FALSE(host.isCompiled(broken));
+		const auto messages = Utf8(host.getMessages(broken));
+		EXPECT_GE(messages.size(), 100u);
+		EXPECT_LE(messages.size(), 1000u);
+		host.release(broken);
+	}
 } // namespace orb::test
 
 namespace orb::test
