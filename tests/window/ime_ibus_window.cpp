@@ -3,7 +3,6 @@
 // the selection, Enter commits), typed into with xdotool while a game program reports what the text input saw.
 #include <gtest/gtest.h>
 #include <csignal>
-#include <functional>
 #include <sstream>
 #include <unistd.h>
 #include "support/PrivateIBus.hpp"
@@ -16,19 +15,60 @@ namespace
 {
 	const std::string IBusProgram = std::string{ORB_PROGRAM_DIR} + "/prog_ime_ibus";
 
-	// Takes the keyboard focus from every window, as switching to another program does.
-	::testing::AssertionResult FocusNothing()
+	// A window of another program that takes the keyboard focus from the game, as switching programs does.
+	class OtherWindow
 	{
-		Display* display = XOpenDisplay(nullptr);
-		if (!display)
+	public:
+		OtherWindow() : m_display{XOpenDisplay(nullptr)}
 		{
-			return ::testing::AssertionFailure() << "no X display";
+			if (!m_display)
+			{
+				return;
+			}
+			m_window = XCreateSimpleWindow(m_display, DefaultRootWindow(m_display), 0, 0, 64, 64, 0, 0, 0);
+			XSelectInput(m_display, m_window, StructureNotifyMask | FocusChangeMask);
+			XMapWindow(m_display, m_window);
+			XSync(m_display, False);
 		}
-		XSetInputFocus(display, None, RevertToNone, CurrentTime);
-		XSync(display, False);
-		XCloseDisplay(display);
-		return ::testing::AssertionSuccess();
-	}
+		~OtherWindow()
+		{
+			if (m_display)
+			{
+				XDestroyWindow(m_display, m_window);
+				XCloseDisplay(m_display);
+			}
+		}
+		OtherWindow(const OtherWindow&) = delete;
+		OtherWindow& operator=(const OtherWindow&) = delete;
+
+		// Waits for the window to be mapped and gives it the focus.
+		::testing::AssertionResult focus()
+		{
+			if (!m_display)
+			{
+				return ::testing::AssertionFailure() << "no X display";
+			}
+			return orbtest::WaitUntil("the other window to take the focus",
+			                          [&]
+			                          {
+				                          XWindowAttributes attributes{};
+				                          XGetWindowAttributes(m_display, m_window, &attributes);
+				                          if (attributes.map_state == IsViewable)
+				                          {
+					                          XSetInputFocus(m_display, m_window, RevertToParent, CurrentTime);
+				                          }
+				                          XSync(m_display, False);
+				                          Window focused = 0;
+				                          int revert = 0;
+				                          XGetInputFocus(m_display, &focused, &revert);
+				                          return focused == m_window;
+			                          });
+		}
+
+	private:
+		Display* m_display = nullptr;
+		Window m_window = 0;
+	};
 
 	class IBusOnDisplay : public ::testing::Test
 	{
@@ -50,13 +90,15 @@ namespace
 			ASSERT_TRUE(program->waitForOutput("READY")) << program->err();
 			window = orbtest::FindWindow(title, true);
 			ASSERT_FALSE(window.empty());
-			ASSERT_TRUE(focus("orbtest-ja"));
+			// The daemon focuses the engine on a context of its own as soon as it is the global one.
+			ASSERT_TRUE(focus("orbtest-ja", 0)) << ibus->engine().out() << program->err();
+			// The layer's context has been made and focused: the engine's language is the window's.
+			ASSERT_TRUE(program->waitForOutput("LAYOUT 4110411")) << program->out() << program->err();
 		}
 
-		// The input context gets the engine once the window has the keyboard focus.
-		::testing::AssertionResult focus(const std::string& engine)
+		// Focuses the window until the engine reports a focus-in after the offset `from` of its output.
+		::testing::AssertionResult focus(const std::string& engine, const std::size_t from)
 		{
-			const std::size_t from = ibus->engine().out().size();
 			return orbtest::RepeatUntil(
 			    "the input method to get the focus",
 			    [&] {
@@ -99,6 +141,29 @@ namespace
 			    },
 			    [&]
 			    { return program->hasOutput(expected) && program->out().find(expected, from) != std::string::npos; },
+			    5s);
+		}
+
+		// Types a digit (which the engine does not take from an empty reading) until the engine reports it: keys
+		// reach the engine again. With `refocus` the window is given the focus before each try.
+		::testing::AssertionResult offeredAgain(const bool refocus = false)
+		{
+			const std::size_t from = ibus->engine().out().size();
+			return orbtest::RepeatUntil(
+			    "the engine to be offered keys",
+			    [&]
+			    {
+				    if (refocus)
+				    {
+					    orbtest::Xdotool({"windowfocus", "--sync", window});
+				    }
+				    orbtest::Xdotool({"type", "--window", window, "1"});
+			    },
+			    [&]
+			    {
+				    return ibus->engine().hasOutput("KEY 31") &&
+				           ibus->engine().out().find("KEY 31", from) != std::string::npos;
+			    },
 			    5s);
 		}
 
@@ -258,16 +323,7 @@ TEST_F(IBusOnDisplay, KeysTypedWhileTheEngineIsStoppedArriveOnceInOrder)
 	ASSERT_TRUE(ibus->engine().waitForOutput("RESET orbtest-ja", orbtest::WaitDeadline, engineFrom))
 	    << ibus->engine().out();
 	// A digit the engine does not take is offered to it once it answers again.
-	const std::size_t digitFrom = ibus->engine().out().size();
-	ASSERT_TRUE(orbtest::RepeatUntil(
-	    "the engine to be offered keys again", [&] { orbtest::Xdotool({"type", "--window", window, "1"}); },
-	    [&]
-	    {
-		    return ibus->engine().hasOutput("KEY 31") &&
-		           ibus->engine().out().find("KEY 31", digitFrom) != std::string::npos;
-	    },
-	    5s))
-	    << ibus->engine().out();
+	ASSERT_TRUE(offeredAgain()) << ibus->engine().out();
 	ASSERT_TRUE(orbtest::WaitUntil("the digits", [&] { return program->hasOutput("31"); })) << program->out();
 	// k and a once, then only the digits typed until the engine took keys again.
 	std::string typed = charsSince(from);
@@ -284,45 +340,39 @@ TEST_F(IBusOnDisplay, KeysTypedWhileTheEngineIsStoppedArriveOnceInOrder)
 
 TEST_F(IBusOnDisplay, LosingTheFocusWhileComposingEndsTheComposition)
 {
-	const struct
-	{
-		const char* engine;
-		std::function<void()> compose;
-		// What the engine commits on the focus-out: nothing, or its preedit.
-		const char* committed;
-	} cases[] = {
-	    {"orbtest-ja", [&] { convertKa(); }, ""},
-	    {"orbtest-commit", [&] { ASSERT_TRUE(type("ka", "EDIT ka 2 0")) << program->out(); }, "6B 61"},
-	};
-	for (const auto& c : cases)
-	{
-		SCOPED_TRACE(c.engine);
-		if (std::string{c.engine} != "orbtest-ja")
-		{
-			ASSERT_TRUE(ibus->setGlobalEngine(c.engine));
-			ASSERT_TRUE(focus(c.engine)) << ibus->engine().out();
-		}
-		c.compose();
-		const std::size_t from = program->out().size();
-		const std::size_t engineFrom = ibus->engine().out().size();
-		ASSERT_TRUE(FocusNothing());
-		ASSERT_TRUE(program->waitForOutput("EDIT  0 0", orbtest::WaitDeadline, from)) << program->out();
-		ASSERT_TRUE(program->waitForOutput("CANDS 0 -1 0 ", orbtest::WaitDeadline, from)) << program->out();
-		ASSERT_TRUE(ibus->engine().waitForOutput(std::string{"FOCUS_OUT "} + c.engine, orbtest::WaitDeadline,
-		                                         engineFrom))
-		    << ibus->engine().out();
-		if (*c.committed)
-		{
-			ASSERT_TRUE(orbtest::WaitUntil("the committed text", [&]
-			                               { return program->hasOutput("CHARS") && charsSince(from) == c.committed; }))
-			    << program->out();
-		}
-		// Back in focus the game composes again, from nothing.
-		ASSERT_TRUE(focus(c.engine)) << ibus->engine().out();
-		ASSERT_TRUE(type("a", "EDIT a 1 0")) << program->out();
-		EXPECT_EQ(charsSince(from), c.committed) << program->out();
-		ASSERT_TRUE(press("Escape", "EDIT  0 0")) << program->out();
-	}
+	convertKa();
+	const std::size_t from = program->out().size();
+	const std::size_t engineFrom = ibus->engine().out().size();
+	OtherWindow other;
+	ASSERT_TRUE(other.focus());
+	ASSERT_TRUE(program->waitForOutput("EDIT  0 0", orbtest::WaitDeadline, from)) << program->out();
+	ASSERT_TRUE(program->waitForOutput("CANDS 0 -1 0 ", orbtest::WaitDeadline, from)) << program->out();
+	ASSERT_TRUE(ibus->engine().waitForOutput("FOCUS_OUT orbtest-ja", orbtest::WaitDeadline, engineFrom))
+	    << ibus->engine().out();
+	// Back in focus the game composes again, from nothing (the engine was reset), and nothing was committed.
+	ASSERT_TRUE(offeredAgain(true)) << ibus->engine().out() << program->out();
+	ASSERT_TRUE(type("a", "EDIT a 1 0")) << program->out();
+	EXPECT_EQ(count("CHARS 4E00"), 0u) << program->out();
+	EXPECT_EQ(count("CHARS 6B"), 0u) << program->out();
+}
+
+TEST_F(IBusOnDisplay, AnEngineThatCommitsOnFocusOutKeepsItsText)
+{
+	std::size_t engineFrom = ibus->engine().out().size();
+	ASSERT_TRUE(ibus->setGlobalEngine("orbtest-commit"));
+	ASSERT_TRUE(focus("orbtest-commit", engineFrom)) << ibus->engine().out();
+	ASSERT_TRUE(type("ka", "EDIT ka 2 0")) << program->out();
+	const std::size_t from = program->out().size();
+	engineFrom = ibus->engine().out().size();
+	OtherWindow other;
+	ASSERT_TRUE(other.focus());
+	ASSERT_TRUE(program->waitForOutput("EDIT  0 0", orbtest::WaitDeadline, from)) << program->out();
+	ASSERT_TRUE(ibus->engine().waitForOutput("FOCUS_OUT orbtest-commit", orbtest::WaitDeadline, engineFrom))
+	    << ibus->engine().out();
+	// The composition the game no longer shows arrives as typed text, once.
+	ASSERT_TRUE(orbtest::WaitUntil("the committed text",
+	                               [&] { return program->hasOutput("CHARS") && charsSince(from) == "6B 61"; }))
+	    << program->out();
 }
 
 TEST_F(IBusOnDisplay, ADaemonThatRestartsIsTakenUpAgain)
@@ -333,8 +383,8 @@ TEST_F(IBusOnDisplay, ADaemonThatRestartsIsTakenUpAgain)
 	// The composition went with the daemon.
 	ASSERT_TRUE(program->waitForOutput("EDIT  0 0", orbtest::WaitDeadline, from)) << program->out();
 	ASSERT_TRUE(program->waitForOutput("CANDS 0 -1 0 ", orbtest::WaitDeadline, from)) << program->out();
-	// The new daemon's context is focused as the window is, and composes.
-	ASSERT_TRUE(ibus->engine().waitForOutput("FOCUS_IN orbtest-ja")) << ibus->engine().out() << ibus->daemonLog();
+	// Keys reach the new daemon's context, focused as the window is, and it composes.
+	ASSERT_TRUE(offeredAgain()) << ibus->engine().out() << ibus->daemonLog();
 	from = program->out().size();
 	ASSERT_TRUE(type("ka", "EDIT ka 2 0")) << program->out();
 	ASSERT_TRUE(press("Return", "CHARS 6B 61")) << program->out();

@@ -47,6 +47,10 @@ namespace
 		// The window the IBus client serves: the main window once it had the focus. What the input method says
 		// after a focus-out (a commit-on-focus-out engine's text) still reaches it.
 		HWND inputMethodWindow = nullptr;
+		// A composition was ended at the last focus-out: the engine, which may still hold it, is reset on the next
+		// focus-in (once it is the context's again; a reset before the focus-out would lose what a
+		// commit-on-focus-out engine commits).
+		bool resetOnFocus = false;
 		// The input language (a LANGID).
 		WORD language = 0;
 		// SDL_IM_MODULE as it was before StartInputMethod changed it.
@@ -647,6 +651,7 @@ namespace orb::platform::imm32
 	void SetWindowFocus(const HWND hwnd, const bool focused)
 	{
 		std::vector<MSG> out;
+		bool reset = false;
 		{
 			auto& c = C();
 			std::lock_guard lock{c.mutex};
@@ -668,16 +673,22 @@ namespace orb::platform::imm32
 			if (focused)
 			{
 				c.inputMethodWindow = hwnd;
+				reset = std::exchange(c.resetOnFocus, false);
 			}
 			else if (Context* context = InputMethodContextLocked(c))
 			{
 				// The game stops showing the composition now, whether or not the input method says so; one that
 				// commits it on the focus-out still delivers the text.
+				c.resetOnFocus = context->composing || context->candidatesShown;
 				DropComposition(*context, hwnd, out);
 			}
 		}
 		Send(out);
 		UpdateInputMethodFocus();
+		if (reset)
+		{
+			ibus::Reset();
+		}
 	}
 
 	KeyFilter FilterKeyEvent(const HWND hwnd, const bool down, const int scancode, const unsigned short modifiers,
