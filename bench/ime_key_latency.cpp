@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <thread>
 #include <unistd.h>
@@ -33,15 +34,12 @@ namespace
 		return static_cast<double>(resident) * static_cast<double>(::sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
 	}
 
-	// The daemon and the connection live for the whole run: connecting is not what is measured.
+	// The daemon and the connection live for the whole run (connecting is not what is measured); the daemon and
+	// its buses end with the bench.
 	orbtest::PrivateIBus* Daemon()
 	{
-		static orbtest::PrivateIBus* ibus = []() -> orbtest::PrivateIBus* {
-			auto* d = new orbtest::PrivateIBus;
-			if (!d->failure().empty())
-			{
-				return nullptr;
-			}
+		static const std::unique_ptr<orbtest::PrivateIBus> ibus = [] {
+			auto d = std::make_unique<orbtest::PrivateIBus>();
 			for (const std::string& entry : d->env())
 			{
 				const std::size_t eq = entry.find('=');
@@ -49,7 +47,7 @@ namespace
 			}
 			return d;
 		}();
-		return ibus;
+		return ibus->failure().empty() ? ibus.get() : nullptr;
 	}
 
 	// As the window thread's pump does: the pass that offers the key waits a moment for the answer, later passes
