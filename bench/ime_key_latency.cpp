@@ -38,7 +38,8 @@ namespace
 	// its buses end with the bench.
 	orbtest::PrivateIBus* Daemon()
 	{
-		static const std::unique_ptr<orbtest::PrivateIBus> ibus = [] {
+		static const std::unique_ptr<orbtest::PrivateIBus> ibus = []
+		{
 			auto d = std::make_unique<orbtest::PrivateIBus>();
 			for (const std::string& entry : d->env())
 			{
@@ -68,7 +69,8 @@ namespace
 
 	bool Connected()
 	{
-		static const bool connected = [] {
+		static const bool connected = []
+		{
 			if (!Daemon() || !ibus::Connect(ibus::Listener{}))
 			{
 				return false;

@@ -81,7 +81,8 @@ namespace orbtest
 		// The input method program ends with its daemon.
 		if (const int code = m_engine->wait(); code != 0)
 		{
-			return ::testing::AssertionFailure() << "the test input method ended with " << code << ": " << m_engine->err();
+			return ::testing::AssertionFailure()
+			       << "the test input method ended with " << code << ": " << m_engine->err();
 		}
 		m_engine.reset();
 		if (const std::string failure = start(); !failure.empty())

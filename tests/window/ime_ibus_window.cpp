@@ -159,8 +159,7 @@ namespace
 				    }
 				    orbtest::Xdotool({"type", "--window", window, "1"});
 			    },
-			    [&]
-			    {
+			    [&] {
 				    return ibus->engine().hasOutput("KEY 31") &&
 				           ibus->engine().out().find("KEY 31", from) != std::string::npos;
 			    },
@@ -315,8 +314,8 @@ TEST_F(IBusOnDisplay, KeysTypedWhileTheEngineIsStoppedArriveOnceInOrder)
 	const std::size_t engineFrom = ibus->engine().out().size();
 	orbtest::Xdotool({"type", "--window", window, "ka"});
 	// Unanswered, the keys are the game's as they are, each once and in order.
-	ASSERT_TRUE(orbtest::WaitUntil("k and a as characters", [&]
-	                               { return program->hasOutput("CHARS") && charsSince(from) == "6B 61"; }))
+	ASSERT_TRUE(orbtest::WaitUntil("k and a as characters",
+	                               [&] { return program->hasOutput("CHARS") && charsSince(from) == "6B 61"; }))
 	    << program->out();
 	ibus->engine().signal(SIGCONT);
 	// Running again, the engine composes what it was sent; that composition was reset and never reaches the game.

@@ -129,12 +129,9 @@ TEST_F(TextInputFrames, TheBridgeConsumesTheCompositionMessagesAndHidesTheInputM
 		int enabled;
 		LPARAM lParamAfter;
 	} cases[] = {
-	    {WM_IME_STARTCOMPOSITION, 0, 1, 7},
-	    {WM_IME_COMPOSITION, 0, 1, 7},
-	    {WM_IME_ENDCOMPOSITION, 0, 0, 7},
-	    {WM_IME_SETCONTEXT, 1, 0, 0},
-	    {WM_IME_NOTIFY, IMN_SETOPENSTATUS, 0, 7},
-	    {WM_IME_NOTIFY, 0x0010, 1, 7},
+	    {WM_IME_STARTCOMPOSITION, 0, 1, 7},       {WM_IME_COMPOSITION, 0, 1, 7},
+	    {WM_IME_ENDCOMPOSITION, 0, 0, 7},         {WM_IME_SETCONTEXT, 1, 0, 0},
+	    {WM_IME_NOTIFY, IMN_SETOPENSTATUS, 0, 7}, {WM_IME_NOTIFY, 0x0010, 1, 7},
 	};
 	for (const bool enabled : {true, false})
 	{

@@ -80,7 +80,8 @@ namespace orb::platform::imm32::ibus
 		// Opened once and kept: a Fcitx check that outlived its wait may still be running inside it.
 		const Api* Lib()
 		{
-			static const Api* api = []() -> const Api* {
+			static const Api* api = []() -> const Api*
+			{
 				static SharedLibrary library{Library};
 				static Api a;
 				bool ok = library.isOpen();
@@ -497,48 +498,50 @@ namespace orb::platform::imm32::ibus
 			}
 			auto answer = std::make_shared<std::promise<bool>>();
 			std::future<bool> found = answer->get_future();
-			std::thread{[api = C().api, address, answer] {
-				GDBusConnection* bus = api->g_dbus_connection_new_for_address_sync(
-				    address.c_str(),
-				    static_cast<GDBusConnectionFlags>(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
-				                                      G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
-				    nullptr, nullptr, nullptr);
-				if (!bus)
-				{
-					answer->set_value(false);
-					return;
-				}
-				constexpr const char* Fcitx = "org.freedesktop.portal.Fcitx";
-				const auto call = [&](const char* method, GVariant* parameters, const char* reply)
-				{
-					return api->g_dbus_connection_call_sync(
-					    bus, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", method,
-					    parameters, reinterpret_cast<const GVariantType*>(reply), G_DBUS_CALL_FLAGS_NONE, 2000,
-					    nullptr, nullptr);
-				};
-				bool has = false;
-				if (GVariant* owned = call("NameHasOwner", api->g_variant_new("(s)", Fcitx), "(b)"))
-				{
-					gboolean value = FALSE;
-					api->g_variant_get(owned, "(b)", &value);
-					has = value != FALSE;
-					api->g_variant_unref(owned);
-				}
-				if (GVariant* names = has ? nullptr : call("ListActivatableNames", nullptr, "(as)"))
-				{
-					GVariantIter* iter = nullptr;
-					api->g_variant_get(names, "(as)", &iter);
-					for (const gchar* name = nullptr; !has && api->g_variant_iter_next(iter, "&s", &name);)
-					{
-						has = std::string_view{name} == Fcitx;
-					}
-					api->g_variant_iter_free(iter);
-					api->g_variant_unref(names);
-				}
-				api->g_dbus_connection_close_sync(bus, nullptr, nullptr);
-				api->g_object_unref(bus);
-				answer->set_value(has);
-			}}.detach();
+			std::thread{[api = C().api, address, answer]
+			            {
+				            GDBusConnection* bus = api->g_dbus_connection_new_for_address_sync(
+				                address.c_str(),
+				                static_cast<GDBusConnectionFlags>(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
+				                                                  G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
+				                nullptr, nullptr, nullptr);
+				            if (!bus)
+				            {
+					            answer->set_value(false);
+					            return;
+				            }
+				            constexpr const char* Fcitx = "org.freedesktop.portal.Fcitx";
+				            const auto call = [&](const char* method, GVariant* parameters, const char* reply)
+				            {
+					            return api->g_dbus_connection_call_sync(
+					                bus, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
+					                method, parameters, reinterpret_cast<const GVariantType*>(reply),
+					                G_DBUS_CALL_FLAGS_NONE, 2000, nullptr, nullptr);
+				            };
+				            bool has = false;
+				            if (GVariant* owned = call("NameHasOwner", api->g_variant_new("(s)", Fcitx), "(b)"))
+				            {
+					            gboolean value = FALSE;
+					            api->g_variant_get(owned, "(b)", &value);
+					            has = value != FALSE;
+					            api->g_variant_unref(owned);
+				            }
+				            if (GVariant* names = has ? nullptr : call("ListActivatableNames", nullptr, "(as)"))
+				            {
+					            GVariantIter* iter = nullptr;
+					            api->g_variant_get(names, "(as)", &iter);
+					            for (const gchar* name = nullptr; !has && api->g_variant_iter_next(iter, "&s", &name);)
+					            {
+						            has = std::string_view{name} == Fcitx;
+					            }
+					            api->g_variant_iter_free(iter);
+					            api->g_variant_unref(names);
+				            }
+				            api->g_dbus_connection_close_sync(bus, nullptr, nullptr);
+				            api->g_object_unref(bus);
+				            answer->set_value(has);
+			            }}
+			    .detach();
 			return found.wait_for(std::chrono::milliseconds{300}) == std::future_status::ready && found.get();
 		}
 
@@ -656,7 +659,7 @@ namespace orb::platform::imm32::ibus
 		// No timeout of the call's own: a key given up on is still answered in the end, and that answer ends the
 		// stale state.
 		c.api->ibus_input_context_process_key_event_async(c.input, keysym, inputCode, state, G_MAXINT, nullptr,
-		                                                   &OnKeyAnswered, Tag(++c.keySerial));
+		                                                  &OnKeyAnswered, Tag(++c.keySerial));
 		c.api->g_main_context_pop_thread_default(c.context);
 		return true;
 	}
@@ -668,8 +671,8 @@ namespace orb::platform::imm32::ibus
 		{
 			return KeyAnswer::NotTaken;
 		}
-		const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(c.keyDeadline -
-		                                                                        std::chrono::steady_clock::now());
+		const auto left =
+		    std::chrono::duration_cast<std::chrono::milliseconds>(c.keyDeadline - std::chrono::steady_clock::now());
 		Run(c, std::clamp(left, std::chrono::milliseconds{0}, wait), [&] { return c.keyAnswered; });
 		if (c.keyAnswered)
 		{

@@ -51,9 +51,9 @@ namespace
 
 	void ShowPreedit(IBusEngine* engine, IBusText* text, const guint cursor, const gboolean visible)
 	{
-		ibus_engine_update_preedit_text_with_mode(
-		    engine, text, cursor, visible,
-		    Name(engine) == "orbtest-commit" ? IBUS_ENGINE_PREEDIT_COMMIT : IBUS_ENGINE_PREEDIT_CLEAR);
+		ibus_engine_update_preedit_text_with_mode(engine, text, cursor, visible,
+		                                          Name(engine) == "orbtest-commit" ? IBUS_ENGINE_PREEDIT_COMMIT
+		                                                                           : IBUS_ENGINE_PREEDIT_CLEAR);
 	}
 
 	void ShowState(TestEngine* e)
@@ -233,8 +233,8 @@ int main()
 	IBusFactory* factory = ibus_factory_new(connection);
 	IBusComponent* component =
 	    ibus_component_new("org.orbak.TestInputMethod", "Orbak test input method", "1.0", "", "", "", "", "");
-	for (const auto& [name, language] : {std::pair{"orbtest-ja", "ja"}, std::pair{"orbtest-zh", "zh_CN"},
-	                                    std::pair{"orbtest-commit", "ja"}})
+	for (const auto& [name, language] :
+	     {std::pair{"orbtest-ja", "ja"}, std::pair{"orbtest-zh", "zh_CN"}, std::pair{"orbtest-commit", "ja"}})
 	{
 		ibus_factory_add_engine(factory, name, test_engine_get_type());
 		ibus_component_add_engine(component, ibus_engine_desc_new(name, name, "", language, "", "", "", "us"));

@@ -30,7 +30,8 @@ using orbtest::Say;
 
 namespace
 {
-	const bool g_noIBusLibrary = [] {
+	const bool g_noIBusLibrary = []
+	{
 		if (Env("ORB_TEST_NO_IBUS_LIBRARY") == "1")
 		{
 			platform::SetSharedLibraryAbsent(platform::imm32::ibus::Library, true);
