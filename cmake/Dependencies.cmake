@@ -8,8 +8,16 @@ pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
 pkg_check_modules(X11 REQUIRED IMPORTED_TARGET x11 xfixes xres)
 # Keysyms to characters and the locale's Compose table for dead keys (the layer's ToUnicode).
 pkg_check_modules(XKBCOMMON REQUIRED IMPORTED_TARGET xkbcommon)
-# The input method client of imm32 (IBus, with the GLib it runs on).
+# The input method client of imm32 (IBus, with the GLib it runs on): its headers only. libibus is opened at run time,
+# so that a system without it runs as one without a daemon; nothing else links GLib.
 pkg_check_modules(IBUS REQUIRED IMPORTED_TARGET ibus-1.0)
+add_library(orbak_ibus_headers INTERFACE)
+get_target_property(ORB_IBUS_INCLUDES PkgConfig::IBUS INTERFACE_INCLUDE_DIRECTORIES)
+get_target_property(ORB_IBUS_OPTIONS PkgConfig::IBUS INTERFACE_COMPILE_OPTIONS)
+target_include_directories(orbak_ibus_headers SYSTEM INTERFACE ${ORB_IBUS_INCLUDES})
+if(ORB_IBUS_OPTIONS)
+	target_compile_options(orbak_ibus_headers INTERFACE ${ORB_IBUS_OPTIONS})
+endif()
 pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)
 pkg_check_modules(FREETYPE REQUIRED IMPORTED_TARGET freetype2)
 pkg_check_modules(HARFBUZZ REQUIRED IMPORTED_TARGET harfbuzz)
@@ -80,7 +88,7 @@ target_link_libraries(orbak_angelscript PUBLIC Threads::Threads)
 
 add_library(orbak_deps INTERFACE)
 target_link_libraries(orbak_deps INTERFACE
-	PkgConfig::SDL2 PkgConfig::X11 PkgConfig::XKBCOMMON PkgConfig::IBUS PkgConfig::EPOXY PkgConfig::FREETYPE PkgConfig::HARFBUZZ PkgConfig::ZSTD
+	PkgConfig::SDL2 PkgConfig::X11 PkgConfig::XKBCOMMON orbak_ibus_headers PkgConfig::EPOXY PkgConfig::FREETYPE PkgConfig::HARFBUZZ PkgConfig::ZSTD
 	PkgConfig::PNG PkgConfig::TURBOJPEG PkgConfig::WEBP PkgConfig::VORBIS PkgConfig::KISSFFT
 	${GIF_LIBRARY} orbak_angelscript
 	fmt::fmt double-conversion::double-conversion

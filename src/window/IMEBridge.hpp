@@ -36,6 +36,8 @@ namespace orb
 
 		[[nodiscard]] bool isEnabled() const noexcept { return m_enabled; }
 		[[nodiscard]] bool isSupported() const noexcept { return m_imeSupported; }
+		// The selected candidate of the last list read; -1 for Korean input methods, which select none.
+		[[nodiscard]] DWORD selection() const noexcept { return m_selection; }
 
 	private:
 		void readComposition(DWORD kind);

@@ -2,6 +2,8 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <gio/gio.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -37,27 +39,58 @@ namespace orbtest
 		{
 			std::filesystem::create_directory(m_dir + "/" + sub);
 		}
+		m_address = "unix:path=" + m_dir + "/ibus";
+		m_failure = start();
+	}
+
+	std::string PrivateIBus::start()
+	{
 		const std::string socket = m_dir + "/ibus";
-		m_address = "unix:path=" + socket;
-		m_daemon = SpawnProgram("ibus-daemon",
-		                        {"--panel=disable", "--emoji-extension=disable", "--config=disable", "--cache=none",
-		                         "--address=" + m_address},
-		                        env(), {}, m_out, m_err);
+		std::error_code ec;
+		std::filesystem::remove(socket, ec);
+		m_daemon = SpawnProgramToFile("ibus-daemon",
+		                              {"--panel=disable", "--emoji-extension=disable", "--config=disable",
+		                               "--cache=none", "--address=" + m_address},
+		                              env(), m_dir + "/daemon.log");
 		if (m_daemon < 0)
 		{
-			m_failure = "ibus-daemon did not start";
-			return;
+			return "ibus-daemon did not start";
 		}
 		if (!WaitFor([&] { return std::filesystem::exists(socket); }))
 		{
-			m_failure = "ibus-daemon made no socket at " + socket;
-			return;
+			return "ibus-daemon made no socket at " + socket + ": " + daemonLog();
 		}
 		m_engine = std::make_unique<RunningProgram>(ORB_IBUS_TEST_ENGINE, env());
 		if (!m_engine->waitForOutput("READY"))
 		{
-			m_failure = "the test input method did not register: " + m_engine->err();
+			return "the test input method did not register: " + m_engine->err();
 		}
+		return {};
+	}
+
+	::testing::AssertionResult PrivateIBus::restart()
+	{
+		::kill(m_daemon, SIGTERM);
+		Reap(m_daemon);
+		m_daemon = -1;
+		// The input method program ends with its daemon.
+		if (const int code = m_engine->wait(); code != 0)
+		{
+			return ::testing::AssertionFailure()
+			       << "the test input method ended with " << code << ": " << m_engine->err();
+		}
+		m_engine.reset();
+		if (const std::string failure = start(); !failure.empty())
+		{
+			return ::testing::AssertionFailure() << failure;
+		}
+		return ::testing::AssertionSuccess();
+	}
+
+	std::string PrivateIBus::daemonLog() const
+	{
+		std::ifstream in{m_dir + "/daemon.log"};
+		return {std::istreambuf_iterator<char>{in}, std::istreambuf_iterator<char>{}};
 	}
 
 	PrivateIBus::~PrivateIBus()
@@ -75,13 +108,6 @@ namespace orbtest
 		{
 			::kill(m_daemon, SIGTERM);
 			Reap(m_daemon);
-		}
-		for (const int fd : {m_out, m_err})
-		{
-			if (fd >= 0)
-			{
-				::close(fd);
-			}
 		}
 		std::error_code ec;
 		std::filesystem::remove_all(m_dir, ec);

@@ -28,16 +28,22 @@ namespace orbtest
 		[[nodiscard]] RunningProgram& engine() { return *m_engine; }
 		// Makes the named engine the global one (the `ibus engine` command).
 		::testing::AssertionResult setGlobalEngine(const std::string& name);
+		// Ends the daemon (its input method program ends with it) and starts both again on the same address, as
+		// `ibus restart` does.
+		::testing::AssertionResult restart();
+		// What the daemon wrote to stdout and stderr (kept in a file: a daemon that logs much never blocks).
+		[[nodiscard]] std::string daemonLog() const;
 		// Takes Fcitx's name on the session bus, as a running Fcitx would (nothing answers on it).
 		::testing::AssertionResult occupyFcitxName();
 
 	private:
+		// Starts the daemon and the input method program; why not, or empty.
+		std::string start();
+
 		PrivateSessionBus m_bus;
 		std::string m_dir;
 		std::string m_address;
 		int m_daemon = -1;
-		int m_out = -1;
-		int m_err = -1;
 		std::unique_ptr<RunningProgram> m_engine;
 		// The GDBusConnection that holds Fcitx's name.
 		void* m_fcitx = nullptr;

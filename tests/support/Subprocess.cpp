@@ -16,6 +16,47 @@ extern char** environ;
 
 namespace orbtest
 {
+	namespace
+	{
+		// Starts the program with the file actions given; its id, or -1.
+		pid_t Spawn(const std::string& path, const std::vector<std::string>& args, const std::vector<std::string>& env,
+			const posix_spawn_file_actions_t& actions)
+		{
+			std::vector<std::string> envStrings;
+			// A given entry replaces the inherited one of the same name (getenv would find the first).
+			const auto given = [&env](const std::string_view entry) {
+				const std::string_view name = entry.substr(0, entry.find('='));
+				return std::any_of(env.begin(), env.end(), [name](const std::string& e) {
+					return std::string_view{e}.substr(0, e.find('=')) == name;
+				});
+			};
+			for (char** e = environ; *e; ++e)
+			{
+				if (!given(*e))
+				{
+					envStrings.emplace_back(*e);
+				}
+			}
+			envStrings.insert(envStrings.end(), env.begin(), env.end());
+			std::vector<char*> envp;
+			for (auto& s : envStrings)
+			{
+				envp.push_back(s.data());
+			}
+			envp.push_back(nullptr);
+			std::vector<std::string> argStrings{path};
+			argStrings.insert(argStrings.end(), args.begin(), args.end());
+			std::vector<char*> argv;
+			for (auto& s : argStrings)
+			{
+				argv.push_back(s.data());
+			}
+			argv.push_back(nullptr);
+			pid_t pid = 0;
+			return posix_spawnp(&pid, path.c_str(), &actions, nullptr, argv.data(), envp.data()) == 0 ? pid : -1;
+		}
+	} // namespace
+
 	int SpawnProgram(const std::string& path, const std::vector<std::string>& args, const std::vector<std::string>& env,
 		const std::string& workingDirectory, int& outFd, int& errFd)
 	{
@@ -34,44 +75,11 @@ namespace orbtest
 		{
 			posix_spawn_file_actions_addchdir_np(&actions, workingDirectory.c_str());
 		}
-
-		std::vector<std::string> envStrings;
-		// A given entry replaces the inherited one of the same name (getenv would find the first).
-		const auto given = [&env](const std::string_view entry) {
-			const std::string_view name = entry.substr(0, entry.find('='));
-			return std::any_of(env.begin(), env.end(), [name](const std::string& e) {
-				return std::string_view{e}.substr(0, e.find('=')) == name;
-			});
-		};
-		for (char** e = environ; *e; ++e)
-		{
-			if (!given(*e))
-			{
-				envStrings.emplace_back(*e);
-			}
-		}
-		envStrings.insert(envStrings.end(), env.begin(), env.end());
-		std::vector<char*> envp;
-		for (auto& s : envStrings)
-		{
-			envp.push_back(s.data());
-		}
-		envp.push_back(nullptr);
-		std::vector<std::string> argStrings{path};
-		argStrings.insert(argStrings.end(), args.begin(), args.end());
-		std::vector<char*> argv;
-		for (auto& s : argStrings)
-		{
-			argv.push_back(s.data());
-		}
-		argv.push_back(nullptr);
-
-		pid_t pid = 0;
-		const int rc = posix_spawnp(&pid, path.c_str(), &actions, nullptr, argv.data(), envp.data());
+		const pid_t pid = Spawn(path, args, env, actions);
 		posix_spawn_file_actions_destroy(&actions);
 		close(outPipe[1]);
 		close(errPipe[1]);
-		if (rc != 0)
+		if (pid < 0)
 		{
 			close(outPipe[0]);
 			close(errPipe[0]);
@@ -79,6 +87,18 @@ namespace orbtest
 		}
 		outFd = outPipe[0];
 		errFd = errPipe[0];
+		return pid;
+	}
+
+	int SpawnProgramToFile(const std::string& path, const std::vector<std::string>& args,
+		const std::vector<std::string>& env, const std::string& logFile)
+	{
+		posix_spawn_file_actions_t actions;
+		posix_spawn_file_actions_init(&actions);
+		posix_spawn_file_actions_addopen(&actions, 1, logFile.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+		posix_spawn_file_actions_adddup2(&actions, 1, 2);
+		const pid_t pid = Spawn(path, args, env, actions);
+		posix_spawn_file_actions_destroy(&actions);
 		return pid;
 	}
 

@@ -17,6 +17,11 @@ namespace orbtest
 	int SpawnProgram(const std::string& path, const std::vector<std::string>& args, const std::vector<std::string>& env,
 		const std::string& workingDirectory, int& outFd, int& errFd);
 
+	// As SpawnProgram, with stdout and stderr appended to the file: a program that writes much never blocks on a
+	// pipe nobody reads.
+	int SpawnProgramToFile(const std::string& path, const std::vector<std::string>& args,
+		const std::vector<std::string>& env, const std::string& logFile);
+
 	// env entries are "NAME=value", added to the current environment.
 	// An empty workingDirectory keeps the current one. A program still running at the deadline is killed, and
 	// its err says so.

@@ -2,16 +2,73 @@
 // (support/ibus_engine: letters compose, Space converts into twelve candidates on pages of five, Space/Down/Up move
 // the selection, Enter commits), typed into with xdotool while a game program reports what the text input saw.
 #include <gtest/gtest.h>
+#include <csignal>
 #include <sstream>
 #include <unistd.h>
 #include "support/PrivateIBus.hpp"
 #include "support/RunningProgram.hpp"
+#include <X11/Xlib.h>
 
 using namespace std::chrono_literals;
 
 namespace
 {
 	const std::string IBusProgram = std::string{ORB_PROGRAM_DIR} + "/prog_ime_ibus";
+
+	// A window of another program that takes the keyboard focus from the game, as switching programs does.
+	class OtherWindow
+	{
+	public:
+		OtherWindow() : m_display{XOpenDisplay(nullptr)}
+		{
+			if (!m_display)
+			{
+				return;
+			}
+			m_window = XCreateSimpleWindow(m_display, DefaultRootWindow(m_display), 0, 0, 64, 64, 0, 0, 0);
+			XSelectInput(m_display, m_window, StructureNotifyMask | FocusChangeMask);
+			XMapWindow(m_display, m_window);
+			XSync(m_display, False);
+		}
+		~OtherWindow()
+		{
+			if (m_display)
+			{
+				XDestroyWindow(m_display, m_window);
+				XCloseDisplay(m_display);
+			}
+		}
+		OtherWindow(const OtherWindow&) = delete;
+		OtherWindow& operator=(const OtherWindow&) = delete;
+
+		// Waits for the window to be mapped and gives it the focus.
+		::testing::AssertionResult focus()
+		{
+			if (!m_display)
+			{
+				return ::testing::AssertionFailure() << "no X display";
+			}
+			return orbtest::WaitUntil("the other window to take the focus",
+			                          [&]
+			                          {
+				                          XWindowAttributes attributes{};
+				                          XGetWindowAttributes(m_display, m_window, &attributes);
+				                          if (attributes.map_state == IsViewable)
+				                          {
+					                          XSetInputFocus(m_display, m_window, RevertToParent, CurrentTime);
+				                          }
+				                          XSync(m_display, False);
+				                          Window focused = 0;
+				                          int revert = 0;
+				                          XGetInputFocus(m_display, &focused, &revert);
+				                          return focused == m_window;
+			                          });
+		}
+
+	private:
+		Display* m_display = nullptr;
+		Window m_window = 0;
+	};
 
 	class IBusOnDisplay : public ::testing::Test
 	{
@@ -33,14 +90,26 @@ namespace
 			ASSERT_TRUE(program->waitForOutput("READY")) << program->err();
 			window = orbtest::FindWindow(title, true);
 			ASSERT_FALSE(window.empty());
-			// The input context gets the engine once the window has the keyboard focus.
-			ASSERT_TRUE(orbtest::RepeatUntil(
+			// The daemon focuses the engine on a context of its own as soon as it is the global one.
+			ASSERT_TRUE(focus("orbtest-ja", 0)) << ibus->engine().out() << program->err();
+			// The layer's context has been made and focused: the engine's language is the window's.
+			ASSERT_TRUE(program->waitForOutput("LAYOUT 4110411")) << program->out() << program->err();
+		}
+
+		// Focuses the window until the engine reports a focus-in after the offset `from` of its output.
+		::testing::AssertionResult focus(const std::string& engine, const std::size_t from)
+		{
+			return orbtest::RepeatUntil(
 			    "the input method to get the focus",
 			    [&] {
 				    orbtest::Xdotool({"windowfocus", "--sync", window});
 			    },
-			    [&] { return ibus->engine().hasOutput("FOCUS_IN orbtest-ja"); }, 5s))
-			    << ibus->engine().out() << program->err();
+			    [&]
+			    {
+				    return ibus->engine().hasOutput("FOCUS_IN " + engine) &&
+				           ibus->engine().out().find("FOCUS_IN " + engine, from) != std::string::npos;
+			    },
+			    5s);
 		}
 
 		void TearDown() override
@@ -72,6 +141,28 @@ namespace
 			    },
 			    [&]
 			    { return program->hasOutput(expected) && program->out().find(expected, from) != std::string::npos; },
+			    5s);
+		}
+
+		// Types a digit (which the engine does not take from an empty reading) until the engine reports it: keys
+		// reach the engine again. With `refocus` the window is given the focus before each try.
+		::testing::AssertionResult offeredAgain(const bool refocus = false)
+		{
+			const std::size_t from = ibus->engine().out().size();
+			return orbtest::RepeatUntil(
+			    "the engine to be offered keys",
+			    [&]
+			    {
+				    if (refocus)
+				    {
+					    orbtest::Xdotool({"windowfocus", "--sync", window});
+				    }
+				    orbtest::Xdotool({"type", "--window", window, "1"});
+			    },
+			    [&] {
+				    return ibus->engine().hasOutput("KEY 31") &&
+				           ibus->engine().out().find("KEY 31", from) != std::string::npos;
+			    },
 			    5s);
 		}
 
@@ -202,8 +293,12 @@ TEST_F(IBusOnDisplay, AnEngineOfAnotherLanguageCancelsTheCompositionAndChangesTh
 	ASSERT_TRUE(program->waitForOutput("LAYOUT 4110411")) << program->out();
 	convertKa();
 	const std::size_t from = program->out().size();
+	const std::size_t engineFrom = ibus->engine().out().size();
 	ASSERT_TRUE(ibus->setGlobalEngine("orbtest-zh"));
 	ASSERT_TRUE(program->waitForOutput("LAYOUT 8040804", orbtest::WaitDeadline, from)) << program->out();
+	// The daemon clears the old engine's composition by itself; the bridge's own cancel resets the new engine.
+	EXPECT_TRUE(ibus->engine().waitForOutput("RESET orbtest-zh", orbtest::WaitDeadline, engineFrom))
+	    << ibus->engine().out();
 	ASSERT_TRUE(program->waitForOutput("EDIT  0 0", orbtest::WaitDeadline, from)) << program->out();
 	ASSERT_TRUE(program->waitForOutput("CANDS 0 -1 0 ", orbtest::WaitDeadline, from)) << program->out();
 	EXPECT_EQ(count("CHARS 4E00"), 0u) << program->out();
@@ -212,39 +307,140 @@ TEST_F(IBusOnDisplay, AnEngineOfAnotherLanguageCancelsTheCompositionAndChangesTh
 	ASSERT_TRUE(type("ka", "EDIT ka 2 0")) << program->out();
 }
 
-TEST(IBusBesideFcitx, WithFcitxOnTheSessionBusSdlKeepsItsInputMethod)
+TEST_F(IBusOnDisplay, KeysTypedWhileTheEngineIsStoppedArriveOnceInOrder)
+{
+	ibus->engine().signal(SIGSTOP);
+	const std::size_t from = program->out().size();
+	const std::size_t engineFrom = ibus->engine().out().size();
+	orbtest::Xdotool({"type", "--window", window, "ka"});
+	// Unanswered, the keys are the game's as they are, each once and in order.
+	ASSERT_TRUE(orbtest::WaitUntil("k and a as characters",
+	                               [&] { return program->hasOutput("CHARS") && charsSince(from) == "6B 61"; }))
+	    << program->out();
+	ibus->engine().signal(SIGCONT);
+	// Running again, the engine composes what it was sent; that composition was reset and never reaches the game.
+	ASSERT_TRUE(ibus->engine().waitForOutput("RESET orbtest-ja", orbtest::WaitDeadline, engineFrom))
+	    << ibus->engine().out();
+	// A digit the engine does not take is offered to it once it answers again.
+	ASSERT_TRUE(offeredAgain()) << ibus->engine().out();
+	ASSERT_TRUE(orbtest::WaitUntil("the digits", [&] { return program->hasOutput("31"); })) << program->out();
+	// k and a once, then only the digits typed until the engine took keys again.
+	std::string typed = charsSince(from);
+	ASSERT_EQ(typed.rfind("6B 61 31", 0), 0u) << program->out();
+	for (std::size_t at = typed.find(" 31", 5); at != std::string::npos; at = typed.find(" 31", 5))
+	{
+		typed.erase(at, 3);
+	}
+	EXPECT_EQ(typed, "6B 61") << program->out();
+	EXPECT_EQ(count("EDIT k"), 0u) << program->out();
+	// And composes again.
+	ASSERT_TRUE(type("ka", "EDIT ka 2 0")) << program->out();
+}
+
+TEST_F(IBusOnDisplay, LosingTheFocusWhileComposingEndsTheComposition)
+{
+	convertKa();
+	const std::size_t from = program->out().size();
+	const std::size_t engineFrom = ibus->engine().out().size();
+	OtherWindow other;
+	ASSERT_TRUE(other.focus());
+	ASSERT_TRUE(program->waitForOutput("EDIT  0 0", orbtest::WaitDeadline, from)) << program->out();
+	ASSERT_TRUE(program->waitForOutput("CANDS 0 -1 0 ", orbtest::WaitDeadline, from)) << program->out();
+	ASSERT_TRUE(ibus->engine().waitForOutput("FOCUS_OUT orbtest-ja", orbtest::WaitDeadline, engineFrom))
+	    << ibus->engine().out();
+	// Back in focus the game composes again, from nothing (the engine was reset), and nothing was committed.
+	ASSERT_TRUE(offeredAgain(true)) << ibus->engine().out() << program->out();
+	ASSERT_TRUE(type("a", "EDIT a 1 0")) << program->out();
+	EXPECT_EQ(count("CHARS 4E00"), 0u) << program->out();
+	EXPECT_EQ(count("CHARS 6B"), 0u) << program->out();
+}
+
+TEST_F(IBusOnDisplay, AnEngineThatCommitsOnFocusOutKeepsItsText)
+{
+	std::size_t engineFrom = ibus->engine().out().size();
+	ASSERT_TRUE(ibus->setGlobalEngine("orbtest-commit"));
+	ASSERT_TRUE(focus("orbtest-commit", engineFrom)) << ibus->engine().out();
+	ASSERT_TRUE(type("ka", "EDIT ka 2 0")) << program->out();
+	const std::size_t from = program->out().size();
+	engineFrom = ibus->engine().out().size();
+	OtherWindow other;
+	ASSERT_TRUE(other.focus());
+	ASSERT_TRUE(program->waitForOutput("EDIT  0 0", orbtest::WaitDeadline, from)) << program->out();
+	ASSERT_TRUE(ibus->engine().waitForOutput("FOCUS_OUT orbtest-commit", orbtest::WaitDeadline, engineFrom))
+	    << ibus->engine().out();
+	// The composition the game no longer shows arrives as typed text, once.
+	ASSERT_TRUE(orbtest::WaitUntil("the committed text",
+	                               [&] { return program->hasOutput("CHARS") && charsSince(from) == "6B 61"; }))
+	    << program->out();
+}
+
+TEST_F(IBusOnDisplay, ADaemonThatRestartsIsTakenUpAgain)
+{
+	convertKa();
+	std::size_t from = program->out().size();
+	ASSERT_TRUE(ibus->restart()) << ibus->daemonLog();
+	// The composition went with the daemon.
+	ASSERT_TRUE(program->waitForOutput("EDIT  0 0", orbtest::WaitDeadline, from)) << program->out();
+	ASSERT_TRUE(program->waitForOutput("CANDS 0 -1 0 ", orbtest::WaitDeadline, from)) << program->out();
+	// Keys reach the new daemon's context, focused as the window is, and it composes.
+	ASSERT_TRUE(offeredAgain()) << ibus->engine().out() << ibus->daemonLog();
+	from = program->out().size();
+	ASSERT_TRUE(type("ka", "EDIT ka 2 0")) << program->out();
+	ASSERT_TRUE(press("Return", "CHARS 6B 61")) << program->out();
+	EXPECT_EQ(count("CHARS 4E00"), 0u) << program->out();
+}
+
+TEST(IBusBesideFcitx, WithFcitxOnTheSessionBusOrWithoutLibibusSdlKeepsItsInputMethod)
 {
 	if (!std::getenv("DISPLAY"))
 	{
 		GTEST_SKIP() << "no X display";
 	}
 	// The layer could only keep SDL from IBus by sending it to Fcitx, which is there: it stays out, and SDL
-	// composes through IBus alone (one composer), with the input method's own candidate window.
-	orbtest::PrivateIBus ibus;
-	ASSERT_EQ(ibus.failure(), "");
-	ASSERT_TRUE(ibus.occupyFcitxName());
-	const std::string title = "Orbak IBus beside Fcitx " + std::to_string(getpid());
-	auto env = ibus.env(true);
-	env.push_back("ORB_TEST_TITLE=" + title);
-	env.push_back("LANG=C");
-	env.push_back("LC_ALL=");
-	env.push_back("LC_CTYPE=");
-	orbtest::RunningProgram program{IBusProgram, env};
-	ASSERT_TRUE(program.waitForOutput("READY")) << program.err();
-	const std::string window = orbtest::FindWindow(title, true);
-	ASSERT_FALSE(window.empty());
-	ASSERT_TRUE(orbtest::RepeatUntil(
-	    "SDL's input context to get the engine",
-	    [&] {
-		    orbtest::Xdotool({"windowfocus", "--sync", window});
-	    },
-	    [&] { return ibus.engine().hasOutput("FOCUS_IN orbtest-ja"); }, 5s))
-	    << ibus.engine().out();
-	orbtest::Xdotool({"type", "--window", window, "ka"});
-	EXPECT_TRUE(program.waitForOutput("EDIT ka ")) << program.out();
-	// The layout is the locale's, not the engine's: the layer's client never ran.
-	EXPECT_TRUE(program.hasOutput("LAYOUT 4090409")) << program.out();
-	EXPECT_FALSE(program.hasOutput("LAYOUT 4110411")) << program.out();
-	program.signal(SIGTERM);
-	EXPECT_EQ(program.wait(), 0) << program.err();
+	// composes through IBus alone (one composer), with the input method's own candidate window. Without libibus the
+	// layer has no client, and the program runs as it does without a daemon.
+	const struct
+	{
+		const char* what;
+		bool fcitx;
+		const char* env;
+	} cases[] = {
+	    {"Fcitx on the session bus", true, "ORB_TEST_NO_IBUS_LIBRARY=0"},
+	    {"libibus absent", false, "ORB_TEST_NO_IBUS_LIBRARY=1"},
+	};
+	for (const auto& c : cases)
+	{
+		SCOPED_TRACE(c.what);
+		orbtest::PrivateIBus ibus;
+		ASSERT_EQ(ibus.failure(), "");
+		if (c.fcitx)
+		{
+			ASSERT_TRUE(ibus.occupyFcitxName());
+		}
+		const std::string title = "Orbak IBus beside " + std::string{c.what} + " " + std::to_string(getpid());
+		auto env = ibus.env(true);
+		env.push_back("ORB_TEST_TITLE=" + title);
+		env.push_back(c.env);
+		env.push_back("LANG=C");
+		env.push_back("LC_ALL=");
+		env.push_back("LC_CTYPE=");
+		orbtest::RunningProgram program{IBusProgram, env};
+		ASSERT_TRUE(program.waitForOutput("READY")) << program.err();
+		const std::string window = orbtest::FindWindow(title, true);
+		ASSERT_FALSE(window.empty());
+		ASSERT_TRUE(orbtest::RepeatUntil(
+		    "SDL's input context to get the engine",
+		    [&] {
+			    orbtest::Xdotool({"windowfocus", "--sync", window});
+		    },
+		    [&] { return ibus.engine().hasOutput("FOCUS_IN orbtest-ja"); }, 5s))
+		    << ibus.engine().out();
+		orbtest::Xdotool({"type", "--window", window, "ka"});
+		EXPECT_TRUE(program.waitForOutput("EDIT ka ")) << program.out();
+		// The layout is the locale's, not the engine's: the layer's client never ran.
+		EXPECT_TRUE(program.hasOutput("LAYOUT 4090409")) << program.out();
+		EXPECT_FALSE(program.hasOutput("LAYOUT 4110411")) << program.out();
+		program.signal(SIGTERM);
+		EXPECT_EQ(program.wait(), 0) << program.err();
+	}
 }

@@ -1,5 +1,6 @@
 // The text-input component without a window: characters through the window procedure, one frame each.
 #include <gtest/gtest.h>
+#include <cstdlib>
 #include "InputTestSupport.hpp"
 #include "platform/imm32/Imm.hpp"
 #include "foundation/Format.hpp"
@@ -110,5 +111,75 @@ TEST_F(TextInputFrames, TheCandidatesAreThePageOfTheSelectionAtMostNine)
 	EXPECT_EQ(bridge.handleMessage(window, WM_IME_NOTIFY, IMN_CLOSECANDIDATE, &l), 1);
 	text().update();
 	EXPECT_TRUE(text().getCandidates().empty());
+	bridge.shutdown();
+}
+
+TEST_F(TextInputFrames, TheBridgeConsumesTheCompositionMessagesAndHidesTheInputMethodsWindows)
+{
+	const HWND window = reinterpret_cast<HWND>(std::uintptr_t{0x5EEE});
+	IMEBridge bridge;
+	bridge.setOwner(&static_cast<CTextInput&>(text()));
+	bridge.reset();
+	bridge.initialize(window);
+	const struct
+	{
+		UINT message;
+		WPARAM wParam;
+		// Enabled and disabled.
+		int enabled;
+		LPARAM lParamAfter;
+	} cases[] = {
+	    {WM_IME_STARTCOMPOSITION, 0, 1, 7},       {WM_IME_COMPOSITION, 0, 1, 7},
+	    {WM_IME_ENDCOMPOSITION, 0, 0, 7},         {WM_IME_SETCONTEXT, 1, 0, 0},
+	    {WM_IME_NOTIFY, IMN_SETOPENSTATUS, 0, 7}, {WM_IME_NOTIFY, 0x0010, 1, 7},
+	};
+	for (const bool enabled : {true, false})
+	{
+		enabled ? bridge.enable(window) : bridge.disable();
+		for (const auto& c : cases)
+		{
+			LPARAM l = 7;
+			EXPECT_EQ(bridge.handleMessage(window, c.message, c.wParam, &l), enabled ? c.enabled : 0)
+			    << std::hex << c.message << " " << c.wParam << " enabled " << enabled;
+			EXPECT_EQ(l, enabled ? c.lParamAfter : 7) << std::hex << c.message;
+		}
+	}
+	bridge.shutdown();
+}
+
+TEST_F(TextInputFrames, AKoreanInputMethodSelectsNoCandidate)
+{
+	const HWND window = reinterpret_cast<HWND>(std::uintptr_t{0x5EEF});
+	IMEBridge bridge;
+	bridge.setOwner(&static_cast<CTextInput&>(text()));
+	bridge.reset();
+	bridge.initialize(window);
+	bridge.enable(window);
+	const HIMC context = ::ImmGetContext(window);
+	const std::string saved = std::getenv("LC_ALL") ? std::getenv("LC_ALL") : "";
+	const struct
+	{
+		const char* locale;
+		DWORD selection;
+	} cases[] = {
+	    {"ko_KR.UTF-8", static_cast<DWORD>(-1)},
+	    {"ja_JP.UTF-8", 6},
+	};
+	for (const auto& c : cases)
+	{
+		// Without the IBus client the input language is the locale's.
+		::setenv("LC_ALL", c.locale, 1);
+		LPARAM l = 0;
+		bridge.handleMessage(window, WM_INPUTLANGCHANGE, 0, &l);
+		platform::imm32::SetCandidateList(context, {u"c0", u"c1", u"c2", u"c3", u"c4", u"c5", u"c6", u"c7"}, 6, 5);
+		l = 1;
+		EXPECT_EQ(bridge.handleMessage(window, WM_IME_NOTIFY, IMN_OPENCANDIDATE, &l), 1);
+		EXPECT_EQ(bridge.selection(), c.selection) << c.locale;
+		// The page is still the one the input method selected on.
+		text().update();
+		EXPECT_EQ(text().getCandidates(), (Array<String>{U"c5", U"c6", U"c7"})) << c.locale;
+	}
+	saved.empty() ? ::unsetenv("LC_ALL") : ::setenv("LC_ALL", saved.c_str(), 1);
+	platform::imm32::SetCandidateList(context, {}, 0, 0);
 	bridge.shutdown();
 }

@@ -1,24 +1,126 @@
 #include "platform/imm32/IBusClient.hpp"
+// Declarations only: libibus (and the GLib it brings) is opened at run time, and no macro of these headers that
+// calls into the libraries is used.
 #include <ibus.h>
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <future>
+#include <memory>
 #include <string_view>
+#include <thread>
 #include "platform/WideText.hpp"
 #include "platform/imm32/Imm.hpp"
+#include "platform/sharedlib/SharedLibrary.hpp"
 
 namespace orb::platform::imm32::ibus
 {
 	namespace
 	{
+#define ORB_IBUS_FUNCTIONS(X)                                                                                          \
+	X(ibus_init)                                                                                                       \
+	X(ibus_get_address)                                                                                                \
+	X(ibus_bus_new_async)                                                                                              \
+	X(ibus_bus_is_connected)                                                                                           \
+	X(ibus_bus_set_watch_ibus_signal)                                                                                  \
+	X(ibus_bus_create_input_context_async)                                                                             \
+	X(ibus_bus_create_input_context_async_finish)                                                                      \
+	X(ibus_bus_get_global_engine_async)                                                                                \
+	X(ibus_bus_get_global_engine_async_finish)                                                                         \
+	X(ibus_engine_desc_get_language)                                                                                   \
+	X(ibus_input_context_set_capabilities)                                                                             \
+	X(ibus_input_context_focus_in)                                                                                     \
+	X(ibus_input_context_focus_out)                                                                                    \
+	X(ibus_input_context_reset)                                                                                        \
+	X(ibus_input_context_process_key_event_async)                                                                      \
+	X(ibus_input_context_process_key_event_async_finish)                                                               \
+	X(ibus_text_get_text)                                                                                              \
+	X(ibus_attr_list_get)                                                                                              \
+	X(ibus_attribute_get_attr_type)                                                                                    \
+	X(ibus_attribute_get_start_index)                                                                                  \
+	X(ibus_attribute_get_end_index)                                                                                    \
+	X(ibus_lookup_table_get_number_of_candidates)                                                                      \
+	X(ibus_lookup_table_get_candidate)                                                                                 \
+	X(ibus_lookup_table_get_cursor_pos)                                                                                \
+	X(ibus_lookup_table_get_page_size)                                                                                 \
+	X(ibus_keyval_to_unicode)                                                                                          \
+	X(g_main_context_new)                                                                                              \
+	X(g_main_context_unref)                                                                                            \
+	X(g_main_context_push_thread_default)                                                                              \
+	X(g_main_context_pop_thread_default)                                                                               \
+	X(g_main_context_iteration)                                                                                        \
+	X(g_timeout_source_new)                                                                                            \
+	X(g_source_set_callback)                                                                                           \
+	X(g_source_attach)                                                                                                 \
+	X(g_source_destroy)                                                                                                \
+	X(g_source_unref)                                                                                                  \
+	X(g_error_free)                                                                                                    \
+	X(g_variant_new)                                                                                                   \
+	X(g_variant_get)                                                                                                   \
+	X(g_variant_unref)                                                                                                 \
+	X(g_variant_iter_next)                                                                                             \
+	X(g_variant_iter_free)                                                                                             \
+	X(g_signal_connect_data)                                                                                           \
+	X(g_signal_handlers_disconnect_matched)                                                                            \
+	X(g_object_unref)                                                                                                  \
+	X(g_cancellable_new)                                                                                               \
+	X(g_cancellable_cancel)                                                                                            \
+	X(g_dbus_connection_new_for_address_sync)                                                                          \
+	X(g_dbus_connection_call_sync)                                                                                     \
+	X(g_dbus_connection_close_sync)
+
+		// What the client takes from libibus and, through its dependencies, from GLib, GObject and GIO.
+		struct Api
+		{
+#define ORB_IBUS_MEMBER(name) decltype(&::name) name = nullptr;
+			ORB_IBUS_FUNCTIONS(ORB_IBUS_MEMBER)
+#undef ORB_IBUS_MEMBER
+		};
+
+		// Opened once and kept: a Fcitx check that outlived its wait may still be running inside it.
+		const Api* Lib()
+		{
+			static const Api* api = []() -> const Api*
+			{
+				static SharedLibrary library{Library};
+				static Api a;
+				bool ok = library.isOpen();
+#define ORB_IBUS_BIND(name) ok = ok && library.bind(a.name, #name);
+				ORB_IBUS_FUNCTIONS(ORB_IBUS_BIND)
+#undef ORB_IBUS_BIND
+				return ok ? &a : nullptr;
+			}();
+			return api;
+		}
+#undef ORB_IBUS_FUNCTIONS
+
 		struct Client
 		{
+			const Api* api = nullptr;
 			GMainContext* context = nullptr;
 			IBusBus* bus = nullptr;
 			IBusInputContext* input = nullptr;
+			// The context being made; cancelled when the daemon goes away first.
+			GCancellable* creating = nullptr;
 			Listener listener;
 			Preedit preedit;
 			std::u16string auxiliary;
 			LookupTable table;
+			// What the window wants, and what the context was told.
+			bool wantFocus = false;
 			bool focused = false;
+			// The key offered: its answer, and until when it is waited for.
+			bool keyWaiting = false;
+			bool keyAnswered = false;
+			bool keyTaken = false;
+			unsigned keySerial = 0;
+			std::chrono::steady_clock::time_point keyDeadline;
+			// A key went unanswered and the context was reset: until that key's answer, what the engine says is
+			// about keys the window already has, and new keys go straight to it.
+			bool stale = false;
+			unsigned staleSerial = 0;
+			// Changes with each context, so that answers meant for an earlier one are ignored.
+			unsigned generation = 0;
 		};
 
 		Client& C()
@@ -27,9 +129,33 @@ namespace orb::platform::imm32::ibus
 			return client;
 		}
 
+		gpointer Tag(const unsigned value)
+		{
+			return reinterpret_cast<gpointer>(static_cast<std::uintptr_t>(value));
+		}
+
+		unsigned Untag(const gpointer tag)
+		{
+			return static_cast<unsigned>(reinterpret_cast<std::uintptr_t>(tag));
+		}
+
+		template <class Handler> void Subscribe(gpointer instance, const char* signal, Handler handler)
+		{
+			C().api->g_signal_connect_data(instance, signal, reinterpret_cast<GCallback>(handler), &C(), nullptr,
+			                               static_cast<GConnectFlags>(0));
+		}
+
+		void FreeError(GError* error)
+		{
+			if (error)
+			{
+				C().api->g_error_free(error);
+			}
+		}
+
 		std::u16string TextOf(IBusText* text)
 		{
-			const gchar* utf8 = text ? ibus_text_get_text(text) : nullptr;
+			const gchar* utf8 = text ? C().api->ibus_text_get_text(text) : nullptr;
 			return Utf8ToUtf16(utf8 ? utf8 : "");
 		}
 
@@ -50,6 +176,7 @@ namespace orb::platform::imm32::ibus
 
 		Preedit ReadPreedit(IBusText* text, const guint cursor, const bool visible)
 		{
+			const Api& api = *C().api;
 			Preedit p;
 			p.text = TextOf(text);
 			p.visible = visible;
@@ -60,13 +187,13 @@ namespace orb::platform::imm32::ibus
 			p.attributes.assign(p.text.size(), ATTR_INPUT);
 			if (text && text->attrs)
 			{
-				for (guint i = 0; IBusAttribute* a = ibus_attr_list_get(text->attrs, i); ++i)
+				for (guint i = 0; IBusAttribute* a = api.ibus_attr_list_get(text->attrs, i); ++i)
 				{
 					// Engines mark the clause being converted with a background colour.
-					if (ibus_attribute_get_attr_type(a) == IBUS_ATTR_TYPE_BACKGROUND)
+					if (api.ibus_attribute_get_attr_type(a) == IBUS_ATTR_TYPE_BACKGROUND)
 					{
-						const std::size_t begin = at(ibus_attribute_get_start_index(a));
-						const std::size_t end = std::max(begin, at(ibus_attribute_get_end_index(a)));
+						const std::size_t begin = at(api.ibus_attribute_get_start_index(a));
+						const std::size_t end = std::max(begin, at(api.ibus_attribute_get_end_index(a)));
 						std::fill(p.attributes.begin() + static_cast<std::ptrdiff_t>(begin),
 						          p.attributes.begin() + static_cast<std::ptrdiff_t>(end), ATTR_TARGET_CONVERTED);
 					}
@@ -83,119 +210,284 @@ namespace orb::platform::imm32::ibus
 			}
 		}
 
-		void OnCommit(IBusInputContext*, IBusText* text, gpointer)
+		// What the engine says while the context is stale belongs to keys the window already has.
+		bool Heard(Client& c)
 		{
-			Tell(C().listener.commit, TextOf(text));
+			return !c.stale;
 		}
 
-		void OnUpdatePreedit(IBusInputContext*, IBusText* text, const guint cursor, const gboolean visible, gpointer)
+		void OnCommit(IBusInputContext*, IBusText* text, Client* c)
 		{
-			auto& c = C();
-			c.preedit = ReadPreedit(text, cursor, visible);
-			Tell(c.listener.preedit, c.preedit);
-		}
-
-		void OnShowPreedit(IBusInputContext*, gpointer)
-		{
-			auto& c = C();
-			c.preedit.visible = true;
-			Tell(c.listener.preedit, c.preedit);
-		}
-
-		void OnHidePreedit(IBusInputContext*, gpointer)
-		{
-			auto& c = C();
-			c.preedit.visible = false;
-			Tell(c.listener.preedit, c.preedit);
-		}
-
-		void OnUpdateAuxiliary(IBusInputContext*, IBusText* text, const gboolean visible, gpointer)
-		{
-			auto& c = C();
-			c.auxiliary = TextOf(text);
-			Tell(c.listener.auxiliary, c.auxiliary, visible != FALSE);
-		}
-
-		void OnShowAuxiliary(IBusInputContext*, gpointer)
-		{
-			Tell(C().listener.auxiliary, C().auxiliary, true);
-		}
-
-		void OnHideAuxiliary(IBusInputContext*, gpointer)
-		{
-			Tell(C().listener.auxiliary, C().auxiliary, false);
-		}
-
-		void OnUpdateLookupTable(IBusInputContext*, IBusLookupTable* table, const gboolean visible, gpointer)
-		{
-			auto& c = C();
-			c.table = LookupTable{};
-			const guint count = ibus_lookup_table_get_number_of_candidates(table);
-			for (guint i = 0; i < count; ++i)
+			if (Heard(*c))
 			{
-				c.table.candidates.push_back(TextOf(ibus_lookup_table_get_candidate(table, i)));
+				Tell(c->listener.commit, TextOf(text));
 			}
-			c.table.selection = std::min<guint>(ibus_lookup_table_get_cursor_pos(table), count ? count - 1 : 0);
-			c.table.pageSize = ibus_lookup_table_get_page_size(table);
-			c.table.visible = visible != FALSE;
-			Tell(c.listener.lookupTable, c.table);
 		}
 
-		void OnShowLookupTable(IBusInputContext*, gpointer)
+		void OnUpdatePreedit(IBusInputContext*, IBusText* text, const guint cursor, const gboolean visible, Client* c)
 		{
-			auto& c = C();
-			c.table.visible = true;
-			Tell(c.listener.lookupTable, c.table);
+			if (Heard(*c))
+			{
+				c->preedit = ReadPreedit(text, cursor, visible);
+				Tell(c->listener.preedit, c->preedit);
+			}
 		}
 
-		void OnHideLookupTable(IBusInputContext*, gpointer)
+		void OnShowPreedit(IBusInputContext*, Client* c)
 		{
-			auto& c = C();
-			c.table.visible = false;
-			Tell(c.listener.lookupTable, c.table);
+			if (Heard(*c))
+			{
+				c->preedit.visible = true;
+				Tell(c->listener.preedit, c->preedit);
+			}
 		}
 
-		void OnForwardKeyEvent(IBusInputContext*, const guint keyval, guint, const guint state, gpointer)
+		void OnHidePreedit(IBusInputContext*, Client* c)
 		{
-			if (state & IBUS_RELEASE_MASK)
+			if (Heard(*c))
+			{
+				c->preedit.visible = false;
+				Tell(c->listener.preedit, c->preedit);
+			}
+		}
+
+		void OnUpdateAuxiliary(IBusInputContext*, IBusText* text, const gboolean visible, Client* c)
+		{
+			if (Heard(*c))
+			{
+				c->auxiliary = TextOf(text);
+				Tell(c->listener.auxiliary, c->auxiliary, visible != FALSE);
+			}
+		}
+
+		void OnShowAuxiliary(IBusInputContext*, Client* c)
+		{
+			if (Heard(*c))
+			{
+				Tell(c->listener.auxiliary, c->auxiliary, true);
+			}
+		}
+
+		void OnHideAuxiliary(IBusInputContext*, Client* c)
+		{
+			if (Heard(*c))
+			{
+				Tell(c->listener.auxiliary, c->auxiliary, false);
+			}
+		}
+
+		void OnUpdateLookupTable(IBusInputContext*, IBusLookupTable* table, const gboolean visible, Client* c)
+		{
+			if (!Heard(*c))
 			{
 				return;
 			}
-			if (const gunichar c = ibus_keyval_to_unicode(keyval))
+			const Api& api = *c->api;
+			c->table = LookupTable{};
+			const guint count = api.ibus_lookup_table_get_number_of_candidates(table);
+			for (guint i = 0; i < count; ++i)
 			{
-				Tell(C().listener.forwardedCharacter, static_cast<char32_t>(c));
+				c->table.candidates.push_back(TextOf(api.ibus_lookup_table_get_candidate(table, i)));
+			}
+			c->table.selection = std::min<guint>(api.ibus_lookup_table_get_cursor_pos(table), count ? count - 1 : 0);
+			c->table.pageSize = api.ibus_lookup_table_get_page_size(table);
+			c->table.visible = visible != FALSE;
+			Tell(c->listener.lookupTable, c->table);
+		}
+
+		void OnShowLookupTable(IBusInputContext*, Client* c)
+		{
+			if (Heard(*c))
+			{
+				c->table.visible = true;
+				Tell(c->listener.lookupTable, c->table);
 			}
 		}
 
-		void OnGlobalEngineChanged(IBusBus*, gchar*, gpointer)
+		void OnHideLookupTable(IBusInputContext*, Client* c)
 		{
-			Tell(C().listener.engineLanguage, EngineLanguage());
+			if (Heard(*c))
+			{
+				c->table.visible = false;
+				Tell(c->listener.lookupTable, c->table);
+			}
 		}
 
-		// The daemon went away: the context is gone with it (keys then reach the window directly).
-		void OnDisconnected(IBusBus*, gpointer)
+		void OnForwardKeyEvent(IBusInputContext*, const guint keyval, guint, const guint state, Client* c)
+		{
+			if (!Heard(*c) || (state & IBUS_RELEASE_MASK))
+			{
+				return;
+			}
+			if (const gunichar character = c->api->ibus_keyval_to_unicode(keyval))
+			{
+				Tell(c->listener.forwardedCharacter, static_cast<char32_t>(character));
+			}
+		}
+
+		// The engine the daemon gave the context (or the new global one) and its language.
+		void OnGlobalEngine(GObject*, GAsyncResult* result, gpointer tag)
 		{
 			auto& c = C();
+			GError* error = nullptr;
+			IBusEngineDesc* engine = c.api->ibus_bus_get_global_engine_async_finish(c.bus, result, &error);
+			FreeError(error);
+			std::string language;
+			if (engine)
+			{
+				const gchar* code = c.api->ibus_engine_desc_get_language(engine);
+				language = code ? code : "";
+				c.api->g_object_unref(engine);
+			}
+			if (Untag(tag) == c.generation && c.input)
+			{
+				Tell(c.listener.engineLanguage, language);
+			}
+		}
+
+		void AskEngine(Client& c)
+		{
+			c.api->ibus_bus_get_global_engine_async(c.bus, 5000, nullptr, &OnGlobalEngine, Tag(c.generation));
+		}
+
+		void OnGlobalEngineChanged(IBusBus*, gchar*, Client* c)
+		{
+			if (c->input)
+			{
+				AskEngine(*c);
+			}
+		}
+
+		// Ends what waits on the context and lets it go; the caller says why to the listener.
+		void DropContext(Client& c)
+		{
+			++c.generation;
+			if (c.keyWaiting && !c.keyAnswered)
+			{
+				c.keyAnswered = true;
+				c.keyTaken = false;
+			}
+			if (c.creating)
+			{
+				c.api->g_cancellable_cancel(c.creating);
+				c.api->g_object_unref(c.creating);
+				c.creating = nullptr;
+			}
 			if (c.input)
 			{
-				g_object_unref(c.input);
+				c.api->g_signal_handlers_disconnect_matched(c.input, G_SIGNAL_MATCH_DATA, 0, 0, nullptr, nullptr, &c);
+				c.api->g_object_unref(c.input);
 				c.input = nullptr;
 			}
+			c.stale = false;
 			c.focused = false;
+			c.preedit = Preedit{};
+			c.auxiliary.clear();
+			c.table = LookupTable{};
+		}
+
+		void OnCreated(GObject*, GAsyncResult* result, gpointer tag)
+		{
+			auto& c = C();
+			GError* error = nullptr;
+			IBusInputContext* input = c.api->ibus_bus_create_input_context_async_finish(c.bus, result, &error);
+			FreeError(error);
+			if (Untag(tag) != c.generation || c.input)
+			{
+				if (input)
+				{
+					c.api->g_object_unref(input);
+				}
+				return;
+			}
+			if (c.creating)
+			{
+				c.api->g_object_unref(c.creating);
+				c.creating = nullptr;
+			}
+			if (!input)
+			{
+				return;
+			}
+			const Api& api = *c.api;
+			c.input = input;
+			api.ibus_input_context_set_capabilities(input, IBUS_CAP_PREEDIT_TEXT | IBUS_CAP_AUXILIARY_TEXT |
+			                                                   IBUS_CAP_LOOKUP_TABLE | IBUS_CAP_FOCUS);
+			Subscribe(input, "commit-text", &OnCommit);
+			Subscribe(input, "update-preedit-text", &OnUpdatePreedit);
+			Subscribe(input, "show-preedit-text", &OnShowPreedit);
+			Subscribe(input, "hide-preedit-text", &OnHidePreedit);
+			Subscribe(input, "update-auxiliary-text", &OnUpdateAuxiliary);
+			Subscribe(input, "show-auxiliary-text", &OnShowAuxiliary);
+			Subscribe(input, "hide-auxiliary-text", &OnHideAuxiliary);
+			Subscribe(input, "update-lookup-table", &OnUpdateLookupTable);
+			Subscribe(input, "show-lookup-table", &OnShowLookupTable);
+			Subscribe(input, "hide-lookup-table", &OnHideLookupTable);
+			Subscribe(input, "forward-key-event", &OnForwardKeyEvent);
+			if (c.wantFocus)
+			{
+				c.focused = true;
+				api.ibus_input_context_focus_in(input);
+			}
+			AskEngine(c);
+		}
+
+		// The daemon answers (at start or after it restarted): a context of the layer's own.
+		void OnConnected(IBusBus*, Client* c)
+		{
+			DropContext(*c);
+			c->creating = c->api->g_cancellable_new();
+			c->api->ibus_bus_create_input_context_async(c->bus, "Orbak", 10000, c->creating, &OnCreated,
+			                                            Tag(c->generation));
+		}
+
+		// The daemon went away and its context with it: keys reach the window directly until it is back, and the
+		// composition it left is ended.
+		void OnDisconnected(IBusBus*, Client* c)
+		{
+			const bool had = c->input != nullptr;
+			DropContext(*c);
+			if (had)
+			{
+				Tell(c->listener.dropped);
+			}
+		}
+
+		void OnKeyAnswered(GObject* source, GAsyncResult* result, gpointer serial)
+		{
+			auto& c = C();
+			GError* error = nullptr;
+			const gboolean taken = c.api->ibus_input_context_process_key_event_async_finish(
+			    reinterpret_cast<IBusInputContext*>(source), result, &error);
+			FreeError(error);
+			// The engine has said all it had to say about the key that went unanswered: its answer comes after it.
+			if (c.stale && Untag(serial) == c.staleSerial)
+			{
+				c.stale = false;
+				return;
+			}
+			if (Untag(serial) != c.keySerial || !c.keyWaiting || c.keyAnswered)
+			{
+				return;
+			}
+			c.keyAnswered = true;
+			c.keyTaken = taken != FALSE;
 		}
 
 		// Whether Fcitx answers on the session bus, or would be started for a request of SDL's. No bus is started.
+		// Asked on a thread of its own and waited for 300 ms: a hung session bus is taken as one without Fcitx.
 		bool FcitxOnSessionBus()
 		{
 			std::string address;
-			if (const gchar* given = g_getenv("DBUS_SESSION_BUS_ADDRESS"); given && *given)
+			if (const char* given = std::getenv("DBUS_SESSION_BUS_ADDRESS"); given && *given)
 			{
 				address = given;
 			}
-			else if (const gchar* runtime = g_getenv("XDG_RUNTIME_DIR"); runtime && *runtime)
+			else if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && *runtime)
 			{
 				const std::string path = std::string{runtime} + "/bus";
-				if (g_file_test(path.c_str(), G_FILE_TEST_EXISTS))
+				std::error_code ec;
+				if (std::filesystem::exists(path, ec))
 				{
 					address = "unix:path=" + path;
 				}
@@ -204,148 +496,137 @@ namespace orb::platform::imm32::ibus
 			{
 				return false;
 			}
-			GDBusConnection* bus = g_dbus_connection_new_for_address_sync(
-			    address.c_str(),
-			    static_cast<GDBusConnectionFlags>(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
-			                                      G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
-			    nullptr, nullptr, nullptr);
-			if (!bus)
-			{
-				return false;
-			}
-			constexpr const char* Fcitx = "org.freedesktop.portal.Fcitx";
-			const auto call = [&](const char* method, GVariant* parameters, const GVariantType* reply)
-			{
-				return g_dbus_connection_call_sync(bus, "org.freedesktop.DBus", "/org/freedesktop/DBus",
-				                                   "org.freedesktop.DBus", method, parameters, reply,
-				                                   G_DBUS_CALL_FLAGS_NONE, 2000, nullptr, nullptr);
-			};
-			bool found = false;
-			if (GVariant* owned = call("NameHasOwner", g_variant_new("(s)", Fcitx), G_VARIANT_TYPE("(b)")))
-			{
-				gboolean has = FALSE;
-				g_variant_get(owned, "(b)", &has);
-				found = has != FALSE;
-				g_variant_unref(owned);
-			}
-			if (GVariant* names = found ? nullptr : call("ListActivatableNames", nullptr, G_VARIANT_TYPE("(as)")))
-			{
-				GVariantIter* iter = nullptr;
-				g_variant_get(names, "(as)", &iter);
-				for (const gchar* name = nullptr; !found && g_variant_iter_next(iter, "&s", &name);)
-				{
-					found = std::string_view{name} == Fcitx;
-				}
-				g_variant_iter_free(iter);
-				g_variant_unref(names);
-			}
-			g_dbus_connection_close_sync(bus, nullptr, nullptr);
-			g_object_unref(bus);
-			return found;
+			auto answer = std::make_shared<std::promise<bool>>();
+			std::future<bool> found = answer->get_future();
+			std::thread{[api = C().api, address, answer]
+			            {
+				            GDBusConnection* bus = api->g_dbus_connection_new_for_address_sync(
+				                address.c_str(),
+				                static_cast<GDBusConnectionFlags>(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
+				                                                  G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
+				                nullptr, nullptr, nullptr);
+				            if (!bus)
+				            {
+					            answer->set_value(false);
+					            return;
+				            }
+				            constexpr const char* Fcitx = "org.freedesktop.portal.Fcitx";
+				            const auto call = [&](const char* method, GVariant* parameters, const char* reply)
+				            {
+					            return api->g_dbus_connection_call_sync(
+					                bus, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
+					                method, parameters, reinterpret_cast<const GVariantType*>(reply),
+					                G_DBUS_CALL_FLAGS_NONE, 2000, nullptr, nullptr);
+				            };
+				            bool has = false;
+				            if (GVariant* owned = call("NameHasOwner", api->g_variant_new("(s)", Fcitx), "(b)"))
+				            {
+					            gboolean value = FALSE;
+					            api->g_variant_get(owned, "(b)", &value);
+					            has = value != FALSE;
+					            api->g_variant_unref(owned);
+				            }
+				            if (GVariant* names = has ? nullptr : call("ListActivatableNames", nullptr, "(as)"))
+				            {
+					            GVariantIter* iter = nullptr;
+					            api->g_variant_get(names, "(as)", &iter);
+					            for (const gchar* name = nullptr; !has && api->g_variant_iter_next(iter, "&s", &name);)
+					            {
+						            has = std::string_view{name} == Fcitx;
+					            }
+					            api->g_variant_iter_free(iter);
+					            api->g_variant_unref(names);
+				            }
+				            api->g_dbus_connection_close_sync(bus, nullptr, nullptr);
+				            api->g_object_unref(bus);
+				            answer->set_value(has);
+			            }}
+			    .detach();
+			return found.wait_for(std::chrono::milliseconds{300}) == std::future_status::ready && found.get();
 		}
 
-		void Release(Client& c)
+		gboolean KeepSource(gpointer)
 		{
-			if (c.input)
+			return TRUE;
+		}
+
+		// Runs the client's context: what is ready, then waits for more until `done` or `wait` has passed.
+		template <class Done> void Run(Client& c, const std::chrono::milliseconds wait, const Done& done)
+		{
+			const Api& api = *c.api;
+			// Work a callback starts (the bus reconnecting) attaches to the thread's default context: the client's own.
+			api.g_main_context_push_thread_default(c.context);
+			GSource* wake = nullptr;
+			const auto end = std::chrono::steady_clock::now() + wait;
+			while (true)
 			{
-				g_object_unref(c.input);
-				c.input = nullptr;
+				while (api.g_main_context_iteration(c.context, FALSE))
+				{
+				}
+				if (done() || std::chrono::steady_clock::now() >= end)
+				{
+					break;
+				}
+				if (!wake)
+				{
+					wake = api.g_timeout_source_new(static_cast<guint>(std::max<long long>(wait.count(), 1)));
+					api.g_source_set_callback(wake, &KeepSource, nullptr, nullptr);
+					api.g_source_attach(wake, c.context);
+				}
+				api.g_main_context_iteration(c.context, TRUE);
 			}
-			if (c.bus)
+			if (wake)
 			{
-				g_signal_handlers_disconnect_by_data(c.bus, &c);
-				g_object_unref(c.bus);
-				c.bus = nullptr;
+				api.g_source_destroy(wake);
+				api.g_source_unref(wake);
 			}
-			if (c.context)
-			{
-				g_main_context_unref(c.context);
-				c.context = nullptr;
-			}
+			api.g_main_context_pop_thread_default(c.context);
 		}
 	} // namespace
 
 	bool Connect(Listener listener)
 	{
 		auto& c = C();
-		if (c.input)
+		if (c.bus)
 		{
 			return true;
 		}
-		if (c.context)
+		c.api = Lib();
+		if (!c.api)
 		{
-			// What a connection the daemon dropped left behind.
-			Release(c);
+			return false;
 		}
-		ibus_init();
+		const Api& api = *c.api;
+		api.ibus_init();
 		// A daemon that runs has left its address (or IBUS_ADDRESS names it); without one there is nothing to wait
 		// for, and no bus object watches for one to appear. SDL is kept from its own IBus context by being sent to
 		// Fcitx, which must then not be there: with Fcitx on the session bus SDL keeps its input method.
-		if (!ibus_get_address() || FcitxOnSessionBus())
+		if (!api.ibus_get_address() || FcitxOnSessionBus())
 		{
-			return false;
-		}
-		c.context = g_main_context_new();
-		// Signals are dispatched in the main context that is the thread's default when they are subscribed.
-		g_main_context_push_thread_default(c.context);
-		c.bus = ibus_bus_new();
-		if (c.bus && ibus_bus_is_connected(c.bus))
-		{
-			ibus_bus_set_watch_ibus_signal(c.bus, TRUE);
-			g_signal_connect(c.bus, "global-engine-changed", G_CALLBACK(OnGlobalEngineChanged), &c);
-			g_signal_connect(c.bus, "disconnected", G_CALLBACK(OnDisconnected), &c);
-			c.input = ibus_bus_create_input_context(c.bus, "Orbak");
-		}
-		if (c.input)
-		{
-			// The window thread waits for the answer to each key: a daemon that hangs costs it 300 ms a key, not
-			// the library's default of 16 s.
-			g_dbus_proxy_set_default_timeout(G_DBUS_PROXY(c.input), 300);
-			ibus_input_context_set_capabilities(c.input, IBUS_CAP_PREEDIT_TEXT | IBUS_CAP_AUXILIARY_TEXT |
-			                                                 IBUS_CAP_LOOKUP_TABLE | IBUS_CAP_FOCUS);
-			g_signal_connect(c.input, "commit-text", G_CALLBACK(OnCommit), nullptr);
-			g_signal_connect(c.input, "update-preedit-text", G_CALLBACK(OnUpdatePreedit), nullptr);
-			g_signal_connect(c.input, "show-preedit-text", G_CALLBACK(OnShowPreedit), nullptr);
-			g_signal_connect(c.input, "hide-preedit-text", G_CALLBACK(OnHidePreedit), nullptr);
-			g_signal_connect(c.input, "update-auxiliary-text", G_CALLBACK(OnUpdateAuxiliary), nullptr);
-			g_signal_connect(c.input, "show-auxiliary-text", G_CALLBACK(OnShowAuxiliary), nullptr);
-			g_signal_connect(c.input, "hide-auxiliary-text", G_CALLBACK(OnHideAuxiliary), nullptr);
-			g_signal_connect(c.input, "update-lookup-table", G_CALLBACK(OnUpdateLookupTable), nullptr);
-			g_signal_connect(c.input, "show-lookup-table", G_CALLBACK(OnShowLookupTable), nullptr);
-			g_signal_connect(c.input, "hide-lookup-table", G_CALLBACK(OnHideLookupTable), nullptr);
-			g_signal_connect(c.input, "forward-key-event", G_CALLBACK(OnForwardKeyEvent), nullptr);
-		}
-		g_main_context_pop_thread_default(c.context);
-		if (!c.input)
-		{
-			Release(c);
 			return false;
 		}
 		c.listener = std::move(listener);
+		c.context = api.g_main_context_new();
+		// The bus's connection, its watch of the address file and every answer are dispatched in the main context
+		// that is the thread's default when they start.
+		api.g_main_context_push_thread_default(c.context);
+		c.bus = api.ibus_bus_new_async();
+		api.ibus_bus_set_watch_ibus_signal(c.bus, TRUE);
+		Subscribe(c.bus, "connected", &OnConnected);
+		Subscribe(c.bus, "disconnected", &OnDisconnected);
+		Subscribe(c.bus, "global-engine-changed", &OnGlobalEngineChanged);
+		if (api.ibus_bus_is_connected(c.bus))
+		{
+			OnConnected(c.bus, &c);
+		}
+		api.g_main_context_pop_thread_default(c.context);
 		return true;
-	}
-
-	std::string EngineLanguage()
-	{
-		auto& c = C();
-		if (!c.bus || !c.input)
-		{
-			return {};
-		}
-		IBusEngineDesc* engine = ibus_bus_get_global_engine(c.bus);
-		if (!engine)
-		{
-			return {};
-		}
-		const gchar* language = ibus_engine_desc_get_language(engine);
-		std::string result = language ? language : "";
-		g_object_unref(engine);
-		return result;
 	}
 
 	void Focus(const bool focused)
 	{
 		auto& c = C();
+		c.wantFocus = focused;
 		if (!c.input || c.focused == focused)
 		{
 			return;
@@ -353,41 +634,86 @@ namespace orb::platform::imm32::ibus
 		c.focused = focused;
 		if (focused)
 		{
-			ibus_input_context_focus_in(c.input);
+			c.api->ibus_input_context_focus_in(c.input);
 		}
 		else
 		{
-			ibus_input_context_focus_out(c.input);
+			c.api->ibus_input_context_focus_out(c.input);
 		}
 	}
 
-	bool ProcessKey(const unsigned keysym, const unsigned inputCode, const unsigned state)
+	bool OfferKey(const unsigned keysym, const unsigned inputCode, const unsigned state)
 	{
 		auto& c = C();
-		return c.input && c.focused && ibus_input_context_process_key_event(c.input, keysym, inputCode, state);
+		// Answers that arrived first (the end of a stale state, a new context) decide where the key goes.
+		Dispatch();
+		if (!c.input || !c.focused || c.stale || c.keyWaiting)
+		{
+			return false;
+		}
+		c.keyWaiting = true;
+		c.keyAnswered = false;
+		c.keyTaken = false;
+		c.keyDeadline = std::chrono::steady_clock::now() + KeyAnswerBound;
+		c.api->g_main_context_push_thread_default(c.context);
+		// No timeout of the call's own: a key given up on is still answered in the end, and that answer ends the
+		// stale state.
+		c.api->ibus_input_context_process_key_event_async(c.input, keysym, inputCode, state, G_MAXINT, nullptr,
+		                                                  &OnKeyAnswered, Tag(++c.keySerial));
+		c.api->g_main_context_pop_thread_default(c.context);
+		return true;
+	}
+
+	KeyAnswer AwaitKey(const std::chrono::milliseconds wait)
+	{
+		auto& c = C();
+		if (!c.keyWaiting)
+		{
+			return KeyAnswer::NotTaken;
+		}
+		const auto left =
+		    std::chrono::duration_cast<std::chrono::milliseconds>(c.keyDeadline - std::chrono::steady_clock::now());
+		Run(c, std::clamp(left, std::chrono::milliseconds{0}, wait), [&] { return c.keyAnswered; });
+		if (c.keyAnswered)
+		{
+			c.keyWaiting = false;
+			return c.keyTaken ? KeyAnswer::Taken : KeyAnswer::NotTaken;
+		}
+		if (std::chrono::steady_clock::now() < c.keyDeadline)
+		{
+			return KeyAnswer::Waiting;
+		}
+		// The engine did not answer in time: the key is the window's. What the engine makes of it once it runs
+		// again is dropped up to its answer, and the reset that follows it ends that composition in the engine too.
+		c.keyWaiting = false;
+		if (c.input)
+		{
+			c.stale = true;
+			c.staleSerial = c.keySerial;
+			c.preedit = Preedit{};
+			c.auxiliary.clear();
+			c.table = LookupTable{};
+			c.api->ibus_input_context_reset(c.input);
+			Tell(c.listener.dropped);
+		}
+		return KeyAnswer::NotTaken;
 	}
 
 	void Reset()
 	{
 		auto& c = C();
-		if (c.input)
+		if (c.input && !c.stale)
 		{
-			ibus_input_context_reset(c.input);
+			c.api->ibus_input_context_reset(c.input);
 		}
 	}
 
 	void Dispatch()
 	{
 		auto& c = C();
-		if (!c.context)
+		if (c.context)
 		{
-			return;
+			Run(c, std::chrono::milliseconds{0}, [] { return true; });
 		}
-		// Work a callback starts (the bus reconnecting) attaches to the thread's default context: the client's own.
-		g_main_context_push_thread_default(c.context);
-		while (g_main_context_iteration(c.context, FALSE))
-		{
-		}
-		g_main_context_pop_thread_default(c.context);
 	}
 } // namespace orb::platform::imm32::ibus

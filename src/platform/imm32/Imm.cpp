@@ -1,6 +1,7 @@
 #include "platform/imm32/Imm.hpp"
 #include <SDL.h>
 #include <algorithm>
+#include <chrono>
 #include <clocale>
 #include <cstddef>
 #include <cstdlib>
@@ -8,6 +9,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <utility>
 #include <unordered_map>
 #include "platform/WideText.hpp"
 #include "platform/imm32/IBusClient.hpp"
@@ -42,11 +44,28 @@ namespace
 		// The layer's IBus client runs; it serves the main window while that has the keyboard focus.
 		bool ibus = false;
 		HWND focusWindow = nullptr;
+		// The window the IBus client serves: the main window once it had the focus. What the input method says
+		// after a focus-out (a commit-on-focus-out engine's text) still reaches it.
+		HWND inputMethodWindow = nullptr;
+		// A composition was ended at the last focus-out: the engine, which may still hold it, is reset on the next
+		// focus-in (once it is the context's again; a reset before the focus-out would lose what a
+		// commit-on-focus-out engine commits).
+		bool resetOnFocus = false;
 		// The input language (a LANGID).
 		WORD language = 0;
 		// SDL_IM_MODULE as it was before StartInputMethod changed it.
 		std::optional<std::string> savedModule;
 	};
+
+	// The key waiting for the input method's answer (window thread only).
+	struct WaitingKey
+	{
+		HWND hwnd = nullptr;
+		bool down = false;
+		int scancode = 0;
+		DWORD time = 0;
+	};
+	WaitingKey g_waitingKey;
 
 	Contexts& C()
 	{
@@ -162,7 +181,7 @@ namespace
 	// The IBus client's context: the main window's, while it is associated with one. The caller holds the mutex.
 	Context* InputMethodContextLocked(Contexts& c)
 	{
-		return c.focusWindow ? AssociatedLocked(c, c.focusWindow) : nullptr;
+		return c.inputMethodWindow ? AssociatedLocked(c, c.inputMethodWindow) : nullptr;
 	}
 
 	// Sends messages to the window's procedure; the mutex is not held, so the procedure may call back.
@@ -181,7 +200,7 @@ namespace
 		{
 			auto& c = C();
 			std::lock_guard lock{c.mutex};
-			focused = c.ibus && InputMethodContextLocked(c) != nullptr;
+			focused = c.ibus && c.focusWindow && AssociatedLocked(c, c.focusWindow) != nullptr;
 		}
 		orb::platform::imm32::ibus::Focus(focused);
 	}
@@ -202,7 +221,7 @@ namespace
 			std::lock_guard lock{c.mutex};
 			if (Context* context = InputMethodContextLocked(c))
 			{
-				f(*context, c.focusWindow, out);
+				f(*context, c.inputMethodWindow, out);
 			}
 		}
 		Send(out);
@@ -214,6 +233,28 @@ namespace
 		context.attributes.clear();
 		context.cursor = 0;
 		context.composing = false;
+	}
+
+	// Ends the composition and closes the candidates the window shows, for an input method that will not.
+	void DropComposition(Context& context, const HWND hwnd, std::vector<MSG>& out)
+	{
+		context.reading.clear();
+		if (context.candidatesShown)
+		{
+			context.candidates.clear();
+			context.candidatesShown = false;
+			out.push_back(Message(hwnd, WM_IME_NOTIFY, IMN_CLOSECANDIDATE, 1));
+		}
+		if (context.composing)
+		{
+			EndComposition(context);
+			out.push_back(Message(hwnd, WM_IME_ENDCOMPOSITION, 0, 0));
+		}
+	}
+
+	void OnDropped()
+	{
+		WithInputMethodContext(DropComposition);
 	}
 
 	void OnPreedit(const orb::platform::imm32::ibus::Preedit& preedit)
@@ -316,7 +357,7 @@ namespace
 				return;
 			}
 			c.language = language.id;
-			HWND hwnd = c.focusWindow;
+			HWND hwnd = c.inputMethodWindow;
 			if (!hwnd)
 			{
 				auto& q = orb::platform::user32::Queue();
@@ -561,14 +602,13 @@ namespace orb::platform::imm32
 
 	bool StartInputMethod()
 	{
-		const bool connected = ibus::Connect(
-		    ibus::Listener{OnPreedit, OnCommit, OnAuxiliary, OnLookupTable, OnForwardedCharacter, OnEngineLanguage});
-		// Asked of the daemon before the lock is taken.
-		const WORD language = connected ? LanguageOf(ibus::EngineLanguage()).id : LocaleLanguage();
+		const bool connected = ibus::Connect(ibus::Listener{OnPreedit, OnCommit, OnAuxiliary, OnLookupTable,
+		                                                    OnForwardedCharacter, OnEngineLanguage, OnDropped});
 		auto& c = C();
 		std::lock_guard lock{c.mutex};
 		c.ibus = connected;
-		c.language = language;
+		// The engine's language follows once the daemon names it.
+		c.language = LocaleLanguage();
 		if (connected && !c.savedModule)
 		{
 			// SDL composes through IBus by default, with a context of its own that would take the same keys. It asks
@@ -610,6 +650,8 @@ namespace orb::platform::imm32
 
 	void SetWindowFocus(const HWND hwnd, const bool focused)
 	{
+		std::vector<MSG> out;
+		bool reset = false;
 		{
 			auto& c = C();
 			std::lock_guard lock{c.mutex};
@@ -628,19 +670,36 @@ namespace orb::platform::imm32
 				return;
 			}
 			c.focusWindow = focused ? hwnd : nullptr;
+			if (focused)
+			{
+				c.inputMethodWindow = hwnd;
+				reset = std::exchange(c.resetOnFocus, false);
+			}
+			else if (Context* context = InputMethodContextLocked(c))
+			{
+				// The game stops showing the composition now, whether or not the input method says so; one that
+				// commits it on the focus-out still delivers the text.
+				c.resetOnFocus = context->composing || context->candidatesShown;
+				DropComposition(*context, hwnd, out);
+			}
 		}
+		Send(out);
 		UpdateInputMethodFocus();
+		if (reset)
+		{
+			ibus::Reset();
+		}
 	}
 
-	bool FilterKeyEvent(const HWND hwnd, const bool down, const int scancode, const unsigned short modifiers,
-	                    const DWORD time, std::vector<MSG>& out)
+	KeyFilter FilterKeyEvent(const HWND hwnd, const bool down, const int scancode, const unsigned short modifiers,
+	                         const DWORD time)
 	{
 		{
 			auto& c = C();
 			std::lock_guard lock{c.mutex};
 			if (!c.ibus || !hwnd || hwnd != c.focusWindow || !InputMethodContextLocked(c))
 			{
-				return false;
+				return KeyFilter::Passed;
 			}
 		}
 		const bool shift = (modifiers & KMOD_SHIFT) != 0;
@@ -650,21 +709,38 @@ namespace orb::platform::imm32
 		orb::platform::XKey key;
 		if (!orb::platform::XKeyOfScancode(scancode, shift, capsLock, control, alt, key))
 		{
-			return false;
+			return KeyFilter::Passed;
 		}
 		const unsigned state = (shift ? ibus::ShiftMask : 0) | (capsLock ? ibus::LockMask : 0) |
 		                       (control ? ibus::ControlMask : 0) | (alt ? ibus::Mod1Mask : 0) |
 		                       (down ? 0 : ibus::ReleaseMask);
-		const bool taken = ibus::ProcessKey(static_cast<unsigned>(key.keysym), key.inputCode, state);
-		// What the key made the input method say comes before the key's own messages.
-		PumpInputMethod();
-		if (!taken || !down)
+		if (!ibus::OfferKey(static_cast<unsigned>(key.keysym), key.inputCode, state))
 		{
-			return false;
+			return KeyFilter::Passed;
 		}
-		const LPARAM l = 1 | (static_cast<LPARAM>(scancode & 0xFF) << 16);
-		out.push_back(MSG{hwnd, WM_KEYDOWN, VK_PROCESSKEY, l, time, {}});
-		return true;
+		g_waitingKey = WaitingKey{hwnd, down, scancode, time};
+		return KeyFilter::Waiting;
+	}
+
+	KeyFilter AwaitKeyAnswer(std::vector<MSG>& out)
+	{
+		// A running engine answers well within a pass of the window thread, which then delivers the key in the same
+		// pass; a slow one leaves the key waiting for the next passes.
+		constexpr std::chrono::milliseconds Moment{2};
+		// What the key made the input method say has reached the window before the key's own messages.
+		const ibus::KeyAnswer answer = ibus::AwaitKey(Moment);
+		if (answer == ibus::KeyAnswer::Waiting)
+		{
+			return KeyFilter::Waiting;
+		}
+		const WaitingKey key = std::exchange(g_waitingKey, WaitingKey{});
+		if (answer == ibus::KeyAnswer::NotTaken || !key.down)
+		{
+			return KeyFilter::Passed;
+		}
+		const LPARAM l = 1 | (static_cast<LPARAM>(key.scancode & 0xFF) << 16);
+		out.push_back(MSG{key.hwnd, WM_KEYDOWN, VK_PROCESSKEY, l, key.time, {}});
+		return KeyFilter::Taken;
 	}
 
 	void PumpInputMethod()

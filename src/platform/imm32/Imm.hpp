@@ -79,8 +79,8 @@ namespace orb::platform::imm32
 	// Window thread: typed text ends a running composition (the committed text follows as characters).
 	void EndCompositionBeforeText(HWND hwnd, std::vector<MSG>& out);
 
-	// Window thread, before SDL's video starts: connects to the IBus daemon when one runs. Connected, the layer
-	// is the only composer: SDL's own input method support is kept out of the process. True when connected.
+	// Window thread, before SDL's video starts: starts connecting to the IBus daemon when one runs. Then the layer
+	// is the only composer: SDL's own input method support is kept out of the process. True when started.
 	bool StartInputMethod();
 	// Window thread, after SDL's video started: undoes what StartInputMethod changed in the environment.
 	void InputMethodStarted();
@@ -88,10 +88,21 @@ namespace orb::platform::imm32
 	[[nodiscard]] bool InputMethodActive();
 	// Window thread: the main window gained or lost the keyboard focus.
 	void SetWindowFocus(HWND hwnd, bool focused);
-	// Window thread: offers a key event of the window to the input method. True when the input method took it:
-	// `out` then has the WM_KEYDOWN of VK_PROCESSKEY in place of the key, and the text of the key must be dropped.
-	bool FilterKeyEvent(HWND hwnd, bool down, int scancode, unsigned short modifiers, DWORD time,
-	                    std::vector<MSG>& out);
+	enum class KeyFilter
+	{
+		// The key is the window's as it is.
+		Passed,
+		// The input method took it: the window gets the WM_KEYDOWN of VK_PROCESSKEY in place of the key (`out` of
+		// AwaitKeyAnswer), and the text of the key must be dropped.
+		Taken,
+		// The input method has not answered yet: the key, and every event after it, waits for AwaitKeyAnswer.
+		Waiting,
+	};
+	// Window thread: offers a key event of the window to the input method.
+	KeyFilter FilterKeyEvent(HWND hwnd, bool down, int scancode, unsigned short modifiers, DWORD time);
+	// Window thread: the answer to the key left Waiting, waited for a moment; Waiting until it comes. A key the
+	// input method leaves unanswered for a second is Passed.
+	KeyFilter AwaitKeyAnswer(std::vector<MSG>& out);
 	// Window thread: runs what the input method reported and sends the window its IME messages.
 	void PumpInputMethod();
 	// The input language as an HKL (language in both words).

@@ -2,6 +2,7 @@
 #include <SDL.h>
 #include <map>
 #include <mutex>
+#include <optional>
 #include "platform/clipboard/Clipboard.hpp"
 #include "platform/imm32/Imm.hpp"
 #include "platform/user32/Keys.hpp"
@@ -278,6 +279,9 @@ namespace
 		return !q.messages.empty();
 	}
 
+	// A key offered to the input method whose answer has not come (window thread only).
+	std::optional<SDL_Event> g_keyAtInputMethod;
+
 	void NotifyObservers(const SDL_Event& event)
 	{
 		std::vector<std::function<void(const SDL_Event&)>> observers;
@@ -308,31 +312,59 @@ namespace
 		// The text of a key the input method took follows its key event, and is dropped with it.
 		bool dropText = false;
 		const bool composer = orb::platform::imm32::InputMethodActive();
-		while (SDL_PeepEvents(&event, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0)
+		while (true)
 		{
-			// What the input method makes of a key reaches the window at once, so a key is offered to it only
-			// once the keys before it have been taken from the queue; the rest waits for the next pass.
-			if (composer && (event.type == SDL_KEYDOWN || event.type == SDL_KEYUP) && QueueHasMessages())
-			{
-				break;
-			}
-			SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT);
-			const auto target = TargetOf(event);
+			orb::platform::EventTarget target;
 			messages.clear();
-			if (event.type == SDL_KEYDOWN || event.type == SDL_KEYUP)
+			if (g_keyAtInputMethod)
 			{
-				dropText = orb::platform::imm32::FilterKeyEvent(target.hwnd, event.type == SDL_KEYDOWN,
-				                                                event.key.keysym.scancode, event.key.keysym.mod,
-				                                                event.key.timestamp, messages);
+				// Everything after a key the input method has not answered yet waits with it, in order.
+				const auto answer = orb::platform::imm32::AwaitKeyAnswer(messages);
+				if (answer == orb::platform::imm32::KeyFilter::Waiting)
+				{
+					break;
+				}
+				event = *g_keyAtInputMethod;
+				g_keyAtInputMethod.reset();
+				target = TargetOf(event);
+				dropText = answer == orb::platform::imm32::KeyFilter::Taken;
 				if (!dropText)
 				{
 					orb::platform::TranslateSdlEvent(event, target, messages);
 				}
 			}
-			else if (event.type != SDL_TEXTINPUT || !dropText)
+			else
 			{
-				dropText = false;
-				orb::platform::TranslateSdlEvent(event, target, messages);
+				if (SDL_PeepEvents(&event, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) <= 0)
+				{
+					break;
+				}
+				// What the input method makes of a key reaches the window at once, so a key is offered to it only
+				// once the keys before it have been taken from the queue; the rest waits for the next pass.
+				if (composer && (event.type == SDL_KEYDOWN || event.type == SDL_KEYUP) && QueueHasMessages())
+				{
+					break;
+				}
+				SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT);
+				target = TargetOf(event);
+				if (event.type == SDL_KEYDOWN || event.type == SDL_KEYUP)
+				{
+					const auto filter = orb::platform::imm32::FilterKeyEvent(
+					    target.hwnd, event.type == SDL_KEYDOWN, event.key.keysym.scancode, event.key.keysym.mod,
+					    event.key.timestamp);
+					if (filter == orb::platform::imm32::KeyFilter::Waiting)
+					{
+						g_keyAtInputMethod = event;
+						continue;
+					}
+					dropText = false;
+					orb::platform::TranslateSdlEvent(event, target, messages);
+				}
+				else if (event.type != SDL_TEXTINPUT || !dropText)
+				{
+					dropText = false;
+					orb::platform::TranslateSdlEvent(event, target, messages);
+				}
 			}
 			Push(messages);
 			if (event.type == SDL_DISPLAYEVENT)

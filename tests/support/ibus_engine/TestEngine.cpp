@@ -2,10 +2,11 @@
 // and "orbtest-zh" (zh_CN) compose alike. Letters build a reading shown as the preedit; Space converts it into a
 // lookup table of twelve known candidates (page size 5) with the selected one as the preedit's highlighted clause;
 // Space and Down then move the selection on, Up back; Enter commits the preedit; Escape drops it; a digit commits
-// the reading and is handed back to the application. It makes
-// orbtest-ja the global engine and prints one line per event:
+// the reading and is handed back to the application. "orbtest-commit" (ja) composes alike with its preedit in
+// IBus's commit-on-focus-out mode. It makes orbtest-ja the global engine and prints one line per event:
 //   READY                      registered
 //   FOCUS_IN <engine> / FOCUS_OUT <engine> / RESET <engine> / ENABLE <engine>
+//   KEY <hex keyval>           a key press the daemon offered
 #include <ibus.h>
 #include <cstdio>
 #include <cstdlib>
@@ -48,13 +49,20 @@ namespace
 		return name ? name : "?";
 	}
 
+	void ShowPreedit(IBusEngine* engine, IBusText* text, const guint cursor, const gboolean visible)
+	{
+		ibus_engine_update_preedit_text_with_mode(engine, text, cursor, visible,
+		                                          Name(engine) == "orbtest-commit" ? IBUS_ENGINE_PREEDIT_COMMIT
+		                                                                           : IBUS_ENGINE_PREEDIT_CLEAR);
+	}
+
 	void ShowState(TestEngine* e)
 	{
 		auto* engine = reinterpret_cast<IBusEngine*>(e);
 		if (e->reading->empty())
 		{
 			ibus_engine_hide_lookup_table(engine);
-			ibus_engine_update_preedit_text(engine, ibus_text_new_from_string(""), 0, FALSE);
+			ShowPreedit(engine, ibus_text_new_from_string(""), 0, FALSE);
 			ibus_engine_hide_auxiliary_text(engine);
 			return;
 		}
@@ -63,7 +71,7 @@ namespace
 			IBusText* text = ibus_text_new_from_string(e->reading->c_str());
 			ibus_text_append_attribute(text, IBUS_ATTR_TYPE_UNDERLINE, IBUS_ATTR_UNDERLINE_SINGLE, 0,
 			                           static_cast<gint>(e->reading->size()));
-			ibus_engine_update_preedit_text(engine, text, static_cast<guint>(e->reading->size()), TRUE);
+			ShowPreedit(engine, text, static_cast<guint>(e->reading->size()), TRUE);
 			ibus_engine_hide_lookup_table(engine);
 			ibus_engine_hide_auxiliary_text(engine);
 			return;
@@ -71,7 +79,7 @@ namespace
 		const guint cursor = ibus_lookup_table_get_cursor_pos(e->table);
 		IBusText* text = ibus_text_new_from_static_string(Candidates[cursor]);
 		ibus_text_append_attribute(text, IBUS_ATTR_TYPE_BACKGROUND, 0x00C0C0C0, 0, 1);
-		ibus_engine_update_preedit_text(engine, text, 0, TRUE);
+		ShowPreedit(engine, text, 0, TRUE);
 		ibus_engine_update_auxiliary_text(engine, ibus_text_new_from_string(e->reading->c_str()), TRUE);
 		ibus_engine_update_lookup_table(engine, e->table, TRUE);
 	}
@@ -91,6 +99,9 @@ namespace
 		{
 			return FALSE;
 		}
+		char key[32];
+		std::snprintf(key, sizeof key, "KEY %X", keyval);
+		Say(key);
 		if (modifiers & (IBUS_CONTROL_MASK | IBUS_MOD1_MASK))
 		{
 			return FALSE;
@@ -222,7 +233,8 @@ int main()
 	IBusFactory* factory = ibus_factory_new(connection);
 	IBusComponent* component =
 	    ibus_component_new("org.orbak.TestInputMethod", "Orbak test input method", "1.0", "", "", "", "", "");
-	for (const auto& [name, language] : {std::pair{"orbtest-ja", "ja"}, std::pair{"orbtest-zh", "zh_CN"}})
+	for (const auto& [name, language] :
+	     {std::pair{"orbtest-ja", "ja"}, std::pair{"orbtest-zh", "zh_CN"}, std::pair{"orbtest-commit", "ja"}})
 	{
 		ibus_factory_add_engine(factory, name, test_engine_get_type());
 		ibus_component_add_engine(component, ibus_engine_desc_new(name, name, "", language, "", "", "", "us"));

@@ -6,13 +6,16 @@
 //                                            candidate list (ImmGetCandidateListW; selection -1 without a list)
 //   CHARS <hex code points>                  the frame's characters
 //   LAYOUT <hex>                             GetKeyboardLayout
-// F2 switches the input method off (IME_OFF), F3 on again (IME_ON).
+// F2 switches the input method off (IME_OFF), F3 on again (IME_ON). With ORB_TEST_NO_IBUS_LIBRARY=1 libibus is made
+// absent first.
 #include <Orbak.hpp>
 #include <cstdio>
 #include <string>
 #include <vector>
 #include "foundation/Unicode.hpp"
+#include "platform/imm32/IBusClient.hpp"
 #include "platform/imm32/Imm.hpp"
+#include "platform/sharedlib/SharedLibrary.hpp"
 #include "platform/user32/User32.hpp"
 #include "runtime/EngineContext.hpp"
 #include "support/ProgramFrames.hpp"
@@ -27,6 +30,15 @@ using orbtest::Say;
 
 namespace
 {
+	const bool g_noIBusLibrary = []
+	{
+		if (Env("ORB_TEST_NO_IBUS_LIBRARY") == "1")
+		{
+			platform::SetSharedLibraryAbsent(platform::imm32::ibus::Library, true);
+		}
+		return true;
+	}();
+
 	// The selection and page size of the window's candidate list, or -1 and 0 without one.
 	std::pair<long, long> CandidateList(const HWND hwnd)
 	{
