@@ -155,6 +155,8 @@ namespace orbtest
 
 	bool RunningProgram::hasOutput(const std::string& text, const std::chrono::milliseconds poll)
 	{
+		// Always read what is there: callers also look past an offset for text that was written before.
+		drain(0);
 		if (m_outText.find(text) == std::string::npos)
 		{
 			drain(static_cast<int>(poll.count()));

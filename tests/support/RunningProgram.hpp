@@ -37,7 +37,8 @@ namespace orbtest
 		// whether the program ended first.
 		::testing::AssertionResult waitForOutput(const std::string& text, std::chrono::milliseconds timeout = WaitDeadline,
 		                                         std::size_t from = 0);
-		// Whether stdout holds the text, after reading what the program wrote within `poll`.
+		// Whether stdout holds the text, after reading what the program has written (waiting up to `poll` for more
+		// while the text is missing).
 		bool hasOutput(const std::string& text, std::chrono::milliseconds poll = std::chrono::milliseconds{50});
 		// Reads what the program wrote to either stream within `poll`, for tests that watch err().
 		void readOutput(std::chrono::milliseconds poll = std::chrono::milliseconds{50});

@@ -339,17 +339,26 @@ TEST_F(IBusOnDisplay, KeysTypedWhileTheEngineIsStoppedArriveOnceInOrder)
 
 TEST_F(IBusOnDisplay, LosingTheFocusWhileComposingEndsTheComposition)
 {
-	convertKa();
-	const std::size_t from = program->out().size();
-	const std::size_t engineFrom = ibus->engine().out().size();
-	OtherWindow other;
-	ASSERT_TRUE(other.focus());
-	ASSERT_TRUE(program->waitForOutput("EDIT  0 0", orbtest::WaitDeadline, from)) << program->out();
-	ASSERT_TRUE(program->waitForOutput("CANDS 0 -1 0 ", orbtest::WaitDeadline, from)) << program->out();
-	ASSERT_TRUE(ibus->engine().waitForOutput("FOCUS_OUT orbtest-ja", orbtest::WaitDeadline, engineFrom))
-	    << ibus->engine().out();
-	// Back in focus the game composes again, from nothing (the engine was reset), and nothing was committed.
-	ASSERT_TRUE(offeredAgain(true)) << ibus->engine().out() << program->out();
+	// Twice: the second loss finds the state the first one and its focus-in left.
+	for (int loss = 1; loss <= 2; ++loss)
+	{
+		SCOPED_TRACE("focus loss " + std::to_string(loss));
+		// From nothing: after a loss, the engine was reset.
+		convertKa();
+		const std::size_t from = program->out().size();
+		const std::size_t engineFrom = ibus->engine().out().size();
+		{
+			OtherWindow other;
+			ASSERT_TRUE(other.focus());
+			ASSERT_TRUE(program->waitForOutput("EDIT  0 0", orbtest::WaitDeadline, from)) << program->out();
+			ASSERT_TRUE(program->waitForOutput("CANDS 0 -1 0 ", orbtest::WaitDeadline, from)) << program->out();
+			ASSERT_TRUE(ibus->engine().waitForOutput("FOCUS_OUT orbtest-ja", orbtest::WaitDeadline, engineFrom))
+			    << ibus->engine().out();
+		}
+		// Back in focus, keys reach the engine again.
+		ASSERT_TRUE(offeredAgain(true)) << ibus->engine().out() << program->out();
+	}
+	// The game composes again, and nothing was committed.
 	ASSERT_TRUE(type("a", "EDIT a 1 0")) << program->out();
 	EXPECT_EQ(count("CHARS 4E00"), 0u) << program->out();
 	EXPECT_EQ(count("CHARS 6B"), 0u) << program->out();
