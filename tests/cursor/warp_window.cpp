@@ -85,6 +85,38 @@ TEST_F(CursorOnDisplay, APointerAnotherProgramPutsSomewhereIsReadWhereItIs)
 	EXPECT_EQ(program.wait(), 0) << program.err();
 }
 
+// The frame that sees a click reads the pointer where the click was: a move and a press sent together are not
+// seen with the position the previous frame read.
+TEST_F(CursorOnDisplay, AClickRightAfterAMoveIsWhereThePointerWent)
+{
+	orbtest::RunningProgram program{CursorWindowProgram, Env("plain")};
+	ASSERT_TRUE(program.waitForOutput("WARPED")) << program.err();
+	const std::string window = orbtest::FindWindow(title, true);
+	ASSERT_FALSE(window.empty()) << "no visible window titled \"" << title << "\"";
+	const struct
+	{
+		int clientX, clientY;
+	} targets[] = {{300, 200}, {850, 40}, {120, 580}, {500, 450}, {700, 100}, {200, 300}};
+	for (const auto& t : targets)
+	{
+		const std::size_t from = program.out().size();
+		// Held until seen: a press and release between two frames is never seen.
+		orbtest::Xdotool({"mousemove", "--window", window, std::to_string(t.clientX), std::to_string(t.clientY),
+		                  "mousedown", "1"});
+		const bool clicked = program.waitForOutput("CLICK ", orbtest::WaitDeadline, from);
+		orbtest::Xdotool({"mouseup", "1"});
+		ASSERT_TRUE(clicked) << program.out();
+		// A release and the next press within one frame would be no press at all.
+		ASSERT_TRUE(program.waitForOutput("RELEASED", orbtest::WaitDeadline, from)) << program.out();
+		const std::string out = program.out();
+		const std::string click = out.substr(out.find("CLICK ", from));
+		EXPECT_EQ(click.substr(0, click.find('\n')),
+		          "CLICK " + std::to_string(t.clientX - 100) + " " + std::to_string(t.clientY));
+	}
+	program.signal(SIGTERM);
+	EXPECT_EQ(program.wait(), 0) << program.err();
+}
+
 TEST_F(CursorOnDisplay, LocalTransformAppliesBeforeTheLetterbox)
 {
 	orbtest::RunningProgram program{CursorWindowProgram, Env("scaled")};

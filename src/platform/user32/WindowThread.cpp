@@ -324,8 +324,8 @@ namespace orb::platform
 			PublishWindow(hwnd);
 		}
 		// SDL reads the global position again only after raw motion, which a pointer warped by another program
-		// never makes: on X11 the server is asked, once for each frame that read the pointer (a round trip on every
-		// pass doubled an idle pass's cost).
+		// never makes: on X11 the server is asked once for each frame that read the pointer and on each pass that
+		// took a move or click of it (a round trip on every pass doubled an idle pass's cost).
 		std::optional<POINT> pointer;
 		if (Display* display = x11::SdlDisplay())
 		{

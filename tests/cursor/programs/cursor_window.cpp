@@ -1,6 +1,6 @@
 // A whole-engine program for the cursor tests: a 1000 x 600 client showing an 800 x 600 scene letterboxed
 // (bars of 100 pixels left and right). It warps the cursor (and clips it for ORB_TEST_CASE=clip), then
-// reports every new scene position, with the client and screen positions.
+// reports every new scene position, with the client and screen positions, where each left click went down, and its release.
 #include <Orbak.hpp>
 #include <chrono>
 #include <cstdio>
@@ -47,6 +47,14 @@ void Main()
 			    std::to_string(f.y) + " RAW " + std::to_string(Cursor::PosRaw().x) + " " +
 			    std::to_string(Cursor::PosRaw().y) + " SCREEN " + std::to_string(Cursor::ScreenPos().x) + " " +
 			    std::to_string(Cursor::ScreenPos().y));
+		}
+		if (warped && MouseL.down())
+		{
+			Say("CLICK " + std::to_string(Cursor::Pos().x) + " " + std::to_string(Cursor::Pos().y));
+		}
+		if (warped && MouseL.up())
+		{
+			Say("RELEASED");
 		}
 		std::this_thread::sleep_for(std::chrono::milliseconds{5});
 	}
