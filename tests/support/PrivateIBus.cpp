@@ -87,6 +87,14 @@ namespace orbtest
 		return ::testing::AssertionSuccess();
 	}
 
+	void PrivateIBus::signalDaemon(const int number)
+	{
+		if (m_daemon > 0)
+		{
+			::kill(m_daemon, number);
+		}
+	}
+
 	std::string PrivateIBus::daemonLog() const
 	{
 		std::ifstream in{m_dir + "/daemon.log"};

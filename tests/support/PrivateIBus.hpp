@@ -31,6 +31,8 @@ namespace orbtest
 		// Ends the daemon (its input method program ends with it) and starts both again on the same address, as
 		// `ibus restart` does.
 		::testing::AssertionResult restart();
+		// Sends the signal to the daemon (SIGSTOP and SIGCONT: a daemon that does not run for a while).
+		void signalDaemon(int number);
 		// What the daemon wrote to stdout and stderr (kept in a file: a daemon that logs much never blocks).
 		[[nodiscard]] std::string daemonLog() const;
 		// Takes Fcitx's name on the session bus, as a running Fcitx would (nothing answers on it).

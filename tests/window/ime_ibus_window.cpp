@@ -3,6 +3,7 @@
 // the selection, Enter commits), typed into with xdotool while a game program reports what the text input saw.
 #include <gtest/gtest.h>
 #include <csignal>
+#include <functional>
 #include <sstream>
 #include <unistd.h>
 #include "support/PrivateIBus.hpp"
@@ -14,6 +15,36 @@ using namespace std::chrono_literals;
 namespace
 {
 	const std::string IBusProgram = std::string{ORB_PROGRAM_DIR} + "/prog_ime_ibus";
+
+	// What follows the tag on the output's lines that start with it, after the offset, in order.
+	std::string Fields(const std::string& output, const std::string& tag, const std::size_t from)
+	{
+		std::string all;
+		std::istringstream in{output.substr(from)};
+		for (std::string line; std::getline(in, line);)
+		{
+			if (line.rfind(tag, 0) == 0)
+			{
+				all += (all.empty() ? "" : " ") + line.substr(tag.size());
+			}
+		}
+		return all;
+	}
+
+	// The text without the prefix and any " 31" (a digit 1 typed again and again); "!" when the prefix is missing.
+	std::string AfterWithoutOnes(const std::string& text, const std::string& prefix)
+	{
+		if (text.rfind(prefix, 0) != 0)
+		{
+			return "!";
+		}
+		std::string rest = text.substr(prefix.size());
+		for (std::size_t at = rest.find(" 31"); at != std::string::npos; at = rest.find(" 31"))
+		{
+			rest.erase(at, 3);
+		}
+		return rest;
+	}
 
 	// A window of another program that takes the keyboard focus from the game, as switching programs does.
 	class OtherWindow
@@ -184,19 +215,7 @@ namespace
 		}
 
 		// The code points of the CHARS lines after the offset, in order.
-		std::string charsSince(const std::size_t from)
-		{
-			std::string all;
-			std::istringstream in{program->out().substr(from)};
-			for (std::string line; std::getline(in, line);)
-			{
-				if (line.rfind("CHARS ", 0) == 0)
-				{
-					all += (all.empty() ? "" : " ") + line.substr(6);
-				}
-			}
-			return all;
-		}
+		std::string charsSince(const std::size_t from) { return Fields(program->out(), "CHARS ", from); }
 
 		std::size_t count(const std::string& text)
 		{
@@ -212,6 +231,36 @@ namespace
 		std::unique_ptr<orbtest::PrivateIBus> ibus;
 		std::unique_ptr<orbtest::RunningProgram> program;
 		std::string window;
+	};
+
+	// Which part of the input method does not run while keys are typed: its engine, or the whole daemon.
+	struct StoppedCase
+	{
+		const char* what;
+		bool daemon;
+	};
+
+	void PrintTo(const StoppedCase& c, std::ostream* out)
+	{
+		*out << c.what;
+	}
+
+	class IBusStopped : public IBusOnDisplay, public ::testing::WithParamInterface<StoppedCase>
+	{
+	};
+
+	// Stops a process for its life and continues it at the end, even after a failed assertion: later tests find
+	// the input method running.
+	class Stopped
+	{
+	public:
+		explicit Stopped(std::function<void(int)> signal) : m_signal{std::move(signal)} { m_signal(SIGSTOP); }
+		~Stopped() { m_signal(SIGCONT); }
+		Stopped(const Stopped&) = delete;
+		Stopped& operator=(const Stopped&) = delete;
+
+	private:
+		std::function<void(int)> m_signal;
 	};
 } // namespace
 
@@ -307,35 +356,52 @@ TEST_F(IBusOnDisplay, AnEngineOfAnotherLanguageCancelsTheCompositionAndChangesTh
 	ASSERT_TRUE(type("ka", "EDIT ka 2 0")) << program->out();
 }
 
-TEST_F(IBusOnDisplay, KeysTypedWhileTheEngineIsStoppedArriveOnceInOrder)
+TEST_P(IBusStopped, KeysTypedMeanwhileArriveOnceInOrder)
 {
-	ibus->engine().signal(SIGSTOP);
 	const std::size_t from = program->out().size();
 	const std::size_t engineFrom = ibus->engine().out().size();
-	orbtest::Xdotool({"type", "--window", window, "ka"});
-	// Unanswered, the keys are the game's as they are, each once and in order.
-	ASSERT_TRUE(orbtest::WaitUntil("k and a as characters",
-	                               [&] { return program->hasOutput("CHARS") && charsSince(from) == "6B 61"; }))
-	    << program->out();
-	ibus->engine().signal(SIGCONT);
+	// k goes unanswered and the rest wait behind it; the engine would compose the letters, not the digits.
+	const std::string typed = "6B 61 31 32";
+	{
+		Stopped stopped{GetParam().daemon ? std::function<void(int)>{[&](int s) { ibus->signalDaemon(s); }}
+		                                  : std::function<void(int)>{[&](int s) { ibus->engine().signal(s); }}};
+		orbtest::Xdotool({"type", "--window", window, "ka12"});
+		// Unanswered, the keys are the game's as they are, each once and in order.
+		ASSERT_TRUE(orbtest::WaitUntil("the keys as characters",
+		                               [&] { return program->hasOutput("CHARS") && charsSince(from) == typed; }))
+		    << program->out();
+		// The window thread still serves the game: switching the input method off and on waits for it, and tells
+		// the input method that does not run.
+		ASSERT_TRUE(pressForTheGame("F2", "IME_OFF")) << program->out();
+		ASSERT_TRUE(pressForTheGame("F3", "IME_ON")) << program->out();
+	}
 	// Running again, the engine composes what it was sent; that composition was reset and never reaches the game.
 	ASSERT_TRUE(ibus->engine().waitForOutput("RESET orbtest-ja", orbtest::WaitDeadline, engineFrom))
 	    << ibus->engine().out();
 	// A digit the engine does not take is offered to it once it answers again.
 	ASSERT_TRUE(offeredAgain()) << ibus->engine().out();
-	ASSERT_TRUE(orbtest::WaitUntil("the digits", [&] { return program->hasOutput("31"); })) << program->out();
-	// k and a once, then only the digits typed until the engine took keys again.
-	std::string typed = charsSince(from);
-	ASSERT_EQ(typed.rfind("6B 61 31", 0), 0u) << program->out();
-	for (std::size_t at = typed.find(" 31", 5); at != std::string::npos; at = typed.find(" 31", 5))
+	ASSERT_TRUE(orbtest::WaitUntil(
+	    "the digits", [&] { return program->hasOutput("CHARS") && charsSince(from).rfind(typed + " 31", 0) == 0; }))
+	    << program->out();
+	// The keys once, then only the digits typed until the engine took keys again.
+	EXPECT_EQ(AfterWithoutOnes(charsSince(from), typed), "") << program->out();
+	// Only the key that went unanswered reached the engine: the others were never offered, so nothing the engine
+	// made of them could reach the game.
+	EXPECT_EQ(AfterWithoutOnes(Fields(ibus->engine().out(), "KEY ", engineFrom), "6B"), "") << ibus->engine().out();
+	// Nothing was composed meanwhile.
+	std::istringstream lines{program->out().substr(from)};
+	for (std::string line; std::getline(lines, line);)
 	{
-		typed.erase(at, 3);
+		EXPECT_TRUE(line.rfind("EDIT ", 0) != 0 || line == "EDIT  0 0") << line << "\n" << program->out();
 	}
-	EXPECT_EQ(typed, "6B 61") << program->out();
-	EXPECT_EQ(count("EDIT k"), 0u) << program->out();
 	// And composes again.
 	ASSERT_TRUE(type("ka", "EDIT ka 2 0")) << program->out();
 }
+
+INSTANTIATE_TEST_SUITE_P(EngineOrDaemon, IBusStopped,
+                         ::testing::Values(StoppedCase{"Engine", false}, StoppedCase{"Daemon", true}),
+                         [](const ::testing::TestParamInfo<StoppedCase>& info)
+                         { return std::string{info.param.what}; });
 
 TEST_F(IBusOnDisplay, LosingTheFocusWhileComposingEndsTheComposition)
 {
