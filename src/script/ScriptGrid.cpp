@@ -182,9 +182,11 @@ namespace orb
 						std::memcpy(target, source, 8);
 						std::memset(source, 0, 8);
 					}
-					else
+					else if (!e.set(target, e.isObject() ? source : static_cast<const void*>(source), OutOfMemory))
 					{
-						e.set(target, e.isObject() ? source : static_cast<const void*>(source));
+						// No more copies once one failed: each would run script code again after the exception.
+						y = height;
+						break;
 					}
 				}
 				offset = (offset + width * stride + 3) & ~uint64{3};

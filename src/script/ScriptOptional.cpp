@@ -2,6 +2,7 @@
 // rules; none and unspecified are one shared zero byte.
 #include "ScriptOptional.hpp"
 #include <new>
+#include <utility>
 #include "ScriptBinding.hpp"
 #include "ScriptElements.hpp"
 
@@ -16,9 +17,24 @@ namespace orb
 	{
 		constexpr const char* BadAccess = "Optional: Bad Optional access";
 		constexpr const char* OutOfMemory = "Optional: Out of memory";
+		constexpr const char* BeingModified = "Optional is being modified";
 		// The script engine copies values smaller than a word as a whole 32-bit word: the shared constant keeps
 		// a zeroed word behind its one byte.
 		constexpr uint64 NoneStorage = 0;
+
+		// Held while script code runs on the element: that code may read and write the value, but replacing or
+		// dropping the block it runs in is refused.
+		class Busy
+		{
+		public:
+			explicit Busy(uint32& busy) : m_busy{busy} { ++m_busy; }
+			~Busy() { --m_busy; }
+			Busy(const Busy&) = delete;
+			Busy& operator=(const Busy&) = delete;
+
+		private:
+			uint32& m_busy;
+		};
 	} // namespace
 
 	struct ScriptOptional::Storage
@@ -64,9 +80,11 @@ namespace orb
 		}
 		storage->count = count;
 		storage->padding = 0;
-		if (count)
+		if (count && !element().construct(slot(storage), 1, OutOfMemory))
 		{
-			element().construct(slot(storage), 1);
+			// An Optional that says it holds a value always holds one.
+			asFreeMem(storage);
+			return nullptr;
 		}
 		return storage;
 	}
@@ -82,8 +100,23 @@ namespace orb
 
 	bool ScriptOptional::has_value() const noexcept { return m_storage && (m_storage->count == 1); }
 
+	bool ScriptOptional::refuseWhileBusy() const
+	{
+		if (m_busy == 0)
+		{
+			return false;
+		}
+		RaiseScriptException(BeingModified);
+		return true;
+	}
+
 	bool ScriptOptional::resize(const uint32 count)
 	{
+		if (refuseWhileBusy())
+		{
+			return false;
+		}
+		const Busy busy{m_busy};
 		Storage* fresh = createStorage(count);
 		if (!fresh)
 		{
@@ -94,8 +127,8 @@ namespace orb
 			const ElementType e = element();
 			e.set(slot(fresh), e.reference(slot(m_storage)), OutOfMemory);
 		}
-		freeStorage(m_storage);
-		m_storage = fresh;
+		// The old element's destructor finds the new value in place.
+		freeStorage(std::exchange(m_storage, fresh));
 		return true;
 	}
 
@@ -106,6 +139,7 @@ namespace orb
 			RaiseScriptException(BadAccess);
 			return;
 		}
+		const Busy busy{m_busy};
 		element().set(slot(m_storage), value, OutOfMemory);
 	}
 
@@ -165,10 +199,14 @@ namespace orb
 
 	void ScriptOptional::reset()
 	{
+		if (refuseWhileBusy())
+		{
+			return;
+		}
 		if (Storage* empty = createStorage(0))
 		{
-			freeStorage(m_storage);
-			m_storage = empty;
+			const Busy busy{m_busy};
+			freeStorage(std::exchange(m_storage, empty));
 		}
 	}
 

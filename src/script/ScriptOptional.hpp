@@ -61,10 +61,15 @@ namespace orb
 		void set(const void* value);
 		void copyFrom(const ScriptOptional& other);
 
+		// Raises "Optional is being modified" while script code runs on the element; true then.
+		[[nodiscard]] bool refuseWhileBusy() const;
+
 		AngelScript::asITypeInfo* m_type = nullptr;
 		Storage* m_storage = nullptr;
 		int32 m_elementSize = 0;
 		int32 m_subTypeId = 0;
+		// Operations under way that run script code on the element (its constructor, opAssign, destructor).
+		uint32 m_busy = 0;
 	};
 
 	void RegisterNone(AngelScript::asIScriptEngine* engine);

@@ -1,5 +1,5 @@
 // Script code that a container runs on its elements (constructors, destructors, opAssign, opCmp, opEquals, sort
-// predicates) and that changes the size or storage of that very container while it works.
+// predicates) and that changes the size or storage of that very container (Array, Grid, Optional) while it works.
 #include "ScriptTestSupport.hpp"
 
 namespace orb::test
@@ -46,6 +46,7 @@ class C
 Array<C> g;
 Array<C> h;
 Grid<C> gg;
+Optional<C> o;
 void Fill(Array<C>& a, int n) { for (int i = 0; i < n; ++i) { a.push_back(C(n - i)); } }
 String Keys(const Array<C>&in a) { String s; for (uint i = 0; i < a.size(); ++i) { s += (i > 0 ? "," : "") + Format(a[i].v); } return s; }
 String Keys(const Grid<C>&in a)
@@ -61,7 +62,7 @@ String Usable()
 	gg.resize(2, 1); gg[1, 0].v = 5;
 	return Format(g.size(), g[0].v, '|', gg.width() * gg.height(), gg[1, 0].v);
 }
-void Drop() { hook = Hook::None; g.resize(0); h.resize(0); gg.resize(0, 0); }
+void Drop() { hook = Hook::None; g.resize(0); h.resize(0); gg.resize(0, 0); o.reset(); }
 int Live() { return live; }
 )";
 	} // namespace
@@ -175,6 +176,12 @@ int Live() { return live; }
 		     "gg.resize(1, 1); gg[0, 0].v = 6; hook = Hook::Construct; @change = function() { int old = gg[0, 0].v; gg.resize(5, 5); }; gg.resize(2, 1); "
 		     "return seen + '|' + Keys(gg);",
 		     "Grid is being modified|6,0"},
+		    {"optional assignment while opAssign resets the optional",
+		     "o = C(1); hook = Hook::Assign; @change = function() { o.reset(); }; o = C(5); return seen + '|' + Format(o.value().v);",
+		     "Optional is being modified|5"},
+		    {"optional reset while a destructor assigns the optional",
+		     "o = C(1); hook = Hook::Destruct; @change = function() { o = C(2); }; o.reset(); return seen + '|' + Format(o.has_value());",
+		     "Optional is being modified|false"},
 		    {"grid shrink while a destructor resizes the grid",
 		     "gg.resize(3, 1); gg[0, 0].v = 1; hook = Hook::Destruct; @change = function() { gg.resize(4, 4); }; gg.resize(1, 1); return seen + '|' + Keys(gg);",
 		     "Grid is being modified|1"},
