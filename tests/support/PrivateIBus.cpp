@@ -70,9 +70,11 @@ namespace orbtest
 
 	::testing::AssertionResult PrivateIBus::restart()
 	{
-		::kill(m_daemon, SIGTERM);
-		Reap(m_daemon);
-		m_daemon = -1;
+		if (m_daemon <= 0 || !m_engine)
+		{
+			return ::testing::AssertionFailure() << "the daemon is not running";
+		}
+		endDaemon();
 		// The input method program ends with its daemon.
 		if (const int code = m_engine->wait(); code != 0)
 		{
@@ -85,6 +87,18 @@ namespace orbtest
 			return ::testing::AssertionFailure() << failure;
 		}
 		return ::testing::AssertionSuccess();
+	}
+
+	void PrivateIBus::endDaemon()
+	{
+		if (m_daemon > 0)
+		{
+			::kill(m_daemon, SIGTERM);
+			// A daemon a test left stopped takes the signal only once continued.
+			::kill(m_daemon, SIGCONT);
+			Reap(m_daemon);
+			m_daemon = -1;
+		}
 	}
 
 	void PrivateIBus::signalDaemon(const int number)
@@ -110,13 +124,10 @@ namespace orbtest
 		if (m_engine)
 		{
 			m_engine->signal(SIGTERM);
+			m_engine->signal(SIGCONT);
 			m_engine->wait();
 		}
-		if (m_daemon > 0)
-		{
-			::kill(m_daemon, SIGTERM);
-			Reap(m_daemon);
-		}
+		endDaemon();
 		std::error_code ec;
 		std::filesystem::remove_all(m_dir, ec);
 	}

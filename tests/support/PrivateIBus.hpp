@@ -39,6 +39,8 @@ namespace orbtest
 		::testing::AssertionResult occupyFcitxName();
 
 	private:
+		// Ends the daemon by its id and reaps it; nothing when there is none.
+		void endDaemon();
 		// Starts the daemon and the input method program; why not, or empty.
 		std::string start();
 

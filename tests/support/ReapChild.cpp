@@ -19,6 +19,11 @@ namespace orbtest
 	                   const std::function<void()>& meanwhile)
 	{
 		ChildEnd end;
+		if (pid <= 0)
+		{
+			// waitpid and kill would take these for every child or every process.
+			return end;
+		}
 		const bool ended = WaitFor(
 		    [&]
 		    {

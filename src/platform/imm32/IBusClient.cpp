@@ -82,7 +82,8 @@ namespace orb::platform::imm32::ibus
 		{
 			static const Api* api = []() -> const Api*
 			{
-				static SharedLibrary library{Library};
+				// Never closed: the bus, the context and their callbacks may outlive static destruction at exit.
+				static SharedLibrary& library = *new SharedLibrary{Library};
 				static Api a;
 				bool ok = library.isOpen();
 #define ORB_IBUS_BIND(name) ok = ok && library.bind(a.name, #name);

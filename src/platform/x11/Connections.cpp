@@ -116,14 +116,15 @@ namespace orb::platform::x11
 		std::atomic<WireToEvent> g_clientMessageFromWire{nullptr};
 
 		// Every client message SDL's connection reads passes here first. SDL names the types of a drag's enter
-		// message and fails on one that does not exist (it ends the program): an enter offering a made-up type
-		// is given no type of message, which SDL and the layer pass over.
+		// message and fails on one that does not exist (it ends the program): an enter offering a made-up type,
+		// or one not made of 32-bit values (SDL reads them as such whatever the format), is given no type of
+		// message, which SDL and the layer pass over.
 		Bool ClientMessageFromWire(Display* display, XEvent* event, _xEvent* wire)
 		{
 			const WireToEvent original = g_clientMessageFromWire.load();
 			const Bool keep = original ? original(display, event, wire) : False;
-			if (keep && event->type == ClientMessage && event->xclient.format == 32 &&
-			    event->xclient.message_type == A().xdndEnter && !OffersRealTypes(event->xclient))
+			if (keep && event->type == ClientMessage && event->xclient.message_type == A().xdndEnter &&
+			    (event->xclient.format != 32 || !OffersRealTypes(event->xclient)))
 			{
 				event->xclient.message_type = None;
 			}
