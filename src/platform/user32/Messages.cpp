@@ -548,9 +548,6 @@ namespace orb::platform
 		case SDL_MOUSEMOTION:
 			if (event.motion.which != SDL_TOUCH_MOUSEID)
 			{
-				// The frame that sees this move or a click after it reads where the pointer is now, not where
-				// the last frame's read found it.
-				orb::platform::WantPointer();
 				out.push_back(MSG{target.hwnd,
 				                  WM_MOUSEMOVE,
 				                  MouseKeyFlags(event.motion.state),
@@ -563,7 +560,6 @@ namespace orb::platform
 		case SDL_MOUSEBUTTONUP:
 			if (event.button.which != SDL_TOUCH_MOUSEID)
 			{
-				orb::platform::WantPointer();
 				TranslateButtonEvent(event.button, target, out);
 			}
 			break;

@@ -207,6 +207,8 @@ HWND CreateWindowExW(DWORD, const LPCWSTR className, const LPCWSTR windowName, c
 		orb::platform::SetMainWindow(hwnd);
 	}
 	ApplyMinimumSize(hwnd);
+	// Found now, so that the check on other programs' messages is in place before the window can be sent any.
+	(void)orb::platform::x11::SdlDisplay();
 	if (style & WS_VISIBLE)
 	{
 		SDL_ShowWindow(window);

@@ -329,7 +329,9 @@ namespace orb::platform
 		std::optional<POINT> pointer;
 		if (Display* display = x11::SdlDisplay())
 		{
-			if (g_pointerWanted.exchange(false))
+			// A move or click this pass takes is seen with the position it went to, not the last frame's read.
+			const bool mouseEvents = SDL_HasEvents(SDL_MOUSEMOTION, SDL_MOUSEBUTTONUP);
+			if (g_pointerWanted.exchange(false) || mouseEvents)
 			{
 				::Window root = 0, child = 0;
 				int x = 0, y = 0, windowX = 0, windowY = 0;
