@@ -162,9 +162,10 @@ fetch_debian_source() (
       sed 's/^/  /' "$tmp/update.log" >&2
       exit 1
     fi
-    offered="$(apt-cache "${apt_opts[@]}" showsrc "$pkg" 2>/dev/null | sed -n 's/^Version: //p' | sort -u | paste -sd " ")"
-    if ! grep -qwF -- "$version" <<<"$offered"; then
-      echo "install-deps: the package sources no longer offer $pkg $version (offered: ${offered:-none});" \
+    offered="$(apt-cache "${apt_opts[@]}" showsrc "$pkg" 2>/dev/null | sed -n 's/^Version: //p' | sort -u)"
+    # The whole line: a longer version that begins with the pinned one (…-3+deb12u1) is another package.
+    if ! grep -qxF -- "$version" <<<"$offered"; then
+      echo "install-deps: the package sources no longer offer $pkg $version (offered: $(paste -sd " " <<<"${offered:-none}"));" \
         "update the pinned version and checksums in tools/install-deps.sh" >&2
       exit 1
     fi
