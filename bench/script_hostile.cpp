@@ -44,6 +44,46 @@ namespace
 		return s + "int Main() { return N0::f(); }\n";
 	}
 
+	// `count` distinct types `levels` deep, declared in Main: Grid or Array at each level.
+	std::string Templates(const int count, const int levels)
+	{
+		std::string s = "int Main() {\n";
+		for (int i = 0; i < count; ++i)
+		{
+			for (int level = 0; level < levels; ++level)
+			{
+				s += ((i >> (level % 8)) & 1) ? "Grid<" : "Array<";
+			}
+			s += "int" + Repeat(">", levels) + " a" + std::to_string(i) + ";\n";
+		}
+		return s + "return 0; }\n";
+	}
+
+	// An Array of each of `count` script classes: as many template instances.
+	std::string ClassArrays(const int count)
+	{
+		std::string classes;
+		std::string arrays;
+		for (int i = 0; i < count; ++i)
+		{
+			classes += "class C" + std::to_string(i) + " {}\n";
+			arrays += "Array<C" + std::to_string(i) + "> a" + std::to_string(i) + ";\n";
+		}
+		return classes + "int Main() {\n" + arrays + "return 0; }\n";
+	}
+
+	// `depth` nested namespaces, the innermost calling a global function `calls` times.
+	std::string NestedNamespaces(const int depth, const int calls)
+	{
+		std::string s = "int g() { return 1; }\n";
+		for (int i = 0; i < depth; ++i)
+		{
+			s += "namespace n" + std::to_string(i) + " {\n";
+		}
+		s += "int f() { int x = 0;\n" + Repeat("x += g();\n", calls) + "return x; }\n";
+		return s + Repeat("}\n", depth) + "int Main() { return 0; }\n";
+	}
+
 	const std::string& Code(const int which)
 	{
 		static const std::string codes[] = {
@@ -62,6 +102,12 @@ namespace
 		    "int Main() { int n = 0;\n" + Repeat("n = n" + Repeat(" + 1", 100) + ";\n", 100) + "return n; }\n",
 		    "int Main() { bool b = false; int x = 0;\n" + Repeat("x = " + Repeat("b ? 1 : ", 749) + "0;\n", 3) +
 		        "return x; }\n",
+		    Templates(50, 16),
+		    Templates(536, 16),
+		    NestedNamespaces(2990, 0),
+		    Templates(3, 16),
+		    ClassArrays(500),
+		    NestedNamespaces(16, 5000),
 		};
 		return codes[which];
 	}
@@ -69,7 +115,9 @@ namespace
 	const char* const Names[] = {"EndlessRecursion",      "Recursion30000",     "BracelessIfs760",
 	                             "MixedOperations20x750", "Conditionals20x749", "Namespaces2000",
 	                             "Namespaces20000",       "Namespaces200000",   "ElseIfChain2000",
-	                             "MixedOperations1x750",  "Statements100x100",  "Conditionals3x749"};
+	                             "MixedOperations1x750",  "Statements100x100",  "Conditionals3x749",
+	                             "Templates50x16",        "Templates536x16",    "NestedNamespaces2990",
+	                             "Templates3x16",         "ClassArrays500",     "NestedNamespaces16Calls5000"};
 } // namespace
 
 static void BM_HostileScript(benchmark::State& state)
@@ -98,6 +146,6 @@ static void BM_HostileScript(benchmark::State& state)
 	state.counters["peak_rss_MiB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
 	host.shutdown();
 }
-BENCHMARK(BM_HostileScript)->DenseRange(0, 11)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HostileScript)->DenseRange(0, 17)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

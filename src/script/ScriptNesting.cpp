@@ -29,6 +29,17 @@ namespace orb
 		constexpr int32 MaxNamespaces = 5000;
 		// 16 levels parse in some tens of milliseconds; each further level doubles that.
 		constexpr int32 MaxTemplateDepth = 16;
+		// The parser reads a template argument list n levels deep 2^n times, again wherever the type is written
+		// (16 levels: some 50 ms), and each template instance the compiler makes costs about as much as 1,024 such
+		// reads (a few tenths of a millisecond: it copies the template's methods). A module may spend this much on
+		// instances and on the lists deeper than the first few: about 500 distinct instances, or three types 16
+		// levels deep, in a quarter of a second.
+		constexpr int32 FreeTemplateDepth = 4;
+		constexpr uint64 TemplateInstanceCost = 1024;
+		constexpr uint64 MaxTemplateCost = uint64{1} << 19;
+		// Each symbol looked up inside nested namespaces walks up through them, copying and finding each one's full
+		// name: its cost grows with the square of the depth.
+		constexpr int32 MaxNamespaceDepth = 16;
 		constexpr int32 MaxLambdaDepth = 64;
 
 		constexpr const char* TooDeep = "Code is nested too deeply";
@@ -36,6 +47,8 @@ namespace orb
 		constexpr const char* TooMuchExpression = "Too many long expressions in the script";
 		constexpr const char* TooManyNamespaces = "Too many namespaces in the script";
 		constexpr const char* TemplatesTooDeep = "Template types are nested too deeply";
+		constexpr const char* TooManyTemplates = "Too many template types in the script";
+		constexpr const char* NamespacesTooDeep = "Namespaces are nested too deeply";
 		constexpr const char* LambdasTooDeep = "Anonymous functions are nested too deeply";
 
 		struct Level
@@ -75,6 +88,15 @@ namespace orb
 			        std::vector<uint64>* namespaceEnds)
 			    : m_engine{engine}, m_text{text}, m_budget{budget}, m_namespaceEnds{namespaceEnds}
 			{
+				// The parser takes "<" for a template argument list only after the name of a template type.
+				for (asUINT i = 0; i < engine->GetObjectTypeCount(); ++i)
+				{
+					const asITypeInfo* type = engine->GetObjectTypeByIndex(i);
+					if (type && (type->GetFlags() & asOBJ_TEMPLATE))
+					{
+						m_templateNames.emplace_back(type->GetName());
+					}
+				}
 			}
 
 			std::optional<NestingFault> run()
@@ -185,6 +207,10 @@ namespace orb
 					{
 						return TooManyNamespaces;
 					}
+					if (m_namespaceDepth >= MaxNamespaceDepth)
+					{
+						return NamespacesTooDeep;
+					}
 				}
 				if ((word == "(") || (word == "[") || (word == "{"))
 				{
@@ -258,6 +284,7 @@ namespace orb
 					// A list follows a value's start; a block follows a statement's or a declaration's end.
 					level.list = m_levels.back().list || IsOneOf(m_previous, {"=", "(", ",", "["});
 					level.nameSpace = (m_namespaceAt == m_levels.size());
+					m_namespaceDepth += level.nameSpace ? 1 : 0;
 					m_namespaceAt = SIZE_MAX;
 					if (m_lambdaAt == m_levels.size())
 					{
@@ -290,6 +317,7 @@ namespace orb
 				m_levels.pop_back();
 				m_depth -= 1 + level.statements + level.expressions;
 				m_lambdaDepth -= level.lambda ? 1 : 0;
+				m_namespaceDepth -= level.nameSpace ? 1 : 0;
 				if (level.nameSpace && m_namespaceEnds)
 				{
 					m_namespaceEnds->push_back(after - 1);
@@ -305,21 +333,70 @@ namespace orb
 				}
 			}
 
-			// Only a run of names, each followed by "<", nests template arguments ("A<B<C<int>>>"); anything else
-			// ends the run.
+			// A template type's name and "<" open an argument list, which holds types separated by commas
+			// ("A<int, B<C<int>>>") up to its ">" (or the ">>" or ">>>" that closes several); a token no type holds
+			// ends them all.
 			const char* templates(const int tokenClass, const std::string_view word)
 			{
-				if ((word == "<") && (m_previousClass == asTC_IDENTIFIER))
+				if ((word == "<") && (m_previousClass == asTC_IDENTIFIER) &&
+				    (std::find(m_templateNames.begin(), m_templateNames.end(), m_previous) != m_templateNames.end()))
 				{
-					m_templateDepth = m_inTemplateRun ? (m_templateDepth + 1) : 1;
-					m_inTemplateRun = true;
-					return (m_templateDepth > MaxTemplateDepth) ? TemplatesTooDeep : nullptr;
+					m_templateStarts.push_back(static_cast<uint64>(m_previous.data() - m_text.data()));
+					const auto depth = static_cast<int32>(m_templateStarts.size());
+					if (depth > MaxTemplateDepth)
+					{
+						return TemplatesTooDeep;
+					}
+					return (depth > FreeTemplateDepth) ? spend(uint64{1} << depth) : nullptr;
 				}
-				if ((tokenClass != asTC_IDENTIFIER) && (word != "::") && (word != "const"))
+				if (m_templateStarts.empty())
 				{
-					m_inTemplateRun = false;
+					return nullptr;
+				}
+				if (IsOneOf(word, {">", ">>", ">>>"}))
+				{
+					// Each list closed completes an instance, spelt from its template's name.
+					const uint64 end = static_cast<uint64>(word.data() - m_text.data());
+					for (std::size_t closed = 1; (closed <= word.size()) && !m_templateStarts.empty(); ++closed)
+					{
+						std::string spelling = spell(m_templateStarts.back(), end) + std::string(closed, '>');
+						m_templateStarts.pop_back();
+						if (m_budget.templateInstances.insert(std::move(spelling)).second)
+						{
+							if (const char* fault = spend(TemplateInstanceCost))
+							{
+								return fault;
+							}
+						}
+					}
+				}
+				else if ((tokenClass == asTC_VALUE) || IsOneOf(word, {";", "{", "}", "(", ")", "="}))
+				{
+					m_templateStarts.clear();
 				}
 				return nullptr;
+			}
+
+			const char* spend(const uint64 cost)
+			{
+				m_budget.templateCost += cost;
+				return (m_budget.templateCost > MaxTemplateCost) ? TooManyTemplates : nullptr;
+			}
+
+			// The tokens from begin to end, white space and comments left out, one space between them.
+			std::string spell(uint64 pos, const uint64 end) const
+			{
+				std::string spelling;
+				while (pos < end)
+				{
+					const auto [tokenClass, length] = token(pos);
+					if ((tokenClass != asTC_COMMENT) && (tokenClass != asTC_WHITESPACE))
+					{
+						spelling.append(m_text.substr(pos, length)) += ' ';
+					}
+					pos += length;
+				}
+				return spelling;
 			}
 
 			asIScriptEngine* m_engine;
@@ -332,8 +409,9 @@ namespace orb
 			std::size_t m_lambdaAt = SIZE_MAX; // the level whose next block is an anonymous function's body
 			std::size_t m_namespaceAt = SIZE_MAX; // the level whose next block is a namespace's body
 			std::vector<uint64>* m_namespaceEnds;
-			int32 m_templateDepth = 0;
-			bool m_inTemplateRun = false;
+			int32 m_namespaceDepth = 0;
+			std::vector<std::string_view> m_templateNames;
+			std::vector<uint64> m_templateStarts; // where each open template argument list's type name begins
 			int m_previousClass = asTC_UNKNOWN;
 			std::string_view m_previous;
 		};

@@ -274,6 +274,10 @@ namespace orb::test
 		    {"assignments", "void Main() { int a; " + Repeat("a = ", 20000) + "1; }", deep},
 		    {"template arguments", "void Main() { " + Repeat("Array<", 40) + "int" + Repeat(">", 40) + " a; }",
 		     "Template types are nested too deeply"},
+		    {"template arguments after commas", "void Main() { " + Repeat("Grid<int, ", 20) + "int" + Repeat(">", 20) + "@ a; }",
+		     "Template types are nested too deeply"},
+		    {"namespaces", Repeat("namespace N { ", 17) + "int f() { return 1; }" + Repeat(" }", 17),
+		     "Namespaces are nested too deeply"},
 		    {"anonymous functions",
 		     "funcdef void F(); void Main() { F@ f = " + Repeat("function() { F@ g = ", 120) + "null;" + Repeat(" };", 120) + " }",
 		     "Anonymous functions are nested too deeply"},
@@ -308,6 +312,9 @@ namespace orb::test
 		    {"conditionals", "int Main() { bool b = false; return " + Repeat("b ? 1 : ", 500) + "7; }", 7},
 		    {"assignments", "int Main() { int a; " + Repeat("a = ", 1000) + "8; return a; }", 8},
 		    {"template arguments", "int Main() { " + Repeat("Array<", 16) + "int" + Repeat(">", 16) + " a; return 9 + a.size(); }", 9},
+		    {"namespaces", Repeat("namespace N { ", 16) + "int f() { return 12; }" + Repeat(" }", 16) + " int Main() { return " +
+		                       Repeat("N::", 16) + "f(); }",
+		     12},
 		    {"anonymous functions",
 		     "funcdef void F(); int Main() { F@ f = " + Repeat("function() { F@ g = ", 60) + "null;" + Repeat(" };", 60) +
 		         " return 10; }",
@@ -411,26 +418,32 @@ namespace orb::test
 	}
 
 	// The parser's recovery from each syntax error can rescan what follows: a damaged file of 22 KB (found by the
-	// fuzzer) gave 69,000 messages in seconds. A section stops being parsed at its hundredth syntax error.
+	// fuzzer) gave 69,000 messages in seconds. A section stops being parsed at its hundredth syntax error. The
+	// builder refuses this file before the compiler sees it (its broken blocks nest namespaces too deeply), so the
+	// section goes to the compiler as it is, where each of the some 350 namespaces left open also reports the end
+	// of the file on its way out.
 	TEST_F(ScriptHostTest, ASectionStopsBeingParsedAtItsHundredthSyntaxError)
 	{
-		const AssetID broken =
-		    host.createFromFile(U32(std::string{ORB_SOURCE_DIR} + "/tests/script/data/broken-recoveries.as"), 0);
-		ASSERT_NE(broken, 0u);
-		EXPECT_FALSE(host.isCompiled(broken));
-		const auto messages = Utf8(host.getMessages(broken));
-		EXPECT_GE(messages.size(), 100u);
-		EXPECT_LE(messages.size(), 1000u);
-		host.release(broken);
+		std::ifstream file{std::string{ORB_SOURCE_DIR} + "/tests/script/data/broken-recoveries.as", std::ios::binary};
+		const std::string text{std::istreambuf_iterator<char>{file}, {}};
+		ASSERT_GT(text.size(), 20'000u);
+		AngelScript::asIScriptModule* module = host.getEngine()->GetModule("broken", AngelScript::asGM_ALWAYS_CREATE);
+		ASSERT_GE(module->AddScriptSection("broken-recoveries.as", text.data(), text.size()), 0);
+		EXPECT_LT(module->Build(), 0);
+		module->Discard();
+		const auto messages = Utf8(host.retrieveMessages());
+		EXPECT_GE(messages.size(), 100u) << ::testing::PrintToString(messages);
+		EXPECT_LE(messages.size(), 2000u);
 	}
 } // namespace orb::test
 
 namespace orb::test
 {
-	// The compiler's time grows with the square of each long expression and of the number of namespaces, so a
-	// module as a whole is bounded too: past its budget one error at the row where it is passed, also when the
-	// cost is spread over included files. Statements nested without braces count as nesting, not as one
-	// expression; the project's own scripts still build.
+	// The compiler's time grows with the square of each long expression and of the number of namespaces, and its
+	// parser reads a template type twice more with each level of nesting wherever it is written, so a module as a
+	// whole is bounded too: past its budget one error at the row where it is passed, also when the cost is spread
+	// over included files. Statements nested without braces count as nesting, not as one expression; the project's
+	// own scripts, many shallow template types and namespaces a few levels deep still build.
 	TEST_F(ScriptHostTest, LimitsBoundTheWholeModule)
 	{
 		const std::string mixed = "x = x" + Repeat(" + 1 + 1.5", 375) + ";\n";
@@ -439,6 +452,44 @@ namespace orb::test
 		for (int i = 0; i < 5001; ++i)
 		{
 			namespaces += "namespace N" + std::to_string(i) + " { int f() { return 1; } }\n";
+		}
+		// One declaration a row of each of `count` distinct types, `levels` deep: Grid or Array at each level.
+		const auto templates = [](const int count, const int levels) {
+			std::string rows;
+			for (int i = 0; i < count; ++i)
+			{
+				for (int level = 0; level < levels; ++level)
+				{
+					rows += ((i >> (level % 8)) & 1) ? "Grid<" : "Array<";
+				}
+				rows += "int" + Repeat(">", levels) + " a" + std::to_string(i) + ";\n";
+			}
+			return rows;
+		};
+		// Distinct instances: an Array of each of `count` classes.
+		const auto classes = [](const int count) {
+			std::string rows;
+			for (int i = 0; i < count; ++i)
+			{
+				rows += "class C" + std::to_string(i) + " {}\n";
+			}
+			return rows;
+		};
+		const auto arrays = [](const int count) {
+			std::string rows;
+			for (int i = 0; i < count; ++i)
+			{
+				rows += "Array<C" + std::to_string(i) + "> a" + std::to_string(i) + ";\n";
+			}
+			return rows;
+		};
+		// Namespaces a few levels deep whose functions call each other across them.
+		std::string nested;
+		for (int i = 0; i < 100; ++i)
+		{
+			const std::string n = std::to_string(i);
+			const std::string call = (i == 0) ? "1" : "::A" + std::to_string(i - 1) + "::B::C::f()";
+			nested += "namespace A" + n + " { namespace B { namespace C { int f() { return " + call + "; } } } }\n";
 		}
 		const std::string tooMuch = "Too many long expressions in the script";
 		const struct
@@ -457,6 +508,17 @@ namespace orb::test
 		     ""},
 		    {"5,001 namespaces", namespaces + "int Main() { return N0::f(); }\n",
 		     "[error] main.as(5001): Too many namespaces in the script"},
+		    {"4 types 16 levels deep", "int Main() {\n" + templates(4, 16) + "return 1; }\n",
+		     "[error] main.as(5): Too many template types in the script"},
+		    {"3 types 16 levels deep", "int Main() {\n" + templates(3, 16) + "return 1; }\n", ""},
+		    {"arrays of 600 classes", classes(600) + "int Main() {\n" + arrays(600) + "return 1; }\n",
+		     "[error] main.as(1114): Too many template types in the script"},
+		    {"arrays of 400 classes", classes(400) + "int Main() {\n" + arrays(400) + "return 1; }\n", ""},
+		    {"4 blocks of 48 types, 2 to 5 levels deep",
+		     "int Main() {\n{\n" + templates(48, 2) + "}\n{\n" + templates(48, 3) + "}\n{\n" + templates(48, 4) + "}\n{\n" +
+		         templates(48, 5) + "}\nreturn 1; }\n",
+		     ""},
+		    {"100 namespaces 3 levels deep", nested + "int Main() { return A99::B::C::f(); }\n", ""},
 		    {"760 nested statements without braces",
 		     "int Main() { int r = 0; int x = 1;\n" + Repeat("if (x == 1)\n", 760) + "r = 1;\nreturn r; }\n", ""},
 		    {"100 statements of 100 operations", "int Main() { int n = 0;\n" + Repeat("n = n" + Repeat(" + 1", 100) + ";\n", 100) +
