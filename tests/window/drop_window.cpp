@@ -1,6 +1,6 @@
 // Drag and drop on the X display: drops the program pushes through SDL, a file it drags out onto its own window
-// (copied), and a drag that an X source moves over the window and away again; messages of another program with
-// atoms the server never made leave it running.
+// (copied), a drag that an X source moves over the window and away again, and a drop from there; messages of
+// another program with atoms the server never made, or with type lists SDL cannot read, leave it running.
 #include <gtest/gtest.h>
 #include <csignal>
 #include <cstdlib>
@@ -87,6 +87,44 @@ TEST(DropOnDisplay, DroppedFilesAndTextArriveAtTheSceneAndDragsOverAreSeen)
 	ASSERT_FALSE(program.hasEnded()) << "another program's messages ended the program";
 	EXPECT_TRUE(program.hasOutput("DRAG_OVER FILE 300 200")) << program.out();
 	source.leave(target);
+
+	// Type lists that SDL reads as atoms whatever their type and length, naming every entry: one of integers with a
+	// made-up atom, one of atoms longer than the layer checks whose last entry is made up; the enters name no type
+	// of their own. A drag over at a place of its own after each shows the program read past it.
+	const unsigned long string = source.atom("STRING");
+	std::vector<unsigned long> longList(1099, string);
+	longList.push_back(madeUp);
+	const struct
+	{
+		const char* type;
+		std::vector<unsigned long> entries;
+		int clientX;
+	} lists[] = {{"INTEGER", {string, madeUp}, 450}, {"ATOM", longList, 500}};
+	for (const auto& list : lists)
+	{
+		// Scene x is client x - 100.
+		const std::string seen = "DRAG_OVER FILE " + std::to_string(list.clientX - 100) + " 250";
+		EXPECT_TRUE(orbtest::RepeatUntil(
+		    std::string{"a drag over after a type list of "} + list.type,
+		    [&]
+		    {
+			    if (!program.hasEnded())
+			    {
+				    source.enterListed(target, list.type, list.entries);
+				    source.enter(target, {"text/uri-list"});
+				    source.position(target, x + list.clientX, y + 250);
+			    }
+		    },
+		    [&] { return program.hasOutput(seen) || program.hasEnded(); }, 5s))
+		    << program.out() << program.err();
+		ASSERT_FALSE(program.hasEnded()) << "a type list of " << list.type << " ended the program (exit code "
+		                                 << program.wait() << ", -2000 for a signal)\n"
+		                                 << program.err();
+		source.leave(target);
+	}
+	// A real drop still arrives.
+	EXPECT_TRUE(source.drop(target, x + 300, y + 150, "file://" + dir + "/dropped.txt\r\n"));
+	EXPECT_TRUE(program.waitForOutput("DROPPED " + dir + "/dropped.txt")) << program.out() << program.err();
 	program.signal(SIGTERM);
 	EXPECT_EQ(program.wait(), 0) << program.err();
 }

@@ -241,8 +241,15 @@ namespace
 		}
 		if (m.message_type == a.xdndEnter)
 		{
+			// A list SDL could not read is passed over here too (it may have changed since SDL's connection let the
+			// message through).
+			const auto types = orb::platform::x11::DragTypes(m);
+			if (!types)
+			{
+				return;
+			}
 			bool files = false, text = false;
-			for (const Atom offered : orb::platform::x11::DragTypes(m))
+			for (const Atom offered : *types)
 			{
 				files |= offered == a.uriList;
 				text |= offered == a.textPlain || offered == a.utf8String || offered == a.textPlainUtf8;

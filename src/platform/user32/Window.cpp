@@ -88,6 +88,7 @@ ATOM RegisterClassExW(const WNDCLASSEXW* wc)
 		SDL_SetHint(SDL_HINT_IME_SUPPORT_EXTENDED_TEXT, "1");
 		SDL_SetHint(SDL_HINT_IME_SHOW_UI, "1");
 		orb::platform::imm32::StartInputMethod();
+		orb::platform::x11::VideoStarting();
 		const bool started = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
 		orb::platform::x11::VideoStarted();
 		orb::platform::imm32::InputMethodStarted();
@@ -142,6 +143,7 @@ BOOL UnregisterClassW(const LPCWSTR className, HINSTANCE)
 	{
 		orb::platform::x11::VideoStopping();
 		SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+		orb::platform::x11::VideoStopped();
 	}
 	return TRUE;
 }

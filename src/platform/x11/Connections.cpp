@@ -6,6 +6,7 @@
 #include <array>
 #include <atomic>
 #include <cstring>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <set>
@@ -25,7 +26,13 @@ namespace orb::platform::x11
 	{
 		// The handler runs on whichever thread reads the error, possibly with that connection locked: it takes no
 		// lock that is held while waiting on a connection.
-		std::atomic<XErrorHandler> g_previous{nullptr};
+		// The handler the process had before the layer's (Xlib's own, which ends the process) and SDL's while its
+		// video runs.
+		std::atomic<XErrorHandler> g_before{nullptr};
+		std::atomic<XErrorHandler> g_sdlHandler{nullptr};
+		std::once_flag g_installed;
+		// SDL's handler hands what it does not keep to the handler it found at its start, which is the layer's.
+		thread_local bool t_withSdl = false;
 		std::array<std::atomic<Display*>, 4> g_dropped{};
 
 		// Window thread.
@@ -63,6 +70,11 @@ namespace orb::platform::x11
 
 		int HandleError(Display* display, XErrorEvent* error)
 		{
+			const XErrorHandler before = g_before.load();
+			if (t_withSdl)
+			{
+				return before ? before(display, error) : 0;
+			}
 			for (const auto& dropped : g_dropped)
 			{
 				if (dropped.load() == display)
@@ -76,8 +88,21 @@ namespace orb::platform::x11
 				                     u"failed and was ignored\n");
 				return 0;
 			}
-			const XErrorHandler previous = g_previous.load();
-			return previous ? previous(display, error) : 0;
+			const XErrorHandler sdl = g_sdlHandler.load();
+			if (!sdl)
+			{
+				return before ? before(display, error) : 0;
+			}
+			t_withSdl = true;
+			const int result = sdl(display, error);
+			t_withSdl = false;
+			return result;
+		}
+
+		// Once: later calls would take the place of a handler SDL sets for a while (and puts back).
+		void InstallHandler()
+		{
+			std::call_once(g_installed, [] { g_before = XSetErrorHandler(HandleError); });
 		}
 
 		// Atoms another program's drag offered that exist; asked of the server once each.
@@ -109,16 +134,17 @@ namespace orb::platform::x11
 		bool OffersRealTypes(const XClientMessageEvent& enter)
 		{
 			const auto types = DragTypes(enter);
-			return std::all_of(types.begin(), types.end(), Exists);
+			return types && std::all_of(types->begin(), types->end(), Exists);
 		}
 
 		using WireToEvent = Bool (*)(Display*, XEvent*, _xEvent*);
 		std::atomic<WireToEvent> g_clientMessageFromWire{nullptr};
 
 		// Every client message SDL's connection reads passes here first. SDL names the types of a drag's enter
-		// message and fails on one that does not exist (it ends the program): an enter offering a made-up type,
-		// or one not made of 32-bit values (SDL reads them as such whatever the format), is given no type of
-		// message, which SDL and the layer pass over.
+		// message and fails on one that does not exist (it ends the program), and takes its source's type list for
+		// atoms whatever its type and length: an enter offering a made-up type or a list that is not one of atoms
+		// or is too long to check, or one not made of 32-bit values (SDL reads them as such whatever the format),
+		// is given no type of message, which SDL and the layer pass over.
 		Bool ClientMessageFromWire(Display* display, XEvent* event, _xEvent* wire)
 		{
 			const WireToEvent original = g_clientMessageFromWire.load();
@@ -147,15 +173,22 @@ namespace orb::platform::x11
 		}
 	} // namespace
 
+	void VideoStarting()
+	{
+		InstallHandler();
+	}
+
 	void VideoStarted()
 	{
 		if (!SdlOnX11())
 		{
 			return;
 		}
-		if (const XErrorHandler before = XSetErrorHandler(HandleError); before != HandleError)
+		// The process's own handler is taken first: SDL's is never mistaken for it.
+		InstallHandler();
+		if (const XErrorHandler sdl = XSetErrorHandler(HandleError); sdl != HandleError)
 		{
-			g_previous = before;
+			g_sdlHandler = sdl;
 		}
 		// The input events' server times come with SDL's window-manager events.
 		static std::once_flag observed;
@@ -163,7 +196,7 @@ namespace orb::platform::x11
 		SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
 	}
 
-	std::vector<Atom> DragTypes(const XClientMessageEvent& enter)
+	std::optional<std::vector<Atom>> DragTypes(const XClientMessageEvent& enter)
 	{
 		std::vector<Atom> types;
 		for (int i = 2; i <= 4; ++i)
@@ -178,23 +211,27 @@ namespace orb::platform::x11
 		{
 			return types;
 		}
-		// A list far longer than any source offers is cut there.
+		// Far more than any source offers; a longer list is not read at all, since SDL would read all of it.
 		constexpr long MaxTypes = 1024;
 		Atom type = None;
 		int format = 0;
 		unsigned long count = 0, after = 0;
 		unsigned char* data = nullptr;
-		if (XGetWindowProperty(layer, static_cast<Window>(enter.data.l[0]), A().xdndTypeList, 0, MaxTypes, False,
-		                       XA_ATOM, &type, &format, &count, &after, &data) == Success &&
-		    data && type == XA_ATOM && format == 32)
+		// Any type, as SDL asks: a list of another type is seen as what it is, not as an empty answer.
+		const bool read = XGetWindowProperty(layer, static_cast<Window>(enter.data.l[0]), A().xdndTypeList, 0, MaxTypes,
+		                                     False, AnyPropertyType, &type, &format, &count, &after, &data) == Success;
+		const std::unique_ptr<unsigned char, int (*)(void*)> held{data, XFree};
+		// A source that is gone or has no list offers no more (SDL reads nothing there either).
+		if (!read || type == None)
 		{
-			const auto* listed = reinterpret_cast<const unsigned long*>(data);
-			types.insert(types.end(), listed, listed + count);
+			return types;
 		}
-		if (data)
+		if (type != XA_ATOM || format != 32 || after != 0 || !data)
 		{
-			XFree(data);
+			return std::nullopt;
 		}
+		const auto* listed = reinterpret_cast<const unsigned long*>(data);
+		types.insert(types.end(), listed, listed + count);
 		return types;
 	}
 
@@ -206,12 +243,11 @@ namespace orb::platform::x11
 	void VideoStopping()
 	{
 		g_sdl = nullptr;
-		// Errors of what the layer asked so far arrive while its handler is still there: SDL's stop puts back
-		// the handler from before its start.
-		if (g_layer)
-		{
-			XSync(g_layer, False);
-		}
+	}
+
+	void VideoStopped()
+	{
+		g_sdlHandler = nullptr;
 	}
 
 	bool SdlOnX11()
@@ -248,6 +284,7 @@ namespace orb::platform::x11
 		std::call_once(g_layerOpened,
 		               []
 		               {
+			               InstallHandler();
 			               g_layer = XOpenDisplay(nullptr);
 			               DropErrorsOf(g_layer);
 		               });

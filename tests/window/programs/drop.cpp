@@ -1,7 +1,7 @@
 // A whole-engine program for the drag-and-drop tests: a 1000 x 600 client letterboxing an 800 x 600 scene, the
 // pointer at client (600, 300). It pushes SDL drops of files and text itself, reports what the component hands
 // out, drags a file out onto itself, then reports every change of the drag over the window that the test makes on
-// the display.
+// the display and every file dropped from there.
 #include <Orbak.hpp>
 #include <SDL.h>
 #include <string>
@@ -103,6 +103,10 @@ void Main()
 		{
 			Say((now == "DRAG_NONE" && !last.empty()) ? "DRAG_LEFT" : now);
 			last = now;
+		}
+		for (const auto& f : Drops().getDroppedFilePaths())
+		{
+			Say("DROPPED " + Unicode::ToUTF8(f.path));
 		}
 	}
 }
