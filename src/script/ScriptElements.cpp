@@ -5,6 +5,7 @@
 #include <unistd.h>
 #include <algorithm>
 #include <atomic>
+#include <cstdio>
 #include <cstdlib>
 #include <limits>
 #include "ScriptArray.hpp"
@@ -321,10 +322,18 @@ namespace orb::script
 				m_caller->Abort();
 			}
 		}
+		if (m_exception[0] != '\0')
+		{
+			RaiseScriptException(m_exception);
+		}
 	}
 
 	asIScriptContext* NestedCall::prepare(asIScriptFunction* function)
 	{
+		if (m_failed)
+		{
+			return nullptr;
+		}
 		if (!m_context)
 		{
 			asIScriptContext* active = asGetActiveContext();
@@ -340,6 +349,8 @@ namespace orb::script
 		}
 		if (!m_context || (m_context->Prepare(function) < 0))
 		{
+			// No context, or no stack for the call: the work cannot go on either.
+			fail("A nested call could not be made");
 			return nullptr;
 		}
 		return m_context;
@@ -348,7 +359,29 @@ namespace orb::script
 	bool NestedCall::execute()
 	{
 		const int state = m_context->Execute();
-		m_aborted = m_aborted || (state == asEXECUTION_ABORTED);
-		return state == asEXECUTION_FINISHED;
+		if (state == asEXECUTION_FINISHED)
+		{
+			return true;
+		}
+		if (state == asEXECUTION_EXCEPTION)
+		{
+			const char* text = m_context->GetExceptionString();
+			fail((text && (text[0] != '\0')) ? text : "An exception occurred in a nested call");
+			return false;
+		}
+		// A suspended nested state cannot be resumed from here: it is ended as an abort would end it.
+		if (state == asEXECUTION_SUSPENDED)
+		{
+			m_context->Abort();
+		}
+		m_failed = true;
+		m_aborted = true;
+		return false;
+	}
+
+	void NestedCall::fail(const char* exception)
+	{
+		m_failed = true;
+		std::snprintf(m_exception, sizeof(m_exception), "%s", exception);
 	}
 } // namespace orb::script
