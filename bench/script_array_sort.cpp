@@ -1,5 +1,5 @@
 // Sorts of script arrays through comparers, called from a script: Array<String> by String's opCmp, Array<C> by a
-// script opCmp and by a script predicate, over keys in random order, already sorted, reversed and of 16 distinct
+// script opCmp and by a script predicate, Array<C@> by the script opCmp, over keys in random order, already sorted, reversed and of 16 distinct
 // values. Each iteration copies a master array (not timed) and sorts the copy. Resident memory is the process's:
 // run one case a process to read its peak (docs/performance.md has the loop).
 #include <benchmark/benchmark.h>
@@ -15,6 +15,8 @@ Array<String> masterStrings;
 Array<String> strings;
 Array<C> masterObjects;
 Array<C> objects;
+Array<C@> masterHandles;
+Array<C@> handles;
 uint seed = 7;
 int NextKey(uint i, uint n, int order)
 {
@@ -29,13 +31,16 @@ void Fill(uint n, int order)
 {
 	masterStrings.resize(n);
 	masterObjects.resize(n);
-	for (uint i = 0; i < n; ++i) { int key = NextKey(i, n, order); masterStrings[i] = Text(key); masterObjects[i].key = key; }
+	masterHandles.resize(n);
+	for (uint i = 0; i < n; ++i) { int key = NextKey(i, n, order); masterStrings[i] = Text(key); masterObjects[i].key = key; @masterHandles[i] = masterObjects[i]; }
 }
 void CopyStrings() { strings = masterStrings; }
 void CopyObjects() { objects = masterObjects; }
+void CopyHandles() { handles = masterHandles; }
 void SortStrings() { strings.sort(); }
 void SortObjects() { objects.sort(); }
 void SortObjectsByLess() { objects.sort(Less); }
+void SortHandles() { handles.sort(); }
 )";
 
 	enum Kind
@@ -43,6 +48,7 @@ void SortObjectsByLess() { objects.sort(Less); }
 		Strings,
 		Objects,
 		ObjectsByLess,
+		Handles,
 	};
 
 	bool Run(orb::bench::ScriptBenchHost& host, const orb::char32* declaration)
@@ -68,10 +74,18 @@ void SortObjectsByLess() { objects.sort(Less); }
 			state.SkipWithError("the arrays were not filled");
 			return;
 		}
-		const orb::char32* copy = (kind == Strings) ? U"void CopyStrings()" : U"void CopyObjects()";
-		const orb::char32* sort = (kind == Strings)   ? U"void SortStrings()"
-		                          : (kind == Objects) ? U"void SortObjects()"
-		                                              : U"void SortObjectsByLess()";
+		const struct
+		{
+			const orb::char32* copy;
+			const orb::char32* sort;
+		} calls[] = {
+		    {U"void CopyStrings()", U"void SortStrings()"},
+		    {U"void CopyObjects()", U"void SortObjects()"},
+		    {U"void CopyObjects()", U"void SortObjectsByLess()"},
+		    {U"void CopyHandles()", U"void SortHandles()"},
+		};
+		const orb::char32* copy = calls[kind].copy;
+		const orb::char32* sort = calls[kind].sort;
 		const double residentBefore = orb::bench::ResidentBytes();
 		for (auto _ : state)
 		{
@@ -95,7 +109,7 @@ void SortObjectsByLess() { objects.sort(Less); }
 BENCHMARK(BM_ArraySort)
     ->ArgNames({"kind", "n", "order"})
     ->ArgsProduct({{Strings}, {5000, 10000, 100000}, {0, 1, 2, 3}})
-    ->ArgsProduct({{Objects, ObjectsByLess}, {5000, 20000}, {0, 1, 2, 3}})
+    ->ArgsProduct({{Objects, ObjectsByLess, Handles}, {5000, 20000}, {0, 1, 2, 3}})
     ->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -306,10 +306,25 @@ namespace orb::script
 		return true;
 	}
 
-	NestedCall::NestedCall(asIScriptEngine* engine) : m_engine{engine} {}
+	NestedCall::NestedCall(asIScriptEngine* engine)
+	    : m_engine{engine}
+	    , m_collecting{engine->GetEngineProperty(asEP_AUTO_GARBAGE_COLLECT) != 0}
+	{
+		// The script engine ends every call with a collector step, even when the call made no object, and a step
+		// may enumerate the whole container being worked on: per comparison, that is the container's size. The
+		// steps are taken here instead, as many as the calls made objects (see execute).
+		if (m_collecting)
+		{
+			m_engine->SetEngineProperty(asEP_AUTO_GARBAGE_COLLECT, 0);
+		}
+	}
 
 	NestedCall::~NestedCall()
 	{
+		if (m_collecting)
+		{
+			m_engine->SetEngineProperty(asEP_AUTO_GARBAGE_COLLECT, 1);
+		}
 		if (m_pooled)
 		{
 			m_engine->ReturnContext(m_context);
@@ -358,7 +373,22 @@ namespace orb::script
 
 	bool NestedCall::execute()
 	{
+		asUINT objectsBefore = 0;
+		if (m_collecting)
+		{
+			m_engine->GetGCStatistics(&objectsBefore);
+		}
 		const int state = m_context->Execute();
+		if (m_collecting)
+		{
+			asUINT objectsAfter = 0;
+			m_engine->GetGCStatistics(&objectsAfter);
+			if (objectsAfter > objectsBefore)
+			{
+				m_engine->GarbageCollect(asGC_ONE_STEP | asGC_DESTROY_GARBAGE | asGC_DETECT_GARBAGE,
+				                         objectsAfter - objectsBefore);
+			}
+		}
 		if (state == asEXECUTION_FINISHED)
 		{
 			return true;

@@ -92,6 +92,8 @@ namespace orb::script
 		AngelScript::asIScriptEngine* m_engine;
 		AngelScript::asIScriptContext* m_context = nullptr;
 		AngelScript::asIScriptContext* m_caller = nullptr;
+		// Whether the script engine collects garbage after each call by itself.
+		bool m_collecting;
 		bool m_pooled = false;
 		bool m_failed = false;
 		bool m_aborted = false;

@@ -461,6 +461,43 @@ int Calls() { return calls * 10 + after; }
 
 	namespace
 	{
+		AngelScript::asUINT GarbageCollectedObjects()
+		{
+			AngelScript::asUINT count = 0;
+			AngelScript::asGetActiveContext()->GetEngine()->GetGCStatistics(&count);
+			return count;
+		}
+	} // namespace
+
+	// The script engine's collector step after every nested call enumerated the whole array of handles being
+	// sorted; the sort takes steps only for the objects its comparers make, so that garbage they leave is still
+	// collected as the sort goes, not piled up until it ends.
+	TEST_F(ScriptHostTest, GarbageMadeByComparersIsCollectedDuringTheSort)
+	{
+		using namespace AngelScript;
+		host.getEngine()->RegisterGlobalFunction("uint GarbageCollectedObjects()", asFUNCTION(GarbageCollectedObjects),
+		                                         asCALL_CDECL);
+		const AssetID id = compile(R"(
+int calls = 0;
+class G { int key; int opCmp(const G&in o) const { ++calls; Array<G@> scratch; return key - o.key; } }
+Array<G@> h;
+String Main()
+{
+	uint seed = 7;
+	for (uint i = 0; i < 2000; ++i) { seed = seed * 1103515245 + 12345; G g; g.key = int(seed >> 16); h << g; }
+	uint before = GarbageCollectedObjects();
+	h.sort();
+	for (uint i = 1; i < h.size(); ++i) { if (h[i].key < h[i - 1].key) { return 'unsorted'; } }
+	return (calls > 10000) ? Format(int(GarbageCollectedObjects()) - int(before) < 1000) : 'too few calls';
+}
+)");
+		ASSERT_NE(id, 0u) << compileErrors;
+		EXPECT_EQ(call(id, "Main"), "true") << "garbage left by the comparers while the sort ran";
+		host.release(id);
+	}
+
+	namespace
+	{
 		// A host's deadline over a script's sort: it starts at the first comparer call seen by the line callback
 		// and aborts the script when it has passed, noting the comparer calls made until then.
 		struct SortDeadline
