@@ -25,7 +25,7 @@ namespace
 	constexpr int SortCount = 1'000'000;
 	constexpr int ObjectCount = 10'000;
 	constexpr int ObjectAppends = 100'000;
-	// Sorting handles costs about 0.45 us a comparison, five times an object's.
+	// As many as when the sort was an insertion sort, so that the figures compare (docs/performance.md).
 	constexpr int HandleCount = 2'000;
 
 	const char* const Code = R"(

@@ -1,11 +1,14 @@
 // Array<T>: elements in one block (capacity, count, slots). Growth is geometric so that appending is amortised
-// constant time; sorts of primitives are stable O(n log n), sorts that call script comparers stay insertion
-// sorts because their calls are visible to scripts.
+// constant time. Every sort is stable and O(n log n); sorts that call comparers order positions aside and move
+// the slots only once every comparison has finished, so a comparer that fails leaves the array as it was.
 #include "ScriptArray.hpp"
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <memory>
+#include <new>
+#include <numeric>
 #include <utility>
 #include "ScriptBinding.hpp"
 #include "ScriptElements.hpp"
@@ -22,6 +25,8 @@ namespace orb
 	namespace
 	{
 		constexpr asPWORD ComparerUserDataKey = 1000;
+		// On the opCmp function.
+		constexpr asPWORD DirectCompareUserDataKey = 1001;
 		constexpr const char* OutOfBounds = "Array: Index out of bounds";
 		constexpr const char* TooLarge = "Array: Too large array size";
 		constexpr const char* OutOfMemory = "Array: Out of memory";
@@ -103,18 +108,6 @@ namespace orb
 			}
 		}
 
-		// Moves the `width`-byte slot at `last` to `first`, the slots in between one place up.
-		void MoveSlotDown(unsigned char* first, unsigned char* last, const std::size_t width)
-		{
-			if (first != last)
-			{
-				alignas(8) unsigned char moved[8];
-				std::memcpy(moved, last, width);
-				std::memmove(first + width, first, static_cast<std::size_t>(last - first));
-				std::memcpy(first, moved, width);
-			}
-		}
-
 		// Raises the pattern with the subtype's name for its %s; formatted in place, as memory may be short.
 		void RaiseNamingType(const char* pattern, const asITypeInfo* sub)
 		{
@@ -135,6 +128,7 @@ namespace orb
 	{
 		asIScriptFunction* cmp = nullptr;
 		asIScriptFunction* eq = nullptr;
+		DirectCompare directCmp = nullptr;
 		Lookup cmpResult = Lookup::None;
 		Lookup eqResult = Lookup::None;
 	};
@@ -624,6 +618,10 @@ namespace orb
 					result = Lookup::Several;
 				}
 			}
+			if (cache->cmp)
+			{
+				cache->directCmp = reinterpret_cast<DirectCompare>(cache->cmp->GetUserData(DirectCompareUserDataKey));
+			}
 			m_type->SetUserData(cache, ComparerUserDataKey);
 		}
 		asReleaseExclusiveLock();
@@ -704,7 +702,115 @@ namespace orb
 		}
 	} // namespace
 
-	bool CScriptArray::less(const void* a, const void* b, void* callState) const
+	namespace
+	{
+		// Stable merge sort of the positions order[0, n) by before(a, b), "a goes first", with room for n / 2
+		// positions in `buffer`. Ends at once when stop() says so; the positions are then of no use.
+		template <class Before, class Stop>
+		void MergeSortPositions(uint32* order, const uint32 n, uint32* buffer, Before& before, Stop& stop)
+		{
+			if (n < 2)
+			{
+				return;
+			}
+			const uint32 half = n / 2;
+			MergeSortPositions(order, half, buffer, before, stop);
+			MergeSortPositions(order + half, n - half, buffer, before, stop);
+			if (stop())
+			{
+				return;
+			}
+			// Runs already in order cost one comparison.
+			const bool interleaved = before(order[half], order[half - 1]);
+			if (!interleaved || stop())
+			{
+				return;
+			}
+			std::copy(order, order + half, buffer);
+			uint32 i = 0;
+			uint32 j = half;
+			uint32 k = 0;
+			while ((i < half) && (j < n))
+			{
+				// Only a later element that goes first overtakes: equal keys keep their order.
+				const bool right = before(order[j], buffer[i]);
+				if (stop())
+				{
+					return;
+				}
+				order[k++] = right ? order[j++] : buffer[i++];
+			}
+			std::copy(buffer + i, buffer + half, order + k);
+		}
+
+		// Puts the slot at position order[k] into slot k, each slot moved once along the cycles of the
+		// permutation (which it marks done in `order`).
+		void ApplyOrder(unsigned char* slots, const std::size_t width, uint32* order, const uint32 n)
+		{
+			alignas(8) unsigned char aside[8];
+			for (uint32 k = 0; k < n; ++k)
+			{
+				if (order[k] == k)
+				{
+					continue;
+				}
+				std::memcpy(aside, slots + k * width, width);
+				uint32 j = k;
+				for (uint32 from = order[j]; from != k; from = order[j])
+				{
+					std::memcpy(slots + j * width, slots + from * width, width);
+					order[j] = j;
+					j = from;
+				}
+				std::memcpy(slots + j * width, aside, width);
+				order[j] = j;
+			}
+		}
+
+		// Sorts n slots by before(slot a, slot b), which may run script code. The comparisons read the slots as
+		// they are at each call and the slots move only after the last one: the comparers always see each
+		// element once, and the array ends as a permutation of what it then holds, or unchanged when a
+		// comparison failed (stop()). Raises "Array: Out of memory" when the positions find no room.
+		template <class Before, class Stop>
+		void SortSlots(unsigned char* slots, const std::size_t width, const uint32 n, Before&& before, Stop&& stop)
+		{
+			const uint64 positions = static_cast<uint64>(n) + n / 2;
+			std::unique_ptr<uint32[]> order;
+			if (script::CanEverHave(positions * sizeof(uint32)))
+			{
+				order.reset(new (std::nothrow) uint32[positions]);
+			}
+			if (!order)
+			{
+				RaiseScriptException(OutOfMemory);
+				return;
+			}
+			std::iota(order.get(), order.get() + n, 0u);
+			auto beforeAt = [&](const uint32 a, const uint32 b) {
+				return before(slots + a * width, slots + b * width);
+			};
+			MergeSortPositions(order.get(), n, order.get() + n, beforeAt, stop);
+			if (!stop())
+			{
+				ApplyOrder(slots, width, order.get(), n);
+			}
+		}
+
+		// What the comparisons of one operation share: its nested calls, and the element type's comparers looked up
+		// once (each look-up takes the script engine's lock).
+		struct Comparison
+		{
+			Comparison(asIScriptEngine* engine, const CScriptArray::Comparers* found)
+			    : call{engine}
+			    , comparers{found}
+			{
+			}
+			NestedCall call;
+			const CScriptArray::Comparers* comparers;
+		};
+	} // namespace
+
+	bool CScriptArray::less(const void* a, const void* b, void* comparison) const
 	{
 		if (!(m_subTypeId & asTYPEID_MASK_OBJECT))
 		{
@@ -724,14 +830,18 @@ namespace orb
 		{
 			return false;
 		}
-		const Comparers* c = comparers();
+		auto& state = *static_cast<Comparison*>(comparison);
+		const Comparers* c = state.comparers;
+		if (c && c->directCmp)
+		{
+			return c->directCmp(first, second) < 0;
+		}
 		asQWORD result = 0;
-		return c && c->cmp &&
-		       CallComparer(*static_cast<NestedCall*>(callState), c->cmp, first, second, result, handleType()) &&
+		return c && c->cmp && CallComparer(state.call, c->cmp, first, second, result, handleType()) &&
 		       (static_cast<int32>(result) < 0);
 	}
 
-	bool CScriptArray::equal(const void* a, const void* b, void* callState) const
+	bool CScriptArray::equal(const void* a, const void* b, void* comparison) const
 	{
 		if (!(m_subTypeId & asTYPEID_MASK_OBJECT))
 		{
@@ -746,12 +856,13 @@ namespace orb
 		{
 			return true;
 		}
-		const Comparers* c = comparers();
+		auto& state = *static_cast<Comparison*>(comparison);
+		const Comparers* c = state.comparers;
 		if (!first || !second || !c)
 		{
 			return false;
 		}
-		auto& call = *static_cast<NestedCall*>(callState);
+		NestedCall& call = state.call;
 		asITypeInfo* const held = handleType();
 		asQWORD result = 0;
 		if (c->eq)
@@ -792,23 +903,14 @@ namespace orb
 			});
 			return;
 		}
-		// The comparers may read the array but not change its size; between their calls it always holds each
-		// element once, so an element the comparer replaces is never released twice.
+		// The comparers may read the array, and reorder it or replace handles in it, but not change its size or
+		// storage.
 		const Busy busy{*this};
-		asITypeInfo* const held = handleType();
-		NestedCall call{m_type->GetEngine()};
-		void** p = reinterpret_cast<void**>(slot(start));
-		for (uint32 i = 1; (i < count) && !call.aborted(); ++i)
-		{
-			void* const aside = p[i];
-			const HeldElement heldAside{aside, held};
-			uint32 j = i;
-			while ((j > 0) && (ascending ? less(&aside, &p[j - 1], &call) : less(&p[j - 1], &aside, &call)))
-			{
-				--j;
-			}
-			std::rotate(p + j, p + i, p + i + 1);
-		}
+		Comparison comparison{m_type->GetEngine(), comparers()};
+		SortSlots(
+		    slot(start), sizeof(void*), count,
+		    [&](const void* a, const void* b) { return ascending ? less(a, b, &comparison) : less(b, a, &comparison); },
+		    [&] { return comparison.call.failed(); });
 	}
 
 	void CScriptArray::sort(asIScriptFunction* lessFunction, const uint32 start, const uint32 count)
@@ -826,9 +928,12 @@ namespace orb
 		const uint32 end = static_cast<uint32>(std::min<uint64>(static_cast<uint64>(start) + count, size()));
 		const Busy busy{*this};
 		const ElementType e = element();
-		const auto width = static_cast<std::size_t>(m_elementSize);
+		asITypeInfo* const held = handleType();
 		NestedCall call{m_type->GetEngine()};
 		auto predicate = [&](void* a, void* b) {
+			// The predicate gets the slots themselves: it may replace the handles in them while it runs.
+			const HeldElement heldA{held ? Load<void*>(a) : nullptr, held};
+			const HeldElement heldB{held ? Load<void*>(b) : nullptr, held};
 			asIScriptContext* context = call.prepare(lessFunction);
 			if (!context)
 			{
@@ -838,18 +943,8 @@ namespace orb
 			context->SetArgAddress(1, e.reference(b));
 			return call.execute() && (context->GetReturnByte() != 0);
 		};
-		alignas(8) unsigned char aside[8];
-		for (uint32 i = start + 1; (i < end) && !call.aborted(); ++i)
-		{
-			std::memcpy(aside, slot(i), width);
-			const HeldElement held{e.isHandle() ? Load<void*>(aside) : nullptr, e.isHandle() ? e.subType() : nullptr};
-			uint32 j = i;
-			while ((j > start) && predicate(aside, slot(j - 1)))
-			{
-				--j;
-			}
-			MoveSlotDown(slot(j), slot(i), width);
-		}
+		SortSlots(slot(start), static_cast<std::size_t>(m_elementSize), end - start, predicate,
+		          [&] { return call.failed(); });
 	}
 
 	int32 CScriptArray::find(const uint32 start, const void* value) const
@@ -870,10 +965,10 @@ namespace orb
 		const void* object = value;
 		const void* wanted = (m_subTypeId & asTYPEID_MASK_OBJECT) && !(m_subTypeId & asTYPEID_OBJHANDLE) ? &object : value;
 		const Busy busy{*this};
-		NestedCall call{m_type->GetEngine()};
-		for (uint32 i = start; (i < size()) && !call.aborted(); ++i)
+		Comparison comparison{m_type->GetEngine(), (m_subTypeId & asTYPEID_MASK_OBJECT) ? comparers() : nullptr};
+		for (uint32 i = start; (i < size()) && !comparison.call.failed(); ++i)
 		{
-			if (equal(slot(i), wanted, &call))
+			if (equal(slot(i), wanted, &comparison))
 			{
 				return static_cast<int32>(i);
 			}
@@ -904,10 +999,11 @@ namespace orb
 		}
 		const Busy busy{*this};
 		const Busy busyOther{other};
-		NestedCall call{m_type->GetEngine()};
+		Comparison comparison{m_type->GetEngine(), (m_subTypeId & asTYPEID_MASK_OBJECT) ? comparers() : nullptr};
+		// A comparer that fails ends the comparison: the caller gets its exception.
 		for (uint32 i = 0; i < size(); ++i)
 		{
-			if (!equal(slot(i), other.slot(i), &call))
+			if (!equal(slot(i), other.slot(i), &comparison))
 			{
 				return false;
 			}
@@ -931,6 +1027,14 @@ namespace orb
 		{
 			const Busy busy{*this};
 			resizeBy(-static_cast<int64>(size()), 0);
+		}
+	}
+
+	void SetDirectCompare(asIScriptFunction* opCmp, const DirectCompare compare)
+	{
+		if (opCmp)
+		{
+			opCmp->SetUserData(reinterpret_cast<void*>(compare), DirectCompareUserDataKey);
 		}
 	}
 

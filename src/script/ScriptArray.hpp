@@ -90,8 +90,9 @@ namespace orb
 		bool resizeBy(int64 delta, uint32 at);
 		bool allocate(uint64 capacity, uint32 count);
 		void sort(uint32 start, uint32 count, bool ascending);
-		[[nodiscard]] bool less(const void* a, const void* b, void* call) const;
-		[[nodiscard]] bool equal(const void* a, const void* b, void* call) const;
+		// `comparison`: the state the comparisons of one operation share.
+		[[nodiscard]] bool less(const void* a, const void* b, void* comparison) const;
+		[[nodiscard]] bool equal(const void* a, const void* b, void* comparison) const;
 		[[nodiscard]] const Comparers* comparers() const;
 
 		AngelScript::asITypeInfo* m_type = nullptr;
@@ -99,6 +100,12 @@ namespace orb
 		int32 m_elementSize = 0;
 		int32 m_subTypeId = 0;
 	};
+
+	// An opCmp that array sorts may call directly, with the addresses of the object and of the argument, rather
+	// than through a script context per comparison: for native comparers that run no script code and raise no
+	// script exception. Gives what the opCmp gives.
+	using DirectCompare = int32 (*)(const void* self, const void* other);
+	void SetDirectCompare(AngelScript::asIScriptFunction* opCmp, DirectCompare compare);
 
 	// A new array (reference count 1) of the instance type (found by declaration, "Array<Vec2>") holding copies of
 	// a `repeat T` list. The caller frees its buffer afterwards.

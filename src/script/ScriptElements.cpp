@@ -5,6 +5,7 @@
 #include <unistd.h>
 #include <algorithm>
 #include <atomic>
+#include <cstdio>
 #include <cstdlib>
 #include <limits>
 #include "ScriptArray.hpp"
@@ -305,10 +306,25 @@ namespace orb::script
 		return true;
 	}
 
-	NestedCall::NestedCall(asIScriptEngine* engine) : m_engine{engine} {}
+	NestedCall::NestedCall(asIScriptEngine* engine)
+	    : m_engine{engine}
+	    , m_collecting{engine->GetEngineProperty(asEP_AUTO_GARBAGE_COLLECT) != 0}
+	{
+		// The script engine ends every call with a collector step, even when the call made no object, and a step
+		// may enumerate the whole container being worked on: per comparison, that is the container's size. The
+		// steps are taken here instead, as many as the calls made objects (see execute).
+		if (m_collecting)
+		{
+			m_engine->SetEngineProperty(asEP_AUTO_GARBAGE_COLLECT, 0);
+		}
+	}
 
 	NestedCall::~NestedCall()
 	{
+		if (m_collecting)
+		{
+			m_engine->SetEngineProperty(asEP_AUTO_GARBAGE_COLLECT, 1);
+		}
 		if (m_pooled)
 		{
 			m_engine->ReturnContext(m_context);
@@ -321,10 +337,18 @@ namespace orb::script
 				m_caller->Abort();
 			}
 		}
+		if (m_exception[0] != '\0')
+		{
+			RaiseScriptException(m_exception);
+		}
 	}
 
 	asIScriptContext* NestedCall::prepare(asIScriptFunction* function)
 	{
+		if (m_failed)
+		{
+			return nullptr;
+		}
 		if (!m_context)
 		{
 			asIScriptContext* active = asGetActiveContext();
@@ -340,6 +364,8 @@ namespace orb::script
 		}
 		if (!m_context || (m_context->Prepare(function) < 0))
 		{
+			// No context, or no stack for the call: the work cannot go on either.
+			fail("A nested call could not be made");
 			return nullptr;
 		}
 		return m_context;
@@ -347,8 +373,45 @@ namespace orb::script
 
 	bool NestedCall::execute()
 	{
+		asUINT objectsBefore = 0;
+		if (m_collecting)
+		{
+			m_engine->GetGCStatistics(&objectsBefore);
+		}
 		const int state = m_context->Execute();
-		m_aborted = m_aborted || (state == asEXECUTION_ABORTED);
-		return state == asEXECUTION_FINISHED;
+		if (m_collecting)
+		{
+			asUINT objectsAfter = 0;
+			m_engine->GetGCStatistics(&objectsAfter);
+			if (objectsAfter > objectsBefore)
+			{
+				m_engine->GarbageCollect(asGC_ONE_STEP | asGC_DESTROY_GARBAGE | asGC_DETECT_GARBAGE,
+				                         objectsAfter - objectsBefore);
+			}
+		}
+		if (state == asEXECUTION_FINISHED)
+		{
+			return true;
+		}
+		if (state == asEXECUTION_EXCEPTION)
+		{
+			const char* text = m_context->GetExceptionString();
+			fail((text && (text[0] != '\0')) ? text : "An exception occurred in a nested call");
+			return false;
+		}
+		// A suspended nested state cannot be resumed from here: it is ended as an abort would end it.
+		if (state == asEXECUTION_SUSPENDED)
+		{
+			m_context->Abort();
+		}
+		m_failed = true;
+		m_aborted = true;
+		return false;
+	}
+
+	void NestedCall::fail(const char* exception)
+	{
+		m_failed = true;
+		std::snprintf(m_exception, sizeof(m_exception), "%s", exception);
 	}
 } // namespace orb::script

@@ -67,7 +67,9 @@ namespace orb::script
 	bool CheckContainerSubtype(AngelScript::asITypeInfo* instanceType, bool& dontGarbageCollect, const char* section);
 
 	// Calls of script functions (comparers, predicates) from inside a native call: on the calling script's
-	// context when it can nest a call, else on a pooled context of the engine.
+	// context when it can nest a call, else on a pooled context of the engine. A call that does not finish ends
+	// the work: once the nested state is gone, the running script gets the call's exception (its own message)
+	// or is aborted, so that a native call never reports success for work it left half done.
 	class NestedCall
 	{
 	public:
@@ -76,18 +78,26 @@ namespace orb::script
 		NestedCall(const NestedCall&) = delete;
 		NestedCall& operator=(const NestedCall&) = delete;
 
-		// Prepared for the function; null when no context could be had.
+		// Prepared for the function; null when no context could be had (or after a call failed).
 		[[nodiscard]] AngelScript::asIScriptContext* prepare(AngelScript::asIScriptFunction* function);
 		// Runs the prepared call; true when it finished.
 		bool execute();
-		// Set when a call was aborted: the calling script is aborted too once the nested state is gone.
-		[[nodiscard]] bool aborted() const noexcept { return m_aborted; }
+		// Set when a call ended in an exception, was aborted or suspended (a host's deadline): no further call
+		// may be made, as preparing one would clear the abort.
+		[[nodiscard]] bool failed() const noexcept { return m_failed; }
 
 	private:
+		void fail(const char* exception);
+
 		AngelScript::asIScriptEngine* m_engine;
 		AngelScript::asIScriptContext* m_context = nullptr;
 		AngelScript::asIScriptContext* m_caller = nullptr;
+		// Whether the script engine collects garbage after each call by itself.
+		bool m_collecting;
 		bool m_pooled = false;
+		bool m_failed = false;
 		bool m_aborted = false;
+		// The failed call's exception, kept in place: memory may be what ran out.
+		char m_exception[256] = {};
 	};
 } // namespace orb::script

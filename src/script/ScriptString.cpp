@@ -4,6 +4,7 @@
 #include <new>
 #include <stdexcept>
 #include <unordered_map>
+#include "ScriptArray.hpp"
 #include "ScriptBinding.hpp"
 #include "ScriptElements.hpp"
 #include "ScriptRegistration.hpp"
@@ -253,6 +254,14 @@ namespace orb
 		for (const MethodRow& row : objectFirst)
 		{
 			engine->RegisterObjectMethod("String", row.declaration, row.function, asCALL_CDECL_OBJFIRST);
+		}
+		// A script context per comparison would cost array sorts of strings several times the comparison.
+		if (const asITypeInfo* type = engine->GetTypeInfoByName("String"))
+		{
+			SetDirectCompare(type->GetMethodByDecl("int opCmp(const String &in) const"),
+			                 [](const void* self, const void* other) {
+				                 return Compare(*static_cast<const String*>(self), *static_cast<const String*>(other));
+			                 });
 		}
 
 		const MethodRow objectLast[] = {

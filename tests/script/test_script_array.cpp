@@ -1,11 +1,15 @@
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <limits>
+#include <string>
+#include <vector>
 #include "ScriptTestSupport.hpp"
 #include "foundation/Random.hpp"
 #include "script/ScriptArray.hpp"
@@ -48,6 +52,7 @@ bool Desc(const int&in a, const int&in b) { return a > b; }
 		        {"String Main() { Array<uint64> a = {uint64(1) << 63, 1}; a.sort(); return J(a); }", "1,9223372036854775808"},
 		        {"String Main() { Array<double> a = {2.5, -1, 0.5}; a.sort(); return J(a); }", "-1,0.5,2.5"},
 		        {"String Main() { Array<String> a = {'b', 'c', 'a'}; a.sort(); return J(a); }", "a,b,c"},
+		        {"String Main() { Array<String> a = {'b', 'a', 'c', 'ab', 'a'}; a.sortDesc(); return J(a); }", "c,b,ab,a,a"},
 		        // A count below 2 is tested before the range.
 		        {"String Main() { Array<int> a = {3, 1, 2}; a.sortAsc(5, 1); return J(a); }", "3,1,2"},
 		        {"String Main() { Array<int> a = {3, 1, 2}; a.sortAsc(1, 5); return J(a); }", "Array: Index out of bounds"},
@@ -133,6 +138,173 @@ bool Desc(const int&in a, const int&in b) { return a > b; }
 		        {"String Main() { Array<N> a(1); Array<N> b(1); return Format(a == b); }", "false"},
 		    },
 		    Helpers);
+	}
+
+	// A comparer (opCmp, opEquals or a predicate) that fails partway ends the operation at that call: the calling
+	// script gets the comparer's own exception, and every array holds exactly the elements it held.
+	TEST_F(ScriptHostTest, AComparerExceptionReachesTheCallerAndTheElementsStay)
+	{
+		const std::string prelude = R"(
+int live = 0;
+int calls = 0;
+int failAt = 0;
+bool outOfBounds = false;
+Array<int> n;
+// The failAt-th comparer call fails: it divides by zero, or reads past the end of an array.
+void Count() { if (++calls == failAt) { if (outOfBounds) { n[99] = 0; } int zero = 0; calls /= zero; } }
+class F
+{
+	int v;
+	F() { ++live; }
+	F(int x) { ++live; v = x; }
+	~F() { --live; }
+	int opCmp(const F&in o) const { Count(); return v - o.v; }
+	bool opEquals(const F&in o) const { Count(); return v == o.v; }
+}
+class Q { int v; Q() {} Q(int x) { v = x; } int opCmp(const Q&in o) const { Count(); return v - o.v; } }
+Array<F> a;
+Array<F> b;
+Array<F@> h;
+Array<Q> q;
+void Fill() { for (int i = 0; i < 9; ++i) { int v = (i * 5) % 9; a << F(v); b << F(v); F@ f = F(v); h << ((i == 4) ? null : f); q << Q(v); n << v; } }
+// The keys each array holds, in order of value, the live objects and the comparer calls made.
+String Keys()
+{
+	Array<Array<int>> keys(4);
+	for (uint i = 0; i < 9; ++i) { keys[0] << a[i].v; keys[1] << (h[i] is null ? -1 : h[i].v); keys[2] << q[i].v; keys[3] << n[i]; }
+	String s;
+	for (uint k = 0; k < keys.size(); ++k) { keys[k].sort(); for (uint i = 0; i < 9; ++i) { s += Format(keys[k][i]); } s += ' '; }
+	return s + Format(live, ' ', calls);
+}
+)";
+		const struct
+		{
+			const char* operation;
+			int failAt;
+			bool outOfBounds;
+			const char* exception;
+		} cases[] = {
+		    {"a.sortAsc()", 3, false, "Divide by zero"},
+		    {"a.sortAsc()", 7, true, "Array: Index out of bounds"},
+		    {"a.sort()", 15, false, "Divide by zero"},
+		    {"a.sortDesc()", 10, false, "Divide by zero"},
+		    {"a.sortAsc(2, 6)", 4, false, "Divide by zero"},
+		    {"a.sortDesc(1, 7)", 7, true, "Array: Index out of bounds"},
+		    {"a.sort(function(x, y) { Count(); return x.v < y.v; })", 5, false, "Divide by zero"},
+		    {"a.sort(function(x, y) { Count(); return x.v < y.v; }, 3, 5)", 2, false, "Divide by zero"},
+		    {"h.sortAsc()", 6, false, "Divide by zero"},
+		    {"h.sortDesc()", 6, true, "Array: Index out of bounds"},
+		    {"h.sort(function(x, y) { Count(); return (x !is null) && (y !is null) && (x.v < y.v); })", 4, false,
+		     "Divide by zero"},
+		    {"q.sortDesc()", 9, false, "Divide by zero"},
+		    {"n.sort(function(x, y) { Count(); return x < y; })", 8, false, "Divide by zero"},
+		    {"a.find(F(4))", 3, false, "Divide by zero"},
+		    {"a.find(2, F(4))", 2, true, "Array: Index out of bounds"},
+		    {"h.find(F(4))", 5, false, "Divide by zero"},
+		    {"q.find(Q(4))", 2, false, "Divide by zero"},
+		    {"bool same = (a == b)", 4, false, "Divide by zero"},
+		};
+		for (const auto& c : cases)
+		{
+			SCOPED_TRACE(c.operation);
+			const AssetID id = compile(prelude + "int Main() { Fill(); failAt = " + std::to_string(c.failAt) +
+			                           "; outOfBounds = " + (c.outOfBounds ? "true" : "false") + "; " + c.operation +
+			                           "; return 1; }");
+			ASSERT_NE(id, 0u) << compileErrors;
+			EXPECT_EQ(call(id, "Main"), c.exception);
+			// Nothing was called after the failing call; a 26 F live: 9 in a, 9 in b, 8 behind h.
+			EXPECT_EQ(call(id, "Keys"), "012345678 -101345678 012345678 012345678 26 " + std::to_string(c.failAt));
+			host.release(id);
+		}
+		// The script can catch it (the sort used to return as if it had sorted).
+		EXPECT_EQ(evaluate("class C { int v; C() {} C(int x) { v = x; } int opCmp(const C&in o) const { if (v == 3 || o.v == 3) "
+		                   "{ int z = 0; return v / z; } return v - o.v; } }\n"
+		                   "int Main() { Array<C> g; for (int i = 0; i < 10; ++i) g.push_back(C(10 - i)); try { g.sortAsc(); } "
+		                   "catch { return -1; } return g[0].v; }"),
+		          "-1");
+	}
+
+	// Sorts that call comparers give the order of the element-by-element insertion (equal keys keep their order)
+	// in O(n log n) comparisons: 2,000 records of 40 keys against std::stable_sort, with no more than
+	// n ceil(log2 n) calls (an insertion sort makes about n^2 / 4).
+	TEST_F(ScriptHostTest, ComparerSortsAreStableInNLogNComparisons)
+	{
+		constexpr uint32 Count = 2000;
+		constexpr uint32 Keys = 40;
+		const std::string code = R"(
+int calls = 0;
+class R { int key; int tag; int opCmp(const R&in o) const { ++calls; return key - o.key; } }
+Array<R> a;
+Array<R@> h;
+// Every tenth handle from the fourth on is null.
+void Fill(uint count, uint keys)
+{
+	uint seed = 7;
+	for (uint i = 0; i < count; ++i) { seed = seed * 1103515245 + 12345; R r; r.key = int((seed >> 16) % keys); r.tag = int(i); a << r; R@ handle = r; h << ((i % 10 == 3) ? null : handle); }
+}
+int Calls() { return calls; }
+String Tags(const Array<R>&in s) { String t; for (uint i = 0; i < s.size(); ++i) { t += Format(s[i].tag, ','); } return t; }
+String Tags(const Array<R@>&in s) { String t; for (uint i = 0; i < s.size(); ++i) { t += Format((s[i] is null) ? -1 : s[i].tag, ','); } return t; }
+)";
+		struct Record
+		{
+			int32 key;
+			int32 tag;
+		};
+		std::vector<Record> records;
+		uint32 seed = 7;
+		for (uint32 i = 0; i < Count; ++i)
+		{
+			seed = seed * 1103515245u + 12345u;
+			records.push_back({static_cast<int32>((seed >> 16) % Keys), static_cast<int32>(i)});
+		}
+		const struct
+		{
+			const char* operation;
+			bool handles;
+			bool descending;
+			uint32 start;
+			uint32 count;
+		} cases[] = {
+		    {"a.sortAsc()", false, false, 0, Count},
+		    {"a.sortDesc()", false, true, 0, Count},
+		    {"a.sortAsc(100, 1500)", false, false, 100, 1500},
+		    {"a.sortDesc(1, 1999)", false, true, 1, 1999},
+		    {"a.sort(function(x, y) { ++calls; return x.key < y.key; })", false, false, 0, Count},
+		    {"a.sort(function(x, y) { ++calls; return x.key > y.key; }, 300)", false, true, 300, Count - 300},
+		    {"h.sortAsc()", true, false, 0, Count},
+		    {"h.sortDesc()", true, true, 0, Count},
+		};
+		for (const auto& c : cases)
+		{
+			SCOPED_TRACE(c.operation);
+			// Nulls are less than any record: first when ascending, last when descending.
+			std::vector<Record> expected = records;
+			if (c.handles)
+			{
+				for (uint32 i = 3; i < Count; i += 10)
+				{
+					expected[i] = {-1, -1};
+				}
+			}
+			const auto first = expected.begin() + c.start;
+			std::stable_sort(first, first + c.count, [&](const Record& x, const Record& y) {
+				return c.descending ? (y.key < x.key) : (x.key < y.key);
+			});
+			std::string tags;
+			for (const Record& r : expected)
+			{
+				tags += std::to_string(r.tag) + ",";
+			}
+			const AssetID id = compile(code + "String Main() { Fill(" + std::to_string(Count) + ", " +
+			                           std::to_string(Keys) + "); " + c.operation + "; return Tags(" +
+			                           (c.handles ? "h" : "a") + "); }");
+			ASSERT_NE(id, 0u) << compileErrors;
+			EXPECT_EQ(call(id, "Main"), tags);
+			const uint32 bound = c.count * static_cast<uint32>(std::ceil(std::log2(static_cast<double>(c.count))));
+			EXPECT_LE(std::stoul(call(id, "Calls")), bound);
+			host.release(id);
+		}
 	}
 
 	TEST_F(ScriptHostTest, ArraySortWithNaNKeepsTheInsertionOrder)
@@ -285,6 +457,113 @@ int Calls() { return calls * 10 + after; }
 		EXPECT_EQ(call(id, "Main"), "STATE " + std::to_string(AngelScript::asEXECUTION_ABORTED));
 		// One comparer call, then nothing more of the sort nor of the script after it.
 		EXPECT_EQ(call(id, "Calls"), "10");
+	}
+
+	namespace
+	{
+		AngelScript::asUINT GarbageCollectedObjects()
+		{
+			AngelScript::asUINT count = 0;
+			AngelScript::asGetActiveContext()->GetEngine()->GetGCStatistics(&count);
+			return count;
+		}
+	} // namespace
+
+	// The script engine's collector step after every nested call enumerated the whole array of handles being
+	// sorted; the sort takes steps only for the objects its comparers make, so that garbage they leave is still
+	// collected as the sort goes, not piled up until it ends.
+	TEST_F(ScriptHostTest, GarbageMadeByComparersIsCollectedDuringTheSort)
+	{
+		using namespace AngelScript;
+		host.getEngine()->RegisterGlobalFunction("uint GarbageCollectedObjects()", asFUNCTION(GarbageCollectedObjects),
+		                                         asCALL_CDECL);
+		const AssetID id = compile(R"(
+int calls = 0;
+class G { int key; int opCmp(const G&in o) const { ++calls; Array<G@> scratch; return key - o.key; } }
+Array<G@> h;
+String Main()
+{
+	uint seed = 7;
+	for (uint i = 0; i < 2000; ++i) { seed = seed * 1103515245 + 12345; G g; g.key = int(seed >> 16); h << g; }
+	uint before = GarbageCollectedObjects();
+	h.sort();
+	for (uint i = 1; i < h.size(); ++i) { if (h[i].key < h[i - 1].key) { return 'unsorted'; } }
+	return (calls > 10000) ? Format(int(GarbageCollectedObjects()) - int(before) < 1000) : 'too few calls';
+}
+)");
+		ASSERT_NE(id, 0u) << compileErrors;
+		EXPECT_EQ(call(id, "Main"), "true") << "garbage left by the comparers while the sort ran";
+		host.release(id);
+	}
+
+	namespace
+	{
+		// A host's deadline over a script's sort: it starts at the first comparer call seen by the line callback
+		// and aborts the script when it has passed, noting the comparer calls made until then.
+		struct SortDeadline
+		{
+			const int32* calls = nullptr;
+			std::chrono::steady_clock::time_point end{};
+			int32 callsAtAbort = -1;
+		};
+
+		void AbortWhenLate(AngelScript::asIScriptContext* context, SortDeadline* deadline)
+		{
+			using Clock = std::chrono::steady_clock;
+			if ((*deadline->calls == 0) || (deadline->callsAtAbort >= 0))
+			{
+				return;
+			}
+			if (deadline->end == Clock::time_point{})
+			{
+				deadline->end = Clock::now() + std::chrono::milliseconds{20};
+			}
+			else if (Clock::now() > deadline->end)
+			{
+				deadline->callsAtAbort = *deadline->calls;
+				context->Abort();
+			}
+		}
+	} // namespace
+
+	// Sorting 20,000 objects whose opCmp runs a long loop would take many seconds: the deadline ends it between two
+	// comparisons, with no comparer called after it, and every element still in the array once.
+	TEST_F(ScriptHostTest, AHostDeadlineStopsALongSortByAScriptComparer)
+	{
+		using namespace AngelScript;
+		const std::string code = R"(
+int calls = 0;
+int live = 0;
+class S
+{
+	int v;
+	S() { ++live; }
+	~S() { --live; }
+	int opCmp(const S&in o) const { ++calls; int spin = 0; for (int i = 0; i < 2000; ++i) { spin += i; } return v - o.v; }
+}
+Array<S> a;
+int Fill() { uint seed = 3; for (int i = 0; i < 20000; ++i) { seed = seed * 1103515245 + 12345; S s; s.v = int(seed >> 12); a << s; } return 0; }
+int Main() { a.sortAsc(); return 1; }
+String State() { int64 sum = 0; for (uint i = 0; i < a.size(); ++i) { sum += a[i].v; } return Format(a.size(), ' ', live, ' ', sum); }
+)";
+		// Built with line cues, as a host that keeps a deadline builds its scripts.
+		const AssetID id = host.createFromFile(U32(write("deadline.as", code)), 1);
+		ASSERT_TRUE(host.isCompiled(id));
+		ASSERT_EQ(call(id, "Fill"), "0");
+		const std::string before = call(id, "State");
+		asIScriptModule* module = host.getModuleData(id)->module;
+		SortDeadline deadline;
+		const int callsIndex = module->GetGlobalVarIndexByName("calls");
+		deadline.calls = static_cast<const int32*>(module->GetAddressOfGlobalVar(callsIndex));
+		asIScriptContext* context = host.getEngine()->CreateContext();
+		context->SetLineCallback(asFUNCTION(AbortWhenLate), &deadline, asCALL_CDECL);
+		context->Prepare(module->GetFunctionByName("Main"));
+		EXPECT_EQ(context->Execute(), asEXECUTION_ABORTED);
+		context->Release();
+		EXPECT_GT(deadline.callsAtAbort, 0);
+		EXPECT_EQ(*deadline.calls, deadline.callsAtAbort) << "comparer calls after the abort";
+		EXPECT_EQ(call(id, "State"), before);
+		host.release(id);
 	}
 } // namespace orb::test
 

@@ -98,9 +98,10 @@ int Live() { return live; }
 		     "Fill(g, 4); g.sort(function(a, b) { if (seen.isEmpty()) { try { g.remove_at(0); } catch { seen = LastException(); } } return a.v < b.v; }); "
 		     "return seen + '|' + Keys(g);",
 		     "Array is being modified|1,2,3,4"},
-		    {"comparer that ends in the exception: not less, the sort goes on",
-		     "Fill(g, 3); catching = false; hook = Hook::Compare; @change = function() { g.resize(0); }; g.sortAsc(); return seen + '|' + Keys(g);",
-		     "|1,3,2"},
+		    {"comparer that ends in the exception: the sort ends and its caller gets the exception",
+		     "Fill(g, 3); catching = false; hook = Hook::Compare; @change = function() { g.resize(0); }; "
+		     "try { g.sortAsc(); } catch { seen = 'caught ' + LastException(); } return seen + '|' + Keys(g);",
+		     "caught Array is being modified|3,2,1"},
 		    {"find while opEquals appends",
 		     "Fill(g, 5); hook = Hook::Equals; @change = function() { g.push_back(C(9)); }; int at = g.find(C(3)); return seen + '|' + Format(at, g.size());",
 		     "Array is being modified|25"},
