@@ -1,5 +1,6 @@
 #include "ScriptTestSupport.hpp"
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
 
 namespace orb::test
@@ -152,14 +153,49 @@ namespace orb::test
 
 namespace orb::test
 {
-	// Endless recursion ends in the script library's exception; recursion tens of thousands of calls deep runs.
+	namespace
+	{
+		// Scripts that may run away are aborted at a deadline, checked at every 256th function entry.
+		struct RecursionDeadline
+		{
+			std::chrono::steady_clock::time_point end;
+			unsigned entries = 0;
+			bool passed = false;
+		};
+
+		void AbortPastDeadline(AngelScript::asIScriptContext* context, RecursionDeadline* deadline)
+		{
+			if (((++deadline->entries & 255) == 0) && (std::chrono::steady_clock::now() > deadline->end))
+			{
+				deadline->passed = true;
+				context->Abort();
+			}
+		}
+	} // namespace
+
+	// Endless recursion ends in the script library's exception, and recursion tens of thousands of calls deep runs,
+	// both well within seconds: a call stack that grows by a few calls at a time copies itself on every growth, and
+	// took most of a minute to reach the limit.
 	TEST_F(ScriptHostTest, EndlessRecursionEndsInAStackOverflow)
 	{
+		using namespace AngelScript;
 		const AssetID id = compile("void f() { f(); } int g(int n) { return (n == 0) ? 0 : 1 + g(n - 1); } "
 		                           "int Main() { f(); return 0; } int Deep() { return g(30000); }");
 		ASSERT_NE(id, 0u) << compileErrors;
-		EXPECT_EQ(run(id).exception, "Stack overflow");
-		EXPECT_EQ(run(id, U"int Deep()").result, 30000);
+		asIScriptContext* context = host.getEngine()->CreateContext();
+		RecursionDeadline deadline;
+		context->SetLineCallback(asFUNCTION(AbortPastDeadline), &deadline, asCALL_CDECL);
+		const auto runWithin = [&](const char32* declaration) {
+			deadline = RecursionDeadline{std::chrono::steady_clock::now() + std::chrono::seconds{5}};
+			context->Prepare(host.getFunction(id, declaration));
+			return context->Execute();
+		};
+		const char* late = "still running after 5 s";
+		EXPECT_EQ(runWithin(U"int Main()"), asEXECUTION_EXCEPTION) << (deadline.passed ? late : "");
+		EXPECT_STREQ(context->GetExceptionString(), "Stack overflow");
+		EXPECT_EQ(runWithin(U"int Deep()"), asEXECUTION_FINISHED) << (deadline.passed ? late : "");
+		EXPECT_EQ(context->GetReturnDWord(), 30000u);
+		context->Release();
 		host.release(id);
 	}
 } // namespace orb::test
