@@ -2,6 +2,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 
 namespace orb::test
 {
@@ -204,12 +205,14 @@ namespace orb::test
 {
 	namespace
 	{
-		// The script library's allocator for the test below: blocks of one size fail while it is set.
+		// The script library's allocator for the tests below: blocks of one or two sizes fail while it is set.
 		std::atomic<std::size_t> g_failingSize{0};
+		std::atomic<std::size_t> g_secondFailingSize{0};
 
 		void* AllocateUnlessFailing(const std::size_t size)
 		{
-			return (size == g_failingSize.load()) ? nullptr : std::malloc(size);
+			const bool failing = (size == g_failingSize.load()) || (size == g_secondFailingSize.load());
+			return failing ? nullptr : std::malloc(size);
 		}
 	} // namespace
 
@@ -248,5 +251,25 @@ namespace orb::test
 			EXPECT_EQ(run(id).result, 7);
 			host.release(id);
 		}
+	}
+
+	// An element's constructor runs out of memory where even the text of its exception cannot be stored (the
+	// grid's cells and those 20 bytes fail): the array's caller still learns that memory ran out, not an empty text
+	// or only that a nested call failed; the script runs again.
+	TEST_F(ScriptHostTest, AnOutOfMemoryWhoseTextCannotBeStoredReachesTheCallerNamed)
+	{
+		const AssetID id =
+		    compile("class S { Grid<int> g(7, 11); } int Main() { Array<S> a; a.resize(4); return a.size(); }");
+		ASSERT_NE(id, 0u) << compileErrors;
+		AngelScript::asSetGlobalMemoryFunctions(AllocateUnlessFailing, std::free);
+		g_failingSize = 8 + 7 * 11 * sizeof(int32);
+		g_secondFailingSize = std::strlen("Grid: Out of memory") + 1;
+		const Run failed = run(id);
+		g_failingSize = 0;
+		g_secondFailingSize = 0;
+		AngelScript::asResetGlobalMemoryFunctions();
+		EXPECT_EQ(failed.exception, "Array: Out of memory");
+		EXPECT_EQ(run(id).result, 4);
+		host.release(id);
 	}
 } // namespace orb::test
