@@ -160,7 +160,7 @@ namespace orb
 		{
 			markBusy();
 			element().destroy(reinterpret_cast<unsigned char*>(buffer) + sizeof(Buffer), buffer->count);
-			asFreeMem(buffer);
+			script::FreeElementBlock(buffer, blockBytes(buffer->capacity));
 		}
 		m_type->Release();
 	}
@@ -195,9 +195,14 @@ namespace orb
 		return new (memory) CScriptArray(type);
 	}
 
+	uint64 CScriptArray::blockBytes(const uint64 capacity) const noexcept
+	{
+		return sizeof(Buffer) + capacity * static_cast<uint64>(m_elementSize);
+	}
+
 	bool CScriptArray::allocate(const uint64 capacity, const uint32 count)
 	{
-		auto* block = static_cast<Buffer*>(asAllocMem(sizeof(Buffer) + capacity * static_cast<uint64>(m_elementSize)));
+		auto* block = static_cast<Buffer*>(script::AllocateElementBlock(blockBytes(capacity)));
 		if (!block)
 		{
 			RaiseScriptException(OutOfMemory);
@@ -209,7 +214,7 @@ namespace orb
 		{
 			std::memcpy(reinterpret_cast<unsigned char*>(block) + sizeof(Buffer), slot(0),
 			            static_cast<uint64>(std::min<uint32>(count, size())) * static_cast<uint64>(m_elementSize));
-			asFreeMem(m_buffer);
+			script::FreeElementBlock(m_buffer, blockBytes(m_buffer->capacity));
 		}
 		m_buffer = block;
 		return true;

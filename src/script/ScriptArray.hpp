@@ -89,6 +89,7 @@ namespace orb
 		// Busy guard: constructors and destructors run inside.
 		bool resizeBy(int64 delta, uint32 at);
 		bool allocate(uint64 capacity, uint32 count);
+		[[nodiscard]] uint64 blockBytes(uint64 capacity) const noexcept;
 		void sort(uint32 start, uint32 count, bool ascending);
 		// `comparison`: the state the comparisons of one operation share.
 		[[nodiscard]] bool less(const void* a, const void* b, void* comparison) const;

@@ -36,13 +36,14 @@ namespace orb::script
 		constexpr uint64 CheckedRequest = uint64{64} << 20;
 
 		std::atomic<uint64> g_setCeiling{0};
+		// Heap bytes of the element blocks the containers hold now.
+		std::atomic<uint64> g_heldBlockBytes{0};
 
 		// The address space still open under RLIMIT_AS, and the machine's memory and swap: what no request
 		// can ever pass.
 		uint64 MemoryCeiling()
 		{
-			const uint64 set = g_setCeiling.load(std::memory_order_relaxed);
-			uint64 ceiling = (set != 0) ? set : std::numeric_limits<uint64>::max();
+			uint64 ceiling = std::numeric_limits<uint64>::max();
 			struct sysinfo info = {};
 			if (sysinfo(&info) == 0)
 			{
@@ -75,6 +76,88 @@ namespace orb::script
 			return (type->GetFlags() & asOBJ_TEMPLATE) && (std::strcmp(type->GetName(), name) == 0) &&
 			       (type->GetNamespace()[0] == '\0');
 		}
+
+		// The script library's own text for a script function called from native code that ended in an exception.
+		constexpr const char* NestedCallFailed = "An exception occurred in a nested call";
+
+		// The constructor without parameters, or the factory without parameters; null when there is none.
+		asIScriptFunction* DefaultBehaviour(const asITypeInfo* type, const bool factory)
+		{
+			const asUINT n = factory ? type->GetFactoryCount() : type->GetBehaviourCount();
+			for (asUINT i = 0; i < n; ++i)
+			{
+				asEBehaviours behaviour = asBEHAVE_CONSTRUCT;
+				asIScriptFunction* f = factory ? type->GetFactoryByIndex(i) : type->GetBehaviourByIndex(i, &behaviour);
+				if ((behaviour == asBEHAVE_CONSTRUCT) && f && (f->GetParamCount() == 0))
+				{
+					return f;
+				}
+			}
+			return nullptr;
+		}
+
+		// Whether the running script has ended in an exception whose text could be stored (memory may be short).
+		bool ScriptFailedWithText()
+		{
+			asIScriptContext* context = asGetActiveContext();
+			if (!context || (context->GetState() != asEXECUTION_EXCEPTION))
+			{
+				return false;
+			}
+			const char* text = context->GetExceptionString();
+			return text && (text[0] != '\0');
+		}
+
+		// True without a set ceiling; with one, whether `bytes` more fit beside the blocks held, as they would
+		// under an address limit.
+		bool BelowSetCeiling(const uint64 bytes)
+		{
+			const uint64 set = g_setCeiling.load(std::memory_order_relaxed);
+			const uint64 held = g_heldBlockBytes.load(std::memory_order_relaxed);
+			return (set == 0) || ((held <= set) && (bytes <= set - held));
+		}
+
+		// Members looked at per estimate: enough for any plain class, and a bound on classes nested many deep.
+		constexpr int EstimatedMembers = 256;
+
+		// Heap bytes one default-made object of the type takes: a container is its object and an empty element
+		// block (registered reference types declare no size); a script class is its block and the members its
+		// construction makes, as far as the type shows them and `budget` lasts. What a member is made with (a
+		// grid's sides) is not visible: such a member counts as an empty one.
+		uint64 ObjectBytes(const asITypeInfo* type, int& budget)
+		{
+			if (IsContainer(type, "Array"))
+			{
+				return HeapBlock(sizeof(CScriptArray)) + HeapBlock(8);
+			}
+			if (IsContainer(type, "Grid"))
+			{
+				return HeapBlock(sizeof(CScriptGrid)) + HeapBlock(8);
+			}
+			uint64 bytes = HeapBlock(std::max<uint64>(type->GetSize(), 16));
+			if ((budget <= 0) || !(type->GetFlags() & asOBJ_SCRIPT_OBJECT))
+			{
+				return bytes;
+			}
+			const asIScriptEngine* engine = type->GetEngine();
+			for (asUINT i = 0, n = type->GetPropertyCount(); (i < n) && (budget > 0); ++i, --budget)
+			{
+				int typeId = 0;
+				bool byReference = false;
+				type->GetProperty(i, nullptr, &typeId, nullptr, nullptr, nullptr, &byReference);
+				// Handles start null; value members that are not kept by reference lie in the class's own block.
+				if ((typeId & asTYPEID_OBJHANDLE) || !(typeId & asTYPEID_MASK_OBJECT))
+				{
+					continue;
+				}
+				const asITypeInfo* member = engine->GetTypeInfoById(typeId);
+				if (member && (byReference || (member->GetFlags() & asOBJ_REF)))
+				{
+					bytes += ObjectBytes(member, budget);
+				}
+			}
+			return bytes;
+		}
 	} // namespace
 
 	void SetMemoryCeiling(const uint64 bytes)
@@ -84,7 +167,34 @@ namespace orb::script
 
 	bool CanEverHave(const uint64 bytes)
 	{
+		if (!BelowSetCeiling(bytes))
+		{
+			return false;
+		}
 		return (bytes < CheckedRequest) || (bytes <= MemoryCeiling());
+	}
+
+	void* AllocateElementBlock(const uint64 bytes)
+	{
+		if (!BelowSetCeiling(HeapBlock(bytes)))
+		{
+			return nullptr;
+		}
+		void* block = asAllocMem(bytes);
+		if (block)
+		{
+			g_heldBlockBytes.fetch_add(HeapBlock(bytes), std::memory_order_relaxed);
+		}
+		return block;
+	}
+
+	void FreeElementBlock(void* block, const uint64 bytes)
+	{
+		if (block)
+		{
+			g_heldBlockBytes.fetch_sub(HeapBlock(bytes), std::memory_order_relaxed);
+			asFreeMem(block);
+		}
 	}
 
 	bool ScriptFailed()
@@ -98,24 +208,82 @@ namespace orb::script
 		uint64 perElement = static_cast<uint64>(m_size);
 		if (isObject())
 		{
-			// A default-made container is its object and an empty element block; other registered reference
-			// types declare no size.
-			if (IsContainer(m_subType, "Array"))
-			{
-				perElement += HeapBlock(sizeof(CScriptArray)) + HeapBlock(8);
-			}
-			else if (IsContainer(m_subType, "Grid"))
-			{
-				perElement += HeapBlock(sizeof(CScriptGrid)) + HeapBlock(8);
-			}
-			else
-			{
-				perElement += HeapBlock(std::max<uint64>(m_subType->GetSize(), 16));
-			}
+			// One element's members are checked as its constructor makes them; the count is what multiplies them.
+			int budget = (count > 1) ? EstimatedMembers : 0;
+			perElement += ObjectBytes(m_subType, budget);
 		}
-		// Counts stay below 2^32 and elements below 2^31 bytes: the product fits 64 bits.
-		return CanEverHave(count * perElement);
+		return (count <= std::numeric_limits<uint64>::max() / std::max<uint64>(perElement, 1)) &&
+		       CanEverHave(count * perElement);
 	}
+
+	namespace
+	{
+		// How making objects stopped short: what the calling script is told once the objects made are released.
+		struct Shortfall
+		{
+			bool aborted = false;
+			bool nestedFailed = false;
+			char nested[NestedCall::MaxExceptionText]; // written when nestedFailed is set
+		};
+
+		// Makes objects of a registered type into the slots until one fails; gives the number made.
+		uint64 MakeObjects(asIScriptEngine* engine, asITypeInfo* type, void** objects, const uint64 count)
+		{
+			uint64 made = 0;
+			for (; made < count; ++made)
+			{
+				try
+				{
+					objects[made] = engine->CreateScriptObject(type);
+				}
+				catch (...)
+				{
+					// A registered constructor that throws: the script library would let it through to the caller.
+				}
+				if (!objects[made])
+				{
+					break;
+				}
+			}
+			return made;
+		}
+
+		// The same for a script class, whose constructors run on one nested call here: the script library would run
+		// each as a nested call of its own and tell of any exception in it only "An exception occurred in a nested
+		// call", which hides an out of memory.
+		uint64 MakeScriptObjects(asIScriptEngine* engine, asITypeInfo* type, void** objects, const uint64 count,
+		                         Shortfall& shortfall)
+		{
+			NestedCall call{engine};
+			asIScriptFunction* factory = DefaultBehaviour(type, true);
+			uint64 made = 0;
+			for (; made < count; ++made)
+			{
+				asIScriptContext* context = call.prepare(factory);
+				if (!context)
+				{
+					// No stack for the call: what the caller raises for a failed construction says it.
+					static_cast<void>(call.takeException());
+					break;
+				}
+				void* object = call.execute() ? context->GetReturnObject() : nullptr;
+				if (!object)
+				{
+					break;
+				}
+				// The context lets its reference go at the next call.
+				static_cast<asIScriptObject*>(object)->AddRef();
+				objects[made] = object;
+			}
+			if (const char* text = call.takeException())
+			{
+				std::strcpy(shortfall.nested, text);
+				shortfall.nestedFailed = true;
+			}
+			shortfall.aborted = call.aborted();
+			return made;
+		}
+	} // namespace
 
 	bool ElementType::construct(void* slots, const uint64 count, const char* failure) const
 	{
@@ -125,31 +293,38 @@ namespace orb::script
 			return true;
 		}
 		void** objects = static_cast<void**>(slots);
-		for (uint64 i = 0; i < count; ++i)
+		std::memset(objects, 0, count * sizeof(void*));
+		Shortfall shortfall;
+		const uint64 made = (m_subType->GetFlags() & asOBJ_SCRIPT_OBJECT)
+		                        ? MakeScriptObjects(m_engine, m_subType, objects, count, shortfall)
+		                        : MakeObjects(m_engine, m_subType, objects, count);
+		if (made == count)
 		{
-			objects[i] = nullptr;
-			try
-			{
-				objects[i] = m_engine->CreateScriptObject(m_subType);
-			}
-			catch (...)
-			{
-				// A registered constructor that throws: the script library would let it through to the caller.
-			}
-			if (!objects[i])
-			{
-				std::memset(objects + i, 0, (count - i) * sizeof(void*));
-				destroy(objects, i);
-				std::memset(objects, 0, i * sizeof(void*));
-				// The script library may have raised its own exception already (a constructor that threw).
-				if (failure && !ScriptFailed())
-				{
-					RaiseScriptException(failure);
-				}
-				return false;
-			}
+			return true;
 		}
-		return true;
+		destroy(objects, made);
+		std::memset(objects, 0, made * sizeof(void*));
+		// Raised only now that the objects made are released: a text needs memory to be stored.
+		if (shortfall.aborted)
+		{
+			return false;
+		}
+		if (shortfall.nestedFailed && (shortfall.nested[0] == '\0'))
+		{
+			// A text that could not be stored: memory ran out.
+			RaiseScriptException(failure ? failure : NestedCallFailed);
+		}
+		else if (shortfall.nestedFailed)
+		{
+			// Other exceptions read as the script library reports them.
+			RaiseScriptException(std::strstr(shortfall.nested, "Out of memory") ? shortfall.nested : NestedCallFailed);
+		}
+		else if (failure && !ScriptFailedWithText())
+		{
+			// The script library may have raised its own exception already (a constructor that threw).
+			RaiseScriptException(failure);
+		}
+		return false;
 	}
 
 	void ElementType::destroy(void* slots, const uint64 count) const
@@ -252,24 +427,6 @@ namespace orb::script
 		}
 	}
 
-	namespace
-	{
-		bool HasDefaultBehaviour(const asITypeInfo* type, const bool factory)
-		{
-			const asUINT n = factory ? type->GetFactoryCount() : type->GetBehaviourCount();
-			for (asUINT i = 0; i < n; ++i)
-			{
-				asEBehaviours behaviour = asBEHAVE_CONSTRUCT;
-				const asIScriptFunction* f = factory ? type->GetFactoryByIndex(i) : type->GetBehaviourByIndex(i, &behaviour);
-				if ((behaviour == asBEHAVE_CONSTRUCT) && f && (f->GetParamCount() == 0))
-				{
-					return true;
-				}
-			}
-			return false;
-		}
-	} // namespace
-
 	bool CheckContainerSubtype(asITypeInfo* instanceType, bool& dontGarbageCollect, const char* section)
 	{
 		const int typeId = instanceType->GetSubTypeId();
@@ -291,13 +448,13 @@ namespace orb::script
 			return true;
 		}
 		asIScriptEngine* engine = instanceType->GetEngine();
-		if ((flags & asOBJ_VALUE) && !(flags & asOBJ_POD) && !HasDefaultBehaviour(sub, false))
+		if ((flags & asOBJ_VALUE) && !(flags & asOBJ_POD) && !DefaultBehaviour(sub, false))
 		{
 			engine->WriteMessage(section, 0, 0, asMSGTYPE_ERROR, "The subtype has no default constructor");
 			return false;
 		}
 		if ((flags & asOBJ_REF) &&
-		    (engine->GetEngineProperty(asEP_DISALLOW_VALUE_ASSIGN_FOR_REF_TYPE) || !HasDefaultBehaviour(sub, true)))
+		    (engine->GetEngineProperty(asEP_DISALLOW_VALUE_ASSIGN_FOR_REF_TYPE) || !DefaultBehaviour(sub, true)))
 		{
 			engine->WriteMessage(section, 0, 0, asMSGTYPE_ERROR, "The subtype has no default factory");
 			return false;
@@ -337,9 +494,9 @@ namespace orb::script
 				m_caller->Abort();
 			}
 		}
-		if (m_exception[0] != '\0')
+		if (m_raise)
 		{
-			RaiseScriptException(m_exception);
+			RaiseScriptException((m_exception[0] != '\0') ? m_exception : "An exception occurred in a nested call");
 		}
 	}
 
@@ -396,7 +553,7 @@ namespace orb::script
 		if (state == asEXECUTION_EXCEPTION)
 		{
 			const char* text = m_context->GetExceptionString();
-			fail((text && (text[0] != '\0')) ? text : "An exception occurred in a nested call");
+			fail(text ? text : "");
 			return false;
 		}
 		// A suspended nested state cannot be resumed from here: it is ended as an abort would end it.
@@ -412,6 +569,17 @@ namespace orb::script
 	void NestedCall::fail(const char* exception)
 	{
 		m_failed = true;
+		m_raise = true;
 		std::snprintf(m_exception, sizeof(m_exception), "%s", exception);
+	}
+
+	const char* NestedCall::takeException() noexcept
+	{
+		if (!m_raise)
+		{
+			return nullptr;
+		}
+		m_raise = false;
+		return m_exception;
 	}
 } // namespace orb::script

@@ -28,7 +28,9 @@ namespace orb::script
 
 		// New elements: primitives zero, handles null, objects default-made. When a creation fails, the objects
 		// already made are released again, every slot is left null and the calling script gets the exception
-		// `failure` unless the script library raised one. False when a creation failed.
+		// `failure` unless the script library raised one; a script class's constructor that ran out of memory
+		// passes its own out-of-memory exception on (other exceptions in it read as the script library reports
+		// any nested call's). False when a creation failed.
 		bool construct(void* slots, uint64 count, const char* failure = nullptr) const;
 		// Releases the objects and handles of the slots.
 		void destroy(void* slots, uint64 count) const;
@@ -37,7 +39,8 @@ namespace orb::script
 		// code it ran (an opAssign, a destructor) ended in an exception; `failure` is raised when nothing was.
 		bool set(void* slot, const void* value, const char* failure = nullptr) const;
 		// False when `count` new elements can never be had: the slots and the objects made for them are larger
-		// than the address space the process may still use or than the machine's memory.
+		// than the address space the process may still use or than the machine's memory. A script class counts
+		// with the members its construction makes that its type shows (containers at least empty, other classes).
 		[[nodiscard]] bool canEverFit(uint64 count) const;
 		// Tells the garbage collector of the referenced objects: reference types directly, garbage-collected
 		// value types by forwarding into them.
@@ -53,12 +56,18 @@ namespace orb::script
 	};
 
 	// False when `bytes` can never be had: past the address space the process may still use (RLIMIT_AS) or
-	// past the machine's memory and swap. Small requests are not checked.
+	// past the machine's memory and swap. Small requests are not checked, unless a ceiling is set.
 	[[nodiscard]] bool CanEverHave(uint64 bytes);
 
 	// Lowers what CanEverHave allows below the machine's memory, for programs whose address space cannot be
-	// limited (a fuzzer under AddressSanitizer); 0 restores the machine's own bound.
+	// limited (a fuzzer under AddressSanitizer); 0 restores the machine's own bound. Like an address limit, a
+	// ceiling counts what the containers' element blocks hold already.
 	void SetMemoryCeiling(uint64 bytes);
+
+	// The containers' element blocks, in the script engine's memory and counted for the ceiling; null when the
+	// block cannot be had. `bytes` at the release is what was asked for.
+	[[nodiscard]] void* AllocateElementBlock(uint64 bytes);
+	void FreeElementBlock(void* block, uint64 bytes);
 
 	// Whether the running script has ended in an exception or is being aborted (a nested call failed).
 	[[nodiscard]] bool ScriptFailed();
@@ -73,6 +82,9 @@ namespace orb::script
 	class NestedCall
 	{
 	public:
+		// Longer exception texts are kept cut short.
+		static constexpr std::size_t MaxExceptionText = 256;
+
 		explicit NestedCall(AngelScript::asIScriptEngine* engine);
 		~NestedCall();
 		NestedCall(const NestedCall&) = delete;
@@ -85,6 +97,11 @@ namespace orb::script
 		// Set when a call ended in an exception, was aborted or suspended (a host's deadline): no further call
 		// may be made, as preparing one would clear the abort.
 		[[nodiscard]] bool failed() const noexcept { return m_failed; }
+		// Set when a call was aborted (or suspended): the calling script is aborted too once the nested state is gone.
+		[[nodiscard]] bool aborted() const noexcept { return m_aborted; }
+		// Takes over the failed call's exception, which the destructor would raise otherwise, for a caller that raises
+		// only once it has released what it made; null when none is pending, empty when its text could not be stored.
+		[[nodiscard]] const char* takeException() noexcept;
 
 	private:
 		void fail(const char* exception);
@@ -97,7 +114,8 @@ namespace orb::script
 		bool m_pooled = false;
 		bool m_failed = false;
 		bool m_aborted = false;
+		bool m_raise = false;
 		// The failed call's exception, kept in place: memory may be what ran out.
-		char m_exception[256] = {};
+		char m_exception[MaxExceptionText] = {};
 	};
 } // namespace orb::script

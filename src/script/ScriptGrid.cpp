@@ -66,18 +66,32 @@ namespace orb
 			RaiseScriptException(OutOfMemory);
 			return nullptr;
 		}
-		auto* buffer = static_cast<Buffer*>(asAllocMem(sizeof(Buffer) + cells * static_cast<uint64>(m_elementSize)));
+		Buffer* buffer = allocateBuffer(width, height);
 		if (!buffer)
 		{
 			RaiseScriptException(OutOfMemory);
 			return nullptr;
 		}
-		buffer->width = width;
-		buffer->height = height;
 		if (!e.construct(cell(buffer, 0), cells, OutOfMemory))
 		{
-			asFreeMem(buffer);
+			script::FreeElementBlock(buffer, bufferBytes(width, height));
 			return nullptr;
+		}
+		return buffer;
+	}
+
+	uint64 CScriptGrid::bufferBytes(const uint32 width, const uint32 height) const noexcept
+	{
+		return sizeof(Buffer) + static_cast<uint64>(width) * height * static_cast<uint64>(m_elementSize);
+	}
+
+	CScriptGrid::Buffer* CScriptGrid::allocateBuffer(const uint32 width, const uint32 height) const
+	{
+		auto* buffer = static_cast<Buffer*>(script::AllocateElementBlock(bufferBytes(width, height)));
+		if (buffer)
+		{
+			buffer->width = width;
+			buffer->height = height;
 		}
 		return buffer;
 	}
@@ -87,7 +101,7 @@ namespace orb
 		if (buffer)
 		{
 			element().destroy(cell(buffer, 0), static_cast<uint64>(buffer->width) * buffer->height);
-			asFreeMem(buffer);
+			script::FreeElementBlock(buffer, bufferBytes(buffer->width, buffer->height));
 		}
 	}
 
@@ -156,13 +170,8 @@ namespace orb
 		{
 			RaiseScriptException(TooLarge);
 		}
-		else if ((grid->m_buffer = static_cast<Buffer*>(asAllocMem(sizeof(Buffer) + static_cast<uint64>(width) * height * 8))))
-		{
-			// Taken-over objects and handles fill every cell: no defaults are made first.
-			grid->m_buffer->width = width;
-			grid->m_buffer->height = height;
-		}
-		else
+		// Taken-over objects and handles fill every cell: no defaults are made first.
+		else if (!(grid->m_buffer = grid->allocateBuffer(width, height)))
 		{
 			RaiseScriptException(OutOfMemory);
 		}

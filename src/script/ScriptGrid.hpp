@@ -49,6 +49,9 @@ namespace orb
 		// once the grid is visible to scripts.
 		[[nodiscard]] Buffer* createBuffer(uint32 width, uint32 height) const;
 		void freeBuffer(Buffer* buffer) const;
+		// A block for the cells, counted for the memory ceiling; null when it cannot be had.
+		[[nodiscard]] Buffer* allocateBuffer(uint32 width, uint32 height) const;
+		[[nodiscard]] uint64 bufferBytes(uint32 width, uint32 height) const noexcept;
 		[[nodiscard]] unsigned char* cell(const Buffer* buffer, uint64 index) const noexcept;
 
 		AngelScript::asITypeInfo* m_type = nullptr;

@@ -1,6 +1,7 @@
 // Script code that a container runs on its elements (constructors, destructors, opAssign, opCmp, opEquals, sort
 // predicates) and that changes the size or storage of that very container (Array, Grid, Optional) while it works.
 #include "ScriptTestSupport.hpp"
+#include "script/ScriptElements.hpp"
 
 namespace orb::test
 {
@@ -62,6 +63,9 @@ String Usable()
 	gg.resize(2, 1); gg[1, 0].v = 5;
 	return Format(g.size(), g[0].v, '|', gg.width() * gg.height(), gg[1, 0].v);
 }
+// Elements whose construction makes containers: 16 empty arrays, or a 64 KiB grid.
+class Arrays { Array<int> a0, a1, a2, a3, a4, a5, a6, a7, a8, a9, a10, a11, a12, a13, a14, a15; Arrays() { ++live; ++calls; } ~Arrays() { --live; } }
+class Sheet { Grid<int> cells(128, 128); }
 void Drop() { hook = Hook::None; g.resize(0); h.resize(0); gg.resize(0, 0); o.reset(); }
 int Live() { return live; }
 )";
@@ -74,6 +78,8 @@ int Live() { return live; }
 	{
 		using namespace AngelScript;
 		host.getEngine()->RegisterGlobalFunction("String LastException()", asFUNCTION(LastException), asCALL_CDECL);
+		host.getEngine()->RegisterGlobalFunction("void SetMemoryCeiling(uint64)", asFUNCTION(script::SetMemoryCeiling),
+		                                         asCALL_CDECL);
 		const struct
 		{
 			const char* what;
@@ -186,6 +192,16 @@ int Live() { return live; }
 		    {"grid shrink while a destructor resizes the grid",
 		     "gg.resize(3, 1); gg[0, 0].v = 1; hook = Hook::Destruct; @change = function() { gg.resize(4, 4); }; gg.resize(1, 1); return seen + '|' + Keys(gg);",
 		     "Grid is being modified|1"},
+		    // Out of memory under a ceiling of 16 MiB. The element's member arrays count before any is made (without
+		    // them the request would fit); a constructor's grid that is refused names itself, not the nested call.
+		    {"growing by elements whose member arrays can never fit",
+		     "SetMemoryCeiling(16 << 20); Array<Arrays> a; try { a.resize(1 << 16); } catch { seen = LastException(); } "
+		     "return seen + '|' + Format(a.size(), calls);",
+		     "Array: Out of memory|00"},
+		    {"growing by elements whose grids pass the ceiling",
+		     "SetMemoryCeiling(16 << 20); Array<Sheet> a; try { a.resize(2000); } catch { seen = LastException(); } "
+		     "return seen + '|' + Format(a.size());",
+		     "Grid: Out of memory|0"},
 		};
 		for (const auto& c : cases)
 		{
@@ -193,6 +209,7 @@ int Live() { return live; }
 			const AssetID id = compile(std::string{ChangePrelude} + "String Main() { " + c.main + " }");
 			ASSERT_NE(id, 0u) << compileErrors;
 			EXPECT_EQ(call(id, "Main"), c.result);
+			script::SetMemoryCeiling(0);
 			EXPECT_EQ(call(id, "Usable"), "21|25");
 			EXPECT_EQ(call(id, "Drop"), "");
 			host.getEngine()->GarbageCollect(asGC_FULL_CYCLE);

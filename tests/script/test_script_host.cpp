@@ -1,6 +1,8 @@
 #include "ScriptTestSupport.hpp"
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
+#include <cstring>
 
 namespace orb::test
 {
@@ -152,14 +154,49 @@ namespace orb::test
 
 namespace orb::test
 {
-	// Endless recursion ends in the script library's exception; recursion tens of thousands of calls deep runs.
+	namespace
+	{
+		// Scripts that may run away are aborted at a deadline, checked at every 256th function entry.
+		struct RecursionDeadline
+		{
+			std::chrono::steady_clock::time_point end;
+			unsigned entries = 0;
+			bool passed = false;
+		};
+
+		void AbortPastDeadline(AngelScript::asIScriptContext* context, RecursionDeadline* deadline)
+		{
+			if (((++deadline->entries & 255) == 0) && (std::chrono::steady_clock::now() > deadline->end))
+			{
+				deadline->passed = true;
+				context->Abort();
+			}
+		}
+	} // namespace
+
+	// Endless recursion ends in the script library's exception, and recursion tens of thousands of calls deep runs,
+	// both well within seconds: a call stack that grows by a few calls at a time copies itself on every growth, and
+	// took most of a minute to reach the limit.
 	TEST_F(ScriptHostTest, EndlessRecursionEndsInAStackOverflow)
 	{
+		using namespace AngelScript;
 		const AssetID id = compile("void f() { f(); } int g(int n) { return (n == 0) ? 0 : 1 + g(n - 1); } "
 		                           "int Main() { f(); return 0; } int Deep() { return g(30000); }");
 		ASSERT_NE(id, 0u) << compileErrors;
-		EXPECT_EQ(run(id).exception, "Stack overflow");
-		EXPECT_EQ(run(id, U"int Deep()").result, 30000);
+		asIScriptContext* context = host.getEngine()->CreateContext();
+		RecursionDeadline deadline;
+		context->SetLineCallback(asFUNCTION(AbortPastDeadline), &deadline, asCALL_CDECL);
+		const auto runWithin = [&](const char32* declaration) {
+			deadline = RecursionDeadline{std::chrono::steady_clock::now() + std::chrono::seconds{5}};
+			context->Prepare(host.getFunction(id, declaration));
+			return context->Execute();
+		};
+		const char* late = "still running after 5 s";
+		EXPECT_EQ(runWithin(U"int Main()"), asEXECUTION_EXCEPTION) << (deadline.passed ? late : "");
+		EXPECT_STREQ(context->GetExceptionString(), "Stack overflow");
+		EXPECT_EQ(runWithin(U"int Deep()"), asEXECUTION_FINISHED) << (deadline.passed ? late : "");
+		EXPECT_EQ(context->GetReturnDWord(), 30000u);
+		context->Release();
 		host.release(id);
 	}
 } // namespace orb::test
@@ -168,12 +205,14 @@ namespace orb::test
 {
 	namespace
 	{
-		// The script library's allocator for the test below: blocks of one size fail while it is set.
+		// The script library's allocator for the tests below: blocks of one or two sizes fail while it is set.
 		std::atomic<std::size_t> g_failingSize{0};
+		std::atomic<std::size_t> g_secondFailingSize{0};
 
 		void* AllocateUnlessFailing(const std::size_t size)
 		{
-			return (size == g_failingSize.load()) ? nullptr : std::malloc(size);
+			const bool failing = (size == g_failingSize.load()) || (size == g_secondFailingSize.load());
+			return failing ? nullptr : std::malloc(size);
 		}
 	} // namespace
 
@@ -212,5 +251,25 @@ namespace orb::test
 			EXPECT_EQ(run(id).result, 7);
 			host.release(id);
 		}
+	}
+
+	// An element's constructor runs out of memory where even the text of its exception cannot be stored (the
+	// grid's cells and those 20 bytes fail): the array's caller still learns that memory ran out, not an empty text
+	// or only that a nested call failed; the script runs again.
+	TEST_F(ScriptHostTest, AnOutOfMemoryWhoseTextCannotBeStoredReachesTheCallerNamed)
+	{
+		const AssetID id =
+		    compile("class S { Grid<int> g(7, 11); } int Main() { Array<S> a; a.resize(4); return a.size(); }");
+		ASSERT_NE(id, 0u) << compileErrors;
+		AngelScript::asSetGlobalMemoryFunctions(AllocateUnlessFailing, std::free);
+		g_failingSize = 8 + 7 * 11 * sizeof(int32);
+		g_secondFailingSize = std::strlen("Grid: Out of memory") + 1;
+		const Run failed = run(id);
+		g_failingSize = 0;
+		g_secondFailingSize = 0;
+		AngelScript::asResetGlobalMemoryFunctions();
+		EXPECT_EQ(failed.exception, "Array: Out of memory");
+		EXPECT_EQ(run(id).result, 4);
+		host.release(id);
 	}
 } // namespace orb::test
