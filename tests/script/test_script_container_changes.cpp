@@ -47,6 +47,9 @@ Array<C> g;
 Array<C> h;
 Grid<C> gg;
 Optional<C> o;
+Array<C@> hs;
+Grid<C@> hgs;
+Optional<C@> ho;
 void Fill(Array<C>& a, int n) { for (int i = 0; i < n; ++i) { a.push_back(C(n - i)); } }
 String Keys(const Array<C>&in a) { String s; for (uint i = 0; i < a.size(); ++i) { s += (i > 0 ? "," : "") + Format(a[i].v); } return s; }
 String Keys(const Grid<C>&in a)
@@ -62,7 +65,7 @@ String Usable()
 	gg.resize(2, 1); gg[1, 0].v = 5;
 	return Format(g.size(), g[0].v, '|', gg.width() * gg.height(), gg[1, 0].v);
 }
-void Drop() { hook = Hook::None; g.resize(0); h.resize(0); gg.resize(0, 0); o.reset(); }
+void Drop() { hook = Hook::None; g.resize(0); h.resize(0); gg.resize(0, 0); o.reset(); hs.resize(0); hgs.resize(0, 0); ho.reset(); }
 int Live() { return live; }
 )";
 	} // namespace
@@ -185,6 +188,21 @@ int Live() { return live; }
 		    {"grid shrink while a destructor resizes the grid",
 		     "gg.resize(3, 1); gg[0, 0].v = 1; hook = Hook::Destruct; @change = function() { gg.resize(4, 4); }; gg.resize(1, 1); return seen + '|' + Keys(gg);",
 		     "Grid is being modified|1"},
+		    {"handle slot overwritten while the old object's destructor grows the array",
+		     "hs.resize(1); @hs[0] = C(1); hook = Hook::Destruct; @change = function() { hs.resize(3); }; @hs[0] = null; "
+		     "return seen + '|' + Format(hs.size(), hs[0] is null, hs[2] is null);",
+		     "|3truetrue"},
+		    {"handle slot overwritten while the old object's destructor removes the slot",
+		     "hs.resize(2); @hs[0] = C(1); @hs[1] = C(2); hook = Hook::Destruct; @change = function() { hs.remove_at(0); }; @hs[0] = null; "
+		     "return seen + '|' + Format(hs.size(), hs[0].v, live);",
+		     "|121"},
+		    {"grid handle cell overwritten while the old object's destructor resizes the grid",
+		     "hgs.resize(1, 1); @hgs[0, 0] = C(1); hook = Hook::Destruct; @change = function() { hgs.resize(2, 2); }; @hgs[0, 0] = null; "
+		     "return seen + '|' + Format(hgs.width() * hgs.height(), hgs[0, 0] is null, hgs[1, 1] is null);",
+		     "|4truetrue"},
+		    {"optional handle overwritten while the old object's destructor resets the optional",
+		     "ho = C(1); hook = Hook::Destruct; @change = function() { ho.reset(); }; @ho.value() = null; return seen + '|' + Format(ho.has_value());",
+		     "|false"},
 		};
 		for (const auto& c : cases)
 		{
