@@ -81,9 +81,12 @@ add_library(orbak_angelscript STATIC ${ORB_ANGELSCRIPT_SOURCES})
 # Before /usr/include, where a packaged angelscript.h may lie.
 target_include_directories(orbak_angelscript SYSTEM PUBLIC ${ORB_ANGELSCRIPT_DIR}/include)
 target_compile_definitions(orbak_angelscript PUBLIC AS_USE_NAMESPACE PRIVATE NDEBUG)
-# Third-party code: its own warnings are not ours to mend, and sanitizer trees leave it uninstrumented, as the
-# packaged library was.
-target_compile_options(orbak_angelscript PRIVATE -w -fno-sanitize=all)
+# Third-party code: its own warnings are not ours to mend. Sanitizer trees leave it uninstrumented, as the packaged
+# library was, except the fuzz tree, which instruments it as it does the engine (tests/fuzz/CMakeLists.txt).
+target_compile_options(orbak_angelscript PRIVATE -w)
+if(NOT ORBAK_FUZZ)
+	target_compile_options(orbak_angelscript PRIVATE -fno-sanitize=all)
+endif()
 target_link_libraries(orbak_angelscript PUBLIC Threads::Threads)
 
 add_library(orbak_deps INTERFACE)

@@ -48,6 +48,9 @@ Array<C> g;
 Array<C> h;
 Grid<C> gg;
 Optional<C> o;
+Array<C@> hs;
+Grid<C@> hgs;
+Optional<C@> ho;
 void Fill(Array<C>& a, int n) { for (int i = 0; i < n; ++i) { a.push_back(C(n - i)); } }
 String Keys(const Array<C>&in a) { String s; for (uint i = 0; i < a.size(); ++i) { s += (i > 0 ? "," : "") + Format(a[i].v); } return s; }
 String Keys(const Grid<C>&in a)
@@ -66,7 +69,7 @@ String Usable()
 // Elements whose construction makes containers: 16 empty arrays, or a 64 KiB grid.
 class Arrays { Array<int> a0, a1, a2, a3, a4, a5, a6, a7, a8, a9, a10, a11, a12, a13, a14, a15; Arrays() { ++live; ++calls; } ~Arrays() { --live; } }
 class Sheet { Grid<int> cells(128, 128); }
-void Drop() { hook = Hook::None; g.resize(0); h.resize(0); gg.resize(0, 0); o.reset(); }
+void Drop() { hook = Hook::None; g.resize(0); h.resize(0); gg.resize(0, 0); o.reset(); hs.resize(0); hgs.resize(0, 0); ho.reset(); }
 int Live() { return live; }
 )";
 	} // namespace
@@ -202,6 +205,21 @@ int Live() { return live; }
 		     "SetMemoryCeiling(16 << 20); Array<Sheet> a; try { a.resize(2000); } catch { seen = LastException(); } "
 		     "return seen + '|' + Format(a.size());",
 		     "Grid: Out of memory|0"},
+		    {"handle slot overwritten while the old object's destructor grows the array",
+		     "hs.resize(1); @hs[0] = C(1); hook = Hook::Destruct; @change = function() { hs.resize(3); }; @hs[0] = null; "
+		     "return seen + '|' + Format(hs.size(), hs[0] is null, hs[2] is null);",
+		     "|3truetrue"},
+		    {"handle slot overwritten while the old object's destructor removes the slot",
+		     "hs.resize(2); @hs[0] = C(1); @hs[1] = C(2); hook = Hook::Destruct; @change = function() { hs.remove_at(0); }; @hs[0] = null; "
+		     "return seen + '|' + Format(hs.size(), hs[0].v, live);",
+		     "|121"},
+		    {"grid handle cell overwritten while the old object's destructor resizes the grid",
+		     "hgs.resize(1, 1); @hgs[0, 0] = C(1); hook = Hook::Destruct; @change = function() { hgs.resize(2, 2); }; @hgs[0, 0] = null; "
+		     "return seen + '|' + Format(hgs.width() * hgs.height(), hgs[0, 0] is null, hgs[1, 1] is null);",
+		     "|4truetrue"},
+		    {"optional handle overwritten while the old object's destructor resets the optional",
+		     "ho = C(1); hook = Hook::Destruct; @change = function() { ho.reset(); }; @ho.value() = null; return seen + '|' + Format(ho.has_value());",
+		     "|false"},
 		};
 		for (const auto& c : cases)
 		{
