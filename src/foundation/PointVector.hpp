@@ -189,6 +189,14 @@ namespace orb
 		const Point& overwrite(Image& dst, const Color& color) const;
 	};
 
+	// Truncation toward zero; out of range and NaN give INT32_MIN, what the processor's conversion gives, without the
+	// undefined behaviour of converting such a value (script coordinates can be anything).
+	template <class T> [[nodiscard]] constexpr int32 TruncatedInt32(const T v) noexcept
+	{
+		return ((v > -2147483649.0) && (v < 2147483648.0)) ? static_cast<int32>(v)
+		                                                   : std::numeric_limits<int32>::min();
+	}
+
 	template <class T> struct Vector2D
 	{
 		using value_type = T;
@@ -289,10 +297,7 @@ namespace orb
 		Vector2D& clamp(const RectF& rect) noexcept;
 		[[nodiscard]] Vector2D clamped(const RectF& rect) const noexcept;
 
-		[[nodiscard]] constexpr Point asPoint() const noexcept
-		{
-			return {static_cast<int32>(x), static_cast<int32>(y)};
-		}
+		[[nodiscard]] constexpr Point asPoint() const noexcept { return {TruncatedInt32(x), TruncatedInt32(y)}; }
 
 		// Hit tests, made in double. Another point meets this one closer than 1; rectangles are half-open,
 		// circles and ellipses closed.

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <numbers>
 #include "foundation/Format.hpp"
 #include "foundation/Mat3x2.hpp"
@@ -164,6 +166,10 @@ TEST(Vector, ConversionsAndLerp)
 {
 	EXPECT_EQ(Vec2(1.9, -1.9).asPoint(), Point(1, -1));
 	EXPECT_EQ(Float2(2.5f, -0.5f).asPoint(), Point(2, 0));
+	// Out of range and NaN: what the processor gives, with no undefined conversion (a sanitizer report otherwise).
+	EXPECT_EQ(Vec2(2147483647.9, -2147483648.9).asPoint(), Point(2147483647, -2147483647 - 1));
+	EXPECT_EQ(Vec2(1e300, std::numeric_limits<double>::quiet_NaN()).asPoint(), Point(INT32_MIN, INT32_MIN));
+	EXPECT_EQ(Float2(-1e30f, 3e9f).asPoint(), Point(INT32_MIN, INT32_MIN));
 	EXPECT_EQ(Vec2(Point{3, -4}), Vec2(3, -4));
 	EXPECT_EQ(Vec2(Float2{0.5f, 0.25f}), Vec2(0.5, 0.25));
 
