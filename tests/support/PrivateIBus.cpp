@@ -109,6 +109,43 @@ namespace orbtest
 		}
 	}
 
+	::testing::AssertionResult PrivateIBus::moveAddress()
+	{
+		const std::string moved = m_dir + "/ibus-moved-" + std::to_string(++m_moves);
+		std::error_code ec;
+		std::filesystem::create_symlink(m_dir + "/ibus", moved, ec);
+		if (ec)
+		{
+			return ::testing::AssertionFailure() << "no second path to the socket: " << ec.message();
+		}
+		const std::filesystem::path files = m_dir + "/config/ibus/bus";
+		// Listed first: a file renamed into the folder while it is read could be listed again.
+		std::vector<std::filesystem::path> paths;
+		for (const auto& entry : std::filesystem::directory_iterator{files, ec})
+		{
+			if (entry.is_regular_file())
+			{
+				paths.push_back(entry.path());
+			}
+		}
+		for (const auto& path : paths)
+		{
+			std::ifstream in{path};
+			std::string text;
+			for (std::string line; std::getline(in, line);)
+			{
+				text += (line.rfind("IBUS_ADDRESS=", 0) == 0 ? "IBUS_ADDRESS=unix:path=" + moved : line) + "\n";
+			}
+			in.close();
+			// Renamed into place: the client never reads the file half written.
+			const std::string written = m_dir + "/address";
+			std::ofstream{written} << text;
+			std::filesystem::rename(written, path, ec);
+		}
+		return !paths.empty() ? ::testing::AssertionSuccess()
+		                 : ::testing::AssertionFailure() << "no address file in " << files.string();
+	}
+
 	std::string PrivateIBus::daemonLog() const
 	{
 		std::ifstream in{m_dir + "/daemon.log"};

@@ -33,6 +33,11 @@ namespace orbtest
 		::testing::AssertionResult restart();
 		// Sends the signal to the daemon (SIGSTOP and SIGCONT: a daemon that does not run for a while).
 		void signalDaemon(int number);
+		// The daemon's process id (-1 when it is not running).
+		[[nodiscard]] int daemonId() const { return m_daemon; }
+		// Gives the same daemon another address in its address file (a second path to its socket), as a daemon
+		// started elsewhere would: a client that watches the file moves to it, and the daemon keeps its engines.
+		::testing::AssertionResult moveAddress();
 		// What the daemon wrote to stdout and stderr (kept in a file: a daemon that logs much never blocks).
 		[[nodiscard]] std::string daemonLog() const;
 		// Takes Fcitx's name on the session bus, as a running Fcitx would (nothing answers on it).
@@ -48,6 +53,7 @@ namespace orbtest
 		std::string m_dir;
 		std::string m_address;
 		int m_daemon = -1;
+		int m_moves = 0;
 		std::unique_ptr<RunningProgram> m_engine;
 		// The GDBusConnection that holds Fcitx's name.
 		void* m_fcitx = nullptr;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <csignal>
 #include <functional>
+#include <optional>
 #include <sstream>
 #include <unistd.h>
 #include "support/PrivateIBus.hpp"
@@ -117,10 +118,19 @@ namespace
 			// Found as on a desktop, where SDL would find it too.
 			auto env = ibus->env(true);
 			env.push_back("ORB_TEST_TITLE=" + title);
+			if (stopAtContextRequest > 0)
+			{
+				env.push_back("ORB_TEST_STOP_AT_CONTEXT_REQUEST=" + std::to_string(ibus->daemonId()) + " " +
+				              std::to_string(stopAtContextRequest));
+			}
 			program = std::make_unique<orbtest::RunningProgram>(IBusProgram, env);
 			ASSERT_TRUE(program->waitForOutput("READY")) << program->err();
 			window = orbtest::FindWindow(title, true);
 			ASSERT_FALSE(window.empty());
+			if (stopAtContextRequest == 1)
+			{
+				return;
+			}
 			// The daemon focuses the engine on a context of its own as soon as it is the global one.
 			ASSERT_TRUE(focus("orbtest-ja", 0)) << ibus->engine().out() << program->err();
 			// The layer's context has been made and focused: the engine's language is the window's.
@@ -231,6 +241,21 @@ namespace
 		std::unique_ptr<orbtest::PrivateIBus> ibus;
 		std::unique_ptr<orbtest::RunningProgram> program;
 		std::string window;
+		// The game stops the daemon just before it asks for its n-th input context (0: never). At the first, the
+		// test goes on from there.
+		int stopAtContextRequest = 0;
+	};
+
+	class IBusSickAtStart : public IBusOnDisplay
+	{
+	protected:
+		IBusSickAtStart() { stopAtContextRequest = 1; }
+	};
+
+	class IBusSickAtTheNextConnection : public IBusOnDisplay
+	{
+	protected:
+		IBusSickAtTheNextConnection() { stopAtContextRequest = 2; }
 	};
 
 	// Which part of the input method does not run while keys are typed: its engine, or the whole daemon.
@@ -358,36 +383,47 @@ TEST_F(IBusOnDisplay, AnEngineOfAnotherLanguageCancelsTheCompositionAndChangesTh
 
 TEST_P(IBusStopped, KeysTypedMeanwhileArriveOnceInOrder)
 {
+	const auto stop = [&]
+	{
+		return GetParam().daemon ? std::function<void(int)>{[&](int s) { ibus->signalDaemon(s); }}
+		                         : std::function<void(int)>{[&](int s) { ibus->engine().signal(s); }};
+	};
 	const std::size_t from = program->out().size();
 	const std::size_t engineFrom = ibus->engine().out().size();
-	// k goes unanswered and the rest wait behind it; the engine would compose the letters, not the digits.
-	const std::string typed = "6B 61 31 32";
+	// The full stop goes unanswered and the rest wait behind it. The engine would commit the full stop at once
+	// (output that no reset undoes, so a late one would stay in the game's text) and compose the letters.
+	const std::string typed = "2E 6B 61 31 32";
 	{
-		Stopped stopped{GetParam().daemon ? std::function<void(int)>{[&](int s) { ibus->signalDaemon(s); }}
-		                                  : std::function<void(int)>{[&](int s) { ibus->engine().signal(s); }}};
-		orbtest::Xdotool({"type", "--window", window, "ka12"});
+		Stopped stopped{stop()};
+		orbtest::Xdotool({"type", "--window", window, ".ka12"});
 		// Unanswered, the keys are the game's as they are, each once and in order.
 		ASSERT_TRUE(orbtest::WaitUntil("the keys as characters",
 		                               [&] { return program->hasOutput("CHARS") && charsSince(from) == typed; }))
 		    << program->out();
-		// The window thread still serves the game: switching the input method off and on waits for it, and tells
-		// the input method that does not run.
-		ASSERT_TRUE(pressForTheGame("F2", "IME_OFF")) << program->out();
-		ASSERT_TRUE(pressForTheGame("F3", "IME_ON")) << program->out();
 	}
-	// Running again, the engine composes what it was sent; that composition was reset and never reaches the game.
+	// Running again, the engine commits what it made of the full stop and then takes the reset; neither the commit
+	// nor anything else it says before its answer reaches the game. No focus change is queued behind the key, so
+	// the engine stays on the layer's context and its late commit always arrives there.
 	ASSERT_TRUE(ibus->engine().waitForOutput("RESET orbtest-ja", orbtest::WaitDeadline, engineFrom))
 	    << ibus->engine().out();
 	// A digit the engine does not take is offered to it once it answers again.
 	ASSERT_TRUE(offeredAgain()) << ibus->engine().out();
-	ASSERT_TRUE(orbtest::WaitUntil(
-	    "the digits", [&] { return program->hasOutput("CHARS") && charsSince(from).rfind(typed + " 31", 0) == 0; }))
-	    << program->out();
+	// One more is offered after all that: once the game has it, it has everything the engine said before.
+	ASSERT_TRUE(type("1", "CHARS 31")) << program->out();
 	// The keys once, then only the digits typed until the engine took keys again.
 	EXPECT_EQ(AfterWithoutOnes(charsSince(from), typed), "") << program->out();
 	// Only the key that went unanswered reached the engine: the others were never offered, so nothing the engine
 	// made of them could reach the game.
-	EXPECT_EQ(AfterWithoutOnes(Fields(ibus->engine().out(), "KEY ", engineFrom), "6B"), "") << ibus->engine().out();
+	EXPECT_EQ(AfterWithoutOnes(Fields(ibus->engine().out(), "KEY ", engineFrom), "2E"), "") << ibus->engine().out();
+
+	// The window thread still serves the game while the input method does not run: switching the input method off
+	// and on waits for it, and tells the input method that does not run (F2 is the key that goes unanswered now).
+	{
+		Stopped stopped{stop()};
+		ASSERT_TRUE(pressForTheGame("F2", "IME_OFF")) << program->out();
+		ASSERT_TRUE(pressForTheGame("F3", "IME_ON")) << program->out();
+	}
+	ASSERT_TRUE(offeredAgain()) << ibus->engine().out();
 	// Nothing was composed meanwhile.
 	std::istringstream lines{program->out().substr(from)};
 	for (std::string line; std::getline(lines, line);)
@@ -405,19 +441,36 @@ INSTANTIATE_TEST_SUITE_P(EngineOrDaemon, IBusStopped,
 
 TEST_F(IBusOnDisplay, LosingTheFocusWhileComposingEndsTheComposition)
 {
-	// Twice: the second loss finds the state the first one and its focus-in left.
-	for (int loss = 1; loss <= 2; ++loss)
+	// The second loss finds the state the first one and its focus-in left. A running daemon clears the composition
+	// after the focus-out by itself; a stopped one says nothing, so there the game ends it on its own, at once.
+	const struct
 	{
-		SCOPED_TRACE("focus loss " + std::to_string(loss));
+		const char* what;
+		bool daemonStopped;
+	} losses[] = {
+	    {"first loss", false},
+	    {"second loss", false},
+	    {"loss with the daemon stopped", true},
+	};
+	for (const auto& loss : losses)
+	{
+		SCOPED_TRACE(loss.what);
 		// From nothing: after a loss, the engine was reset.
 		convertKa();
 		const std::size_t from = program->out().size();
 		const std::size_t engineFrom = ibus->engine().out().size();
 		{
 			OtherWindow other;
-			ASSERT_TRUE(other.focus());
-			ASSERT_TRUE(program->waitForOutput("EDIT  0 0", orbtest::WaitDeadline, from)) << program->out();
-			ASSERT_TRUE(program->waitForOutput("CANDS 0 -1 0 ", orbtest::WaitDeadline, from)) << program->out();
+			{
+				std::optional<Stopped> stopped;
+				if (loss.daemonStopped)
+				{
+					stopped.emplace([&](int s) { ibus->signalDaemon(s); });
+				}
+				ASSERT_TRUE(other.focus());
+				ASSERT_TRUE(program->waitForOutput("EDIT  0 0", orbtest::WaitDeadline, from)) << program->out();
+				ASSERT_TRUE(program->waitForOutput("CANDS 0 -1 0 ", orbtest::WaitDeadline, from)) << program->out();
+			}
 			ASSERT_TRUE(ibus->engine().waitForOutput("FOCUS_OUT orbtest-ja", orbtest::WaitDeadline, engineFrom))
 			    << ibus->engine().out();
 		}
@@ -463,6 +516,36 @@ TEST_F(IBusOnDisplay, ADaemonThatRestartsIsTakenUpAgain)
 	ASSERT_TRUE(type("ka", "EDIT ka 2 0")) << program->out();
 	ASSERT_TRUE(press("Return", "CHARS 6B 61")) << program->out();
 	EXPECT_EQ(count("CHARS 4E00"), 0u) << program->out();
+}
+
+TEST_F(IBusSickAtTheNextConnection, ADaemonAtANewAddressEndsTheCompositionOfTheOldOne)
+{
+	convertKa();
+	const std::size_t from = program->out().size();
+	ASSERT_TRUE(ibus->moveAddress()) << ibus->daemonLog();
+	// The game stopped the daemon as it asked for the new context, so nothing the daemon says can end the old
+	// context's composition: the layer ends it.
+	ASSERT_TRUE(program->waitForOutput("CONTEXT_REQUEST 1", orbtest::WaitDeadline, from)) << program->out();
+	ASSERT_TRUE(program->waitForOutput("EDIT  0 0", orbtest::WaitDeadline, from)) << program->out();
+	ASSERT_TRUE(program->waitForOutput("CANDS 0 -1 0 ", orbtest::WaitDeadline, from)) << program->out();
+	ibus->signalDaemon(SIGCONT);
+	// Keys reach the new context, and it composes: the engine, which the old context left converting, was reset.
+	ASSERT_TRUE(offeredAgain()) << ibus->engine().out() << ibus->daemonLog();
+	ASSERT_TRUE(type("ka", "EDIT ka 2 0")) << program->out();
+	EXPECT_EQ(count("CHARS 4E00"), 0u) << program->out();
+}
+
+TEST_F(IBusSickAtStart, AContextTheDaemonFailedToMakeIsAskedForAgain)
+{
+	// The game stopped the daemon just before it asked for its context: the request runs out unanswered, and the
+	// context is asked for again while the daemon still does not run.
+	ASSERT_TRUE(program->waitForOutput("CONTEXT_REQUEST 1")) << program->out();
+	ASSERT_TRUE(program->waitForOutput("CONTEXT_REQUEST 2")) << program->out();
+	ibus->signalDaemon(SIGCONT);
+	// Running again, the daemon makes the context, focused as the window is, and the game composes.
+	ASSERT_TRUE(focus("orbtest-ja", 0)) << ibus->engine().out() << program->err();
+	ASSERT_TRUE(program->waitForOutput("LAYOUT 4110411")) << program->out() << program->err();
+	ASSERT_TRUE(type("ka", "EDIT ka 2 0")) << program->out();
 }
 
 TEST(IBusBesideFcitx, WithFcitxOnTheSessionBusOrWithoutLibibusSdlKeepsItsInputMethod)

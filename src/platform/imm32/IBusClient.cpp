@@ -9,6 +9,7 @@
 #include <memory>
 #include <string_view>
 #include <thread>
+#include <utility>
 #include "platform/WideText.hpp"
 #include "platform/imm32/Imm.hpp"
 #include "platform/sharedlib/SharedLibrary.hpp"
@@ -95,6 +96,9 @@ namespace orb::platform::imm32::ibus
 		}
 #undef ORB_IBUS_FUNCTIONS
 
+		constexpr std::chrono::milliseconds FirstRetryDelay{250};
+		constexpr std::chrono::milliseconds LastRetryDelay{8000};
+
 		struct Client
 		{
 			const Api* api = nullptr;
@@ -103,6 +107,15 @@ namespace orb::platform::imm32::ibus
 			IBusInputContext* input = nullptr;
 			// The context being made; cancelled when the daemon goes away first.
 			GCancellable* creating = nullptr;
+			// A daemon that failed to make the context (one too busy to answer in time) is asked again after a
+			// delay that doubles with each failure, so that a sick daemon is not flooded.
+			GSource* retry = nullptr;
+			std::chrono::milliseconds retryDelay = FirstRetryDelay;
+			unsigned attempts = 0;
+			std::function<void(unsigned)> requestHook;
+			// A context was lost while it composed: the engine, which a daemon that still runs keeps, is reset once
+			// the next context has the focus, so that it does not go on with a composition the window ended.
+			bool resetWhenFocused = false;
 			Listener listener;
 			Preedit preedit;
 			std::u16string auxiliary;
@@ -374,6 +387,12 @@ namespace orb::platform::imm32::ibus
 				c.api->g_object_unref(c.creating);
 				c.creating = nullptr;
 			}
+			if (c.retry)
+			{
+				c.api->g_source_destroy(c.retry);
+				c.api->g_source_unref(c.retry);
+				c.retry = nullptr;
+			}
 			if (c.input)
 			{
 				c.api->g_signal_handlers_disconnect_matched(c.input, G_SIGNAL_MATCH_DATA, 0, 0, nullptr, nullptr, &c);
@@ -385,6 +404,47 @@ namespace orb::platform::imm32::ibus
 			c.preedit = Preedit{};
 			c.auxiliary.clear();
 			c.table = LookupTable{};
+		}
+
+		void OnCreated(GObject*, GAsyncResult* result, gpointer tag);
+
+		void FocusIn(Client& c)
+		{
+			c.focused = true;
+			c.api->ibus_input_context_focus_in(c.input);
+			if (std::exchange(c.resetWhenFocused, false))
+			{
+				c.api->ibus_input_context_reset(c.input);
+			}
+		}
+
+		void RequestContext(Client& c)
+		{
+			Tell(c.requestHook, ++c.attempts);
+			c.creating = c.api->g_cancellable_new();
+			c.api->ibus_bus_create_input_context_async(c.bus, "Orbak", 10000, c.creating, &OnCreated,
+			                                            Tag(c.generation));
+		}
+
+		gboolean OnRetry(gpointer)
+		{
+			auto& c = C();
+			c.api->g_source_unref(c.retry);
+			c.retry = nullptr;
+			if (!c.input && !c.creating && c.api->ibus_bus_is_connected(c.bus))
+			{
+				RequestContext(c);
+			}
+			return FALSE;
+		}
+
+		// Runs in the client's own main context, which the pump iterates without waiting.
+		void RetryLater(Client& c)
+		{
+			c.retry = c.api->g_timeout_source_new(static_cast<guint>(c.retryDelay.count()));
+			c.api->g_source_set_callback(c.retry, &OnRetry, nullptr, nullptr);
+			c.api->g_source_attach(c.retry, c.context);
+			c.retryDelay = std::min(c.retryDelay * 2, LastRetryDelay);
 		}
 
 		void OnCreated(GObject*, GAsyncResult* result, gpointer tag)
@@ -408,10 +468,12 @@ namespace orb::platform::imm32::ibus
 			}
 			if (!input)
 			{
+				RetryLater(c);
 				return;
 			}
 			const Api& api = *c.api;
 			c.input = input;
+			c.retryDelay = FirstRetryDelay;
 			api.ibus_input_context_set_capabilities(input, IBUS_CAP_PREEDIT_TEXT | IBUS_CAP_AUXILIARY_TEXT |
 			                                                   IBUS_CAP_LOOKUP_TABLE | IBUS_CAP_FOCUS);
 			Subscribe(input, "commit-text", &OnCommit);
@@ -427,31 +489,39 @@ namespace orb::platform::imm32::ibus
 			Subscribe(input, "forward-key-event", &OnForwardKeyEvent);
 			if (c.wantFocus)
 			{
-				c.focused = true;
-				api.ibus_input_context_focus_in(input);
+				FocusIn(c);
 			}
 			AskEngine(c);
 		}
 
-		// The daemon answers (at start or after it restarted): a context of the layer's own.
-		void OnConnected(IBusBus*, Client* c)
+		// The daemon's context is gone with its connection: keys reach the window directly until there is a new one,
+		// and the composition it left is ended.
+		void LoseContext(Client& c)
 		{
-			DropContext(*c);
-			c->creating = c->api->g_cancellable_new();
-			c->api->ibus_bus_create_input_context_async(c->bus, "Orbak", 10000, c->creating, &OnCreated,
-			                                            Tag(c->generation));
-		}
-
-		// The daemon went away and its context with it: keys reach the window directly until it is back, and the
-		// composition it left is ended.
-		void OnDisconnected(IBusBus*, Client* c)
-		{
-			const bool had = c->input != nullptr;
-			DropContext(*c);
+			const bool had = c.input != nullptr;
+			const bool composing = (c.preedit.visible && !c.preedit.text.empty()) || c.table.visible;
+			DropContext(c);
 			if (had)
 			{
-				Tell(c->listener.dropped);
+				c.resetWhenFocused = c.resetWhenFocused || composing;
+				Tell(c.listener.dropped);
 			}
+		}
+
+		// The daemon answers (at start, after it restarted or at a new address): a context of the layer's own. One
+		// that finds the old context still there, with no word of its connection's end, loses it as a disconnection
+		// does.
+		void OnConnected(IBusBus*, Client* c)
+		{
+			LoseContext(*c);
+			c->retryDelay = FirstRetryDelay;
+			c->attempts = 0;
+			RequestContext(*c);
+		}
+
+		void OnDisconnected(IBusBus*, Client* c)
+		{
+			LoseContext(*c);
 		}
 
 		void OnKeyAnswered(GObject* source, GAsyncResult* result, gpointer serial)
@@ -632,13 +702,13 @@ namespace orb::platform::imm32::ibus
 		{
 			return;
 		}
-		c.focused = focused;
 		if (focused)
 		{
-			c.api->ibus_input_context_focus_in(c.input);
+			FocusIn(c);
 		}
 		else
 		{
+			c.focused = false;
 			c.api->ibus_input_context_focus_out(c.input);
 		}
 	}
@@ -707,6 +777,11 @@ namespace orb::platform::imm32::ibus
 		{
 			c.api->ibus_input_context_reset(c.input);
 		}
+	}
+
+	void SetContextRequestHook(std::function<void(unsigned)> hook)
+	{
+		C().requestHook = std::move(hook);
 	}
 
 	void Dispatch()

@@ -48,8 +48,8 @@ namespace orb::platform::imm32::ibus
 	};
 
 	// Starts connecting to the running daemon; the input context follows once it answers, and again after each
-	// reconnection. False, with nothing started, without libibus, without a daemon's address or when Fcitx is on
-	// the session bus.
+	// reconnection; one the daemon failed to make is asked for again after a delay that grows. False, with nothing
+	// started, without libibus, without a daemon's address or when Fcitx is on the session bus.
 	bool Connect(Listener listener);
 	void Focus(bool focused);
 	// Offers a key to the engine (X keysym, Linux input code, IBus modifier state); its answer comes through
@@ -68,6 +68,9 @@ namespace orb::platform::imm32::ibus
 	void Reset();
 	// Runs the signals and answers that arrived; never waits.
 	void Dispatch();
+	// Test hook: runs on the window thread just before an input context is asked for, with the attempt's number
+	// since the daemon last connected (from 1; a context the daemon failed to make is asked for again).
+	void SetContextRequestHook(std::function<void(unsigned attempt)> hook);
 
 	inline constexpr unsigned ShiftMask = 1u << 0;
 	inline constexpr unsigned LockMask = 1u << 1;

@@ -2,8 +2,9 @@
 // and "orbtest-zh" (zh_CN) compose alike. Letters build a reading shown as the preedit; Space converts it into a
 // lookup table of twelve known candidates (page size 5) with the selected one as the preedit's highlighted clause;
 // Space and Down then move the selection on, Up back; Enter commits the preedit; Escape drops it; a digit commits
-// the reading and is handed back to the application. "orbtest-commit" (ja) composes alike with its preedit in
-// IBus's commit-on-focus-out mode. It makes orbtest-ja the global engine and prints one line per event:
+// the reading and is handed back to the application; a full stop with nothing composed is committed at once as "。".
+// "orbtest-commit" (ja) composes alike with its preedit in IBus's commit-on-focus-out mode. It makes orbtest-ja the
+// global engine and prints one line per event:
 //   READY                      registered
 //   FOCUS_IN <engine> / FOCUS_OUT <engine> / RESET <engine> / ENABLE <engine>
 //   KEY <hex keyval>           a key press the daemon offered
@@ -117,6 +118,12 @@ namespace
 		}
 		if (e->reading->empty())
 		{
+			// Output of a key's own, not undone by a reset: what the engine says late about a key stays visible.
+			if (keyval == IBUS_KEY_period)
+			{
+				ibus_engine_commit_text(engine, ibus_text_new_from_static_string("。"));
+				return TRUE;
+			}
 			return FALSE;
 		}
 		// A digit ends the reading as it is and is handed back, as Korean engines do with the key after a syllable.

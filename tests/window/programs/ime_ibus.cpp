@@ -6,10 +6,14 @@
 //                                            candidate list (ImmGetCandidateListW; selection -1 without a list)
 //   CHARS <hex code points>                  the frame's characters
 //   LAYOUT <hex>                             GetKeyboardLayout
+//   CONTEXT_REQUEST <attempt>                the layer asks the daemon for its input context
 // F2 switches the input method off (IME_OFF), F3 on again (IME_ON). With ORB_TEST_NO_IBUS_LIBRARY=1 libibus is made
-// absent first.
+// absent first. With ORB_TEST_STOP_AT_CONTEXT_REQUEST="<process id> <n>" that process (the daemon) is stopped just before
+// the n-th input context since the start is asked for.
 #include <Orbak.hpp>
+#include <csignal>
 #include <cstdio>
+#include <sstream>
 #include <string>
 #include <vector>
 #include "foundation/Unicode.hpp"
@@ -36,6 +40,18 @@ namespace
 		{
 			platform::SetSharedLibraryAbsent(platform::imm32::ibus::Library, true);
 		}
+		int daemon = 0;
+		int stopAt = 0;
+		std::istringstream{Env("ORB_TEST_STOP_AT_CONTEXT_REQUEST")} >> daemon >> stopAt;
+		platform::imm32::ibus::SetContextRequestHook(
+		    [daemon, stopAt, requests = 0](const unsigned attempt) mutable
+		    {
+			    if (++requests == stopAt && daemon > 0)
+			    {
+				    ::kill(daemon, SIGSTOP);
+			    }
+			    Say("CONTEXT_REQUEST " + std::to_string(attempt));
+		    });
 		return true;
 	}();
 
