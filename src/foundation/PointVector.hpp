@@ -43,22 +43,13 @@ namespace orb
 		{
 			return static_cast<int32>(static_cast<uint32>(op(static_cast<uint32>(a), static_cast<uint32>(b))));
 		}
-		[[nodiscard]] constexpr int32 WrapAdd(const int32 a, const int32 b) noexcept
-		{
-			return Wrapped(a, b, std::plus<>{});
-		}
-		[[nodiscard]] constexpr int32 WrapSub(const int32 a, const int32 b) noexcept
-		{
-			return Wrapped(a, b, std::minus<>{});
-		}
+		[[nodiscard]] constexpr int32 WrapAdd(const int32 a, const int32 b) noexcept { return Wrapped(a, b, std::plus<>{}); }
+		[[nodiscard]] constexpr int32 WrapSub(const int32 a, const int32 b) noexcept { return Wrapped(a, b, std::minus<>{}); }
 		[[nodiscard]] constexpr int32 WrapMul(const int32 a, const int32 b) noexcept
 		{
 			return Wrapped(a, b, std::multiplies<>{});
 		}
-		[[nodiscard]] constexpr int32 WrapNeg(const int32 a) noexcept
-		{
-			return WrapSub(0, a);
-		}
+		[[nodiscard]] constexpr int32 WrapNeg(const int32 a) noexcept { return WrapSub(0, a); }
 	} // namespace detail
 
 	using Float2 = Vector2D<float>;
@@ -144,10 +135,7 @@ namespace orb
 		[[nodiscard]] constexpr double distanceFromSq(Point p) const noexcept { return distanceFromSq(p.x, p.y); }
 		[[nodiscard]] constexpr double distanceFromSq(Float2 v) const noexcept;
 		[[nodiscard]] constexpr double distanceFromSq(const Vec2& v) const noexcept;
-		[[nodiscard]] double distanceFrom(double _x, double _y) const noexcept
-		{
-			return std::sqrt(distanceFromSq(_x, _y));
-		}
+		[[nodiscard]] double distanceFrom(double _x, double _y) const noexcept { return std::sqrt(distanceFromSq(_x, _y)); }
 		[[nodiscard]] double distanceFrom(Point p) const noexcept { return std::sqrt(distanceFromSq(p)); }
 		[[nodiscard]] double distanceFrom(Float2 v) const noexcept;
 		[[nodiscard]] double distanceFrom(const Vec2& v) const noexcept;
@@ -205,7 +193,8 @@ namespace orb
 	// undefined behaviour of converting such a value (script coordinates can be anything).
 	template <class T> [[nodiscard]] constexpr int32 TruncatedInt32(const T v) noexcept
 	{
-		return ((v > -2147483649.0) && (v < 2147483648.0)) ? static_cast<int32>(v) : std::numeric_limits<int32>::min();
+		return ((v > -2147483649.0) && (v < 2147483648.0)) ? static_cast<int32>(v)
+		                                                   : std::numeric_limits<int32>::min();
 	}
 
 	template <class T> struct Vector2D
@@ -373,10 +362,7 @@ namespace orb
 		[[nodiscard]] constexpr Vector3D operator/(Vector3D v) const noexcept { return {x / v.x, y / v.y, z / v.z}; }
 		[[nodiscard]] constexpr Vector3D operator*(T s) const noexcept { return {x * s, y * s, z * s}; }
 		[[nodiscard]] constexpr Vector3D operator/(T s) const noexcept { return *this * (T{1} / s); }
-		[[nodiscard]] friend constexpr Vector3D operator*(T s, Vector3D v) noexcept
-		{
-			return {s * v.x, s * v.y, s * v.z};
-		}
+		[[nodiscard]] friend constexpr Vector3D operator*(T s, Vector3D v) noexcept { return {s * v.x, s * v.y, s * v.z}; }
 		constexpr Vector3D& operator+=(Vector3D v) noexcept { return *this = *this + v; }
 		constexpr Vector3D& operator-=(Vector3D v) noexcept { return *this = *this - v; }
 		constexpr Vector3D& operator*=(Vector3D v) noexcept { return *this = *this * v; }
@@ -636,93 +622,36 @@ namespace orb
 	using Vec4 = Vector4D<double>;
 	using Float4 = Vector4D<float>;
 
-	constexpr Float2 Point::operator+(Float2 v) const noexcept
-	{
-		return Float2{*this} + v;
-	}
-	constexpr Float2 Point::operator-(Float2 v) const noexcept
-	{
-		return Float2{*this} - v;
-	}
-	constexpr Float2 Point::operator*(float s) const noexcept
-	{
-		return Float2{*this} * s;
-	}
-	constexpr Float2 Point::operator*(Float2 v) const noexcept
-	{
-		return Float2{*this} * v;
-	}
-	constexpr Float2 Point::operator/(float s) const noexcept
-	{
-		return {static_cast<float>(x) / s, static_cast<float>(y) / s};
-	}
-	constexpr Float2 Point::operator/(Float2 v) const noexcept
-	{
-		return Float2{*this} / v;
-	}
-	constexpr Vec2 Point::operator+(Vec2 v) const noexcept
-	{
-		return Vec2{*this} + v;
-	}
-	constexpr Vec2 Point::operator-(Vec2 v) const noexcept
-	{
-		return Vec2{*this} - v;
-	}
-	constexpr Vec2 Point::operator*(double s) const noexcept
-	{
-		return Vec2{*this} * s;
-	}
-	constexpr Vec2 Point::operator*(Vec2 v) const noexcept
-	{
-		return Vec2{*this} * v;
-	}
-	constexpr Vec2 Point::operator/(double s) const noexcept
-	{
-		return {static_cast<double>(x) / s, static_cast<double>(y) / s};
-	}
-	constexpr Vec2 Point::operator/(Vec2 v) const noexcept
-	{
-		return Vec2{*this} / v;
-	}
+	constexpr Float2 Point::operator+(Float2 v) const noexcept { return Float2{*this} + v; }
+	constexpr Float2 Point::operator-(Float2 v) const noexcept { return Float2{*this} - v; }
+	constexpr Float2 Point::operator*(float s) const noexcept { return Float2{*this} * s; }
+	constexpr Float2 Point::operator*(Float2 v) const noexcept { return Float2{*this} * v; }
+	constexpr Float2 Point::operator/(float s) const noexcept { return {static_cast<float>(x) / s, static_cast<float>(y) / s}; }
+	constexpr Float2 Point::operator/(Float2 v) const noexcept { return Float2{*this} / v; }
+	constexpr Vec2 Point::operator+(Vec2 v) const noexcept { return Vec2{*this} + v; }
+	constexpr Vec2 Point::operator-(Vec2 v) const noexcept { return Vec2{*this} - v; }
+	constexpr Vec2 Point::operator*(double s) const noexcept { return Vec2{*this} * s; }
+	constexpr Vec2 Point::operator*(Vec2 v) const noexcept { return Vec2{*this} * v; }
+	constexpr Vec2 Point::operator/(double s) const noexcept { return {static_cast<double>(x) / s, static_cast<double>(y) / s}; }
+	constexpr Vec2 Point::operator/(Vec2 v) const noexcept { return Vec2{*this} / v; }
 	// The scalar on the left: the result takes the scalar's type.
-	[[nodiscard]] constexpr Point operator*(int32 s, Point p) noexcept
-	{
-		return p * s;
-	}
-	[[nodiscard]] constexpr Float2 operator*(float s, Point p) noexcept
-	{
-		return s * Float2{p};
-	}
-	[[nodiscard]] constexpr Vec2 operator*(double s, Point p) noexcept
-	{
-		return s * Vec2{p};
-	}
-	constexpr Float2 Point::movedBy(Float2 v) const noexcept
-	{
-		return *this + v;
-	}
-	constexpr Vec2 Point::movedBy(Vec2 v) const noexcept
-	{
-		return *this + v;
-	}
+	[[nodiscard]] constexpr Point operator*(int32 s, Point p) noexcept { return p * s; }
+	[[nodiscard]] constexpr Float2 operator*(float s, Point p) noexcept { return s * Float2{p}; }
+	[[nodiscard]] constexpr Vec2 operator*(double s, Point p) noexcept { return s * Vec2{p}; }
+	constexpr Float2 Point::movedBy(Float2 v) const noexcept { return *this + v; }
+	constexpr Vec2 Point::movedBy(Vec2 v) const noexcept { return *this + v; }
 	constexpr double Point::distanceFromSq(Float2 v) const noexcept
 	{
 		const float dx = v.x - static_cast<float>(x), dy = v.y - static_cast<float>(y);
 		return dx * dx + dy * dy;
 	}
-	constexpr double Point::distanceFromSq(const Vec2& v) const noexcept
-	{
-		return distanceFromSq(v.x, v.y);
-	}
+	constexpr double Point::distanceFromSq(const Vec2& v) const noexcept { return distanceFromSq(v.x, v.y); }
 	inline double Point::distanceFrom(Float2 v) const noexcept
 	{
 		const float dx = v.x - static_cast<float>(x), dy = v.y - static_cast<float>(y);
 		return std::sqrt(dx * dx + dy * dy);
 	}
-	inline double Point::distanceFrom(const Vec2& v) const noexcept
-	{
-		return std::sqrt(distanceFromSq(v));
-	}
+	inline double Point::distanceFrom(const Vec2& v) const noexcept { return std::sqrt(distanceFromSq(v)); }
 	constexpr Float2 Point::lerp(Float2 v, double t) const noexcept
 	{
 		const auto one = [t](const int32 p, const float other)

@@ -10,10 +10,10 @@
 #include <limits>
 #include <string>
 #include <vector>
-#include "support/Sanitizers.hpp"
 #include "ScriptTestSupport.hpp"
 #include "foundation/Random.hpp"
 #include "script/ScriptArray.hpp"
+#include "support/Sanitizers.hpp"
 #include "script/ScriptElements.hpp"
 #include "support/ReapChild.hpp"
 
@@ -50,31 +50,24 @@ bool Desc(const int&in a, const int&in b) { return a > b; }
 		        {"String Main() { Array<int> a = {1, 2, 3, 4, 5}; a.sortDesc(2, 3); return J(a); }", "1,2,5,4,3"},
 		        {"String Main() { Array<int64> a = {int64(1) << 32, 1}; a.sort(); return J(a); }", "1,4294967296"},
 		        {"String Main() { Array<int64> a = {-1, 1}; a.sort(); return J(a); }", "-1,1"},
-		        {"String Main() { Array<uint64> a = {uint64(1) << 63, 1}; a.sort(); return J(a); }",
-		         "1,9223372036854775808"},
+		        {"String Main() { Array<uint64> a = {uint64(1) << 63, 1}; a.sort(); return J(a); }", "1,9223372036854775808"},
 		        {"String Main() { Array<double> a = {2.5, -1, 0.5}; a.sort(); return J(a); }", "-1,0.5,2.5"},
 		        {"String Main() { Array<String> a = {'b', 'c', 'a'}; a.sort(); return J(a); }", "a,b,c"},
-		        {"String Main() { Array<String> a = {'b', 'a', 'c', 'ab', 'a'}; a.sortDesc(); return J(a); }",
-		         "c,b,ab,a,a"},
+		        {"String Main() { Array<String> a = {'b', 'a', 'c', 'ab', 'a'}; a.sortDesc(); return J(a); }", "c,b,ab,a,a"},
 		        // A count below 2 is tested before the range.
 		        {"String Main() { Array<int> a = {3, 1, 2}; a.sortAsc(5, 1); return J(a); }", "3,1,2"},
-		        {"String Main() { Array<int> a = {3, 1, 2}; a.sortAsc(1, 5); return J(a); }",
-		         "Array: Index out of bounds"},
-		        {"String Main() { Array<int> a = {3, 1, 2}; a.sortDesc(3, 2); return J(a); }",
-		         "Array: Index out of bounds"},
+		        {"String Main() { Array<int> a = {3, 1, 2}; a.sortAsc(1, 5); return J(a); }", "Array: Index out of bounds"},
+		        {"String Main() { Array<int> a = {3, 1, 2}; a.sortDesc(3, 2); return J(a); }", "Array: Index out of bounds"},
 		        {"String Main() { Array<int> a = {1, 2, 3}; a.insert(a.size(), 4); return J(a); }", "1,2,3,4"},
 		        {"String Main() { Array<int> a = {1, 2, 3}; a.insert(a.size() + 1, 4); return J(a); }",
 		         "Array: Index out of bounds"},
 		        {"String Main() { Array<int> a = {1, 2, 3}; a.insert(1, a); return J(a); }", "1,1,2,3,2,3"},
 		        {"String Main() { Array<int> a = {1, 2, 3}; a.insertAt(0, a); a.insertAt(6, a); return J(a); }",
 		         "1,2,3,1,2,3,1,2,3,1,2,3"},
-		        {"String Main() { Array<int> a = {1}; Array<int> b = {7, 8}; a.insertAt(1, b); a.insert(0, b); return "
-		         "J(a); }",
+		        {"String Main() { Array<int> a = {1}; Array<int> b = {7, 8}; a.insertAt(1, b); a.insert(0, b); return J(a); }",
 		         "7,8,1,7,8"},
-		        {"String Main() { Array<int> a = {1, 2}; a.insertAt(0, a[1]); a.insert(3, a[0]); return J(a); }",
-		         "2,1,2,2"},
-		        {"String Main() { Array<String> a = {'x'}; a.insertAt(0, a[0]); a.push_back(a[1]); return J(a); }",
-		         "x,x,x"},
+		        {"String Main() { Array<int> a = {1, 2}; a.insertAt(0, a[1]); a.insert(3, a[0]); return J(a); }", "2,1,2,2"},
+		        {"String Main() { Array<String> a = {'x'}; a.insertAt(0, a[0]); a.push_back(a[1]); return J(a); }", "x,x,x"},
 		        {"int Main() { Array<int> a; a.pop_back(); return 0; }", "Array: Index out of bounds"},
 		        {"int Main() { Array<int> a; a.pop_front(); return 0; }", "Array: Index out of bounds"},
 		        {"int Main() { Array<int> a; return a.front(); }", "Array: Index out of bounds"},
@@ -83,30 +76,23 @@ bool Desc(const int&in a, const int&in b) { return a > b; }
 		        {"int Main() { Array<int> a = {1}; return a[1]; }", "Array: Index out of bounds"},
 		        {"int Main() { const Array<int> a = {1}; return a[5]; }", "Array: Index out of bounds"},
 		        {"int Main() { Array<int> a = {1, 2}; a.remove_at(2); return 0; }", "Array: Index out of bounds"},
-		        {"String Main() { Array<int> a = {1, 2, 3}; a.remove_at(1); a.pop_front(); a.push_front(9); "
-		         "a.push_back(8); a.pop_back(); return J(a); }",
+		        {"String Main() { Array<int> a = {1, 2, 3}; a.remove_at(1); a.pop_front(); a.push_front(9); a.push_back(8); a.pop_back(); return J(a); }",
 		         "9,3"},
-		        {"String Main() { Array<int> a = {4, 5}; return Format(a.front(), a.back(), a.size(), a.count(), "
-		         "a.empty(), Array<int>().isEmpty()); }",
+		        {"String Main() { Array<int> a = {4, 5}; return Format(a.front(), a.back(), a.size(), a.count(), a.empty(), Array<int>().isEmpty()); }",
 		         "4522falsetrue"},
 		        {"String Main() { Array<int> a(3); return J(a); }", "0,0,0"},
 		        {"String Main() { Array<String> a(2, 'ab'); return J(a); }", "ab,ab"},
 		        {"String Main() { Array<int> a = {1}; a << 2 << 3; return J(a); }", "1,2,3"},
-		        {"String Main() { Array<int> a = {1, 2}; a.resize(4); String s = J(a); a.resize(1); return s + ' ' + "
-		         "J(a); }",
+		        {"String Main() { Array<int> a = {1, 2}; a.resize(4); String s = J(a); a.resize(1); return s + ' ' + J(a); }",
 		         "1,2,0,0 1"},
 		        {"String Main() { Array<int> a = {1, 2}; a.clear(); a.push_back(5); return J(a); }", "5"},
-		        {"String Main() { Array<int> a = {1, 2}; Array<int> b = {3}; b = a; a[0] = 9; return J(a) + ' ' + "
-		         "J(b); }",
+		        {"String Main() { Array<int> a = {1, 2}; Array<int> b = {3}; b = a; a[0] = 9; return J(a) + ' ' + J(b); }",
 		         "9,2 1,2"},
-		        {"String Main() { Array<int> a = {1, 2}; Array<int> b = {1, 2}; Array<int> c = {1}; return Format(a == "
-		         "b, a == c); }",
+		        {"String Main() { Array<int> a = {1, 2}; Array<int> b = {1, 2}; Array<int> c = {1}; return Format(a == b, a == c); }",
 		         "truefalse"},
-		        {"String Main() { Array<int> a = {1, 2, 3, 2}; return Format(a.find(2), a.find(2, 2), a.find(9), "
-		         "a.find(5, 2)); }",
+		        {"String Main() { Array<int> a = {1, 2, 3, 2}; return Format(a.find(2), a.find(2, 2), a.find(9), a.find(5, 2)); }",
 		         "13-1-1"},
-		        {"String Main() { Array<String> a = {'x', 'y'}; return Format(a.find('y'), a.find(1, 'x'), "
-		         "a.findByRef('y')); }",
+		        {"String Main() { Array<String> a = {'x', 'y'}; return Format(a.find('y'), a.find(1, 'x'), a.findByRef('y')); }",
 		         "1-1-1"},
 		        {"int Main() { Array<int> a(1073741822); return 0; }", "Array: Too large array size"},
 		        {"int Main() { Array<double> a; a.resize(uint(-1)); return 0; }", "Array: Too large array size"},
@@ -133,27 +119,22 @@ bool Desc(const int&in a, const int&in b) { return a > b; }
 		        {"String Main() { Array<int> a = {1, 3, 2}; a.sort(Desc); return J(a); }", "3,2,1"},
 		        {"String Main() { Array<int> a = {1, 3, 2}; a.sort(Desc, 1); return J(a); }", "1,3,2"},
 		        {"String Main() { Array<int> a = {1, 3, 2}; a.sort(Desc, 0, 1); return J(a); }", "1,3,2"},
-		        {"String Main() { Array<int> a = {1, 3, 2}; a.sort(Desc, 3); return J(a); }",
-		         "Array: Index out of bounds"},
+		        {"String Main() { Array<int> a = {1, 3, 2}; a.sort(Desc, 3); return J(a); }", "Array: Index out of bounds"},
 		        // Nothing to sort: no range error.
 		        {"String Main() { Array<int> a; a.sort(Desc); return 'done' + J(a); }", "done"},
 		        {"String Main() { Array<int> a; a.sort(function(a, b) { return a < b; }, 5); return 'done'; }", "done"},
-		        {"String Main() { Array<N> a(2); a.sort(); return 'sorted'; }",
-		         "Type 'N' does not have a matching opCmp method"},
+		        {"String Main() { Array<N> a(2); a.sort(); return 'sorted'; }", "Type 'N' does not have a matching opCmp method"},
 		        {"String Main() { Array<N@> a(2); a.sortDesc(); return 'sorted'; }",
 		         "Type 'N' does not have a matching opCmp method"},
-		        {"String Main() { Array<N> a; a.sort(); return 'sorted'; }",
-		         "Type 'N' does not have a matching opCmp method"},
+		        {"String Main() { Array<N> a; a.sort(); return 'sorted'; }", "Type 'N' does not have a matching opCmp method"},
 		        {"int Main() { Array<N> a(2); return a.find(a[0]); }",
 		         "Array: Type 'N' does not have a matching opEquals or opCmp method"},
 		        {"String Main() { Array<E@> a = {E(1), E(2)}; E@ same = a[1]; E@ other = E(2); "
 		         "return Format(a.findByRef(same), a.findByRef(other), a.find(other), a.find(1, E(1))); }",
 		         "1-11-1"},
-		        {"String Main() { Array<E> a(2); a[1].v = 5; E e(5); return Format(a.find(e), a.findByRef(e), "
-		         "a.findByRef(a[1])); }",
+		        {"String Main() { Array<E> a(2); a[1].v = 5; E e(5); return Format(a.find(e), a.findByRef(e), a.findByRef(a[1])); }",
 		         "1-11"},
-		        {"String Main() { Array<K> a = {K(1, 'x'), K(2, 'y')}; Array<K> b = {K(1, 'p'), K(2, 'q')}; return "
-		         "Format(a == b); }",
+		        {"String Main() { Array<K> a = {K(1, 'x'), K(2, 'y')}; Array<K> b = {K(1, 'p'), K(2, 'q')}; return Format(a == b); }",
 		         "true"},
 		        {"String Main() { Array<N> a(1); Array<N> b(1); return Format(a == b); }", "false"},
 		    },
@@ -227,9 +208,9 @@ String Keys()
 		for (const auto& c : cases)
 		{
 			SCOPED_TRACE(c.operation);
-			const AssetID id =
-			    compile(prelude + "int Main() { Fill(); failAt = " + std::to_string(c.failAt) +
-			            "; outOfBounds = " + (c.outOfBounds ? "true" : "false") + "; " + c.operation + "; return 1; }");
+			const AssetID id = compile(prelude + "int Main() { Fill(); failAt = " + std::to_string(c.failAt) +
+			                           "; outOfBounds = " + (c.outOfBounds ? "true" : "false") + "; " + c.operation +
+			                           "; return 1; }");
 			ASSERT_NE(id, 0u) << compileErrors;
 			EXPECT_EQ(call(id, "Main"), c.exception);
 			// Nothing was called after the failing call; a 26 F live: 9 in a, 9 in b, 8 behind h.
@@ -237,13 +218,11 @@ String Keys()
 			host.release(id);
 		}
 		// The script can catch it (the sort used to return as if it had sorted).
-		EXPECT_EQ(
-		    evaluate(
-		        "class C { int v; C() {} C(int x) { v = x; } int opCmp(const C&in o) const { if (v == 3 || o.v == 3) "
-		        "{ int z = 0; return v / z; } return v - o.v; } }\n"
-		        "int Main() { Array<C> g; for (int i = 0; i < 10; ++i) g.push_back(C(10 - i)); try { g.sortAsc(); } "
-		        "catch { return -1; } return g[0].v; }"),
-		    "-1");
+		EXPECT_EQ(evaluate("class C { int v; C() {} C(int x) { v = x; } int opCmp(const C&in o) const { if (v == 3 || o.v == 3) "
+		                   "{ int z = 0; return v / z; } return v - o.v; } }\n"
+		                   "int Main() { Array<C> g; for (int i = 0; i < 10; ++i) g.push_back(C(10 - i)); try { g.sortAsc(); } "
+		                   "catch { return -1; } return g[0].v; }"),
+		          "-1");
 	}
 
 	// Sorts that call comparers give the order of the element-by-element insertion (equal keys keep their order)
@@ -310,17 +289,17 @@ String Tags(const Array<R@>&in s) { String t; for (uint i = 0; i < s.size(); ++i
 				}
 			}
 			const auto first = expected.begin() + c.start;
-			std::stable_sort(first, first + c.count,
-			                 [&](const Record& x, const Record& y)
-			                 { return c.descending ? (y.key < x.key) : (x.key < y.key); });
+			std::stable_sort(first, first + c.count, [&](const Record& x, const Record& y) {
+				return c.descending ? (y.key < x.key) : (x.key < y.key);
+			});
 			std::string tags;
 			for (const Record& r : expected)
 			{
 				tags += std::to_string(r.tag) + ",";
 			}
-			const AssetID id =
-			    compile(code + "String Main() { Fill(" + std::to_string(Count) + ", " + std::to_string(Keys) + "); " +
-			            c.operation + "; return Tags(" + (c.handles ? "h" : "a") + "); }");
+			const AssetID id = compile(code + "String Main() { Fill(" + std::to_string(Count) + ", " +
+			                           std::to_string(Keys) + "); " + c.operation + "; return Tags(" +
+			                           (c.handles ? "h" : "a") + "); }");
 			ASSERT_NE(id, 0u) << compileErrors;
 			EXPECT_EQ(call(id, "Main"), tags);
 			const uint32 bound = c.count * static_cast<uint32>(std::ceil(std::log2(static_cast<double>(c.count))));
@@ -332,11 +311,10 @@ String Tags(const Array<R@>&in s) { String t; for (uint i = 0; i < s.size(); ++i
 	TEST_F(ScriptHostTest, ArraySortWithNaNKeepsTheInsertionOrder)
 	{
 		// Where a NaN ends up is what the element-by-element insertion gives.
-		expectScripts(
-		    {{"String Main(double n) { Array<double> a = {3, n, 1, 2}; a.sort(); return J(a); }", "3,nan,1,2"},
-		     {"String Main(double n) { Array<double> a = {1, 2, n, 0}; a.sortDesc(); return J(a); }", "2,1,nan,0"},
-		     {"int Main(double n) { Array<double> a = {n, 1}; return a.find(n); }", "-1"}},
-		    Helpers, {std::numeric_limits<double>::quiet_NaN()});
+		expectScripts({{"String Main(double n) { Array<double> a = {3, n, 1, 2}; a.sort(); return J(a); }", "3,nan,1,2"},
+		               {"String Main(double n) { Array<double> a = {1, 2, n, 0}; a.sortDesc(); return J(a); }", "2,1,nan,0"},
+		               {"int Main(double n) { Array<double> a = {n, 1}; return a.find(n); }", "-1"}},
+		              Helpers, {std::numeric_limits<double>::quiet_NaN()});
 	}
 
 	TEST_F(ScriptHostTest, ArrayChoiceDrawsOnlyWhenThereIsAChoice)
@@ -400,35 +378,26 @@ String Tags(const Array<R@>&in s) { String t; for (uint i = 0; i < s.size(); ++i
 	{
 		expectScripts(
 		    {
-		        {"String Main() { Grid<int> g = {{1, 2, 3}, {4, 5, 6}}; return Format(g.width(), g.height(), g[2, 1]); "
-		         "}",
-		         "326"},
+		        {"String Main() { Grid<int> g = {{1, 2, 3}, {4, 5, 6}}; return Format(g.width(), g.height(), g[2, 1]); }", "326"},
 		        {"int Main() { Grid<int> g = {{1, 2, 3}, {4, 5, 6}}; return g[3, 0]; }", "Grid: Index out of bounds"},
-		        {"int Main() { const Grid<int> g = {{1, 2, 3}, {4, 5, 6}}; return g[0, 2]; }",
-		         "Grid: Index out of bounds"},
-		        {"String Main() { Grid<int> g(2, 2, 7); String s = J(g); g.resize(3, 1); return s + ' ' + J(g); }",
-		         "7,7,7,7 7,7,0"},
+		        {"int Main() { const Grid<int> g = {{1, 2, 3}, {4, 5, 6}}; return g[0, 2]; }", "Grid: Index out of bounds"},
+		        {"String Main() { Grid<int> g(2, 2, 7); String s = J(g); g.resize(3, 1); return s + ' ' + J(g); }", "7,7,7,7 7,7,0"},
 		        {"String Main() { Grid<int> g(2, 2); return J(g); }", "0,0,0,0"},
 		        {"String Main() { Grid<int> g = {{1, 2}, {3, 4}}; g.resize(3, 3); return J(g); }", "1,2,0,3,4,0,0,0,0"},
-		        {"String Main() { Grid<String> g(2, 3); String s = Format(g[1, 2].length(), g.width() * g.height()); "
-		         "g.fill('a'); "
+		        {"String Main() { Grid<String> g(2, 3); String s = Format(g[1, 2].length(), g.width() * g.height()); g.fill('a'); "
 		         "for (uint y = 0; y < 3; ++y) { for (uint x = 0; x < 2; ++x) { s += g[x, y]; } } return s; }",
 		         "06aaaaaa"},
 		        {"String Main() { Grid<String> g = {{'a', 'b'}, {'c', 'd'}}; return g[1, 1] + g[0, 1]; }", "dc"},
-		        {"String Main() { Grid<double> g = {{0.5, 1.5}, {2.5, 3.5}}; return Format(g[1, 0], ' ', g[0, 1]); }",
-		         "1.5 2.5"},
+		        {"String Main() { Grid<double> g = {{0.5, 1.5}, {2.5, 3.5}}; return Format(g[1, 0], ' ', g[0, 1]); }", "1.5 2.5"},
 		        {"String Main() { Grid<int8> g = {{1, 2, 3}, {4, 5, 6}}; return Format(g[2, 1], g[0, 1]); }", "64"},
-		        {"String Main() { Grid<K@> g = {{K(1, 'p'), null}, {null, K(2, 'q')}}; return g[0, 0].tag + g[1, "
-		         "1].tag + Format(g[1, 0] is null); }",
+		        {"String Main() { Grid<K@> g = {{K(1, 'p'), null}, {null, K(2, 'q')}}; return g[0, 0].tag + g[1, 1].tag + Format(g[1, 0] is null); }",
 		         "pqtrue"},
 		        {"String Main() { Grid<int> g; return Format(g.width(), g.height()); }", "00"},
 		        {"int Main() { Grid<int> g; return g[0, 0]; }", "Grid: Index out of bounds"},
 		        {"int Main() { Grid<int> g(65536, 65537); return 0; }", "Grid: Too large grid size"},
 		        {"int Main() { Grid<uint8> g(4294967295, 2); return 0; }", "Grid: Too large grid size"},
-		        {"String Main() { Grid<int> g(2, 2, 5); g.resize(65536, 65536); return J(g); }",
-		         "Grid: Too large grid size"},
-		        {"String Main() { Grid<int> g(2, 1, 5); try { g.resize(65536, 65536); } catch {} return J(g); }",
-		         "5,5"},
+		        {"String Main() { Grid<int> g(2, 2, 5); g.resize(65536, 65536); return J(g); }", "Grid: Too large grid size"},
+		        {"String Main() { Grid<int> g(2, 1, 5); try { g.resize(65536, 65536); } catch {} return J(g); }", "5,5"},
 		    },
 		    Helpers);
 	}
@@ -647,27 +616,24 @@ namespace orb::test
 		// `exception` (any exception when null) and Answer gave 42 afterwards.
 		int FillInChildWithLittleMemory(asIScriptEngine* engine, asIScriptModule* module, const char* exception)
 		{
-			return InChildWithRoom(
-			    ChildRoom,
-			    [&]
-			    {
-				    asIScriptContext* context = engine->CreateContext();
-				    context->Prepare(module->GetFunctionByName("Fill"));
-				    const int state = context->Execute();
-				    char text[64] = {};
-				    if (state == asEXECUTION_EXCEPTION)
-				    {
-					    std::strncpy(text, context->GetExceptionString(), sizeof(text) - 1);
-				    }
-				    context->Unprepare(); // frees what Fill made
-				    if ((state != asEXECUTION_EXCEPTION) || (exception && (std::strcmp(text, exception) != 0)))
-				    {
-					    std::fprintf(stderr, "Fill ended in state %d, exception \"%s\"\n", state, text);
-					    return 92;
-				    }
-				    context->Prepare(module->GetFunctionByName("Answer"));
-				    return ((context->Execute() == asEXECUTION_FINISHED) && (context->GetReturnDWord() == 42)) ? 0 : 93;
-			    });
+			return InChildWithRoom(ChildRoom, [&] {
+				asIScriptContext* context = engine->CreateContext();
+				context->Prepare(module->GetFunctionByName("Fill"));
+				const int state = context->Execute();
+				char text[64] = {};
+				if (state == asEXECUTION_EXCEPTION)
+				{
+					std::strncpy(text, context->GetExceptionString(), sizeof(text) - 1);
+				}
+				context->Unprepare(); // frees what Fill made
+				if ((state != asEXECUTION_EXCEPTION) || (exception && (std::strcmp(text, exception) != 0)))
+				{
+					std::fprintf(stderr, "Fill ended in state %d, exception \"%s\"\n", state, text);
+					return 92;
+				}
+				context->Prepare(module->GetFunctionByName("Answer"));
+				return ((context->Execute() == asEXECUTION_FINISHED) && (context->GetReturnDWord() == 42)) ? 0 : 93;
+			});
 		}
 
 		// Tests that limit a child's address space.
@@ -709,10 +675,8 @@ namespace orb::test
 			int made;
 		} cases[] = {
 		    {"length and value", "Array<String> a(uint(1) << 16, x);", "Array: Out of memory", -1},
-		    {"append", "Array<String> a; for (uint i = 0; i < 65536; ++i) { a.push_back(x); }", "Array: Out of memory",
-		     -1},
-		    {"insert", "Array<String> a = {x}; for (uint i = 0; i < 16; ++i) { a.insert(0, a); }",
-		     "Array: Out of memory", -1},
+		    {"append", "Array<String> a; for (uint i = 0; i < 65536; ++i) { a.push_back(x); }", "Array: Out of memory", -1},
+		    {"insert", "Array<String> a = {x}; for (uint i = 0; i < 16; ++i) { a.insert(0, a); }", "Array: Out of memory", -1},
 		    {"string assignments", "Array<String> a(uint(1) << 16); for (uint i = 0; i < a.size(); ++i) { a[i] = x; }",
 		     "Caught an exception from the application", -1},
 		    {"optional elements", "Optional<String> o = x; Array<Optional<String>> a(uint(1) << 16, o);", nullptr, -1},
@@ -722,24 +686,20 @@ namespace orb::test
 		    {"strings, refused", "Array<String> a; a.resize(uint(1) << 28);", "Array: Out of memory", 0},
 		    {"objects, refused", "Array<P> a; a.resize(uint(1) << 26);", "Array: Out of memory", 0},
 		    {"objects by length, refused", "Array<P> a(uint(1) << 24);", "Array: Out of memory", 0},
-		    {"objects appended, refused", "Array<P> a(2); a.insertAt(1, Array<P>(uint(1) << 22));",
-		     "Array: Out of memory", 2},
-		    {"nested arrays, refused", "Array<Array<Array<String>>> a; a.resize(uint(1) << 26);",
-		     "Array: Out of memory", 0},
+		    {"objects appended, refused", "Array<P> a(2); a.insertAt(1, Array<P>(uint(1) << 22));", "Array: Out of memory", 2},
+		    {"nested arrays, refused", "Array<Array<Array<String>>> a; a.resize(uint(1) << 26);", "Array: Out of memory", 0},
 		    {"grid of objects, refused", "Grid<P> g(8192, 8192);", "Grid: Out of memory", 0},
 		    {"grid resize, refused", "Grid<P> g(2, 2); g.resize(8192, 4096);", "Grid: Out of memory", 4},
 		    {"string, refused", "String s; s.resize(uint(1) << 31);", "Caught an exception from the application", 0},
 		};
 		// P counts its constructions and takes 4 KB with each; so does every copy of the string x.
-		const std::string objects =
-		    "int made = 0; class P { Array<int> payload; P() { ++made; payload.resize(1000); } } "
-		    "String x = ' '; void Widen() { x.resize(1000); } ";
+		const std::string objects = "int made = 0; class P { Array<int> payload; P() { ++made; payload.resize(1000); } } "
+		                            "String x = ' '; void Widen() { x.resize(1000); } ";
 		for (const auto& c : cases)
 		{
 			SCOPED_TRACE(c.what);
 			const std::string answer = (c.made < 0) ? "42" : "made == " + std::to_string(c.made) + " ? 42 : made";
-			const AssetID id =
-			    compile(objects + "void Fill() { Widen(); " + c.fill + " } int Answer() { return " + answer + "; }");
+			const AssetID id = compile(objects + "void Fill() { Widen(); " + c.fill + " } int Answer() { return " + answer + "; }");
 			ASSERT_NE(id, 0u) << compileErrors;
 			EXPECT_EQ(FillInChildWithLittleMemory(host.getEngine(), host.getModuleData(id)->module, c.exception), 0);
 			host.release(id);
@@ -776,8 +736,7 @@ namespace orb::test
 			asITypeInfo* type = host.getEngine()->GetTypeInfoByDecl(c.type);
 			ASSERT_NE(type, nullptr);
 			const script::ElementType element{type};
-			EXPECT_EQ(InChildWithRoom(rlim_t{1} << 30, [&] { return element.canEverFit(c.count) ? 1 : 0; }),
-			          c.fits ? 1 : 0);
+			EXPECT_EQ(InChildWithRoom(rlim_t{1} << 30, [&] { return element.canEverFit(c.count) ? 1 : 0; }), c.fits ? 1 : 0);
 		}
 	}
 
@@ -792,21 +751,18 @@ namespace orb::test
 			ASSERT_NE(type, nullptr);
 			EXPECT_EQ(script::ElementType{type}.canEverFit(c.count), c.fits);
 		}
-		const std::string refused =
-		    evaluate("int Main() { Array<String> a; a.resize(uint(1) << 28); return a.size(); }");
+		const std::string refused = evaluate("int Main() { Array<String> a; a.resize(uint(1) << 28); return a.size(); }");
 		script::SetMemoryCeiling(0);
 		EXPECT_NE(refused.find("Out of memory"), std::string::npos) << refused;
-		EXPECT_TRUE(
-		    script::ElementType{host.getEngine()->GetTypeInfoByDecl("Array<double>")}.canEverFit(uint64{1} << 28));
+		EXPECT_TRUE(script::ElementType{host.getEngine()->GetTypeInfoByDecl("Array<double>")}.canEverFit(uint64{1} << 28));
 	}
 
 	// Every live object holds a reference to its type: a million of them of one type is an ordinary count.
 	TEST_F(ScriptHostTest, AMillionLiveObjectsOfOneType)
 	{
-		EXPECT_EQ(
-		    evaluate("class C { int x; } int Main() { Array<C> a; a.resize(1000000); Array<Optional<int>> o; "
-		             "o.resize(1000000); Array<Array<int>> n; n.resize(1000000); return int(a.size() + o.size() + "
-		             "n.size()); }"),
-		    "3000000");
+		EXPECT_EQ(evaluate("class C { int x; } int Main() { Array<C> a; a.resize(1000000); Array<Optional<int>> o; "
+		                   "o.resize(1000000); Array<Array<int>> n; n.resize(1000000); return int(a.size() + o.size() + "
+		                   "n.size()); }"),
+		          "3000000");
 	}
 } // namespace orb::test
