@@ -1,5 +1,7 @@
 // Optional<T> keeps its element in a small block (count 0 or 1, then the slot) with the containers' element
-// rules; none and unspecified are one shared zero byte.
+// rules; none and unspecified are one shared zero byte. Script code that an operation runs on the element may
+// destroy the Optional itself, a value inside whatever holds it: blocks are counted, an operation keeps the
+// blocks it reads and writes, and the destructor tells the operations under way to leave the Optional alone.
 #include "ScriptOptional.hpp"
 #include <new>
 #include <utility>
@@ -13,35 +15,130 @@ namespace orb
 	using script::ElementType;
 	using script::RaiseScriptException;
 
+	struct ScriptOptional::Storage
+	{
+		// The Optional that holds the block, and each operation that keeps it while script code runs.
+		uint32 refs;
+		uint32 count;
+		// The element follows at offset 8.
+	};
+
 	namespace
 	{
+		using Storage = ScriptOptional::Storage;
+
 		constexpr const char* BadAccess = "Optional: Bad Optional access";
 		constexpr const char* OutOfMemory = "Optional: Out of memory";
 		constexpr const char* BeingModified = "Optional is being modified";
+		constexpr const char* Destroyed = "Optional: Destroyed while in use";
 		// The script engine copies values smaller than a word as a whole 32-bit word: the shared constant keeps
 		// a zeroed word behind its one byte.
 		constexpr uint64 NoneStorage = 0;
 
-		// Held while script code runs on the element: that code may read and write the value, but replacing or
-		// dropping the block it runs in is refused.
-		class Busy
+		unsigned char* Slot(Storage* storage) noexcept
+		{
+			return reinterpret_cast<unsigned char*>(storage) + sizeof(Storage);
+		}
+
+		bool Holds(const Storage* storage) noexcept { return storage && (storage->count == 1); }
+
+		// A block with one reference, or null after raising "Optional: Out of memory". An object element is
+		// made by its constructor, which may run script code.
+		Storage* CreateStorage(const ElementType& e, const uint32 count)
+		{
+			auto* storage = static_cast<Storage*>(asAllocMem(sizeof(Storage) + static_cast<std::size_t>(e.size())));
+			if (!storage)
+			{
+				RaiseScriptException(OutOfMemory);
+				return nullptr;
+			}
+			storage->refs = 1;
+			storage->count = count;
+			if (count && !e.construct(Slot(storage), 1, OutOfMemory))
+			{
+				// An Optional that says it holds a value always holds one.
+				asFreeMem(storage);
+				return nullptr;
+			}
+			return storage;
+		}
+
+		Storage* Share(Storage* storage) noexcept
+		{
+			if (storage)
+			{
+				++storage->refs;
+			}
+			return storage;
+		}
+
+		// The last reference releases the element (its destructor may run script code) and frees the block.
+		void Drop(const ElementType& e, Storage* storage)
+		{
+			if (storage && (--storage->refs == 0))
+			{
+				e.destroy(Slot(storage), storage->count);
+				asFreeMem(storage);
+			}
+		}
+
+		// One reference to a block for the rest of the scope.
+		class Kept
 		{
 		public:
-			explicit Busy(uint32& busy) : m_busy{busy} { ++m_busy; }
-			~Busy() { --m_busy; }
-			Busy(const Busy&) = delete;
-			Busy& operator=(const Busy&) = delete;
+			Kept(const ElementType& e, Storage* shared) : m_element{e}, m_storage{shared} {}
+			~Kept() { Drop(m_element, m_storage); }
+			Kept(const Kept&) = delete;
+			Kept& operator=(const Kept&) = delete;
+
+			[[nodiscard]] Storage* get() const noexcept { return m_storage; }
 
 		private:
-			uint32& m_busy;
+			const ElementType& m_element;
+			Storage* m_storage;
 		};
 	} // namespace
 
-	struct ScriptOptional::Storage
+	// On the stack of each operation that runs script code on the element, linked from m_running innermost
+	// first. While one is under way the Optional refuses to be replaced or emptied. When that code destroys
+	// the Optional, its destructor orphans them all: they finish on the blocks they keep, touch the Optional no
+	// more, and end in an exception so that the script never goes on with a reference to it.
+	class ScriptOptional::Running
 	{
-		uint32 count;
-		uint32 padding;
-		// The element follows at offset 8.
+	public:
+		explicit Running(ScriptOptional& optional)
+		    : m_optional{optional}, m_outer{optional.m_running}, m_element{optional.m_type}
+		{
+			optional.m_running = this;
+		}
+		~Running()
+		{
+			if (m_orphaned)
+			{
+				if (!script::ScriptFailed())
+				{
+					RaiseScriptException(Destroyed);
+				}
+			}
+			else
+			{
+				m_optional.m_running = m_outer;
+			}
+		}
+		Running(const Running&) = delete;
+		Running& operator=(const Running&) = delete;
+
+		[[nodiscard]] const ElementType& element() const noexcept { return m_element; }
+		// False once the Optional was destroyed.
+		[[nodiscard]] bool alive() const noexcept { return !m_orphaned; }
+		[[nodiscard]] Running* outer() const noexcept { return m_outer; }
+		void orphan() noexcept { m_orphaned = true; }
+
+	private:
+		ScriptOptional& m_optional;
+		Running* const m_outer;
+		const ElementType m_element;
+		bool m_orphaned = false;
 	};
 
 	ScriptOptional::ScriptOptional(asITypeInfo* type) : m_type{type}
@@ -50,59 +147,38 @@ namespace orb
 		const ElementType e{type};
 		m_subTypeId = e.typeId();
 		m_elementSize = e.size();
-		m_storage = createStorage(0);
+		m_storage = CreateStorage(e, 0);
 	}
 
 	ScriptOptional::ScriptOptional(asITypeInfo* type, const void* value) : ScriptOptional(type) { assignValue(value); }
 
-	ScriptOptional::ScriptOptional(const ScriptOptional& other) : ScriptOptional(other.m_type) { copyFrom(other); }
+	ScriptOptional::ScriptOptional(const ScriptOptional& other) : ScriptOptional(other.m_type) { *this = other; }
 
 	ScriptOptional::~ScriptOptional()
 	{
-		freeStorage(m_storage);
+		for (Running* running = m_running; running; running = running->outer())
+		{
+			running->orphan();
+		}
+		m_running = nullptr;
+		{
+			// The element's destructor finds an empty Optional that refuses every change.
+			const Running dying{*this};
+			Drop(dying.element(), std::exchange(m_storage, nullptr));
+		}
 		m_type->Release();
 	}
 
-	ElementType ScriptOptional::element() const { return ElementType{m_type}; }
-
-	unsigned char* ScriptOptional::slot(const Storage* storage) const noexcept
+	void* ScriptOptional::held() const
 	{
-		return reinterpret_cast<unsigned char*>(const_cast<Storage*>(storage)) + sizeof(Storage);
+		return Holds(m_storage) ? ElementType{m_type}.reference(Slot(m_storage)) : nullptr;
 	}
 
-	ScriptOptional::Storage* ScriptOptional::createStorage(const uint32 count) const
-	{
-		auto* storage = static_cast<Storage*>(asAllocMem(sizeof(Storage) + static_cast<std::size_t>(m_elementSize)));
-		if (!storage)
-		{
-			RaiseScriptException(OutOfMemory);
-			return nullptr;
-		}
-		storage->count = count;
-		storage->padding = 0;
-		if (count && !element().construct(slot(storage), 1, OutOfMemory))
-		{
-			// An Optional that says it holds a value always holds one.
-			asFreeMem(storage);
-			return nullptr;
-		}
-		return storage;
-	}
-
-	void ScriptOptional::freeStorage(Storage* storage) const
-	{
-		if (storage)
-		{
-			element().destroy(slot(storage), storage->count);
-			asFreeMem(storage);
-		}
-	}
-
-	bool ScriptOptional::has_value() const noexcept { return m_storage && (m_storage->count == 1); }
+	bool ScriptOptional::has_value() const noexcept { return Holds(m_storage); }
 
 	bool ScriptOptional::refuseWhileBusy() const
 	{
-		if (m_busy == 0)
+		if (!m_running)
 		{
 			return false;
 		}
@@ -110,52 +186,56 @@ namespace orb
 		return true;
 	}
 
-	bool ScriptOptional::resize(const uint32 count)
+	// Callers test running.alive() once this has returned: the old element's destructor runs on the way out.
+	bool ScriptOptional::resize(Running& running, const uint32 count)
 	{
-		if (refuseWhileBusy())
+		const ElementType& e = running.element();
+		// The old value is read while the new element's constructor and opAssign run.
+		const Kept old{e, Share(m_storage)};
+		const Kept fresh{e, CreateStorage(e, count)};
+		if (!fresh.get() || !running.alive())
 		{
 			return false;
 		}
-		const Busy busy{m_busy};
-		Storage* fresh = createStorage(count);
-		if (!fresh)
+		if (count && Holds(old.get()))
 		{
-			return false;
-		}
-		if (has_value() && count)
-		{
-			const ElementType e = element();
-			e.set(slot(fresh), e.reference(slot(m_storage)), OutOfMemory);
+			e.set(Slot(fresh.get()), e.reference(Slot(old.get())), OutOfMemory);
+			if (!running.alive())
+			{
+				return false;
+			}
 		}
 		// The old element's destructor finds the new value in place.
-		freeStorage(std::exchange(m_storage, fresh));
+		Drop(e, std::exchange(m_storage, Share(fresh.get())));
 		return true;
 	}
 
-	void ScriptOptional::set(const void* value)
+	void ScriptOptional::set(Running& running, const void* value)
 	{
 		if (!has_value())
 		{
 			RaiseScriptException(BadAccess);
 			return;
 		}
-		const Busy busy{m_busy};
-		element().set(slot(m_storage), value, OutOfMemory);
-	}
-
-	void ScriptOptional::copyFrom(const ScriptOptional& other)
-	{
-		if (resize(other.has_value() ? 1 : 0) && other.has_value())
-		{
-			set(element().reference(slot(other.m_storage)));
-		}
+		const ElementType& e = running.element();
+		// opAssign, or the destructor of a replaced handle's object, may destroy this Optional.
+		const Kept kept{e, Share(m_storage)};
+		e.set(Slot(kept.get()), value, OutOfMemory);
 	}
 
 	ScriptOptional& ScriptOptional::operator=(const ScriptOptional& other)
 	{
-		if ((&other != this) && (other.m_type == m_type))
+		if ((&other == this) || (other.m_type != m_type) || refuseWhileBusy())
 		{
-			copyFrom(other);
+			return *this;
+		}
+		Running running{*this};
+		// The source is read while script code runs, which may destroy or change it: its value is read from its
+		// block as it was.
+		const Kept source{running.element(), Share(other.has_value() ? other.m_storage : nullptr)};
+		if (resize(running, source.get() ? 1 : 0) && running.alive() && source.get())
+		{
+			set(running, running.element().reference(Slot(source.get())));
 		}
 		return *this;
 	}
@@ -171,11 +251,16 @@ namespace orb
 		// The value may be the one held (o = o.value()): the slot must not be replaced before it is read.
 		if (has_value())
 		{
-			set(value);
+			Running running{*this};
+			set(running, value);
 		}
-		else if (resize(1))
+		else if (!refuseWhileBusy())
 		{
-			set(value);
+			Running running{*this};
+			if (resize(running, 1) && running.alive())
+			{
+				set(running, value);
+			}
 		}
 		return *this;
 	}
@@ -187,15 +272,12 @@ namespace orb
 			RaiseScriptException(BadAccess);
 			return nullptr;
 		}
-		return element().reference(slot(m_storage));
+		return held();
 	}
 
 	const void* ScriptOptional::value() const { return const_cast<ScriptOptional*>(this)->value(); }
 
-	const void* ScriptOptional::value_or(const void* fallback) const
-	{
-		return has_value() ? element().reference(slot(m_storage)) : fallback;
-	}
+	const void* ScriptOptional::value_or(const void* fallback) const { return has_value() ? held() : fallback; }
 
 	void ScriptOptional::reset()
 	{
@@ -203,10 +285,10 @@ namespace orb
 		{
 			return;
 		}
-		if (Storage* empty = createStorage(0))
+		Running running{*this};
+		if (Storage* empty = CreateStorage(running.element(), 0))
 		{
-			const Busy busy{m_busy};
-			freeStorage(std::exchange(m_storage, empty));
+			Drop(running.element(), std::exchange(m_storage, empty));
 		}
 	}
 

@@ -11,11 +11,6 @@ namespace AngelScript
 
 namespace orb
 {
-	namespace script
-	{
-		class ElementType;
-	}
-
 	// The script None_t is one byte: a native parameter of that type must be one byte too (an empty class would
 	// not be passed at all and shift the arguments after it).
 	struct ScriptNone
@@ -53,13 +48,12 @@ namespace orb
 		struct Storage;
 
 	private:
-		[[nodiscard]] script::ElementType element() const;
-		[[nodiscard]] Storage* createStorage(uint32 count) const;
-		void freeStorage(Storage* storage) const;
-		[[nodiscard]] unsigned char* slot(const Storage* storage) const noexcept;
-		bool resize(uint32 count);
-		void set(const void* value);
-		void copyFrom(const ScriptOptional& other);
+		class Running;
+
+		// The held value as `T&` refers to it; null when empty.
+		[[nodiscard]] void* held() const;
+		bool resize(Running& running, uint32 count);
+		void set(Running& running, const void* value);
 
 		// Raises "Optional is being modified" while script code runs on the element; true then.
 		[[nodiscard]] bool refuseWhileBusy() const;
@@ -68,8 +62,9 @@ namespace orb
 		Storage* m_storage = nullptr;
 		int32 m_elementSize = 0;
 		int32 m_subTypeId = 0;
-		// Operations under way that run script code on the element (its constructor, opAssign, destructor).
-		uint32 m_busy = 0;
+		// The innermost operation under way that runs script code on the element (its constructor, opAssign,
+		// destructor); null when none is.
+		Running* m_running = nullptr;
 	};
 
 	void RegisterNone(AngelScript::asIScriptEngine* engine);

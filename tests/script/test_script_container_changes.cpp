@@ -51,6 +51,7 @@ Optional<C> o;
 Array<C@> hs;
 Grid<C@> hgs;
 Optional<C@> ho;
+class H { Optional<C> o; Optional<C@> h; } H@ holder; Array<Optional<C>> ao; Grid<Optional<C>> go; Optional<Optional<C>> oo;
 void Fill(Array<C>& a, int n) { for (int i = 0; i < n; ++i) { a.push_back(C(n - i)); } }
 String Keys(const Array<C>&in a) { String s; for (uint i = 0; i < a.size(); ++i) { s += (i > 0 ? "," : "") + Format(a[i].v); } return s; }
 String Keys(const Grid<C>&in a)
@@ -69,7 +70,7 @@ String Usable()
 // Elements whose construction makes containers: 16 empty arrays, or a 64 KiB grid.
 class Arrays { Array<int> a0, a1, a2, a3, a4, a5, a6, a7, a8, a9, a10, a11, a12, a13, a14, a15; Arrays() { ++live; ++calls; } ~Arrays() { --live; } }
 class Sheet { Grid<int> cells(128, 128); }
-void Drop() { hook = Hook::None; g.resize(0); h.resize(0); gg.resize(0, 0); o.reset(); hs.resize(0); hgs.resize(0, 0); ho.reset(); }
+void Drop() { hook = Hook::None; g.resize(0); h.resize(0); gg.resize(0, 0); o.reset(); hs.resize(0); hgs.resize(0, 0); ho.reset(); @holder = null; ao.resize(0); go.resize(0, 0); oo.reset(); }
 int Live() { return live; }
 )";
 	} // namespace
@@ -220,6 +221,39 @@ int Live() { return live; }
 		    {"optional handle overwritten while the old object's destructor resets the optional",
 		     "ho = C(1); hook = Hook::Destruct; @change = function() { ho.reset(); }; @ho.value() = null; return seen + '|' + Format(ho.has_value());",
 		     "|false"},
+		    // An Optional is a value inside what holds it: the code it runs can destroy it, but never what it works on.
+		    {"optional element assigned while opAssign empties the array",
+		     "ao.resize(1); hook = Hook::Assign; @change = function() { ao.resize(0); }; try { ao[0] = C(5); } catch { seen += LastException(); } "
+		     "return seen + '|' + Format(ao.size());",
+		     "Optional: Destroyed while in use|0"},
+		    {"optional member assigned while opAssign drops its holder",
+		     "@holder = H(); hook = Hook::Assign; @change = function() { @holder = null; }; try { holder.o = C(5); } catch { seen += LastException(); } "
+		     "return seen;",
+		     "Optional: Destroyed while in use"},
+		    {"optional handle replaced while the old one's destructor drops the holder",
+		     "@holder = H(); holder.h = C(1); hook = Hook::Destruct; @change = function() { @holder = null; }; C c(2); "
+		     "try { holder.h = c; } catch { seen += LastException(); } return seen + '|' + Format(c.v);",
+		     "Optional: Destroyed while in use|2"},
+		    {"optional copied while the new element's constructor destroys the source",
+		     "ao.resize(1); ao[0] = C(3); hook = Hook::Construct; @change = function() { ao.resize(0); }; o = ao[0]; "
+		     "return seen + '|' + Format(o.value().v, ao.size());",
+		     "|30"},
+		    {"optional copied into while the new element's constructor destroys it",
+		     "o = C(4); ao.resize(1); ao[0] = C(1); hook = Hook::Construct; @change = function() { ao.resize(0); }; "
+		     "try { ao[0] = o; } catch { seen += LastException(); } return seen + '|' + Format(ao.size(), o.value().v);",
+		     "Optional: Destroyed while in use|04"},
+		    {"optional grid cell reset while the old value's destructor empties the grid",
+		     "go.resize(1, 1); go[0, 0] = C(2); hook = Hook::Destruct; @change = function() { go.resize(0, 0); }; "
+		     "try { go[0, 0].reset(); } catch { seen += LastException(); } return seen + '|' + Format(go.width());",
+		     "Optional: Destroyed while in use|0"},
+		    {"optional grid cell reset to a value while opAssign empties the grid",
+		     "go.resize(1, 1); go[0, 0] = C(2); hook = Hook::Assign; @change = function() { go.resize(0, 0); }; "
+		     "try { go[0, 0].reset(C(7)); } catch { seen += LastException(); } return seen + '|' + Format(go.width());",
+		     "Optional: Destroyed while in use|0"},
+		    {"optional inside an optional assigned through value() while opAssign empties the outer one",
+		     "o = C(1); oo = o; hook = Hook::Assign; @change = function() { oo.reset(); }; try { oo.value() = C(6); } catch { seen += LastException(); } "
+		     "return seen + '|' + Format(oo.has_value());",
+		     "Optional: Destroyed while in use|false"},
 		};
 		for (const auto& c : cases)
 		{

@@ -56,6 +56,14 @@ namespace orb::test
 		        {"int Main() { Optional<C@> o = C(); o.reset(); C@ kept = C(); o = kept; return live; }", "1"},
 		        {"int Main() { { Optional<C> o; o = C(7); o.reset(C(8)); } return live; }", "0"},
 		        {"int Main() { Optional<C> o = C(7); return o.value().v + 10 * live; }", "17"},
+		        // Copies, resets and nesting share no element and leave none behind.
+		        {"int Main() { { Optional<C> a = C(1); Optional<C> b; b = a; b = a; a = none; b.reset(C(2)); a = b; b.value().v = 5; "
+		         "if (a.value().v != 2) { return -1; } } return live; }",
+		         "0"},
+		        {"int Main() { { Optional<C@> a = C(); Optional<C@> b; b = a; a.reset(); b = a; } return live; }", "0"},
+		        {"int Main() { { Optional<C> e = C(3); Optional<Optional<C>> oo = e; oo.value() = C(4); Optional<Optional<C>> pp; pp = oo; "
+		         "oo = none; if (pp.value().value().v != 4) { return -1; } } return live; }",
+		         "0"},
 		    },
 		    Counted);
 	}
