@@ -33,15 +33,39 @@ namespace
 	{
 		std::chrono::steady_clock::time_point end;
 		unsigned lines = 0;
+		bool passed = false;
 	};
 
-	// Called at every line cue (statements and loop iterations): the clock is read every 256 of them.
+	// The running input's deadline; its contexts and every one the script engine asks for meanwhile (destructors
+	// run while a module is discarded, and with no script running) share it.
+	Deadline g_deadline;
+
+	// Called at every line cue (statements and loop iterations): the clock is read every 256 of them. Once late,
+	// every line aborts: a destructor swallows its call's abort, so code that goes on after it must stop at once
+	// (destructors that make objects whose destructors recurse would otherwise branch out without end).
 	void AbortWhenLate(AngelScript::asIScriptContext* context, Deadline* deadline)
 	{
-		if (((++deadline->lines & 255) == 0) && (std::chrono::steady_clock::now() > deadline->end))
+		if (deadline->passed ||
+		    (((++deadline->lines & 255) == 0) && (std::chrono::steady_clock::now() > deadline->end)))
 		{
+			deadline->passed = true;
 			context->Abort();
 		}
+	}
+
+	AngelScript::asIScriptContext* RequestTimedContext(AngelScript::asIScriptEngine* engine, void*)
+	{
+		AngelScript::asIScriptContext* context = engine->CreateContext();
+		if (context)
+		{
+			context->SetLineCallback(asFUNCTION(AbortWhenLate), &g_deadline, AngelScript::asCALL_CDECL);
+		}
+		return context;
+	}
+
+	void ReturnTimedContext(AngelScript::asIScriptEngine*, AngelScript::asIScriptContext* context, void*)
+	{
+		context->Release();
 	}
 } // namespace
 
@@ -49,12 +73,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
 	using namespace orb;
 	using namespace AngelScript;
+	g_deadline = Deadline{std::chrono::steady_clock::now() + RunTime};
 	asIScriptModule* module = fuzz::BuildScript(data, size, Module);
 	if (module && !NamesTheSystem({reinterpret_cast<const char*>(data), size}))
 	{
-		asIScriptContext* context = fuzz::ScriptHost().getEngine()->CreateContext();
-		Deadline deadline{std::chrono::steady_clock::now() + RunTime};
-		context->SetLineCallback(asFUNCTION(AbortWhenLate), &deadline, asCALL_CDECL);
+		asIScriptEngine* engine = fuzz::ScriptHost().getEngine();
+		static const bool timed = (engine->SetContextCallbacks(RequestTimedContext, ReturnTimedContext) >= 0);
+		(void)timed;
+		asIScriptContext* context = RequestTimedContext(engine, nullptr);
 		if (module->ResetGlobalVars(context) >= 0)
 		{
 			if (asIScriptFunction* main = module->GetFunctionByDecl("int Main()"))
