@@ -496,7 +496,7 @@ namespace orb::script
 		}
 		if (m_raise)
 		{
-			RaiseScriptException((m_exception[0] != '\0') ? m_exception : "An exception occurred in a nested call");
+			RaiseScriptException((m_exception[0] != '\0') ? m_exception : NestedCallFailed);
 		}
 	}
 
