@@ -43,6 +43,9 @@ PACKAGES=(
   node-color-name
   # a CPU burner for running the window and gpu tests under load
   stress-ng
+  # the script VM's checks over the script seeds: memcheck, and clang with its UBSan runtime for the VM compiled
+  # with its pointer arithmetic checked
+  valgrind clang libclang-rt-dev
 )
 
 missing=()

@@ -1,12 +1,15 @@
 // Runs one fuzz target over files: `orbak_fuzz_replay <target> <file or folder>...` (a folder's files in name
 // order). Each input gets the same bounds a fuzzer gives it: a time limit (SIGALRM) and an address-space limit,
 // so a slow or huge case fails here as it would there. A crash names the input it happened on.
+// Under a checker that slows the program down (valgrind), ORB_FUZZ_REPLAY_SLOWDOWN=<factor> multiplies the time
+// limit and leaves out the address-space limit, which would count the checker's own memory too.
 #include <sys/resource.h>
 #include <unistd.h>
 #include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -38,6 +41,24 @@ namespace
 		}
 		std::signal(signal, SIG_DFL);
 		std::raise(signal);
+	}
+
+	// The factor of ORB_FUZZ_REPLAY_SLOWDOWN (a whole number from 1), or 0 when it is not set.
+	unsigned Slowdown()
+	{
+		const char* text = std::getenv("ORB_FUZZ_REPLAY_SLOWDOWN");
+		if (!text || !*text)
+		{
+			return 0;
+		}
+		char* end = nullptr;
+		const unsigned long factor = std::strtoul(text, &end, 10);
+		if (*end || (factor < 1) || (factor > 1000))
+		{
+			std::fprintf(stderr, "orbak_fuzz_replay: ORB_FUZZ_REPLAY_SLOWDOWN must be a whole number from 1 to 1000\n");
+			std::exit(2);
+		}
+		return unsigned(factor);
 	}
 
 	bool IsSanitized()
@@ -110,8 +131,9 @@ int main(int argc, char** argv)
 		std::fprintf(stderr, "orbak_fuzz_replay: no input files\n");
 		return 1;
 	}
+	const unsigned slowdown = Slowdown();
 	// The sanitizers reserve terabytes of address space up front; their own allocation limits apply instead.
-	if (!IsSanitized())
+	if (!IsSanitized() && (slowdown == 0))
 	{
 		const rlimit limit{AddressSpaceBytes, AddressSpaceBytes};
 		::setrlimit(RLIMIT_AS, &limit);
@@ -139,7 +161,7 @@ int main(int argc, char** argv)
 		}
 		const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>{file}, std::istreambuf_iterator<char>{}};
 		std::snprintf(g_current, sizeof(g_current), "%s", input.c_str());
-		::alarm(SecondsPerInput);
+		::alarm(SecondsPerInput * std::max(slowdown, 1u));
 		target->run(bytes.data(), bytes.size());
 		::alarm(0);
 	}
