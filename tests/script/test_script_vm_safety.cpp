@@ -1,4 +1,5 @@
-// The script VM's own soundness: the context stack after a caught exception.
+// The script VM's own soundness: the context stack after a caught exception, and objects a store or a copy releases
+// while it still uses the object it stores or copies.
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -24,6 +25,16 @@ namespace orb::test
 		void VmRaiseWith(AngelScript::asIScriptGeneric*)
 		{
 			AngelScript::asGetActiveContext()->SetException("raised");
+		}
+
+		// gd = gs made by the engine, as a container copies its elements: the destination is read from the global,
+		// and nothing but that global holds it.
+		void VmCopyThroughEngine(AngelScript::asIScriptGeneric* generic)
+		{
+			AngelScript::asIScriptModule* module = AngelScript::asGetActiveContext()->GetFunction()->GetModule();
+			const auto global = [module](const char* name)
+			{ return *static_cast<void**>(module->GetAddressOfGlobalVar(module->GetGlobalVarIndexByName(name))); };
+			generic->GetEngine()->AssignScriptObject(global("gd"), global("gs"), module->GetTypeInfoByName("Copied"));
 		}
 
 		// Counted objects and the callees that raise; each row's Main counts its catches.
@@ -58,6 +69,8 @@ class A { C@ m; A& opAssign(const A&in o) { C t; Raise(); return this; } }
 			ASSERT_GE(host.getEngine()->RegisterGlobalFunction("void StackProbe(int)", asFUNCTION(VmStackProbe), asCALL_GENERIC), 0);
 			ASSERT_GE(host.getEngine()->RegisterGlobalFunction("void RaiseWith(const ?&in, const ?&in)", asFUNCTION(VmRaiseWith),
 			                                                   asCALL_GENERIC),
+			          0);
+			ASSERT_GE(host.getEngine()->RegisterGlobalFunction("void CopyThroughEngine()", asFUNCTION(VmCopyThroughEngine), asCALL_GENERIC),
 			          0);
 		}
 
@@ -166,6 +179,69 @@ class A { C@ m; A& opAssign(const A&in o) { C t; Raise(); return this; } }
 			EXPECT_EQ(run.state, AngelScript::asEXECUTION_FINISHED) << run.exception;
 			EXPECT_EQ(run.result, row.result);
 			EXPECT_FALSE(VmStackMoved) << "the stack top moved after a catch";
+			host.release(id);
+		}
+	}
+
+	class ScriptVmSafetyDeathTest : public ScriptVmSafetyTest
+	{
+	};
+
+	// Each row stores or copies an object while the object it replaces dies and drops every other handle to what is
+	// being stored or copied. Run in a child: a freed object used afterwards crashes it, or shows as a wrong value
+	// where its memory was taken by new objects first (the rows marked "memory taken").
+	TEST_F(ScriptVmSafetyDeathTest, AnObjectStoredOrCopiedStaysAliveWhileTheReplacedOneDies)
+	{
+		const char* const prelude = R"(
+int live = 0;
+class C { int v = 5; C() { ++live; } ~C() { --live; if (arm) { arm = false; @gx = null; @gh = null; @g[0] = null; } } }
+bool arm = false;
+C@ gh;
+C@ gx;
+Array<C@> g(1);
+int Take(C@ c) { return c.v; }
+// Members whose release drops the destination or the source of a copy, or takes freed memory with new objects.
+class M { int k; M(int k) { this.k = k; ++live; } ~M() { --live; if (k == 1) { @gd = null; @gs = null; } else if (k == 2) { Reuse(); } } }
+class Copied { M@ a; M@ b; M@ c; int x; Copied() { ++live; } ~Copied() { --live; } }
+Copied@ gd;
+Copied@ gs;
+Array<Copied@> fresh(4);
+void Reuse() { for (int i = 0; i < 4; i++) { @fresh[i] = Copied(); fresh[i].x = 77; } }
+int Fresh() { int sum = 0; for (int i = 0; i < 4; i++) { sum += fresh[i].x; } return sum; }
+// A class without handles, whose member's script opAssign drops the destination.
+class Plain { int q; Plain& opAssign(const Plain&in o) { @gp = null; q = o.q; return this; } }
+class Holder { Plain p; int x; }
+Holder@ gp;
+)";
+		const VmRow rows[] = {
+		    {"@y = @gh = gx", "int Main() { @gh = C(); @gx = C(); arm = true; C@ y; @y = @gh = gx; return y.v; }", 5},
+		    {"@y = @g[0] = gx", "int Main() { @g[0] = C(); @gx = C(); arm = true; C@ y; @y = @g[0] = gx; return y.v; }", 5},
+		    {"three handles chained",
+		     "int Main() { @gh = C(); @gx = C(); arm = true; C@ a; C@ b; @a = @b = @gh = gx; return a.v + b.v + (a is b ? 100 : 0); }", 110},
+		    {"a handle assignment passed on as an argument", "int Main() { @gh = C(); @gx = C(); arm = true; return Take(@gh = gx); }", 5},
+		    {"copy into a destination whose last handle a replaced member drops (memory taken)",
+		     "int Main() { @gd = Copied(); @gd.a = M(1); @gd.b = M(2); Copied src; src.x = 3; gd = src; return Fresh(); }",
+		     308},
+		    {"copy from a source whose last handle a replaced member drops (memory taken)",
+		     "int Main() { @gs = Copied(); gs.x = 3; Copied dst; @dst.a = M(1); @dst.b = M(2); dst = gs; return dst.x; }", 3},
+		    {"copy made by the engine into a destination only a global holds, which a replaced member drops (memory taken)",
+		     "int Main() { @gd = Copied(); @gd.a = M(1); @gd.b = M(2); @gs = Copied(); gs.x = 3; CopyThroughEngine(); return Fresh(); }", 308},
+		    {"y = gp = src, the copy of a class without handles dropping gp",
+		     "int Main() { @gp = Holder(); Holder src; src.x = 7; Holder y; y = gp = src; return y.x; }", 7},
+		};
+		for (const VmRow& row : rows)
+		{
+			SCOPED_TRACE(row.what);
+			const AssetID id = compile(std::string{prelude} + row.code);
+			ASSERT_NE(id, 0u) << compileErrors;
+			EXPECT_EXIT(
+			    {
+				    Run run;
+				    const int live = runAndCount(id, run);
+				    std::fprintf(stderr, "result %d, live %d, %s\n", run.result, live, run.exception.c_str());
+				    std::_Exit((run.state == AngelScript::asEXECUTION_FINISHED) && (run.result == row.result) ? 0 : 1);
+			    },
+			    ::testing::ExitedWithCode(0), "");
 			host.release(id);
 		}
 	}
