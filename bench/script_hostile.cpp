@@ -72,6 +72,22 @@ namespace
 		return classes + "int Main() {\n" + arrays + "return 0; }\n";
 	}
 
+	// Each of `count` script classes used as four template instances, in a function of its own; with `inNamespaces`
+	// each class is `C` in a namespace of its own, so the same four spellings are other instances in each.
+	std::string ClassInstances(const int count, const bool inNamespaces)
+	{
+		std::string s;
+		for (int i = 0; i < count; ++i)
+		{
+			const std::string n = std::to_string(i);
+			const std::string c = inNamespaces ? "C" : "C" + n;
+			const std::string uses = "class " + c + " {}\nvoid f" + (inNamespaces ? "" : n) + "() { Array<" + c +
+			                         "> a; Array<" + c + "@> b; Optional<" + c + "> o; Grid<" + c + "@> g; }\n";
+			s += inNamespaces ? "namespace N" + n + " {\n" + uses + "}\n" : uses;
+		}
+		return s + "int Main() { return 0; }\n";
+	}
+
 	// `depth` nested namespaces, the innermost calling a global function `calls` times.
 	std::string NestedNamespaces(const int depth, const int calls)
 	{
@@ -108,16 +124,24 @@ namespace
 		    Templates(3, 16),
 		    ClassArrays(500),
 		    NestedNamespaces(16, 5000),
+		    ClassInstances(200, false),
+		    ClassInstances(1600, false),
+		    ClassInstances(1800, false),
+		    ClassInstances(600, true),
+		    ClassInstances(1000, true),
+		    ClassInstances(2000, true),
 		};
 		return codes[which];
 	}
 
-	const char* const Names[] = {"EndlessRecursion",      "Recursion30000",     "BracelessIfs760",
-	                             "MixedOperations20x750", "Conditionals20x749", "Namespaces2000",
-	                             "Namespaces20000",       "Namespaces200000",   "ElseIfChain2000",
-	                             "MixedOperations1x750",  "Statements100x100",  "Conditionals3x749",
-	                             "Templates50x16",        "Templates536x16",    "NestedNamespaces2990",
-	                             "Templates3x16",         "ClassArrays500",     "NestedNamespaces16Calls5000"};
+	const char* const Names[] = {"EndlessRecursion",       "Recursion30000",         "BracelessIfs760",
+	                             "MixedOperations20x750",  "Conditionals20x749",     "Namespaces2000",
+	                             "Namespaces20000",        "Namespaces200000",       "ElseIfChain2000",
+	                             "MixedOperations1x750",   "Statements100x100",      "Conditionals3x749",
+	                             "Templates50x16",         "Templates536x16",        "NestedNamespaces2990",
+	                             "Templates3x16",          "ClassArrays500",         "NestedNamespaces16Calls5000",
+	                             "ClassInstances800",      "ClassInstances6400",     "ClassInstances7200",
+	                             "NamespaceInstances2400", "NamespaceInstances4000", "NamespaceInstances8000"};
 } // namespace
 
 static void BM_HostileScript(benchmark::State& state)
@@ -146,6 +170,6 @@ static void BM_HostileScript(benchmark::State& state)
 	state.counters["peak_rss_MiB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
 	host.shutdown();
 }
-BENCHMARK(BM_HostileScript)->DenseRange(0, 17)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HostileScript)->DenseRange(0, 23)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

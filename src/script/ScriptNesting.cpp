@@ -29,14 +29,18 @@ namespace orb
 		constexpr int32 MaxNamespaces = 5000;
 		// 16 levels parse in some tens of milliseconds; each further level doubles that.
 		constexpr int32 MaxTemplateDepth = 16;
-		// The parser reads a template argument list n levels deep 2^n times, again wherever the type is written
-		// (16 levels: some 50 ms), and each template instance the compiler makes costs about as much as 1,024 such
-		// reads (a few tenths of a millisecond: it copies the template's methods). A module may spend this much on
-		// instances and on the lists deeper than the first few: about 500 distinct instances, or three types 16
-		// levels deep, in a quarter of a second.
+		// The compiler's time for template types, as measured on the development machine. The parser reads a
+		// template argument list n levels deep 2^n times, again wherever the type is written, some 250 ns a read
+		// (16 levels: 33 ms); lists of the first few levels are cheap. Each instance the compiler makes copies the
+		// functions of its template (each method and constructor, a stub for each constructor and the list
+		// constructor, each child funcdef: Array 46, Optional 17, Grid 13) at some 1.8 us each, and every type
+		// written is found by a walk through all instances made before (30 ns more for each). A module may spend
+		// about a second: some 6,500 instances of a mix of the three, 29 types 16 levels deep.
 		constexpr int32 FreeTemplateDepth = 4;
-		constexpr uint64 TemplateInstanceCost = 1024;
-		constexpr uint64 MaxTemplateCost = uint64{1} << 19;
+		constexpr uint64 ListReadNanoseconds = 250;
+		constexpr uint64 InstanceFunctionNanoseconds = 1'800;
+		constexpr uint64 EarlierInstanceNanoseconds = 30;
+		constexpr uint64 MaxTemplateNanoseconds = 1'000'000'000;
 		// Each symbol looked up inside nested namespaces walks up through them, copying and finding each one's full
 		// name: its cost grows with the square of the depth.
 		constexpr int32 MaxNamespaceDepth = 16;
@@ -57,6 +61,7 @@ namespace orb
 			bool list = false;   // an initialisation list, not a statement block
 			bool lambda = false; // the body of an anonymous function
 			bool nameSpace = false; // the body of a namespace
+			std::size_t outerScope = 0; // the length of the enclosing namespace's name, for a namespace's body
 			int32 statements = 0;  // control statements chained at this level
 			int32 expressions = 0; // conditionals and assignments chained in the current expression
 			int32 operators = 0;   // operations in the expression so far, those of the enclosing brackets included
@@ -81,6 +86,47 @@ namespace orb
 			       IsOneOf(previous, {")", "]", "true", "false", "null", "this"});
 		}
 
+		// The functions the compiler makes for each instance of a template: a copy of each method, constructor
+		// (factory) and child funcdef, and a stub for each constructor and for the list constructor.
+		uint64 InstanceFunctions(const asITypeInfo& type)
+		{
+			uint64 functions = type.GetMethodCount() + uint64{2} * type.GetFactoryCount() + type.GetChildFuncdefCount();
+			for (asUINT i = 0; i < type.GetBehaviourCount(); ++i)
+			{
+				asEBehaviours behaviour = asBEHAVE_CONSTRUCT;
+				(void)type.GetBehaviourByIndex(i, &behaviour);
+				functions += (behaviour == asBEHAVE_CONSTRUCT)                                                  ? 2
+				             : ((behaviour == asBEHAVE_LIST_FACTORY) || (behaviour == asBEHAVE_LIST_CONSTRUCT)) ? 1
+				                                                                                                : 0;
+			}
+			return functions;
+		}
+
+		// Calls f with each token of a spelling (tokens separated by one space) and whether a "::" qualifies it.
+		template <class F> void ForEachToken(const std::string_view spelling, F&& f)
+		{
+			bool qualified = false;
+			for (std::size_t pos = 0; pos < spelling.size();)
+			{
+				const std::size_t end = std::min(spelling.find(' ', pos), spelling.size());
+				const std::string_view token = spelling.substr(pos, end - pos);
+				f(token, qualified);
+				qualified = (token == "::");
+				pos = end + 1;
+			}
+		}
+
+		// The value of a key in a map searched by views, made when missing.
+		template <class Map> typename Map::mapped_type& Entry(Map& map, const std::string_view key)
+		{
+			auto found = map.find(key);
+			if (found == map.end())
+			{
+				found = map.emplace(std::string{key}, typename Map::mapped_type{}).first;
+			}
+			return found->second;
+		}
+
 		class Scanner
 		{
 		public:
@@ -94,7 +140,7 @@ namespace orb
 					const asITypeInfo* type = engine->GetObjectTypeByIndex(i);
 					if (type && (type->GetFlags() & asOBJ_TEMPLATE))
 					{
-						m_templateNames.emplace_back(type->GetName());
+						m_templates.push_back({type->GetName(), InstanceFunctions(*type)});
 					}
 				}
 			}
@@ -196,6 +242,10 @@ namespace orb
 				{
 					return fault;
 				}
+				if (const char* fault = declarations(tokenClass, word))
+				{
+					return fault;
+				}
 				if ((tokenClass != asTC_VALUE) && (word == "function"))
 				{
 					m_lambdaAt = m_levels.size();
@@ -286,6 +336,24 @@ namespace orb
 					level.nameSpace = (m_namespaceAt == m_levels.size());
 					m_namespaceDepth += level.nameSpace ? 1 : 0;
 					m_namespaceAt = SIZE_MAX;
+					if (level.nameSpace)
+					{
+						// "namespace A::B {" opens B inside A.
+						level.outerScope = m_scope.size();
+						for (const std::string_view name : m_namespaceNames)
+						{
+							if (const char* fault = declare(name))
+							{
+								return fault;
+							}
+							if (!m_scope.empty())
+							{
+								m_scope += "::";
+							}
+							m_scope += name;
+						}
+					}
+					m_namespaceNames.clear();
 					if (m_lambdaAt == m_levels.size())
 					{
 						level.lambda = true;
@@ -318,6 +386,10 @@ namespace orb
 				m_depth -= 1 + level.statements + level.expressions;
 				m_lambdaDepth -= level.lambda ? 1 : 0;
 				m_namespaceDepth -= level.nameSpace ? 1 : 0;
+				if (level.nameSpace)
+				{
+					m_scope.resize(level.outerScope);
+				}
 				if (level.nameSpace && m_namespaceEnds)
 				{
 					m_namespaceEnds->push_back(after - 1);
@@ -338,8 +410,7 @@ namespace orb
 			// ends them all.
 			const char* templates(const int tokenClass, const std::string_view word)
 			{
-				if ((word == "<") && (m_previousClass == asTC_IDENTIFIER) &&
-				    (std::find(m_templateNames.begin(), m_templateNames.end(), m_previous) != m_templateNames.end()))
+				if ((word == "<") && (m_previousClass == asTC_IDENTIFIER) && findTemplate(m_previous))
 				{
 					m_templateStarts.push_back(static_cast<uint64>(m_previous.data() - m_text.data()));
 					const auto depth = static_cast<int32>(m_templateStarts.size());
@@ -347,7 +418,7 @@ namespace orb
 					{
 						return TemplatesTooDeep;
 					}
-					return (depth > FreeTemplateDepth) ? spend(uint64{1} << depth) : nullptr;
+					return (depth > FreeTemplateDepth) ? spend(ListReadNanoseconds << depth) : nullptr;
 				}
 				if (m_templateStarts.empty())
 				{
@@ -359,14 +430,14 @@ namespace orb
 					const uint64 end = static_cast<uint64>(word.data() - m_text.data());
 					for (std::size_t closed = 1; (closed <= word.size()) && !m_templateStarts.empty(); ++closed)
 					{
-						std::string spelling = spell(m_templateStarts.back(), end) + std::string(closed, '>');
+						const std::string spelling = spell(m_templateStarts.back(), end) + std::string(closed, '>');
 						m_templateStarts.pop_back();
-						if (m_budget.templateInstances.insert(std::move(spelling)).second)
+						// What a spelling written again means changes only where a name is declared (declare).
+						const bool again =
+						    m_scope.empty() ? m_budget.templateInstances.contains(spelling) : !remember(spelling);
+						if (const char* fault = again ? nullptr : instance(m_scope, spelling))
 						{
-							if (const char* fault = spend(TemplateInstanceCost))
-							{
-								return fault;
-							}
+							return fault;
 						}
 					}
 				}
@@ -377,10 +448,181 @@ namespace orb
 				return nullptr;
 			}
 
-			const char* spend(const uint64 cost)
+			// The names of the types a section declares (classes, interfaces, enums and funcdefs) and of the
+			// namespaces it opens, each in the namespace around it. A typedef names a primitive type, the same one
+			// everywhere.
+			const char* declarations(const int tokenClass, const std::string_view word)
 			{
-				m_budget.templateCost += cost;
-				return (m_budget.templateCost > MaxTemplateCost) ? TooManyTemplates : nullptr;
+				if (tokenClass == asTC_IDENTIFIER)
+				{
+					if (m_namespaceAt == m_levels.size())
+					{
+						m_namespaceNames.push_back(word);
+					}
+					else if (m_declaring == Declaring::Next)
+					{
+						m_declaring = Declaring::Nothing;
+						return declare(word);
+					}
+					return nullptr;
+				}
+				if (tokenClass != asTC_KEYWORD)
+				{
+					return nullptr;
+				}
+				if (IsOneOf(word, {"class", "interface", "enum"}))
+				{
+					m_declaring = Declaring::Next;
+				}
+				else if (word == "funcdef")
+				{
+					m_declaring = Declaring::BeforeParenthesis;
+				}
+				else if (IsOneOf(word, {"(", ";", "{", "}"}))
+				{
+					const bool named = (word == "(") && (m_declaring == Declaring::BeforeParenthesis);
+					m_declaring = Declaring::Nothing;
+					if (named && (m_previousClass == asTC_IDENTIFIER))
+					{
+						return declare(m_previous);
+					}
+				}
+				return nullptr;
+			}
+
+			// A name declared in the current namespace: what was written inside it before may now mean other
+			// instances. Outside namespaces, a name means what it would mean anyway.
+			const char* declare(const std::string_view name)
+			{
+				if (m_scope.empty())
+				{
+					return nullptr;
+				}
+				if (!Entry(m_budget.declaredNames, m_scope).emplace(name).second)
+				{
+					return nullptr;
+				}
+				const auto written = m_budget.writtenByName.find(name);
+				if (written == m_budget.writtenByName.end())
+				{
+					return nullptr;
+				}
+				// The spellings written in this namespace, then in those inside it.
+				const auto& byScope = written->second;
+				const std::string inner = m_scope + "::";
+				if (const auto scope = byScope.find(m_scope); scope != byScope.end())
+				{
+					if (const char* fault = instances(scope->first, scope->second))
+					{
+						return fault;
+					}
+				}
+				for (auto scope = byScope.lower_bound(inner);
+				     (scope != byScope.end()) && std::string_view{scope->first}.starts_with(inner); ++scope)
+				{
+					if (const char* fault = instances(scope->first, scope->second))
+					{
+						return fault;
+					}
+				}
+				return nullptr;
+			}
+
+			const char* instances(const std::string_view scope, const std::set<std::string>& spellings)
+			{
+				for (const std::string& spelling : spellings)
+				{
+					if (const char* fault = instance(scope, spelling))
+					{
+						return fault;
+					}
+				}
+				return nullptr;
+			}
+
+			// A spelling written inside the current namespace, under each name it holds; false when it was already.
+			bool remember(const std::string& spelling)
+			{
+				const std::string_view templateName = std::string_view{spelling}.substr(0, spelling.find(' '));
+				if (Entry(Entry(m_budget.writtenByName, templateName), m_scope).contains(spelling))
+				{
+					return false;
+				}
+				ForEachToken(spelling, [&](const std::string_view token, const bool qualified) {
+					if (!qualified && isName(token))
+					{
+						Entry(Entry(m_budget.writtenByName, token), m_scope).insert(spelling);
+					}
+				});
+				return true;
+			}
+
+			// The instance a spelling written in a namespace means: each name that namespace or one around it
+			// declares is that one's.
+			std::string resolve(const std::string_view scope, const std::string_view spelling) const
+			{
+				if (scope.empty())
+				{
+					return std::string{spelling};
+				}
+				std::string resolved;
+				ForEachToken(spelling, [&](const std::string_view token, const bool qualified) {
+					std::string_view outer = qualified ? std::string_view{} : scope;
+					while (!outer.empty())
+					{
+						const auto names = m_budget.declaredNames.find(outer);
+						if ((names != m_budget.declaredNames.end()) && names->second.contains(token))
+						{
+							resolved.append(outer) += "::";
+							break;
+						}
+						const std::size_t up = outer.rfind("::");
+						outer = (up == std::string_view::npos) ? std::string_view{} : outer.substr(0, up);
+					}
+					resolved.append(token) += ' ';
+				});
+				resolved.pop_back();
+				return resolved;
+			}
+
+			// A spelling written in a namespace; a new instance costs its functions' copies and the walks through
+			// those made before.
+			const char* instance(const std::string_view scope, const std::string_view spelling)
+			{
+				if (!m_budget.templateInstances.insert(resolve(scope, spelling)).second)
+				{
+					return nullptr;
+				}
+				const Template* made = findTemplate(spelling.substr(0, spelling.find(' ')));
+				const uint64 earlier = m_budget.templateInstances.size() - 1;
+				return spend((made ? made->functions : 0) * InstanceFunctionNanoseconds +
+				             earlier * EarlierInstanceNanoseconds);
+			}
+
+			const char* spend(const uint64 nanoseconds)
+			{
+				m_budget.templateNanoseconds += nanoseconds;
+				return (m_budget.templateNanoseconds > MaxTemplateNanoseconds) ? TooManyTemplates : nullptr;
+			}
+
+			struct Template
+			{
+				std::string_view name;
+				uint64 functions; // made for each instance
+			};
+
+			const Template* findTemplate(const std::string_view name) const
+			{
+				const auto found = std::find_if(m_templates.begin(), m_templates.end(),
+				                                [&](const Template& t) { return t.name == name; });
+				return (found == m_templates.end()) ? nullptr : &*found;
+			}
+
+			bool isName(const std::string_view token) const
+			{
+				asUINT length = 0;
+				return (m_engine->ParseToken(token.data(), token.size(), &length) == asTC_IDENTIFIER) &&
+				       (length == token.size());
 			}
 
 			// The tokens from begin to end, white space and comments left out, one space between them.
@@ -399,6 +641,13 @@ namespace orb
 				return spelling;
 			}
 
+			enum class Declaring
+			{
+				Nothing,
+				Next,              // the next name (class, interface, enum)
+				BeforeParenthesis, // the name before the next "(" (funcdef)
+			};
+
 			asIScriptEngine* m_engine;
 			std::string_view m_text;
 			ScriptBudget& m_budget;
@@ -410,7 +659,10 @@ namespace orb
 			std::size_t m_namespaceAt = SIZE_MAX; // the level whose next block is a namespace's body
 			std::vector<uint64>* m_namespaceEnds;
 			int32 m_namespaceDepth = 0;
-			std::vector<std::string_view> m_templateNames;
+			std::vector<Template> m_templates;
+			std::string m_scope; // the namespace, "A::B"
+			std::vector<std::string_view> m_namespaceNames; // named after the keyword, before its block
+			Declaring m_declaring = Declaring::Nothing;
 			std::vector<uint64> m_templateStarts; // where each open template argument list's type name begins
 			int m_previousClass = asTC_UNKNOWN;
 			std::string_view m_previous;

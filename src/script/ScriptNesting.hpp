@@ -3,8 +3,10 @@
 // parentheses, brackets, blocks, chained control statements (else-if chains, bodies without braces) and
 // conditional or assignment chains, on the stack of the thread that builds; its time grows faster than the
 // square of one expression's length; its parser reads each level of nested template arguments twice, so a type's
-// parse time doubles with each level, every time the type is written; each symbol looked up inside nested
+// parse time doubles with each level, every time the type is written; each template instance it makes copies the
+// template's functions and is looked up among all those made before; each symbol looked up inside nested
 // namespaces costs the square of their depth; and it fails past 100 nested anonymous functions.
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
@@ -20,14 +22,21 @@ namespace AngelScript
 namespace orb
 {
 	// What the sections of one module have spent of the limits on the whole module: the compiler's time grows with
-	// the square of each long expression, with the square of the number of namespaces, with each template instance
+	// the square of each long expression, with the square of the number of namespaces, with the template instances
 	// it makes and with the parses of each deeply nested template type written.
 	struct ScriptBudget
 	{
 		uint64 expressionCost = 0;
 		int32 namespaces = 0;
-		uint64 templateCost = 0;
-		std::set<std::string> templateInstances; // as spelt, tokens separated by one space
+		uint64 templateNanoseconds = 0; // the compiler's time for the template types, as estimated
+		// The instances the compiler makes, as it resolves them: tokens separated by one space, each name declared
+		// in a namespace qualified by it ("Array < N::C >").
+		std::set<std::string, std::less<>> templateInstances;
+		// By namespace ("A::B"), the names of the types and namespaces the module declares in it.
+		std::map<std::string, std::set<std::string, std::less<>>, std::less<>> declaredNames;
+		// The instances written inside namespaces, as spelt, by each name they hold and by the namespace written
+		// in: a name declared later, in that namespace or one around it, makes them other instances.
+		std::map<std::string, std::map<std::string, std::set<std::string>, std::less<>>, std::less<>> writtenByName;
 	};
 
 	struct NestingFault
