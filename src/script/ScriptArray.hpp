@@ -78,6 +78,8 @@ namespace orb
 		explicit CScriptArray(AngelScript::asITypeInfo* type);
 		~CScriptArray() override;
 		static CScriptArray* Allocate(AngelScript::asITypeInfo* type);
+		// A new array's elements: `length` default ones; false after raising (or an abort).
+		bool makeElements(uint32 length);
 
 		[[nodiscard]] script::ElementType element() const;
 		// The subtype of a handle array, whose elements comparer calls hold; null otherwise.
