@@ -51,7 +51,7 @@ Optional<C> o;
 Array<C@> hs;
 Grid<C@> hgs;
 Optional<C@> ho;
-Array<C@>@ hd; Array<C@>@ hsrc; Grid<C@>@ gd;
+class HA { Array<C@> a; Grid<C@> g(2, 1); } HA@ ha;
 class H { Optional<C> o; Optional<C@> h; } H@ holder; Array<Optional<C>> ao; Grid<Optional<C>> go; Optional<Optional<C>> oo;
 void Fill(Array<C>& a, int n) { for (int i = 0; i < n; ++i) { a.push_back(C(n - i)); } }
 String Keys(const Array<C>&in a) { String s; for (uint i = 0; i < a.size(); ++i) { s += (i > 0 ? "," : "") + Format(a[i].v); } return s; }
@@ -71,7 +71,7 @@ String Usable()
 // Elements whose construction makes containers: 16 empty arrays, or a 64 KiB grid.
 class Arrays { Array<int> a0, a1, a2, a3, a4, a5, a6, a7, a8, a9, a10, a11, a12, a13, a14, a15; Arrays() { ++live; ++calls; } ~Arrays() { --live; } }
 class Sheet { Grid<int> cells(128, 128); }
-void Drop() { hook = Hook::None; g.resize(0); h.resize(0); gg.resize(0, 0); o.reset(); hs.resize(0); hgs.resize(0, 0); ho.reset(); @holder = null; ao.resize(0); go.resize(0, 0); oo.reset(); @hd = null; @hsrc = null; @gd = null; }
+void Drop() { hook = Hook::None; g.resize(0); h.resize(0); gg.resize(0, 0); o.reset(); hs.resize(0); hgs.resize(0, 0); ho.reset(); @holder = null; ao.resize(0); go.resize(0, 0); oo.reset(); @ha = null; }
 int Live() { return live; }
 )";
 	} // namespace
@@ -225,16 +225,16 @@ int Live() { return live; }
 		    // A copy of handles keeps both containers alive while a replaced object's destructor drops the last handle
 		    // to either.
 		    {"handle array assigned while a replaced object's destructor drops the destination",
-		     "@hd = {C(1), C(2)}; Array<C@> s = {C(3), C(4), C(5)}; hook = Hook::Destruct; @change = function() { @hd = null; }; hd = s; "
-		     "return seen + '|' + Format(hd is null, live);",
+		     "@ha = HA(); ha.a = {C(1), C(2)}; Array<C@> s = {C(3), C(4), C(5)}; hook = Hook::Destruct; @change = function() { @ha = null; }; "
+		     "ha.a = s; return seen + '|' + Format(ha is null, live);",
 		     "|true3"},
 		    {"handle array assigned while a replaced object's destructor drops the source",
-		     "Array<C@> d = {C(1), C(2)}; @hsrc = {C(3), C(4)}; hook = Hook::Destruct; @change = function() { @hsrc = null; }; d = hsrc; "
-		     "return seen + '|' + Format(d[0].v, d[1].v, hsrc is null, live);",
+		     "Array<C@> d = {C(1), C(2)}; @ha = HA(); ha.a = {C(3), C(4)}; hook = Hook::Destruct; @change = function() { @ha = null; }; "
+		     "d = ha.a; return seen + '|' + Format(d[0].v, d[1].v, ha is null, live);",
 		     "|34true2"},
 		    {"handle grid filled while a replaced object's destructor drops the grid",
-		     "@gd = Grid<C@>(2, 1); @gd[0, 0] = C(1); C c(5); hook = Hook::Destruct; @change = function() { @gd = null; }; gd.fill(c); "
-		     "return seen + '|' + Format(gd is null, live);",
+		     "@ha = HA(); @ha.g[0, 0] = C(1); C c(5); hook = Hook::Destruct; @change = function() { @ha = null; }; ha.g.fill(c); "
+		     "return seen + '|' + Format(ha is null, live);",
 		     "|true1"},
 		    {"handle optional assigned while the replaced object's destructor drops its holder",
 		     "@holder = H(); holder.h = C(1); Optional<C@> s = C(2); hook = Hook::Destruct; @change = function() { @holder = null; }; "

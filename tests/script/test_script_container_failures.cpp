@@ -247,7 +247,13 @@ int Made() { AbortThenMakeOptional(); ++after; return 0; }
 		{
 			SCOPED_TRACE(operation);
 			EXPECT_EQ(call(id, "Reset"), "");
-			EXPECT_EQ(run(id, U32(std::string{"int "} + operation + "()").c_str()).state, asEXECUTION_ABORTED);
+			asIScriptContext* context = host.getEngine()->CreateContext();
+			context->Prepare(host.getFunction(id, U32(std::string{"int "} + operation + "()")));
+			EXPECT_EQ(context->Execute(), asEXECUTION_ABORTED);
+			// No exception was raised beside the abort (such as an out of memory for the elements not made).
+			const char* exception = context->GetExceptionString();
+			EXPECT_STREQ(exception ? exception : "", "");
+			context->Release();
 			EXPECT_EQ(call(id, "State"), "3 312 3 1 0");
 		}
 		EXPECT_EQ(g_optionalMadeAfterAbort, nullptr) << "an Optional that was never constructed";
@@ -277,7 +283,7 @@ int Made() { AbortThenMakeOptional(); ++after; return 0; }
 				const auto waitUntil = [&](auto condition, const Clock::time_point end) {
 					while (!condition() && (Clock::now() < end))
 					{
-						std::this_thread::yield();
+						std::this_thread::sleep_for(std::chrono::milliseconds{1});
 					}
 					return condition();
 				};
@@ -292,7 +298,7 @@ int Made() { AbortThenMakeOptional(); ++after; return 0; }
 					while (!host.ended)
 					{
 						context->Abort();
-						std::this_thread::yield();
+						std::this_thread::sleep_for(std::chrono::milliseconds{1});
 					}
 				}
 			}};
