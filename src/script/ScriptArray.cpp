@@ -147,6 +147,7 @@ namespace orb
 		const ElementType e{type};
 		m_subTypeId = e.typeId();
 		m_elementSize = e.size();
+		m_copyable = e.copyable();
 		if (e.isPointer())
 		{
 			(void)comparers();
@@ -455,7 +456,7 @@ namespace orb
 			return;
 		}
 		const ElementType e = element();
-		if (refuseWhileBusy() || !e.checkCopyable("Array"))
+		if (refuseWhileBusy() || (!m_copyable && !e.checkCopyable("Array")))
 		{
 			return;
 		}

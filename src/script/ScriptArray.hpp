@@ -102,6 +102,8 @@ namespace orb
 		Buffer* m_buffer = nullptr;
 		int32 m_elementSize = 0;
 		int32 m_subTypeId = 0;
+		// Whether elements can be copied in (see ElementType::copyable), known once for the appends.
+		bool m_copyable = true;
 	};
 
 	// An opCmp that array sorts may call directly, with the addresses of the object and of the argument, rather
