@@ -1,5 +1,6 @@
 #include "CScript.hpp"
 #include <angelscript.h>
+#include <new>
 #include "ScriptBinding.hpp"
 #include "ScriptRegistration.hpp"
 #include "bindings/ScriptMediaBindings.hpp"
@@ -34,6 +35,23 @@ namespace orb
 			Logger::WriteApp(Fmt(U"{}({}): {}: {}", section, message->row, type, text));
 			static_cast<Array<String>*>(param)->push_back(std::move(entry));
 		}
+
+		// Called inside the script engine's catch of an exception that a registered function threw: running out of
+		// memory is named as such; anything else keeps the script engine's "Caught an exception from the application".
+		void TranslateAppException(asIScriptContext* context, void*)
+		{
+			try
+			{
+				throw;
+			}
+			catch (const std::bad_alloc&)
+			{
+				context->SetException("Out of memory");
+			}
+			catch (...)
+			{
+			}
+		}
 	} // namespace
 
 	IOrbakScript* IOrbakScript::Create() { return new CScript(); }
@@ -63,7 +81,8 @@ namespace orb
 		    // without bound; no real script nests calls this deep.
 		    (m_engine->SetEngineProperty(asEP_MAX_CALL_STACK_SIZE, MaxScriptCallDepth) >= 0) &&
 		    // So do calls of large frames, whose stack would otherwise reach gigabytes within that depth.
-		    (m_engine->SetEngineProperty(asEP_MAX_STACK_SIZE, MaxScriptStackBytes) >= 0);
+		    (m_engine->SetEngineProperty(asEP_MAX_STACK_SIZE, MaxScriptStackBytes) >= 0) &&
+		    (m_engine->SetTranslateAppExceptionCallback(asFUNCTION(TranslateAppException), nullptr, asCALL_CDECL) >= 0);
 		if (!configured)
 		{
 			// Nothing else would ever release an engine that init gave up on.

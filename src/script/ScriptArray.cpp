@@ -147,6 +147,7 @@ namespace orb
 		const ElementType e{type};
 		m_subTypeId = e.typeId();
 		m_elementSize = e.size();
+		m_copyable = e.copyable();
 		if (e.isPointer())
 		{
 			(void)comparers();
@@ -222,7 +223,34 @@ namespace orb
 
 	CScriptArray* CScriptArray::Create(asITypeInfo* type) { return Create(type, 0u); }
 
+	bool CScriptArray::makeElements(const uint32 length)
+	{
+		const ElementType e = element();
+		if (length > e.maxCount())
+		{
+			RaiseScriptException(TooLarge);
+			return false;
+		}
+		if (!e.canEverFit(length))
+		{
+			RaiseScriptException(OutOfMemory);
+			return false;
+		}
+		if (!allocate(length, 0) || !e.construct(slot(0), length, OutOfMemory))
+		{
+			return false;
+		}
+		m_buffer->count = length;
+		return true;
+	}
+
 	CScriptArray* CScriptArray::Create(asITypeInfo* type, const uint32 length)
+	{
+		CScriptArray* array = Allocate(type);
+		return array ? script::FactoryResult(array, type, array->makeElements(length)) : nullptr;
+	}
+
+	CScriptArray* CScriptArray::Create(asITypeInfo* type, const uint32 length, const void* value)
 	{
 		CScriptArray* array = Allocate(type);
 		if (!array)
@@ -230,36 +258,12 @@ namespace orb
 			return nullptr;
 		}
 		const ElementType e = array->element();
-		if (length > e.maxCount())
+		bool made = ((length == 0) || e.checkCopyable("Array")) && array->makeElements(length);
+		for (uint32 i = 0; made && (i < length); ++i)
 		{
-			RaiseScriptException(TooLarge);
+			made = e.set(array->slot(i), value, OutOfMemory);
 		}
-		else if (!e.canEverFit(length))
-		{
-			RaiseScriptException(OutOfMemory);
-		}
-		else if (array->allocate(length, 0) && e.construct(array->slot(0), length, OutOfMemory))
-		{
-			array->m_buffer->count = length;
-		}
-		if (type->GetFlags() & asOBJ_GC)
-		{
-			type->GetEngine()->NotifyGarbageCollectorOfNewObject(array, type);
-		}
-		return array;
-	}
-
-	CScriptArray* CScriptArray::Create(asITypeInfo* type, const uint32 length, const void* value)
-	{
-		CScriptArray* array = Create(type, length);
-		if (array)
-		{
-			const ElementType e = array->element();
-			for (uint32 i = 0; (i < array->size()) && e.set(array->slot(i), value, OutOfMemory); ++i)
-			{
-			}
-		}
-		return array;
+		return script::FactoryResult(array, type, made);
 	}
 
 	CScriptArray* CScriptArray::CreateFromList(asITypeInfo* type, void* list)
@@ -273,17 +277,14 @@ namespace orb
 		const uint32 count = Load<uint32>(list);
 		unsigned char* values = static_cast<unsigned char*>(list) + 4;
 		const bool takeOver = e.isHandle() || (e.isObject() && (e.subType()->GetFlags() & asOBJ_REF));
-		if (count > e.maxCount())
+		bool made = false;
+		if (!e.isObject() || takeOver)
 		{
-			RaiseScriptException(TooLarge);
-		}
-		else if (e.isObject() && !takeOver && !e.canEverFit(count))
-		{
-			RaiseScriptException(OutOfMemory);
-		}
-		else if (array->allocate(count, 0))
-		{
-			if (!e.isObject() || takeOver)
+			if (count > e.maxCount())
+			{
+				RaiseScriptException(TooLarge);
+			}
+			else if (array->allocate(count, 0))
 			{
 				const uint64 bytes = static_cast<uint64>(count) * static_cast<uint64>(e.size());
 				std::memcpy(array->slot(0), values, bytes);
@@ -293,21 +294,19 @@ namespace orb
 					// The array now holds these references; the list must not release them.
 					std::memset(values, 0, bytes);
 				}
-			}
-			else if (e.construct(array->slot(0), count, OutOfMemory))
-			{
-				array->m_buffer->count = count;
-				const uint64 stride = static_cast<uint64>(e.subType()->GetSize());
-				for (uint32 i = 0; (i < count) && e.set(array->slot(i), values + i * stride, OutOfMemory); ++i)
-				{
-				}
+				made = true;
 			}
 		}
-		if (type->GetFlags() & asOBJ_GC)
+		else if (((count == 0) || e.checkCopyable("Array")) && array->makeElements(count))
 		{
-			type->GetEngine()->NotifyGarbageCollectorOfNewObject(array, type);
+			made = true;
+			const uint64 stride = static_cast<uint64>(e.subType()->GetSize());
+			for (uint32 i = 0; made && (i < count); ++i)
+			{
+				made = e.set(array->slot(i), values + i * stride, OutOfMemory);
+			}
 		}
-		return array;
+		return script::FactoryResult(array, type, made);
 	}
 
 	bool CScriptArray::resizeBy(int64 delta, uint32 at)
@@ -386,6 +385,10 @@ namespace orb
 			return *this;
 		}
 		// The source is read while opAssign and constructors run: it must keep its elements too.
+		if (!other.isEmpty() && !element().checkCopyable("Array"))
+		{
+			return *this;
+		}
 		const Busy busy{*this};
 		const Busy source{other};
 		if (!resizeBy(static_cast<int64>(other.size()) - static_cast<int64>(size()), size()))
@@ -452,12 +455,12 @@ namespace orb
 			RaiseScriptException(OutOfBounds);
 			return;
 		}
-		if (refuseWhileBusy())
+		const ElementType e = element();
+		if (refuseWhileBusy() || (!m_copyable && !e.checkCopyable("Array")))
 		{
 			return;
 		}
 		const Busy busy{*this};
-		const ElementType e = element();
 		// The value may live in this array's block, which growing moves: primitives and handles are taken aside
 		// first (objects are separate allocations and do not move).
 		unsigned char aside[8];
@@ -484,13 +487,13 @@ namespace orb
 			RaiseScriptException("Array: Mismatching array types");
 			return;
 		}
-		if (refuseWhileBusy())
+		const uint32 n = other.size();
+		if (refuseWhileBusy() || ((n > 0) && !element().checkCopyable("Array")))
 		{
 			return;
 		}
 		const Busy busy{*this};
 		const Busy source{other};
-		const uint32 n = other.size();
 		if (!resizeBy(n, index))
 		{
 			return;

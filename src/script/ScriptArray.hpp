@@ -78,6 +78,8 @@ namespace orb
 		explicit CScriptArray(AngelScript::asITypeInfo* type);
 		~CScriptArray() override;
 		static CScriptArray* Allocate(AngelScript::asITypeInfo* type);
+		// A new array's elements: `length` default ones; false after raising (or an abort).
+		bool makeElements(uint32 length);
 
 		[[nodiscard]] script::ElementType element() const;
 		// The subtype of a handle array, whose elements comparer calls hold; null otherwise.
@@ -100,6 +102,8 @@ namespace orb
 		Buffer* m_buffer = nullptr;
 		int32 m_elementSize = 0;
 		int32 m_subTypeId = 0;
+		// Whether elements can be copied in (see ElementType::copyable), known once for the appends.
+		bool m_copyable = true;
 	};
 
 	// An opCmp that array sorts may call directly, with the addresses of the object and of the argument, rather

@@ -248,31 +248,67 @@ namespace orb::script
 			return made;
 		}
 
-		// The same for a script class, whose constructors run on one nested call here: the script library would run
-		// each as a nested call of its own and tell of any exception in it only "An exception occurred in a nested
+		// The script function that makes an object of the type: a script class's factory, or the constructor the script
+		// engine generates for a template value type (Optional<T>), which passes the instance type on to the
+		// registered one; null for types made by registered code alone.
+		asIScriptFunction* ScriptMaker(const asITypeInfo* type)
+		{
+			const asQWORD flags = type->GetFlags();
+			if (flags & asOBJ_SCRIPT_OBJECT)
+			{
+				return DefaultBehaviour(type, true);
+			}
+			asIScriptFunction* constructor = (flags & asOBJ_VALUE) ? DefaultBehaviour(type, false) : nullptr;
+			return (constructor && (constructor->GetFuncType() == asFUNC_SCRIPT)) ? constructor : nullptr;
+		}
+
+		// The same for objects made by a script function, all on one nested call here: the script library would run
+		// each as a nested call of its own, hand back a value object whose constructor did not finish, lose a host's
+		// abort that comes between two of them, and tell of any exception only "An exception occurred in a nested
 		// call", which hides an out of memory.
-		uint64 MakeScriptObjects(asIScriptEngine* engine, asITypeInfo* type, void** objects, const uint64 count,
-		                         Shortfall& shortfall)
+		uint64 MakeScriptObjects(asIScriptEngine* engine, asITypeInfo* type, asIScriptFunction* maker, void** objects,
+		                         const uint64 count, Shortfall& shortfall)
 		{
 			NestedCall call{engine};
-			asIScriptFunction* factory = DefaultBehaviour(type, true);
+			const bool value = (type->GetFlags() & asOBJ_VALUE) != 0;
+			// As the script engine allocates value objects: in whole 32-bit words.
+			const std::size_t bytes = (static_cast<std::size_t>(type->GetSize()) + 3) & ~std::size_t{3};
 			uint64 made = 0;
 			for (; made < count; ++made)
 			{
-				asIScriptContext* context = call.prepare(factory);
+				asIScriptContext* context = call.prepare(maker);
 				if (!context)
 				{
 					// No stack for the call: what the caller raises for a failed construction says it.
 					static_cast<void>(call.takeException());
 					break;
 				}
-				void* object = call.execute() ? context->GetReturnObject() : nullptr;
-				if (!object)
+				void* object = nullptr;
+				if (value)
 				{
-					break;
+					object = asAllocMem(bytes);
+					if (!object)
+					{
+						break;
+					}
+					context->SetObject(object);
+					if (!call.execute())
+					{
+						// A constructor that did not finish leaves nothing to destroy.
+						asFreeMem(object);
+						break;
+					}
 				}
-				// The context lets its reference go at the next call.
-				static_cast<asIScriptObject*>(object)->AddRef();
+				else
+				{
+					object = call.execute() ? context->GetReturnObject() : nullptr;
+					if (!object)
+					{
+						break;
+					}
+					// The context lets its reference go at the next call.
+					static_cast<asIScriptObject*>(object)->AddRef();
+				}
 				objects[made] = object;
 			}
 			if (const char* text = call.takeException())
@@ -295,9 +331,9 @@ namespace orb::script
 		void** objects = static_cast<void**>(slots);
 		std::memset(objects, 0, count * sizeof(void*));
 		Shortfall shortfall;
-		const uint64 made = (m_subType->GetFlags() & asOBJ_SCRIPT_OBJECT)
-		                        ? MakeScriptObjects(m_engine, m_subType, objects, count, shortfall)
-		                        : MakeObjects(m_engine, m_subType, objects, count);
+		asIScriptFunction* maker = ScriptMaker(m_subType);
+		const uint64 made = maker ? MakeScriptObjects(m_engine, m_subType, maker, objects, count, shortfall)
+		                          : MakeObjects(m_engine, m_subType, objects, count);
 		if (made == count)
 		{
 			return true;
@@ -341,6 +377,58 @@ namespace orb::script
 				m_engine->ReleaseScriptObject(objects[i], m_subType);
 			}
 		}
+	}
+
+	namespace
+	{
+		// On a registered object type: whether it has an opAssign, looked up once.
+		constexpr asPWORD CopyableUserDataKey = 1003;
+
+		bool HasOpAssign(const asITypeInfo* type, const int typeId)
+		{
+			for (asUINT i = 0, n = type->GetMethodCount(); i < n; ++i)
+			{
+				const asIScriptFunction* f = type->GetMethodByIndex(i);
+				int paramType = 0;
+				if ((f->GetParamCount() == 1) && (std::strcmp(f->GetName(), "opAssign") == 0) &&
+				    (f->GetParam(0, &paramType) >= 0) && (paramType == typeId))
+				{
+					return true;
+				}
+			}
+			return false;
+		}
+	} // namespace
+
+	bool ElementType::copyable() const
+	{
+		if (!isObject() || (m_subType->GetFlags() & (asOBJ_POD | asOBJ_SCRIPT_OBJECT)))
+		{
+			// Script classes always have an opAssign, their own or the member-wise one.
+			return true;
+		}
+		void* known = m_subType->GetUserData(CopyableUserDataKey);
+		if (!known)
+		{
+			known = reinterpret_cast<void*>(HasOpAssign(m_subType, m_typeId) ? 1 : 2);
+			m_subType->SetUserData(known, CopyableUserDataKey);
+		}
+		return known == reinterpret_cast<void*>(1);
+	}
+
+	bool ElementType::checkCopyable(const char* container) const
+	{
+		if (copyable())
+		{
+			return true;
+		}
+		// Formatted in place, as memory may be short.
+		char text[512];
+		const char* declared = m_engine->GetTypeDeclaration(m_typeId, true);
+		std::snprintf(text, sizeof(text), "%s: Type '%s' does not have a matching opAssign method", container,
+		              declared ? declared : m_subType->GetName());
+		RaiseScriptException(text);
+		return false;
 	}
 
 	bool ElementType::set(void* slot, const void* value, const char* failure) const

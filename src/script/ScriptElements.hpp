@@ -26,14 +26,20 @@ namespace orb::script
 		// Largest slot count whose block stays below 2^32 bytes.
 		[[nodiscard]] uint64 maxCount() const noexcept { return 4294967284ull / static_cast<uint64>(m_size); }
 
-		// New elements: primitives zero, handles null, objects default-made. When a creation fails, the objects
-		// already made are released again, every slot is left null and the calling script gets the exception
-		// `failure` unless the script library raised one; a script class's constructor that ran out of memory
-		// passes its own out-of-memory exception on (other exceptions in it read as the script library reports
-		// any nested call's). False when a creation failed.
+		// New elements: primitives zero, handles null, objects default-made. When a creation fails or is aborted,
+		// the objects already made are released again, every slot is left null and the calling script gets the
+		// exception `failure` unless the script library raised one, or the abort; a constructor run as script code
+		// that ran out of memory passes its own out-of-memory exception on (other exceptions in it read as the
+		// script library reports any nested call's). False when a creation failed.
 		bool construct(void* slots, uint64 count, const char* failure = nullptr) const;
 		// Releases the objects and handles of the slots.
 		void destroy(void* slots, uint64 count) const;
+		// Whether values of the type can be copied into slots: primitives, handles, POD types and types with an
+		// opAssign. The script engine's object assignment of any other type leaves the slot as it was.
+		[[nodiscard]] bool copyable() const;
+		// The same, raising "<container>: Type '<T>' does not have a matching opAssign method" when not, T as the
+		// script declares it.
+		bool checkCopyable(const char* container) const;
 		// Sets a slot from a value as the script passes `const T&in`: the object for objects, the address of the
 		// handle for handles, the address of the primitive otherwise. False when the copy failed or the script
 		// code it ran (an opAssign, a destructor) ended in an exception; `failure` is raised when nothing was.
@@ -68,6 +74,24 @@ namespace orb::script
 	// block cannot be had. `bytes` at the release is what was asked for.
 	[[nodiscard]] void* AllocateElementBlock(uint64 bytes);
 	void FreeElementBlock(void* block, uint64 bytes);
+
+	// A container factory's end: the new object told to the garbage collector, or released when it was not made
+	// (null): the script engine takes no object from a factory that raised or was aborted, so it would never be
+	// released.
+	template <class Container>
+	Container* FactoryResult(Container* object, AngelScript::asITypeInfo* type, const bool made)
+	{
+		if (!made)
+		{
+			object->release();
+			return nullptr;
+		}
+		if (type->GetFlags() & AngelScript::asOBJ_GC)
+		{
+			type->GetEngine()->NotifyGarbageCollectorOfNewObject(object, type);
+		}
+		return object;
+	}
 
 	// Whether the running script has ended in an exception or is being aborted (a nested call failed).
 	[[nodiscard]] bool ScriptFailed();

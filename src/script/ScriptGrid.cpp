@@ -126,21 +126,22 @@ namespace orb
 			return nullptr;
 		}
 		grid->m_buffer = grid->createBuffer(width, height);
-		if (grid->m_buffer && (type->GetFlags() & asOBJ_GC))
-		{
-			type->GetEngine()->NotifyGarbageCollectorOfNewObject(grid, type);
-		}
-		return grid;
+		return script::FactoryResult(grid, type, grid->m_buffer != nullptr);
 	}
 
 	CScriptGrid* CScriptGrid::Create(asITypeInfo* type, const uint32 width, const uint32 height, const void* value)
 	{
-		CScriptGrid* grid = Create(type, width, height);
-		if (grid)
+		CScriptGrid* grid = Allocate(type);
+		if (!grid)
 		{
-			grid->fill(value);
+			return nullptr;
 		}
-		return grid;
+		const bool empty = (width == 0) || (height == 0);
+		if (empty || grid->element().checkCopyable("Grid"))
+		{
+			grid->m_buffer = grid->createBuffer(width, height);
+		}
+		return script::FactoryResult(grid, type, grid->m_buffer && grid->setAll(value));
 	}
 
 	CScriptGrid* CScriptGrid::CreateFromList(asITypeInfo* type, void* list)
@@ -164,7 +165,10 @@ namespace orb
 		                                                  : static_cast<uint64>(e.size());
 		if (!takeOver)
 		{
-			grid->m_buffer = grid->createBuffer(width, height);
+			if ((static_cast<uint64>(width) * height == 0) || e.checkCopyable("Grid"))
+			{
+				grid->m_buffer = grid->createBuffer(width, height);
+			}
 		}
 		else if (static_cast<uint64>(width) * height > e.maxCount())
 		{
@@ -175,14 +179,15 @@ namespace orb
 		{
 			RaiseScriptException(OutOfMemory);
 		}
-		if (grid->m_buffer)
+		bool made = grid->m_buffer != nullptr;
+		if (made)
 		{
 			uint64 offset = 4;
-			for (uint32 y = 0; y < height; ++y)
+			for (uint32 y = 0; made && (y < height); ++y)
 			{
 				offset += 4; // the row's own count, equal to the first row's
 				unsigned char* row = bytes + offset;
-				for (uint32 x = 0; x < width; ++x)
+				for (uint32 x = 0; made && (x < width); ++x)
 				{
 					unsigned char* target = grid->cell(grid->m_buffer, static_cast<uint64>(y) * width + x);
 					unsigned char* source = row + x * stride;
@@ -191,21 +196,16 @@ namespace orb
 						std::memcpy(target, source, 8);
 						std::memset(source, 0, 8);
 					}
-					else if (!e.set(target, e.isObject() ? source : static_cast<const void*>(source), OutOfMemory))
+					else
 					{
 						// No more copies once one failed: each would run script code again after the exception.
-						y = height;
-						break;
+						made = e.set(target, e.isObject() ? source : static_cast<const void*>(source), OutOfMemory);
 					}
 				}
 				offset = (offset + width * stride + 3) & ~uint64{3};
 			}
 		}
-		if (type->GetFlags() & asOBJ_GC)
-		{
-			type->GetEngine()->NotifyGarbageCollectorOfNewObject(grid, type);
-		}
-		return grid;
+		return script::FactoryResult(grid, type, made);
 	}
 
 	uint32 CScriptGrid::width() const noexcept { return m_buffer ? m_buffer->width : 0; }
@@ -239,14 +239,22 @@ namespace orb
 			return;
 		}
 		const ElementType e = element();
+		// Objects of a type that cannot be copied move to the new cells (the new cells' defaults go with the old
+		// buffer): the old cells are released anyway.
+		const bool move = !e.copyable();
 		const uint32 w = std::min(newWidth, width());
 		const uint32 h = std::min(newHeight, height());
 		for (uint32 y = 0; y < h; ++y)
 		{
 			for (uint32 x = 0; x < w; ++x)
 			{
-				if (!e.set(cell(fresh, static_cast<uint64>(y) * newWidth + x),
-				           e.reference(cell(m_buffer, static_cast<uint64>(y) * width() + x)), OutOfMemory))
+				unsigned char* to = cell(fresh, static_cast<uint64>(y) * newWidth + x);
+				unsigned char* from = cell(m_buffer, static_cast<uint64>(y) * width() + x);
+				if (move)
+				{
+					std::swap(*reinterpret_cast<void**>(to), *reinterpret_cast<void**>(from));
+				}
+				else if (!e.set(to, e.reference(from), OutOfMemory))
 				{
 					freeBuffer(fresh);
 					return;
@@ -258,12 +266,25 @@ namespace orb
 
 	void CScriptGrid::fill(const void* value)
 	{
+		if ((width() > 0) && (height() > 0) && element().checkCopyable("Grid"))
+		{
+			static_cast<void>(setAll(value));
+		}
+	}
+
+	bool CScriptGrid::setAll(const void* value)
+	{
 		const Busy busy{*this};
 		const ElementType e = element();
 		const uint64 cells = static_cast<uint64>(width()) * height();
-		for (uint64 i = 0; (i < cells) && e.set(cell(m_buffer, i), value, OutOfMemory); ++i)
+		for (uint64 i = 0; i < cells; ++i)
 		{
+			if (!e.set(cell(m_buffer, i), value, OutOfMemory))
+			{
+				return false;
+			}
 		}
+		return true;
 	}
 
 	void CScriptGrid::enumReferences(asIScriptEngine* engine)

@@ -43,6 +43,8 @@ namespace orb
 		explicit CScriptGrid(AngelScript::asITypeInfo* type);
 		~CScriptGrid() override;
 		static CScriptGrid* Allocate(AngelScript::asITypeInfo* type);
+		// Sets every cell to the value; false when a copy failed (raised, or aborted).
+		bool setAll(const void* value);
 
 		[[nodiscard]] script::ElementType element() const;
 		// A buffer of new cells, or null after raising. Constructors run inside: callers hold a Busy guard

@@ -143,19 +143,54 @@ namespace orb
 
 	ScriptOptional::ScriptOptional(asITypeInfo* type) : m_type{type}
 	{
+		const bool raised = script::ScriptFailed();
 		m_type->AddRef();
 		const ElementType e{type};
 		m_subTypeId = e.typeId();
 		m_elementSize = e.size();
 		m_storage = CreateStorage(e, 0);
+		abandonIfRaised(raised);
 	}
 
-	ScriptOptional::ScriptOptional(asITypeInfo* type, const void* value) : ScriptOptional(type) { assignValue(value); }
+	ScriptOptional::ScriptOptional(asITypeInfo* type, const void* value) : ScriptOptional(type)
+	{
+		if (m_type)
+		{
+			const bool raised = script::ScriptFailed();
+			assignValue(value);
+			abandonIfRaised(raised);
+		}
+	}
 
-	ScriptOptional::ScriptOptional(const ScriptOptional& other) : ScriptOptional(other.m_type) { *this = other; }
+	ScriptOptional::ScriptOptional(const ScriptOptional& other) : ScriptOptional(other.m_type)
+	{
+		if (m_type)
+		{
+			const bool raised = script::ScriptFailed();
+			*this = other;
+			abandonIfRaised(raised);
+		}
+	}
+
+	void ScriptOptional::abandonIfRaised(const bool raisedBefore)
+	{
+		// The script engine frees a value whose constructor raised without destroying it: what the constructor
+		// made is released here.
+		if (raisedBefore || !script::ScriptFailed())
+		{
+			return;
+		}
+		Drop(ElementType{m_type}, std::exchange(m_storage, nullptr));
+		std::exchange(m_type, nullptr)->Release();
+	}
 
 	ScriptOptional::~ScriptOptional()
 	{
+		if (!m_type)
+		{
+			// Abandoned by its constructor.
+			return;
+		}
 		for (Running* running = m_running; running; running = running->outer())
 		{
 			running->orphan();
@@ -187,7 +222,7 @@ namespace orb
 	}
 
 	// Callers test running.alive() once this has returned: the old element's destructor runs on the way out.
-	bool ScriptOptional::resize(Running& running, const uint32 count)
+	bool ScriptOptional::resize(Running& running, const uint32 count, const void* value)
 	{
 		const ElementType& e = running.element();
 		// The old value is read while the new element's constructor and opAssign run.
@@ -197,10 +232,12 @@ namespace orb
 		{
 			return false;
 		}
-		if (count && Holds(old.get()))
+		if (count && (value || Holds(old.get())))
 		{
-			e.set(Slot(fresh.get()), e.reference(Slot(old.get())), OutOfMemory);
-			if (!running.alive())
+			// A copy that failed leaves the Optional as it was.
+			const bool copied =
+			    e.set(Slot(fresh.get()), value ? value : e.reference(Slot(old.get())), OutOfMemory);
+			if (!copied || !running.alive())
 			{
 				return false;
 			}
@@ -225,7 +262,8 @@ namespace orb
 
 	ScriptOptional& ScriptOptional::operator=(const ScriptOptional& other)
 	{
-		if ((&other == this) || (other.m_type != m_type) || refuseWhileBusy())
+		if ((&other == this) || (other.m_type != m_type) || refuseWhileBusy() ||
+		    (other.has_value() && !ElementType{m_type}.checkCopyable("Optional")))
 		{
 			return *this;
 		}
@@ -233,9 +271,13 @@ namespace orb
 		// The source is read while script code runs, which may destroy or change it: its value is read from its
 		// block as it was.
 		const Kept source{running.element(), Share(other.has_value() ? other.m_storage : nullptr)};
-		if (resize(running, source.get() ? 1 : 0) && running.alive() && source.get())
+		if (source.get())
 		{
-			set(running, running.element().reference(Slot(source.get())));
+			resize(running, 1, running.element().reference(Slot(source.get())));
+		}
+		else
+		{
+			resize(running, 0);
 		}
 		return *this;
 	}
@@ -248,6 +290,10 @@ namespace orb
 
 	ScriptOptional& ScriptOptional::assignValue(const void* value)
 	{
+		if (!ElementType{m_type}.checkCopyable("Optional"))
+		{
+			return *this;
+		}
 		// The value may be the one held (o = o.value()): the slot must not be replaced before it is read.
 		if (has_value())
 		{
@@ -257,10 +303,7 @@ namespace orb
 		else if (!refuseWhileBusy())
 		{
 			Running running{*this};
-			if (resize(running, 1) && running.alive())
-			{
-				set(running, value);
-			}
+			resize(running, 1, value);
 		}
 		return *this;
 	}

@@ -52,7 +52,11 @@ namespace orb
 
 		// The held value as `T&` refers to it; null when empty.
 		[[nodiscard]] void* held() const;
-		bool resize(Running& running, uint32 count);
+		// To `count` elements, a new one a copy of `value` or else of the old one; installed only once complete.
+		bool resize(Running& running, uint32 count, const void* value = nullptr);
+		// Ends a constructor that raised an exception (and not before it began): releases the storage and the
+		// type, which leaves an object the destructor passes over.
+		void abandonIfRaised(bool raisedBefore);
 		void set(Running& running, const void* value);
 
 		// Raises "Optional is being modified" while script code runs on the element; true then.

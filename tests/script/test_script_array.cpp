@@ -678,7 +678,7 @@ namespace orb::test
 		    {"append", "Array<String> a; for (uint i = 0; i < 65536; ++i) { a.push_back(x); }", "Array: Out of memory", -1},
 		    {"insert", "Array<String> a = {x}; for (uint i = 0; i < 16; ++i) { a.insert(0, a); }", "Array: Out of memory", -1},
 		    {"string assignments", "Array<String> a(uint(1) << 16); for (uint i = 0; i < a.size(); ++i) { a[i] = x; }",
-		     "Caught an exception from the application", -1},
+		     "Out of memory", -1},
 		    {"optional elements", "Optional<String> o = x; Array<Optional<String>> a(uint(1) << 16, o);", nullptr, -1},
 		    {"grid", "Grid<String> g(256, 256, x);", "Grid: Out of memory", -1},
 		    {"grid resize", "Grid<P> g(1, 1); g.resize(256, 256);", nullptr, -1},

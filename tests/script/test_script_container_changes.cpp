@@ -51,6 +51,7 @@ Optional<C> o;
 Array<C@> hs;
 Grid<C@> hgs;
 Optional<C@> ho;
+class HA { Array<C@> a; Grid<C@> g(2, 1); } HA@ ha;
 class H { Optional<C> o; Optional<C@> h; } H@ holder; Array<Optional<C>> ao; Grid<Optional<C>> go; Optional<Optional<C>> oo;
 void Fill(Array<C>& a, int n) { for (int i = 0; i < n; ++i) { a.push_back(C(n - i)); } }
 String Keys(const Array<C>&in a) { String s; for (uint i = 0; i < a.size(); ++i) { s += (i > 0 ? "," : "") + Format(a[i].v); } return s; }
@@ -70,7 +71,7 @@ String Usable()
 // Elements whose construction makes containers: 16 empty arrays, or a 64 KiB grid.
 class Arrays { Array<int> a0, a1, a2, a3, a4, a5, a6, a7, a8, a9, a10, a11, a12, a13, a14, a15; Arrays() { ++live; ++calls; } ~Arrays() { --live; } }
 class Sheet { Grid<int> cells(128, 128); }
-void Drop() { hook = Hook::None; g.resize(0); h.resize(0); gg.resize(0, 0); o.reset(); hs.resize(0); hgs.resize(0, 0); ho.reset(); @holder = null; ao.resize(0); go.resize(0, 0); oo.reset(); }
+void Drop() { hook = Hook::None; g.resize(0); h.resize(0); gg.resize(0, 0); o.reset(); hs.resize(0); hgs.resize(0, 0); ho.reset(); @holder = null; ao.resize(0); go.resize(0, 0); oo.reset(); @ha = null; }
 int Live() { return live; }
 )";
 	} // namespace
@@ -221,6 +222,24 @@ int Live() { return live; }
 		    {"optional handle overwritten while the old object's destructor resets the optional",
 		     "ho = C(1); hook = Hook::Destruct; @change = function() { ho.reset(); }; @ho.value() = null; return seen + '|' + Format(ho.has_value());",
 		     "|false"},
+		    // A copy of handles keeps both containers alive while a replaced object's destructor drops the last handle
+		    // to either.
+		    {"handle array assigned while a replaced object's destructor drops the destination",
+		     "@ha = HA(); ha.a = {C(1), C(2)}; Array<C@> s = {C(3), C(4), C(5)}; hook = Hook::Destruct; @change = function() { @ha = null; }; "
+		     "ha.a = s; return seen + '|' + Format(ha is null, live);",
+		     "|true3"},
+		    {"handle array assigned while a replaced object's destructor drops the source",
+		     "Array<C@> d = {C(1), C(2)}; @ha = HA(); ha.a = {C(3), C(4)}; hook = Hook::Destruct; @change = function() { @ha = null; }; "
+		     "d = ha.a; return seen + '|' + Format(d[0].v, d[1].v, ha is null, live);",
+		     "|34true2"},
+		    {"handle grid filled while a replaced object's destructor drops the grid",
+		     "@ha = HA(); @ha.g[0, 0] = C(1); C c(5); hook = Hook::Destruct; @change = function() { @ha = null; }; ha.g.fill(c); "
+		     "return seen + '|' + Format(ha is null, live);",
+		     "|true1"},
+		    {"handle optional assigned while the replaced object's destructor drops its holder",
+		     "@holder = H(); holder.h = C(1); Optional<C@> s = C(2); hook = Hook::Destruct; @change = function() { @holder = null; }; "
+		     "try { holder.h = s; } catch { seen += LastException(); } return seen + '|' + Format(s.value().v, live);",
+		     "Optional: Destroyed while in use|21"},
 		    // An Optional is a value inside what holds it: the code it runs can destroy it, but never what it works on.
 		    {"optional element assigned while opAssign empties the array",
 		     "ao.resize(1); hook = Hook::Assign; @change = function() { ao.resize(0); }; try { ao[0] = C(5); } catch { seen += LastException(); } "

@@ -68,6 +68,26 @@ namespace orb::test
 		    Counted);
 	}
 
+	// A copy that raises leaves the Optional as it was: still empty, or still holding its old value.
+	TEST_F(ScriptHostTest, AnOptionalWhoseCopyRaisedIsAsItWas)
+	{
+		expectScripts(
+		    {
+		        {"String Main() { { Optional<R> o; failing = true; try { o = R(1); } catch {} failing = false; "
+		         "if (o.has_value()) { return 'holds'; } } return Format(live); }",
+		         "0"},
+		        {"String Main() { Optional<R> a = R(1); Optional<R> b = R(2); failing = true; try { a = b; } catch {} failing = false; "
+		         "return Format(a.value().v, live); }",
+		         "12"},
+		        {"String Main() { Optional<R> a; Optional<R> b = R(2); failing = true; try { a = b; } catch {} failing = false; "
+		         "return Format(a.has_value(), live); }",
+		         "false1"},
+		    },
+		    "int live = 0;\nbool failing = false;\n"
+		    "class R { int v; R() { ++live; } R(int x) { v = x; ++live; } ~R() { --live; } "
+		    "R& opAssign(const R&in o) { if (failing) { int zero = 0; v = 1 / zero; } v = o.v; return this; } }\n");
+	}
+
 	TEST_F(ScriptHostTest, ContainerSubtypesAreChecked)
 	{
 		using namespace AngelScript;
