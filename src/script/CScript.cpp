@@ -46,7 +46,7 @@ namespace orb
 			}
 			catch (const std::bad_alloc&)
 			{
-				context->SetException("Out of memory");
+				context->SetException(script::OutOfMemoryException);
 			}
 			catch (...)
 			{

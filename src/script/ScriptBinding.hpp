@@ -14,6 +14,9 @@
 
 namespace orb::script
 {
+	// What a script is told when memory ran out in the application's code, however the code said so.
+	inline constexpr const char* OutOfMemoryException = "Out of memory";
+
 	// Raises a catchable script exception in the calling script; without one (a native caller) nothing happens,
 	// and the caller still returns its neutral result.
 	inline void RaiseScriptException(const char* text)

@@ -137,7 +137,7 @@ namespace orb
 		{
 			if (!script::CanEverHave(static_cast<uint64>(length) * sizeof(char32)))
 			{
-				RaiseScriptException(ApplicationException);
+				RaiseScriptException(script::OutOfMemoryException);
 				return;
 			}
 			self->resize(length);
@@ -196,6 +196,10 @@ namespace orb
 			{
 				self->insert(pos, other);
 			}
+			catch (const std::bad_alloc&)
+			{
+				RaiseScriptException(script::OutOfMemoryException);
+			}
 			catch (const std::exception&)
 			{
 				RaiseScriptException(ApplicationException);
@@ -206,6 +210,10 @@ namespace orb
 			try
 			{
 				self->erase(pos, (count < 0) ? npos : static_cast<uint64>(count));
+			}
+			catch (const std::bad_alloc&)
+			{
+				RaiseScriptException(script::OutOfMemoryException);
 			}
 			catch (const std::exception&)
 			{

@@ -690,7 +690,8 @@ namespace orb::test
 		    {"nested arrays, refused", "Array<Array<Array<String>>> a; a.resize(uint(1) << 26);", "Array: Out of memory", 0},
 		    {"grid of objects, refused", "Grid<P> g(8192, 8192);", "Grid: Out of memory", 0},
 		    {"grid resize, refused", "Grid<P> g(2, 2); g.resize(8192, 4096);", "Grid: Out of memory", 4},
-		    {"string, refused", "String s; s.resize(uint(1) << 31);", "Caught an exception from the application", 0},
+		    {"string, refused", "String s; s.resize(uint(1) << 31);", "Out of memory", 0},
+		    {"string inserted into itself", "String s = x; for (uint i = 0; i < 40; ++i) { s.insert(0, s); }", "Out of memory", -1},
 		};
 		// P counts its constructions and takes 4 KB with each; so does every copy of the string x.
 		const std::string objects = "int made = 0; class P { Array<int> payload; P() { ++made; payload.resize(1000); } } "
