@@ -18,6 +18,7 @@ using namespace AngelScript;
 
 namespace orb
 {
+	using script::AbortPoll;
 	using script::ElementType;
 	using script::NestedCall;
 	using script::RaiseScriptException;
@@ -918,7 +919,7 @@ namespace orb
 		SortSlots(
 		    slot(start), sizeof(void*), count,
 		    [&](const void* a, const void* b) { return ascending ? less(a, b, &comparison) : less(b, a, &comparison); },
-		    [&] { return comparison.call.failed(); });
+		    [&, aborted = AbortPoll{}]() mutable { return comparison.call.failed() || aborted(); });
 	}
 
 	void CScriptArray::sort(asIScriptFunction* lessFunction, const uint32 start, const uint32 count)

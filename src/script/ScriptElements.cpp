@@ -197,6 +197,12 @@ namespace orb::script
 		}
 	}
 
+	bool AbortPoll::AbortPending() noexcept
+	{
+		const asIScriptContext* context = asGetActiveContext();
+		return context && (context->GetState() == asEXECUTION_ABORTED);
+	}
+
 	bool ScriptFailed()
 	{
 		const asIScriptContext* context = asGetActiveContext();
@@ -227,11 +233,18 @@ namespace orb::script
 		};
 
 		// Makes objects of a registered type into the slots until one fails; gives the number made.
-		uint64 MakeObjects(asIScriptEngine* engine, asITypeInfo* type, void** objects, const uint64 count)
+		uint64 MakeObjects(asIScriptEngine* engine, asITypeInfo* type, void** objects, const uint64 count,
+		                   Shortfall& shortfall)
 		{
+			AbortPoll aborted;
 			uint64 made = 0;
 			for (; made < count; ++made)
 			{
+				if (aborted())
+				{
+					shortfall.aborted = true;
+					break;
+				}
 				try
 				{
 					objects[made] = engine->CreateScriptObject(type);
@@ -333,7 +346,7 @@ namespace orb::script
 		Shortfall shortfall;
 		asIScriptFunction* maker = ScriptMaker(m_subType);
 		const uint64 made = maker ? MakeScriptObjects(m_engine, m_subType, maker, objects, count, shortfall)
-		                          : MakeObjects(m_engine, m_subType, objects, count);
+		                          : MakeObjects(m_engine, m_subType, objects, count, shortfall);
 		if (made == count)
 		{
 			return true;

@@ -96,6 +96,24 @@ namespace orb::script
 	// Whether the running script has ended in an exception or is being aborted (a nested call failed).
 	[[nodiscard]] bool ScriptFailed();
 
+	// Whether a host has asked the running script to abort while the application's code runs: a loop over millions
+	// of elements stops there rather than finishing first. Once seen, it stays seen; asked every 1,024 calls, as
+	// it finds the running context.
+	class AbortPoll
+	{
+	public:
+		[[nodiscard]] bool operator()() noexcept
+		{
+			return m_seen || (((++m_calls & 1023) == 0) && (m_seen = AbortPending()));
+		}
+
+	private:
+		[[nodiscard]] static bool AbortPending() noexcept;
+
+		uint32 m_calls = 0;
+		bool m_seen = false;
+	};
+
 	// The subtype check of the script containers' template callbacks; messages name the section.
 	bool CheckContainerSubtype(AngelScript::asITypeInfo* instanceType, bool& dontGarbageCollect, const char* section);
 

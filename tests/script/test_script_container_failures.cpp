@@ -362,6 +362,95 @@ String Check()
 		}
 	}
 
+	namespace
+	{
+		// A registered value type whose construction and comparison, both the application's code, count themselves
+		// and abort the running script at a chosen count, as a host's abort landing in the middle would.
+		struct Tally
+		{
+			int32 v = 0;
+		};
+		struct TallyCounts
+		{
+			uint64 made = 0;
+			uint64 destroyed = 0;
+			uint64 compared = 0;
+			uint64 abortAtMade = 0;     // 0: never
+			uint64 abortAtCompared = 0; // 0: never
+		} g_tally;
+
+		void TallyConstruct(Tally* self)
+		{
+			new (self) Tally{};
+			if (++g_tally.made == g_tally.abortAtMade)
+			{
+				AbortRunningScript();
+			}
+		}
+		void TallyDestruct(Tally*) { ++g_tally.destroyed; }
+		Tally& TallyAssign(const Tally& other, Tally* self) { return *self = other; }
+		int32 TallyCompare(const void* self, const void* other)
+		{
+			if (++g_tally.compared == g_tally.abortAtCompared)
+			{
+				AbortRunningScript();
+			}
+			const int32 a = static_cast<const Tally*>(self)->v;
+			const int32 b = static_cast<const Tally*>(other)->v;
+			return (a > b) - (a < b);
+		}
+		int32 TallyCmp(const Tally& other, const Tally* self) { return TallyCompare(self, &other); }
+
+		void RegisterTally(asIScriptEngine* engine)
+		{
+			engine->RegisterObjectType("Tally", sizeof(Tally), asOBJ_VALUE | asGetTypeTraits<Tally>());
+			engine->RegisterObjectProperty("Tally", "int v", 0);
+			engine->RegisterObjectBehaviour("Tally", asBEHAVE_CONSTRUCT, "void f()", asFUNCTION(TallyConstruct),
+			                                asCALL_CDECL_OBJLAST);
+			engine->RegisterObjectBehaviour("Tally", asBEHAVE_DESTRUCT, "void f()", asFUNCTION(TallyDestruct),
+			                                asCALL_CDECL_OBJLAST);
+			engine->RegisterObjectMethod("Tally", "Tally& opAssign(const Tally&in)", asFUNCTION(TallyAssign),
+			                             asCALL_CDECL_OBJLAST);
+			const int cmp = engine->RegisterObjectMethod("Tally", "int opCmp(const Tally&in) const", asFUNCTION(TallyCmp),
+			                                             asCALL_CDECL_OBJLAST);
+			// As String's: the sort compares without the script engine's call machinery.
+			SetDirectCompare(engine->GetFunctionById(cmp), TallyCompare);
+		}
+	} // namespace
+
+	// A host's abort that lands while the application's code makes or sorts a great many elements ends that work
+	// within a few hundred of them, not after all: what was made is released, and the elements keep their order.
+	TEST_F(ScriptHostTest, AHostAbortStopsTheApplicationsLongLoops)
+	{
+		RegisterTally(host.getEngine());
+		const AssetID id = compile(R"(
+Array<Tally> a;
+int Make() { a.resize(1 << 20); return int(a.size()); }
+int Fill() { a.resize(20000); for (uint i = 0; i < a.size(); ++i) { a[i].v = int(a.size() - i); } return int(a.size()); }
+int Sort() { a.sortAsc(); return a[0].v; }
+int First() { return a[0].v; }
+int Size() { return int(a.size()); }
+)");
+		ASSERT_NE(id, 0u) << compileErrors;
+		// Far fewer than the 2^20 or the some 280,000 comparisons asked for; more than the 1,024 between two looks.
+		constexpr uint64 Slack = 4096;
+
+		g_tally = {};
+		g_tally.abortAtMade = 1000;
+		EXPECT_EQ(run(id, U"int Make()").state, asEXECUTION_ABORTED);
+		EXPECT_LT(g_tally.made, g_tally.abortAtMade + Slack);
+		EXPECT_EQ(g_tally.destroyed, g_tally.made) << "every element made was released";
+		EXPECT_EQ(call(id, "Size"), "0");
+
+		g_tally = {};
+		EXPECT_EQ(call(id, "Fill"), "20000");
+		g_tally.abortAtCompared = g_tally.compared + 100;
+		EXPECT_EQ(run(id, U"int Sort()").state, asEXECUTION_ABORTED);
+		EXPECT_LT(g_tally.compared, g_tally.abortAtCompared + Slack);
+		EXPECT_EQ(call(id, "First"), "20000") << "the elements keep their order";
+		host.release(id);
+	}
+
 	// A sort whose comparer raises or is aborted keeps the elements in the order they had: the positions sorted so
 	// far are dropped, not applied.
 	TEST_F(ScriptHostTest, ASortThatFailsKeepsTheElementsInTheirOrder)
