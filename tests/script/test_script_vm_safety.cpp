@@ -1,8 +1,11 @@
-// The script VM's own soundness: the context stack after a caught exception, and objects a store or a copy releases
-// while it still uses the object it stores or copies.
+// The script VM's own soundness: the context stack after a caught exception, the arguments of a native call, and
+// objects a store or a copy releases while it still uses the object it stores or copies.
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <tuple>
+#include <utility>
 #include "ScriptTestSupport.hpp"
 
 namespace orb::test
@@ -35,6 +38,25 @@ namespace orb::test
 			const auto global = [module](const char* name)
 			{ return *static_cast<void**>(module->GetAddressOfGlobalVar(module->GetGlobalVarIndexByName(name))); };
 			generic->GetEngine()->AssignScriptObject(global("gd"), global("gs"), module->GetTypeInfoByName("Copied"));
+		}
+
+		// What the last native call of VmNativeRecord received, in order.
+		std::vector<double> VmNativeArguments;
+
+		template <typename... T> void VmNativeRecord(T... values)
+		{
+			VmNativeArguments = {static_cast<double>(values)...};
+		}
+
+		// VmNativeRecord of `count` parameters whose types cycle through those of the tuple Cycle.
+		template <typename Cycle, std::size_t... I> constexpr auto VmNativeRecordOf(std::index_sequence<I...>)
+		{
+			return &VmNativeRecord<std::tuple_element_t<I % std::tuple_size_v<Cycle>, Cycle>...>;
+		}
+
+		template <typename Cycle, std::size_t count> AngelScript::asSFuncPtr VmNativeRecorder()
+		{
+			return asFUNCTION(VmNativeRecordOf<Cycle>(std::make_index_sequence<count>{}));
 		}
 
 		// Counted objects and the callees that raise; each row's Main counts its catches.
@@ -179,6 +201,52 @@ class A { C@ m; A& opAssign(const A&in o) { C t; Raise(); return this; } }
 			EXPECT_EQ(run.state, AngelScript::asEXECUTION_FINISHED) << run.exception;
 			EXPECT_EQ(run.result, row.result);
 			EXPECT_FALSE(VmStackMoved) << "the stack top moved after a catch";
+			host.release(id);
+		}
+	}
+
+	// A native function takes six integers and eight floating-point values in registers and the rest on the stack,
+	// which the call pushes from an array on its caller's frame: each argument arrives in its place, however many
+	// go on the stack.
+	TEST_F(ScriptVmSafetyTest, ANativeFunctionReceivesEachArgumentPastTheRegisters)
+	{
+		using Integers = std::tuple<int64_t>;
+		using Doubles = std::tuple<double>;
+		using Mixed = std::tuple<int64_t, double, float, int32_t>;
+		const struct
+		{
+			const char* what;
+			std::vector<const char*> cycle; // the script's names of the tuple's types
+			int count;
+			AngelScript::asSFuncPtr function;
+		} rows[] = {
+		    {"15 integers, 9 on the stack", {"int64"}, 15, VmNativeRecorder<Integers, 15>()},
+		    {"32 integers, 26 on the stack", {"int64"}, 32, VmNativeRecorder<Integers, 32>()},
+		    {"24 doubles, 16 on the stack", {"double"}, 24, VmNativeRecorder<Doubles, 24>()},
+		    {"integers, doubles and floats interleaved, 32 in all, 18 on the stack",
+		     {"int64", "double", "float", "int"}, 32, VmNativeRecorder<Mixed, 32>()},
+		};
+		int index = 0;
+		for (const auto& row : rows)
+		{
+			SCOPED_TRACE(row.what);
+			const std::string name = "NativeRecord" + std::to_string(index++);
+			std::string declaration = "void " + name + "(";
+			std::string call = name + "(";
+			std::vector<double> expected;
+			for (int i = 0; i < row.count; ++i)
+			{
+				declaration += std::string{(i > 0) ? ", " : ""} + row.cycle[i % row.cycle.size()];
+				call += std::string{(i > 0) ? ", " : ""} + std::to_string(i + 1);
+				expected.push_back(i + 1);
+			}
+			ASSERT_GE(host.getEngine()->RegisterGlobalFunction((declaration + ")").c_str(), row.function, AngelScript::asCALL_CDECL), 0);
+			const AssetID id = compile("int Main() { " + call + "); return 0; }");
+			ASSERT_NE(id, 0u) << compileErrors;
+			VmNativeArguments.clear();
+			const Run run = this->run(id);
+			EXPECT_EQ(run.state, AngelScript::asEXECUTION_FINISHED) << run.exception;
+			EXPECT_EQ(VmNativeArguments, expected);
 			host.release(id);
 		}
 	}
