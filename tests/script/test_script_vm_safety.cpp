@@ -257,7 +257,8 @@ class A { C@ m; A& opAssign(const A&in o) { C t; Raise(); return this; } }
 
 	// Each row stores or copies an object while the object it replaces dies and drops every other handle to what is
 	// being stored or copied. Run in a child: a freed object used afterwards crashes it, or shows as a wrong value
-	// where its memory was taken by new objects first (the rows marked "memory taken").
+	// where its memory was taken by new objects first (the rows marked "memory taken": the copy goes on reading or
+	// writing them), or as a wrong count of the objects left alive.
 	TEST_F(ScriptVmSafetyDeathTest, AnObjectStoredOrCopiedStaysAliveWhileTheReplacedOneDies)
 	{
 		const char* const prelude = R"(
@@ -268,36 +269,46 @@ C@ gh;
 C@ gx;
 Array<C@> g(1);
 int Take(C@ c) { return c.v; }
-// Members whose release drops the destination or the source of a copy, or takes freed memory with new objects.
+// Members whose release drops the destination or the source of a copy, or takes freed memory with new objects:
+// each new object's x differs, so that a copy of one into another shows in their sum (1111).
 class M { int k; M(int k) { this.k = k; ++live; } ~M() { --live; if (k == 1) { @gd = null; @gs = null; } else if (k == 2) { Reuse(); } } }
 class Copied { M@ a; M@ b; M@ c; int x; Copied() { ++live; } ~Copied() { --live; } }
 Copied@ gd;
 Copied@ gs;
 Array<Copied@> fresh(4);
-void Reuse() { for (int i = 0; i < 4; i++) { @fresh[i] = Copied(); fresh[i].x = 77; } }
+void Reuse() { int x = 1; for (int i = 0; i < 4; i++) { @fresh[i] = Copied(); fresh[i].x = x; x *= 10; } }
 int Fresh() { int sum = 0; for (int i = 0; i < 4; i++) { sum += fresh[i].x; } return sum; }
 // A class without handles, whose member's script opAssign drops the destination.
 class Plain { int q; Plain& opAssign(const Plain&in o) { @gp = null; q = o.q; return this; } }
 class Holder { Plain p; int x; }
 Holder@ gp;
 )";
-		const VmRow rows[] = {
-		    {"@y = @gh = gx", "int Main() { @gh = C(); @gx = C(); arm = true; C@ y; @y = @gh = gx; return y.v; }", 5},
-		    {"@y = @g[0] = gx", "int Main() { @g[0] = C(); @gx = C(); arm = true; C@ y; @y = @g[0] = gx; return y.v; }", 5},
+		// live: the counted objects alive once Main has returned and the collector has run. Every C, M and Copied
+		// a row makes is released by then, except the four Copied that Reuse leaves in the global `fresh`.
+		const struct
+		{
+			const char* what;
+			const char* code;
+			int result;
+			int live;
+		} rows[] = {
+		    {"@y = @gh = gx", "int Main() { @gh = C(); @gx = C(); arm = true; C@ y; @y = @gh = gx; return y.v; }", 5, 0},
+		    {"@y = @g[0] = gx", "int Main() { @g[0] = C(); @gx = C(); arm = true; C@ y; @y = @g[0] = gx; return y.v; }", 5, 0},
 		    {"three handles chained",
-		     "int Main() { @gh = C(); @gx = C(); arm = true; C@ a; C@ b; @a = @b = @gh = gx; return a.v + b.v + (a is b ? 100 : 0); }", 110},
-		    {"a handle assignment passed on as an argument", "int Main() { @gh = C(); @gx = C(); arm = true; return Take(@gh = gx); }", 5},
+		     "int Main() { @gh = C(); @gx = C(); arm = true; C@ a; C@ b; @a = @b = @gh = gx; return a.v + b.v + (a is b ? 100 : 0); }", 110,
+		     0},
+		    {"a handle assignment passed on as an argument", "int Main() { @gh = C(); @gx = C(); arm = true; return Take(@gh = gx); }", 5, 0},
 		    {"copy into a destination whose last handle a replaced member drops (memory taken)",
-		     "int Main() { @gd = Copied(); @gd.a = M(1); @gd.b = M(2); Copied src; src.x = 3; gd = src; return Fresh(); }",
-		     308},
+		     "int Main() { @gd = Copied(); @gd.a = M(1); @gd.b = M(2); Copied src; src.x = 3; gd = src; return Fresh(); }", 1111, 4},
 		    {"copy from a source whose last handle a replaced member drops (memory taken)",
-		     "int Main() { @gs = Copied(); gs.x = 3; Copied dst; @dst.a = M(1); @dst.b = M(2); dst = gs; return dst.x; }", 3},
+		     "int Main() { @gs = Copied(); gs.x = 3; Copied dst; @dst.a = M(1); @dst.b = M(2); dst = gs; return dst.x; }", 3, 4},
 		    {"copy made by the engine into a destination only a global holds, which a replaced member drops (memory taken)",
-		     "int Main() { @gd = Copied(); @gd.a = M(1); @gd.b = M(2); @gs = Copied(); gs.x = 3; CopyThroughEngine(); return Fresh(); }", 308},
+		     "int Main() { @gd = Copied(); @gd.a = M(1); @gd.b = M(2); @gs = Copied(); gs.x = 3; CopyThroughEngine(); return Fresh(); }", 1111,
+		     4},
 		    {"y = gp = src, the copy of a class without handles dropping gp",
-		     "int Main() { @gp = Holder(); Holder src; src.x = 7; Holder y; y = gp = src; return y.x; }", 7},
+		     "int Main() { @gp = Holder(); Holder src; src.x = 7; Holder y; y = gp = src; return y.x; }", 7, 0},
 		};
-		for (const VmRow& row : rows)
+		for (const auto& row : rows)
 		{
 			SCOPED_TRACE(row.what);
 			const AssetID id = compile(std::string{prelude} + row.code);
@@ -307,7 +318,8 @@ Holder@ gp;
 				    Run run;
 				    const int live = runAndCount(id, run);
 				    std::fprintf(stderr, "result %d, live %d, %s\n", run.result, live, run.exception.c_str());
-				    std::_Exit((run.state == AngelScript::asEXECUTION_FINISHED) && (run.result == row.result) ? 0 : 1);
+				    const bool expected = (run.state == AngelScript::asEXECUTION_FINISHED) && (run.result == row.result);
+				    std::_Exit(expected && (live == row.live) ? 0 : 1);
 			    },
 			    ::testing::ExitedWithCode(0), "");
 			host.release(id);
