@@ -1,8 +1,11 @@
-// The script VM's own soundness: the context stack after a caught exception, and objects a store or a copy releases
-// while it still uses the object it stores or copies.
+// The script VM's own soundness: the context stack after a caught exception, the arguments of a native call, and
+// objects a store or a copy releases while it still uses the object it stores or copies.
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <tuple>
+#include <utility>
 #include "ScriptTestSupport.hpp"
 
 namespace orb::test
@@ -35,6 +38,25 @@ namespace orb::test
 			const auto global = [module](const char* name)
 			{ return *static_cast<void**>(module->GetAddressOfGlobalVar(module->GetGlobalVarIndexByName(name))); };
 			generic->GetEngine()->AssignScriptObject(global("gd"), global("gs"), module->GetTypeInfoByName("Copied"));
+		}
+
+		// What the last native call of VmNativeRecord received, in order.
+		std::vector<double> VmNativeArguments;
+
+		template <typename... T> void VmNativeRecord(T... values)
+		{
+			VmNativeArguments = {static_cast<double>(values)...};
+		}
+
+		// VmNativeRecord of `count` parameters whose types cycle through those of the tuple Cycle.
+		template <typename Cycle, std::size_t... I> constexpr auto VmNativeRecordOf(std::index_sequence<I...>)
+		{
+			return &VmNativeRecord<std::tuple_element_t<I % std::tuple_size_v<Cycle>, Cycle>...>;
+		}
+
+		template <typename Cycle, std::size_t count> AngelScript::asSFuncPtr VmNativeRecorder()
+		{
+			return asFUNCTION(VmNativeRecordOf<Cycle>(std::make_index_sequence<count>{}));
 		}
 
 		// Counted objects and the callees that raise; each row's Main counts its catches.
@@ -183,13 +205,60 @@ class A { C@ m; A& opAssign(const A&in o) { C t; Raise(); return this; } }
 		}
 	}
 
+	// A native function takes six integers and eight floating-point values in registers and the rest on the stack,
+	// which the call pushes from an array on its caller's frame: each argument arrives in its place, however many
+	// go on the stack.
+	TEST_F(ScriptVmSafetyTest, ANativeFunctionReceivesEachArgumentPastTheRegisters)
+	{
+		using Integers = std::tuple<int64_t>;
+		using Doubles = std::tuple<double>;
+		using Mixed = std::tuple<int64_t, double, float, int32_t>;
+		const struct
+		{
+			const char* what;
+			std::vector<const char*> cycle; // the script's names of the tuple's types
+			int count;
+			AngelScript::asSFuncPtr function;
+		} rows[] = {
+		    {"15 integers, 9 on the stack", {"int64"}, 15, VmNativeRecorder<Integers, 15>()},
+		    {"32 integers, 26 on the stack", {"int64"}, 32, VmNativeRecorder<Integers, 32>()},
+		    {"24 doubles, 16 on the stack", {"double"}, 24, VmNativeRecorder<Doubles, 24>()},
+		    {"integers, doubles and floats interleaved, 32 in all, 18 on the stack",
+		     {"int64", "double", "float", "int"}, 32, VmNativeRecorder<Mixed, 32>()},
+		};
+		int index = 0;
+		for (const auto& row : rows)
+		{
+			SCOPED_TRACE(row.what);
+			const std::string name = "NativeRecord" + std::to_string(index++);
+			std::string declaration = "void " + name + "(";
+			std::string call = name + "(";
+			std::vector<double> expected;
+			for (int i = 0; i < row.count; ++i)
+			{
+				declaration += std::string{(i > 0) ? ", " : ""} + row.cycle[i % row.cycle.size()];
+				call += std::string{(i > 0) ? ", " : ""} + std::to_string(i + 1);
+				expected.push_back(i + 1);
+			}
+			ASSERT_GE(host.getEngine()->RegisterGlobalFunction((declaration + ")").c_str(), row.function, AngelScript::asCALL_CDECL), 0);
+			const AssetID id = compile("int Main() { " + call + "); return 0; }");
+			ASSERT_NE(id, 0u) << compileErrors;
+			VmNativeArguments.clear();
+			const Run run = this->run(id);
+			EXPECT_EQ(run.state, AngelScript::asEXECUTION_FINISHED) << run.exception;
+			EXPECT_EQ(VmNativeArguments, expected);
+			host.release(id);
+		}
+	}
+
 	class ScriptVmSafetyDeathTest : public ScriptVmSafetyTest
 	{
 	};
 
 	// Each row stores or copies an object while the object it replaces dies and drops every other handle to what is
 	// being stored or copied. Run in a child: a freed object used afterwards crashes it, or shows as a wrong value
-	// where its memory was taken by new objects first (the rows marked "memory taken").
+	// where its memory was taken by new objects first (the rows marked "memory taken": the copy goes on reading or
+	// writing them), or as a wrong count of the objects left alive.
 	TEST_F(ScriptVmSafetyDeathTest, AnObjectStoredOrCopiedStaysAliveWhileTheReplacedOneDies)
 	{
 		const char* const prelude = R"(
@@ -200,36 +269,46 @@ C@ gh;
 C@ gx;
 Array<C@> g(1);
 int Take(C@ c) { return c.v; }
-// Members whose release drops the destination or the source of a copy, or takes freed memory with new objects.
+// Members whose release drops the destination or the source of a copy, or takes freed memory with new objects:
+// each new object's x differs, so that a copy of one into another shows in their sum (1111).
 class M { int k; M(int k) { this.k = k; ++live; } ~M() { --live; if (k == 1) { @gd = null; @gs = null; } else if (k == 2) { Reuse(); } } }
 class Copied { M@ a; M@ b; M@ c; int x; Copied() { ++live; } ~Copied() { --live; } }
 Copied@ gd;
 Copied@ gs;
 Array<Copied@> fresh(4);
-void Reuse() { for (int i = 0; i < 4; i++) { @fresh[i] = Copied(); fresh[i].x = 77; } }
+void Reuse() { int x = 1; for (int i = 0; i < 4; i++) { @fresh[i] = Copied(); fresh[i].x = x; x *= 10; } }
 int Fresh() { int sum = 0; for (int i = 0; i < 4; i++) { sum += fresh[i].x; } return sum; }
 // A class without handles, whose member's script opAssign drops the destination.
 class Plain { int q; Plain& opAssign(const Plain&in o) { @gp = null; q = o.q; return this; } }
 class Holder { Plain p; int x; }
 Holder@ gp;
 )";
-		const VmRow rows[] = {
-		    {"@y = @gh = gx", "int Main() { @gh = C(); @gx = C(); arm = true; C@ y; @y = @gh = gx; return y.v; }", 5},
-		    {"@y = @g[0] = gx", "int Main() { @g[0] = C(); @gx = C(); arm = true; C@ y; @y = @g[0] = gx; return y.v; }", 5},
+		// live: the counted objects alive once Main has returned and the collector has run. Every C, M and Copied
+		// a row makes is released by then, except the four Copied that Reuse leaves in the global `fresh`.
+		const struct
+		{
+			const char* what;
+			const char* code;
+			int result;
+			int live;
+		} rows[] = {
+		    {"@y = @gh = gx", "int Main() { @gh = C(); @gx = C(); arm = true; C@ y; @y = @gh = gx; return y.v; }", 5, 0},
+		    {"@y = @g[0] = gx", "int Main() { @g[0] = C(); @gx = C(); arm = true; C@ y; @y = @g[0] = gx; return y.v; }", 5, 0},
 		    {"three handles chained",
-		     "int Main() { @gh = C(); @gx = C(); arm = true; C@ a; C@ b; @a = @b = @gh = gx; return a.v + b.v + (a is b ? 100 : 0); }", 110},
-		    {"a handle assignment passed on as an argument", "int Main() { @gh = C(); @gx = C(); arm = true; return Take(@gh = gx); }", 5},
+		     "int Main() { @gh = C(); @gx = C(); arm = true; C@ a; C@ b; @a = @b = @gh = gx; return a.v + b.v + (a is b ? 100 : 0); }", 110,
+		     0},
+		    {"a handle assignment passed on as an argument", "int Main() { @gh = C(); @gx = C(); arm = true; return Take(@gh = gx); }", 5, 0},
 		    {"copy into a destination whose last handle a replaced member drops (memory taken)",
-		     "int Main() { @gd = Copied(); @gd.a = M(1); @gd.b = M(2); Copied src; src.x = 3; gd = src; return Fresh(); }",
-		     308},
+		     "int Main() { @gd = Copied(); @gd.a = M(1); @gd.b = M(2); Copied src; src.x = 3; gd = src; return Fresh(); }", 1111, 4},
 		    {"copy from a source whose last handle a replaced member drops (memory taken)",
-		     "int Main() { @gs = Copied(); gs.x = 3; Copied dst; @dst.a = M(1); @dst.b = M(2); dst = gs; return dst.x; }", 3},
+		     "int Main() { @gs = Copied(); gs.x = 3; Copied dst; @dst.a = M(1); @dst.b = M(2); dst = gs; return dst.x; }", 3, 4},
 		    {"copy made by the engine into a destination only a global holds, which a replaced member drops (memory taken)",
-		     "int Main() { @gd = Copied(); @gd.a = M(1); @gd.b = M(2); @gs = Copied(); gs.x = 3; CopyThroughEngine(); return Fresh(); }", 308},
+		     "int Main() { @gd = Copied(); @gd.a = M(1); @gd.b = M(2); @gs = Copied(); gs.x = 3; CopyThroughEngine(); return Fresh(); }", 1111,
+		     4},
 		    {"y = gp = src, the copy of a class without handles dropping gp",
-		     "int Main() { @gp = Holder(); Holder src; src.x = 7; Holder y; y = gp = src; return y.x; }", 7},
+		     "int Main() { @gp = Holder(); Holder src; src.x = 7; Holder y; y = gp = src; return y.x; }", 7, 0},
 		};
-		for (const VmRow& row : rows)
+		for (const auto& row : rows)
 		{
 			SCOPED_TRACE(row.what);
 			const AssetID id = compile(std::string{prelude} + row.code);
@@ -239,7 +318,8 @@ Holder@ gp;
 				    Run run;
 				    const int live = runAndCount(id, run);
 				    std::fprintf(stderr, "result %d, live %d, %s\n", run.result, live, run.exception.c_str());
-				    std::_Exit((run.state == AngelScript::asEXECUTION_FINISHED) && (run.result == row.result) ? 0 : 1);
+				    const bool expected = (run.state == AngelScript::asEXECUTION_FINISHED) && (run.result == row.result);
+				    std::_Exit(expected && (live == row.live) ? 0 : 1);
 			    },
 			    ::testing::ExitedWithCode(0), "");
 			host.release(id);
