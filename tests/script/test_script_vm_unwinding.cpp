@@ -1,5 +1,6 @@
 // What an exception's unwinding releases: after a catch, the locals the try made and nothing declared before it,
-// whichever earlier variable shared their stack slot.
+// whichever earlier variable shared their stack slot; and an object whose constructor the full call stack never
+// started is freed without its destructor.
 #include "ScriptTestSupport.hpp"
 
 namespace orb::test
@@ -129,5 +130,41 @@ void Raise() { Fail(); }
 		     80},
 		};
 		expectAllReleased(prelude, rows, {0, 1});
+	}
+
+	// Each row recurses until the call stack is full, making a counted object on every level before the next call,
+	// so the call that finds the stack full is that object's constructor. The object is then freed without its
+	// destructor: `live` ends at 0, not -1. A container makes its elements in a nested call, which moves to a fresh
+	// context when the stack lacks room for it, so there the limit can only refuse the constructor of an element's
+	// member.
+	TEST_F(ScriptVmUnwindingTest, AnObjectWhoseConstructorTheFullCallStackRefusedIsFreedWithoutItsDestructor)
+	{
+		const char* const prelude = R"(
+int live = 0;
+class C { int v; String s = 'text'; C@ next;
+          C() { ++live; } C(int x) { v = x; ++live; } C(const C&in o) { v = o.v; ++live; } ~C() { --live; } }
+class Member { C m; }
+class MemberHandle { C@ m = C(3); }
+int Main() { int n = 0; C o(1); try { rec(o, 0); } catch { n++; } return n; }
+)";
+		const std::vector<UnwindRow> rows = {
+		    {"a local", "void rec(const C&in o, int d) { C c; rec(o, d + 1); }", 1},
+		    {"a local given an argument", "void rec(const C&in o, int d) { C c(d); rec(o, d + 1); }", 1},
+		    {"a local copied", "void rec(const C&in o, int d) { C c(o); rec(o, d + 1); }", 1},
+		    {"a handle to a new object, through the factory stub",
+		     "void rec(const C&in o, int d) { C@ h = C(); rec(o, d + 1); }", 1},
+		    {"a handle to a new object given an argument",
+		     "void rec(const C&in o, int d) { C@ h = C(d); rec(o, d + 1); }", 1},
+		    {"an argument made for the call",
+		     "void rec(const C&in o, int d) { pass(C(), o, d); }\n"
+		     "void pass(C@ c, const C&in o, int d) { pass(C(), o, d + 1); }",
+		     1},
+		    {"a member", "void rec(const C&in o, int d) { Member m; rec(o, d + 1); }", 1},
+		    {"a member handle set in its declaration",
+		     "void rec(const C&in o, int d) { MemberHandle m; rec(o, d + 1); }", 1},
+		    {"a member of a container's element, made in a nested call",
+		     "void rec(const C&in o, int d) { Array<Member> a(1); rec(o, d + 1); }", 1},
+		};
+		expectAllReleased(prelude, rows, {0});
 	}
 } // namespace orb::test
