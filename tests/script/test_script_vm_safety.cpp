@@ -56,6 +56,7 @@ namespace orb::test
 
 		template <typename Cycle, std::size_t count> AngelScript::asSFuncPtr VmNativeRecorder()
 		{
+			using AngelScript::asFunctionPtr;
 			return asFUNCTION(VmNativeRecordOf<Cycle>(std::make_index_sequence<count>{}));
 		}
 
