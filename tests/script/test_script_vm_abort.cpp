@@ -1,0 +1,264 @@
+// A host's abort of the context a script runs on reaches the script code run on that script's behalf on other
+// contexts: contexts of the engine's pool (destructors during an exception's unwinding or clean-up, calls the
+// running context cannot nest, calls a registered function makes), calls nested in those, and pooled contexts
+// asked for by those in turn. Such code that never ends would otherwise hang the host.
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <thread>
+#include <vector>
+#include "ScriptTestSupport.hpp"
+
+namespace orb::test
+{
+	namespace
+	{
+		using namespace AngelScript;
+		using Clock = std::chrono::steady_clock;
+
+		// Far beyond what any of these runs takes on a busy machine; a child still running then has hung.
+		constexpr auto VmAbortWaitLimit = std::chrono::seconds{20};
+		constexpr unsigned VmAbortAlarmSeconds = 30;
+
+		// Set by the script just before it enters the code that never ends, so that the host's abort lands there.
+		std::atomic<bool> VmAbortSpinningNow{false};
+		void VmAbortSpinning() { VmAbortSpinningNow = true; }
+
+		// Runs `work` on a context asked of the engine, as an application's registered function does when it calls
+		// back into the script.
+		void VmAbortCallOnPooled(asIScriptFunction* work)
+		{
+			asIScriptEngine* engine = work->GetEngine();
+			if (asIScriptContext* context = engine->RequestContext())
+			{
+				if (context->Prepare(work) >= 0)
+				{
+					context->Execute();
+				}
+				engine->ReturnContext(context);
+			}
+			work->Release();
+		}
+
+		// The engine's pool: returned contexts are handed out again, so a context left unsound by an abort in the
+		// middle of a destructor shows in the next script's destructors.
+		struct VmAbortPool
+		{
+			std::vector<asIScriptContext*> idle;
+			int handedOutAgain = 0;
+		} VmAbortContexts;
+
+		asIScriptContext* VmAbortRequest(asIScriptEngine* engine, void*)
+		{
+			if (VmAbortContexts.idle.empty())
+			{
+				return engine->CreateContext();
+			}
+			asIScriptContext* context = VmAbortContexts.idle.back();
+			VmAbortContexts.idle.pop_back();
+			++VmAbortContexts.handedOutAgain;
+			return context;
+		}
+
+		void VmAbortReturn(asIScriptEngine*, asIScriptContext* context, void*) { VmAbortContexts.idle.push_back(context); }
+
+		// Runs `int Main()` on this thread while a host thread aborts its context once the script reports that it
+		// spins (or after the wait limit). Main's clean-up (the destructors of what an uncaught exception left) runs
+		// while the host still watches. The state Execute gave.
+		int VmAbortRunWhileTheHostAborts(asIScriptEngine* engine, asIScriptFunction* main)
+		{
+			VmAbortSpinningNow = false;
+			std::atomic<bool> ended{false};
+			asIScriptContext* context = engine->CreateContext();
+			context->Prepare(main);
+			std::thread host{[&] {
+				const Clock::time_point end = Clock::now() + VmAbortWaitLimit;
+				while (!VmAbortSpinningNow && !ended && (Clock::now() < end))
+				{
+					std::this_thread::sleep_for(std::chrono::milliseconds{1});
+				}
+				context->Abort();
+			}};
+			const int state = context->Execute();
+			context->Unprepare();
+			ended = true;
+			host.join();
+			context->Release();
+			return state;
+		}
+
+		// A registered value type whose construction, the application's code, counts itself; at a chosen count it
+		// aborts the context the script was started on, as a host's abort landing then would.
+		struct VmAbortCounts
+		{
+			asIScriptContext* root = nullptr;
+			uint64 made = 0;
+			uint64 destroyed = 0;
+			uint64 abortAt = 0;
+		} VmAbortTally;
+
+		void VmAbortConstruct(int32* self)
+		{
+			*self = 0;
+			if (++VmAbortTally.made == VmAbortTally.abortAt)
+			{
+				VmAbortTally.root->Abort();
+			}
+		}
+		void VmAbortDestruct(int32*) { ++VmAbortTally.destroyed; }
+
+		void VmAbortRegisterCounted(asIScriptEngine* engine)
+		{
+			engine->RegisterObjectType("Counted", sizeof(int32), asOBJ_VALUE | asOBJ_APP_PRIMITIVE);
+			engine->RegisterObjectBehaviour("Counted", asBEHAVE_CONSTRUCT, "void f()", asFUNCTION(VmAbortConstruct),
+			                                asCALL_CDECL_OBJLAST);
+			engine->RegisterObjectBehaviour("Counted", asBEHAVE_DESTRUCT, "void f()", asFUNCTION(VmAbortDestruct),
+			                                asCALL_CDECL_OBJLAST);
+		}
+	} // namespace
+
+	class ScriptVmAbortTest : public ScriptHostTest
+	{
+	protected:
+		void SetUp() override
+		{
+			ScriptHostTest::SetUp();
+			asIScriptEngine* engine = host.getEngine();
+			ASSERT_GE(engine->RegisterGlobalFunction("void Spinning()", asFUNCTION(VmAbortSpinning), asCALL_CDECL), 0);
+			ASSERT_GE(engine->RegisterFuncdef("void PooledWork()"), 0);
+			ASSERT_GE(engine->RegisterGlobalFunction("void CallOnPooled(PooledWork@)", asFUNCTION(VmAbortCallOnPooled),
+			                                         asCALL_CDECL),
+			          0);
+			VmAbortRegisterCounted(engine);
+		}
+	};
+
+	using ScriptVmAbortDeathTest = ScriptVmAbortTest;
+
+	// Each row's Main reaches code that never ends on a context other than its own; the host aborts Main's context
+	// from another thread once that code runs. Run in a child under an alarm, since a hang is the fault: the run
+	// ends with the row's state, and the host then builds and runs another script whose destructors reuse the
+	// pooled contexts (the one aborted among them) to the end.
+	TEST_F(ScriptVmAbortDeathTest, AHostsAbortEndsCodeRunOnOtherContextsForTheScript)
+	{
+		const char* const prelude = R"(
+class Endless { ~Endless() { Spinning(); for (;;) {} } }
+int Raise() { int zero = 0; return 1 / zero; }
+)";
+		const struct
+		{
+			const char* what;
+			const char* code;
+			int state;
+		} rows[] = {
+		    {"a destructor run while a caught exception unwinds",
+		     "int f() { Endless e; return Raise(); }\n"
+		     "int Main() { try { f(); } catch {} return 7; }",
+		     asEXECUTION_ABORTED},
+		    {"a local's destructor run when the stack of an uncaught exception is cleaned up",
+		     "int Main() { Endless e; return Raise(); }", asEXECUTION_EXCEPTION},
+		    {"the object a global holds, released by a destructor run while unwinding (a call nested in it)",
+		     "Endless@ held;\n"
+		     "class D { ~D() { @held = null; } }\n"
+		     "int f() { D d; return Raise(); }\n"
+		     "int Main() { @held = Endless(); try { f(); } catch {} return 7; }",
+		     asEXECUTION_ABORTED},
+		    {"a destructor whose loop comes after a nested call it made (a container making a script object)",
+		     "class K { int v; K() { v = 1; } }\n"
+		     "class D { ~D() { Array<K> a(1); Spinning(); for (int i = 0; ; i += a[0].v) {} } }\n"
+		     "int f() { D d; return Raise(); }\n"
+		     "int Main() { try { f(); } catch {} return 7; }",
+		     asEXECUTION_ABORTED},
+		    {"a script constructor called by a container in a destructor run while unwinding",
+		     "class K { K() { Spinning(); for (;;) {} } }\n"
+		     "class D { ~D() { Array<K> a(2); } }\n"
+		     "int f() { D d; return Raise(); }\n"
+		     "int Main() { try { f(); } catch {} return 7; }",
+		     asEXECUTION_ABORTED},
+		    {"a script opAssign called by a container's copy in a destructor run while unwinding",
+		     "class K { int v; K& opAssign(const K&in o) { Spinning(); for (;;) {} return this; } }\n"
+		     "class D { ~D() { Array<K> a(2); Array<K> b; b = a; } }\n"
+		     "int f() { D d; return Raise(); }\n"
+		     "int Main() { try { f(); } catch {} return 7; }",
+		     asEXECUTION_ABORTED},
+		    {"a sort's comparer in a destructor run while unwinding",
+		     "class D { ~D() { Array<int> a = {2, 1}; a.sort(function(x, y) { Spinning(); for (;;) {} return x < y; }); } }\n"
+		     "int f() { D d; return Raise(); }\n"
+		     "int Main() { try { f(); } catch {} return 7; }",
+		     asEXECUTION_ABORTED},
+		    {"a destructor run while an exception caught inside a destructor unwinds",
+		     "void g() { Endless e; Raise(); }\n"
+		     "class D { ~D() { try { g(); } catch {} } }\n"
+		     "int f() { D d; return Raise(); }\n"
+		     "int Main() { try { f(); } catch {} return 7; }",
+		     asEXECUTION_ABORTED},
+		    {"a local's destructor when a destructor's uncaught exception is cleaned up",
+		     "class D { ~D() { Endless e; Raise(); } }\n"
+		     "int f() { D d; return Raise(); }\n"
+		     "int Main() { try { f(); } catch {} return 7; }",
+		     asEXECUTION_ABORTED},
+		    {"a callback a registered function runs on a context of its own",
+		     "int Main() { CallOnPooled(function() { Spinning(); for (;;) {} }); return 7; }", asEXECUTION_ABORTED},
+		    {"a destructor run while unwinding, in a callback a registered function runs on a context of its own",
+		     "int f() { Endless e; return Raise(); }\n"
+		     "int Main() { CallOnPooled(function() { try { f(); } catch {} }); return 7; }",
+		     asEXECUTION_ABORTED},
+		};
+		const char* const next = R"(
+int made = 0;
+int ended = 0;
+class F { F() { ++made; } ~F() { for (int i = 0; i < 10; ++i) {} ++ended; } }
+int f() { F x; int zero = 0; return 1 / zero; }
+int Main() { int caught = 0; for (int i = 0; i < 3; ++i) { try { f(); } catch { ++caught; } } return caught * 100 + made * 10 + ended; }
+)";
+		for (const auto& row : rows)
+		{
+			SCOPED_TRACE(row.what);
+			const AssetID id = compile(std::string{prelude} + row.code);
+			ASSERT_NE(id, 0u) << compileErrors;
+			EXPECT_EXIT(
+			    {
+				    ::alarm(VmAbortAlarmSeconds);
+				    asIScriptEngine* engine = host.getEngine();
+				    engine->SetContextCallbacks(VmAbortRequest, VmAbortReturn, nullptr);
+				    const int state = VmAbortRunWhileTheHostAborts(engine, host.getFunction(id, U"int Main()"));
+				    const bool reached = VmAbortSpinningNow;
+				    const int handedOutBefore = VmAbortContexts.handedOutAgain;
+				    const AssetID nextId = compile(next);
+				    const Run after = nextId ? run(nextId) : Run{};
+				    std::fprintf(stderr, "state %d, endless code reached %d, next script %d (%s), pooled contexts reused %d\n",
+				                 state, reached, after.result, compileErrors.c_str(),
+				                 VmAbortContexts.handedOutAgain - handedOutBefore);
+				    const bool sound = (state == row.state) && reached && (after.result == 333) &&
+				                       (VmAbortContexts.handedOutAgain > handedOutBefore);
+				    std::_Exit(sound ? 0 : 1);
+			    },
+			    ::testing::ExitedWithCode(0), "");
+			host.release(id);
+		}
+	}
+
+	// A container making a registered type's elements (the application's code, which runs no script line) stops
+	// within 1,024 elements of an abort of the context the script was started on when it works in a destructor on a
+	// pooled context during an exception's unwinding; the script then ends aborted, and what was made is released.
+	TEST_F(ScriptVmAbortTest, ContainerWorkOnAPooledContextStopsAtTheAbortOfTheScript)
+	{
+		const AssetID id = compile(R"(
+class D { ~D() { Array<Counted> a; a.resize(1 << 22); } }
+int f() { D d; int zero = 0; return 1 / zero; }
+int Main() { try { f(); } catch {} return 7; }
+)");
+		ASSERT_NE(id, 0u) << compileErrors;
+		asIScriptContext* context = host.getEngine()->CreateContext();
+		VmAbortTally = {context, 0, 0, 1000};
+		context->Prepare(host.getFunction(id, U"int Main()"));
+		EXPECT_EQ(context->Execute(), asEXECUTION_ABORTED);
+		context->Release();
+		// Far fewer than the 2^22 asked for; more than the 1,024 between two looks.
+		EXPECT_LT(VmAbortTally.made, VmAbortTally.abortAt + 4096);
+		EXPECT_EQ(VmAbortTally.destroyed, VmAbortTally.made) << "every element made was released";
+		host.release(id);
+	}
+} // namespace orb::test
