@@ -1,7 +1,8 @@
 // The core script types: a bound native called from a script loop against the same native called from C++,
 // through the host against a bare script engine; Array appends with and without reserve against std::vector;
 // sorts of a million integers against std::stable_sort; sorts of script objects by opCmp and by a predicate;
-// arrays of script objects and handles appended, resized and sorted (each call guards the array it works on).
+// arrays of script objects and handles appended, resized and sorted (each call guards the array it works on); a
+// script class's method and its own opAssign called on Array elements (each call holds the element it reaches).
 #include <benchmark/benchmark.h>
 #include <angelscript.h>
 #include <algorithm>
@@ -27,6 +28,7 @@ namespace
 	constexpr int ObjectAppends = 100'000;
 	// As many as when the sort was an insertion sort, so that the figures compare (docs/performance.md).
 	constexpr int HandleCount = 2'000;
+	constexpr int ElementCalls = 1'000'000;
 
 	const char* const Code = R"(
 int CallMax(int n) { int m = 0; for (int i = 0; i < n; ++i) { m = Max(m, i); } return m; }
@@ -42,11 +44,25 @@ uint ResizeObjects(uint n) { Array<K> a; a.resize(n); a.resize(0); a.resize(n); 
 Array<K@> handles;
 void FillHandles(uint n) { handles.resize(0); uint seed = 7; for (uint i = 0; i < n; ++i) { seed = seed * 1103515245 + 12345; K k; k.key = int(seed >> 16); handles.push_back(k); } }
 void SortHandles() { handles.sort(); }
+class E { int v; int get() { return v; } E& opAssign(const E&in o) { v = o.v + 1; return this; } }
+int ElementMethod(uint n) { Array<E> a(64); int s = 0; for (uint i = 0; i < n; ++i) { s += a[i & 63].get(); } return s; }
+int ElementAssign(uint n) { Array<E> a(64); for (uint i = 0; i < n; ++i) { a[i & 63] = a[(i + 1) & 63]; } return a[0].v; }
 )";
 
 	struct Host : bench::ScriptBenchHost
 	{
 		Host() : ScriptBenchHost{Code} {}
+
+		// Runs `function` (one uint parameter) with `argument` once per iteration.
+		void runEach(benchmark::State& state, const char32* function, const uint32 argument)
+		{
+			for (auto _ : state)
+			{
+				prepare(function)->SetArgDWord(0, argument);
+				context->Execute();
+				benchmark::DoNotOptimize(context->GetReturnDWord());
+			}
+		}
 	};
 
 	std::vector<int32> RandomInts()
@@ -194,13 +210,7 @@ BENCHMARK(BM_ScriptObjectSort)->Arg(0)->Arg(1)->ArgName("predicate")->Unit(bench
 static void BM_ScriptObjectArray(benchmark::State& state)
 {
 	Host h;
-	const char32* work = (state.range(0) != 0) ? U"uint ResizeObjects(uint)" : U"uint AppendObjects(uint)";
-	for (auto _ : state)
-	{
-		h.prepare(work)->SetArgDWord(0, ObjectAppends);
-		h.context->Execute();
-		benchmark::DoNotOptimize(h.context->GetReturnDWord());
-	}
+	h.runEach(state, (state.range(0) != 0) ? U"uint ResizeObjects(uint)" : U"uint AppendObjects(uint)", ObjectAppends);
 }
 BENCHMARK(BM_ScriptObjectArray)->Arg(0)->Arg(1)->ArgName("resize")->Unit(benchmark::kMillisecond);
 
@@ -219,6 +229,15 @@ static void BM_ScriptHandleSort(benchmark::State& state)
 }
 BENCHMARK(BM_ScriptHandleSort)->Unit(benchmark::kMillisecond);
 
+// ElementCalls calls on the elements of an Array<E> of a script class: 0, `a[i].get()`; 1, `a[i] = a[j]` by the
+// class's own opAssign.
+static void BM_ScriptElementCalls(benchmark::State& state)
+{
+	Host h;
+	h.runEach(state, (state.range(0) != 0) ? U"int ElementAssign(uint)" : U"int ElementMethod(uint)", ElementCalls);
+	state.SetItemsProcessed(state.iterations() * ElementCalls);
+}
+BENCHMARK(BM_ScriptElementCalls)->Arg(0)->Arg(1)->ArgName("assign")->Unit(benchmark::kMillisecond);
 
 static void BM_NativeArrayPushBack(benchmark::State& state)
 {
