@@ -392,41 +392,10 @@ namespace orb::script
 		}
 	}
 
-	namespace
-	{
-		// On a registered object type: whether it has an opAssign, looked up once.
-		constexpr asPWORD CopyableUserDataKey = 1003;
-
-		bool HasOpAssign(const asITypeInfo* type, const int typeId)
-		{
-			for (asUINT i = 0, n = type->GetMethodCount(); i < n; ++i)
-			{
-				const asIScriptFunction* f = type->GetMethodByIndex(i);
-				int paramType = 0;
-				if ((f->GetParamCount() == 1) && (std::strcmp(f->GetName(), "opAssign") == 0) &&
-				    (f->GetParam(0, &paramType) >= 0) && (paramType == typeId))
-				{
-					return true;
-				}
-			}
-			return false;
-		}
-	} // namespace
-
 	bool ElementType::copyable() const
 	{
-		if (!isObject() || (m_subType->GetFlags() & (asOBJ_POD | asOBJ_SCRIPT_OBJECT)))
-		{
-			// Script classes always have an opAssign, their own or the member-wise one.
-			return true;
-		}
-		void* known = m_subType->GetUserData(CopyableUserDataKey);
-		if (!known)
-		{
-			known = reinterpret_cast<void*>(HasOpAssign(m_subType, m_typeId) ? 1 : 2);
-			m_subType->SetUserData(known, CopyableUserDataKey);
-		}
-		return known == reinterpret_cast<void*>(1);
+		// A script class has its own opAssign or the member-wise one, unless a member could not be copied.
+		return !isObject() || m_subType->IsCopyable();
 	}
 
 	bool ElementType::checkCopyable(const char* container) const

@@ -35,7 +35,8 @@ namespace orb::script
 		// Releases the objects and handles of the slots.
 		void destroy(void* slots, uint64 count) const;
 		// Whether values of the type can be copied into slots: primitives, handles, POD types and types with an
-		// opAssign. The script engine's object assignment of any other type leaves the slot as it was.
+		// opAssign (a script class has none when a member cannot be copied). The script engine's object assignment
+		// of any other type leaves the slot as it was.
 		[[nodiscard]] bool copyable() const;
 		// The same, raising "<container>: Type '<T>' does not have a matching opAssign method" when not, T as the
 		// script declares it.

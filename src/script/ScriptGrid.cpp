@@ -2,6 +2,7 @@
 // zero, handles null, objects default-made.
 #include "ScriptGrid.hpp"
 #include <algorithm>
+#include <cstring>
 #include <utility>
 #include "ScriptBinding.hpp"
 #include "ScriptElements.hpp"
@@ -51,7 +52,7 @@ namespace orb
 		       index * static_cast<uint64>(m_elementSize);
 	}
 
-	CScriptGrid::Buffer* CScriptGrid::createBuffer(const uint32 width, const uint32 height) const
+	CScriptGrid::Buffer* CScriptGrid::createBuffer(const uint32 width, const uint32 height, const uint64 moved) const
 	{
 		const ElementType e = element();
 		// The product in 64 bits: two 32-bit sides can overflow 32.
@@ -72,7 +73,7 @@ namespace orb
 			RaiseScriptException(OutOfMemory);
 			return nullptr;
 		}
-		if (!e.construct(cell(buffer, 0), cells, OutOfMemory))
+		if (!e.construct(cell(buffer, 0), cells - moved, OutOfMemory))
 		{
 			script::FreeElementBlock(buffer, bufferBytes(width, height));
 			return nullptr;
@@ -230,34 +231,40 @@ namespace orb
 		{
 			return;
 		}
-		// Constructors, opAssign and destructors run below and may read the grid: it shows the old cells until
-		// the new buffer is complete, and the old cells are released only after it is installed.
+		// Constructors and destructors run below and may read the grid: it shows the old cells until the new
+		// buffer is complete, and the cells cut off are released only after it is installed.
 		const Busy busy{*this};
-		Buffer* fresh = createBuffer(newWidth, newHeight);
+		const uint32 oldWidth = width();
+		const uint32 keptWidth = std::min(newWidth, oldWidth);
+		const uint32 keptHeight = std::min(newHeight, height());
+		const uint64 kept = static_cast<uint64>(keptWidth) * keptHeight;
+		Buffer* fresh = createBuffer(newWidth, newHeight, kept);
 		if (!fresh)
 		{
 			return;
 		}
-		const ElementType e = element();
-		// Objects of a type that cannot be copied move to the new cells (the new cells' defaults go with the old
-		// buffer): the old cells are released anyway.
-		const bool move = !e.copyable();
-		const uint32 w = std::min(newWidth, width());
-		const uint32 h = std::min(newHeight, height());
-		for (uint32 y = 0; y < h; ++y)
+		// The kept cells move, as an array's elements do when it grows: objects and handles are pointers, and a
+		// copy could fail or lose what a type cannot copy (a class holding a Grid). The new cells wait at the start
+		// of the block and go to their rows from the last row up; each run moves up or stays, so none is
+		// overwritten before it has moved.
+		const uint64 size = static_cast<uint64>(m_elementSize);
+		const bool pointers = element().isPointer();
+		uint64 waiting = static_cast<uint64>(newWidth) * newHeight - kept;
+		for (uint32 y = newHeight; y-- > 0;)
 		{
-			for (uint32 x = 0; x < w; ++x)
+			unsigned char* row = cell(fresh, static_cast<uint64>(y) * newWidth);
+			const uint32 keptHere = (y < keptHeight) ? keptWidth : 0;
+			const uint64 added = newWidth - keptHere;
+			waiting -= added;
+			std::memmove(row + keptHere * size, cell(fresh, waiting), added * size);
+			if (keptHere > 0)
 			{
-				unsigned char* to = cell(fresh, static_cast<uint64>(y) * newWidth + x);
-				unsigned char* from = cell(m_buffer, static_cast<uint64>(y) * width() + x);
-				if (move)
+				unsigned char* old = cell(m_buffer, static_cast<uint64>(y) * oldWidth);
+				std::memcpy(row, old, keptHere * size);
+				if (pointers)
 				{
-					std::swap(*reinterpret_cast<void**>(to), *reinterpret_cast<void**>(from));
-				}
-				else if (!e.set(to, e.reference(from), OutOfMemory))
-				{
-					freeBuffer(fresh);
-					return;
+					// Now the new block's to release.
+					std::memset(old, 0, keptHere * size);
 				}
 			}
 		}

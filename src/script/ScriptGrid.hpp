@@ -47,9 +47,9 @@ namespace orb
 		bool setAll(const void* value);
 
 		[[nodiscard]] script::ElementType element() const;
-		// A buffer of new cells, or null after raising. Constructors run inside: callers hold a Busy guard
-		// once the grid is visible to scripts.
-		[[nodiscard]] Buffer* createBuffer(uint32 width, uint32 height) const;
+		// A buffer of new cells, or null after raising; its last `moved` slots are left for cells the caller moves
+		// in. Constructors run inside: callers hold a Busy guard once the grid is visible to scripts.
+		[[nodiscard]] Buffer* createBuffer(uint32 width, uint32 height, uint64 moved = 0) const;
 		void freeBuffer(Buffer* buffer) const;
 		// A block for the cells, counted for the memory ceiling; null when it cannot be had.
 		[[nodiscard]] Buffer* allocateBuffer(uint32 width, uint32 height) const;

@@ -170,15 +170,16 @@ int Live() { return live; }
 		    {"popping while a destructor pops",
 		     "Fill(g, 3); hook = Hook::Destruct; @change = function() { g.pop_back(); }; g.pop_front(); return seen + '|' + Keys(g);",
 		     "Array is being modified|2,1"},
-		    {"grid resize while opAssign resizes the grid",
+		    // A resize moves the kept cells: it runs no opAssign.
+		    {"grid resize while opAssign would resize the grid",
 		     "gg.resize(2, 2); hook = Hook::Assign; @change = function() { gg.resize(1, 1); }; gg.resize(3, 3); return seen + '|' + Format(gg.width() * gg.height());",
-		     "Grid is being modified|9"},
-		    {"grid resize whose opAssign change is not caught keeps the old cells",
-		     "gg.resize(8, 8); gg[7, 7].v = 3; catching = false; hook = Hook::Assign; @change = function() { gg.resize(1, 1); }; gg.resize(16, 16); return 'done';",
+		     "|9"},
+		    {"grid resize whose constructor change is not caught keeps the old cells",
+		     "gg.resize(8, 8); gg[7, 7].v = 3; catching = false; hook = Hook::Construct; @change = function() { gg.resize(1, 1); }; gg.resize(16, 16); return 'done';",
 		     "An exception occurred in a nested call"},
-		    {"grid resize whose second copy fails keeps the old cells",
-		     "gg.resize(2, 1); gg[0, 0].v = 3; gg[1, 0].v = 4; catching = false; hook = Hook::Assign; "
-		     "@change = function() { if (++calls == 2) { gg.resize(1, 1); } }; try { gg.resize(3, 1); } catch {} "
+		    {"grid resize whose second construction fails keeps the old cells",
+		     "gg.resize(2, 1); gg[0, 0].v = 3; gg[1, 0].v = 4; catching = false; hook = Hook::Construct; "
+		     "@change = function() { if (++calls == 2) { gg.resize(1, 1); } }; try { gg.resize(4, 1); } catch {} "
 		     "return Keys(gg) + ' ' + Format(live);",
 		     "3,4 2"},
 		    {"grid fill while opAssign resizes the grid",
