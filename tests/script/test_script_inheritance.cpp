@@ -103,20 +103,30 @@ namespace orb::test
 		}
 	}
 
-	// Chains of classes within the module's budget, each of which took the compiler minutes (it compared each
-	// inherited method with all methods before it, and moved a class declared before its base with a walk through
-	// all declarations), build; the deadline is far above the time they take.
-	TEST_F(ScriptHostTest, ChainsOfClassesBuildWellWithinADeadline)
+	// Hierarchies within the module's budget, each of which took the compiler tens of seconds (it compared each
+	// inherited method with all methods before it, twice, and moved a class declared before its base with a walk
+	// through all declarations), build; the deadline is far above the time they take.
+	TEST_F(ScriptHostTest, LargeHierarchiesBuildWellWithinADeadline)
 	{
+		std::string wide = "class B {";
+		for (int i = 0; i < 3000; ++i)
+		{
+			wide += " void b" + std::to_string(i) + "() {}";
+		}
+		wide += " }\n";
+		for (int i = 0; i < 1000; ++i)
+		{
+			wide += "class D" + std::to_string(i) + " : B {}\n";
+		}
 		constexpr auto Deadline = std::chrono::seconds{20};
 		const struct
 		{
 			const char* what;
 			std::string code;
 		} cases[] = {
-		    {"2,000 classes adding a method each", InheritanceChain(2000, "int m#() { return #; }", false)},
+		    {"1,000 classes deriving from one class of 3,000 methods", wide},
 		    {"1,500 classes adding an overload each", InheritanceChain(1500, "int f(C#@ c) { return #; }", false)},
-		    {"6,000 classes declared from the most derived", InheritanceChain(6000, "", true)},
+		    {"8,000 classes declared from the most derived", InheritanceChain(8000, "", true)},
 		};
 		for (const auto& c : cases)
 		{
