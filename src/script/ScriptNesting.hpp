@@ -37,19 +37,20 @@ namespace orb
 
 	// What the sections of one module have spent of the limits on the whole module: the compiler's time grows with
 	// the square of each long expression, with the square of the number of namespaces, with the template instances
-	// it makes and with the parses of each deeply nested template type written.
+	// it makes, with the parses of each deeply nested template type written and with the members each class copies.
 	struct ScriptBudget
 	{
 		uint64 expressionCost = 0;
 		int32 namespaces = 0;
 		uint64 templateNanoseconds = 0; // the compiler's time for the template types, as estimated
-		// The instances the compiler makes, as it resolves them: tokens separated by one space, each name declared
-		// in a namespace qualified by it ("Array < N::C >").
+		// The instances the compiler makes, as it resolves them: tokens separated by one space, each name as its
+		// full name, however written ("Array < N::C >" for N::C, ::N::C, or C inside N).
 		std::set<std::string, std::less<>> templateInstances;
 		// By namespace ("A::B"), the names of the types and namespaces the module declares in it.
 		std::map<std::string, std::set<std::string, std::less<>>, std::less<>> declaredNames;
-		// The instances written inside namespaces, as spelt, by each name they hold and by the namespace written
-		// in: a name declared later, in that namespace or one around it, makes them other instances.
+		// The instances written inside namespaces, as spelt, by each name they hold (qualified as written, "N::C")
+		// and by the namespace written in: a name declared later, in that namespace or one around it, makes them
+		// other instances.
 		std::map<std::string, std::map<std::string, std::set<std::string>, std::less<>>, std::less<>> writtenByName;
 		// By full name ("A::B::C"), the classes, interfaces and mixins declared so far, and the order they came in:
 		// a class may derive from one declared later, in any section.
