@@ -88,6 +88,47 @@ namespace
 		return s + "int Main() { return 0; }\n";
 	}
 
+	// `count` script classes, each used as Array<C>, Optional<C> and Grid<C@> in a function of its own.
+	std::string ClassTemplates(const int count)
+	{
+		std::string s;
+		for (int i = 0; i < count; ++i)
+		{
+			const std::string c = "C" + std::to_string(i);
+			s += "class " + c + " {}\nvoid f" + std::to_string(i) + "() { Array<" + c + "> a; Optional<" + c + "> o; Grid<" +
+			     c + "@> g; }\n";
+		}
+		return s + "int Main() { return 0; }\n";
+	}
+
+	// `count` script classes, each with a global Array of Arrays of it and an Array of it written with a leading
+	// "::": two instances a class.
+	std::string ScopedArrays(const int count)
+	{
+		std::string s;
+		for (int i = 0; i < count; ++i)
+		{
+			const std::string n = std::to_string(i);
+			s += "class C" + n + " {} Array<Array<C" + n + ">> a" + n + "; Array< ::C" + n + "> b" + n + ";\n";
+		}
+		return s + "int Main() { return 0; }\n";
+	}
+
+	// A chain of `count` script classes, each deriving from the one before and adding a method; `reversed`
+	// declares the most derived first.
+	std::string InheritanceChain(const int count, const bool reversed)
+	{
+		std::string s;
+		for (int k = 0; k < count; ++k)
+		{
+			const int i = reversed ? count - 1 - k : k;
+			const std::string n = std::to_string(i);
+			s += "class C" + n + ((i == 0) ? "" : " : C" + std::to_string(i - 1)) + " { int m" + n + "() { return " + n +
+			     "; } }\n";
+		}
+		return s + "int Main() { return 0; }\n";
+	}
+
 	// `depth` nested namespaces, the innermost calling a global function `calls` times.
 	std::string NestedNamespaces(const int depth, const int calls)
 	{
@@ -130,6 +171,13 @@ namespace
 		    ClassInstances(600, true),
 		    ClassInstances(1000, true),
 		    ClassInstances(2000, true),
+		    ClassArrays(5000),
+		    ClassTemplates(2000),
+		    ScopedArrays(2000),
+		    InheritanceChain(1000, false),
+		    InheritanceChain(3600, false),
+		    InheritanceChain(3600, true),
+		    InheritanceChain(5000, false),
 		};
 		return codes[which];
 	}
@@ -141,7 +189,10 @@ namespace
 	                             "Templates50x16",         "Templates536x16",        "NestedNamespaces2990",
 	                             "Templates3x16",          "ClassArrays500",         "NestedNamespaces16Calls5000",
 	                             "ClassInstances800",      "ClassInstances6400",     "ClassInstances7200",
-	                             "NamespaceInstances2400", "NamespaceInstances4000", "NamespaceInstances8000"};
+	                             "NamespaceInstances2400", "NamespaceInstances4000", "NamespaceInstances8000",
+	                             "ClassArrays5000",        "ClassTemplates6000",     "ScopedArrays4000",
+	                             "InheritanceChain1000",   "InheritanceChain3600",   "ReversedChain3600",
+	                             "InheritanceChain5000"};
 } // namespace
 
 static void BM_HostileScript(benchmark::State& state)
@@ -170,6 +221,6 @@ static void BM_HostileScript(benchmark::State& state)
 	state.counters["peak_rss_MiB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
 	host.shutdown();
 }
-BENCHMARK(BM_HostileScript)->DenseRange(0, 23)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HostileScript)->DenseRange(0, 30)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

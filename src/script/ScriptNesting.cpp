@@ -1,6 +1,7 @@
 #include "ScriptNesting.hpp"
 #include <angelscript.h>
 #include <algorithm>
+#include <cctype>
 #include <cstdint>
 #include <vector>
 
@@ -35,15 +36,30 @@ namespace orb
 		// functions of its template (each method and constructor, a stub for each constructor and the list
 		// constructor, each child funcdef: Array 46, Optional 17, Grid 13) at some 1.8 us each, and every type
 		// written is found by a walk through all instances made before (30 ns more for each). A module may spend
-		// about a second: some 6,500 instances of a mix of the three, 29 types 16 levels deep.
+		// 0.7 s of it: with the classes its instances name and the module's release, which the estimate leaves
+		// out, one at the limit takes up to about 1.5 s (some 4,600 Arrays, each of a class of its own; 5,200
+		// instances of a mix of the three; 20 types 16 levels deep).
 		constexpr int32 FreeTemplateDepth = 4;
 		constexpr uint64 ListReadNanoseconds = 250;
 		constexpr uint64 InstanceFunctionNanoseconds = 1'800;
 		constexpr uint64 EarlierInstanceNanoseconds = 30;
-		constexpr uint64 MaxTemplateNanoseconds = 1'000'000'000;
+		constexpr uint64 MaxTemplateNanoseconds = 700'000'000;
 		// Each symbol looked up inside nested namespaces walks up through them, copying and finding each one's full
 		// name: its cost grows with the square of the depth.
 		constexpr int32 MaxNamespaceDepth = 16;
+		// The compiler's time for the members each class copies from what it derives from, as measured on the
+		// development machine: some 120 ns for each method and 450 ns for each property copied (the property's
+		// initialisation is compiled again in each class), 30 ns to compare each method copied with each of the
+		// class's own. A copied method that takes default arguments, or one that shares its name with a method
+		// of the class's that does, is compared with every method of the class (12 ns each), and each interface
+		// method with them all (2 ns each). A module may spend about a second: a chain of some 3,600 classes
+		// adding one method each.
+		constexpr uint64 CopiedMethodNanoseconds = 120;
+		constexpr uint64 CopiedPropertyNanoseconds = 450;
+		constexpr uint64 OwnMethodNanoseconds = 30;
+		constexpr uint64 ClassMethodNanoseconds = 12;
+		constexpr uint64 InterfaceMethodNanoseconds = 2;
+		constexpr uint64 MaxInheritanceNanoseconds = 1'000'000'000;
 		constexpr int32 MaxLambdaDepth = 64;
 
 		constexpr const char* TooDeep = "Code is nested too deeply";
@@ -53,6 +69,7 @@ namespace orb
 		constexpr const char* TemplatesTooDeep = "Template types are nested too deeply";
 		constexpr const char* TooManyTemplates = "Too many template types in the script";
 		constexpr const char* NamespacesTooDeep = "Namespaces are nested too deeply";
+		constexpr const char* TooMuchInherited = "Too many inherited members in the script";
 		constexpr const char* LambdasTooDeep = "Anonymous functions are nested too deeply";
 
 		struct Level
@@ -66,6 +83,32 @@ namespace orb
 			int32 expressions = 0; // conditionals and assignments chained in the current expression
 			int32 operators = 0;   // operations in the expression so far, those of the enclosing brackets included
 			int32 base = 0;        // the operations of the enclosing expression when this bracket opened
+			ScriptClassShape* shape = nullptr; // the class whose body this is
+			bool parameters = false; // the parameters of one of the class's methods
+		};
+
+		// Sums and products of costs, kept from wrapping: a diamond of interfaces counts its bases once per path.
+		uint64 Sum(const uint64 a, const uint64 b)
+		{
+			uint64 sum = 0;
+			return __builtin_add_overflow(a, b, &sum) ? UINT64_MAX : sum;
+		}
+
+		uint64 Product(const uint64 a, const uint64 b)
+		{
+			uint64 product = 0;
+			return __builtin_mul_overflow(a, b, &product) ? UINT64_MAX : product;
+		}
+
+		// A class with all it derives from: its methods and properties, the classes, interfaces and mixins
+		// among them, their methods that take default arguments, and their interfaces' methods and interfaces.
+		struct Lineage
+		{
+			uint64 methods = 0;
+			uint64 properties = 0;
+			uint64 ancestors = 0;
+			uint64 defaulted = 0;
+			uint64 interfaceItems = 0;
 		};
 
 		bool IsOneOf(const std::string_view word, std::initializer_list<std::string_view> words)
@@ -102,17 +145,45 @@ namespace orb
 			return functions;
 		}
 
-		// Calls f with each token of a spelling (tokens separated by one space) and whether a "::" qualifies it.
-		template <class F> void ForEachToken(const std::string_view spelling, F&& f)
+		bool IsWord(const std::string_view token)
 		{
-			bool qualified = false;
+			return !token.empty() && ((std::isalpha(static_cast<unsigned char>(token[0])) != 0) || (token[0] == '_'));
+		}
+
+		// A name as written in a spelling, its qualifiers joined ("A::B"); a "::" before it makes it global. Any
+		// other token is a name of its own, unqualified.
+		struct WrittenName
+		{
+			std::string path;
+			std::string_view name;
+			bool global = false;
+		};
+
+		// Calls f with each name of a spelling (tokens separated by one space), a qualified one as one.
+		template <class F> void ForEachName(const std::string_view spelling, F&& f)
+		{
+			std::vector<std::string_view> tokens;
 			for (std::size_t pos = 0; pos < spelling.size();)
 			{
 				const std::size_t end = std::min(spelling.find(' ', pos), spelling.size());
-				const std::string_view token = spelling.substr(pos, end - pos);
-				f(token, qualified);
-				qualified = (token == "::");
+				tokens.push_back(spelling.substr(pos, end - pos));
 				pos = end + 1;
+			}
+			for (std::size_t i = 0; i < tokens.size(); ++i)
+			{
+				WrittenName written;
+				if ((tokens[i] == "::") && (i + 1 < tokens.size()) && IsWord(tokens[i + 1]))
+				{
+					written.global = true;
+					++i;
+				}
+				for (; IsWord(tokens[i]) && (i + 2 < tokens.size()) && (tokens[i + 1] == "::") && IsWord(tokens[i + 2]);
+				     i += 2)
+				{
+					written.path.append(written.path.empty() ? "" : "::").append(tokens[i]);
+				}
+				written.name = tokens[i];
+				f(written);
 			}
 		}
 
@@ -165,6 +236,47 @@ namespace orb
 			}
 
 			[[nodiscard]] int32 deepest() const { return m_deepest; }
+
+			// The first class of this section past the module's budget on inheritance, the classes of every section
+			// counted in the order they came in: a class of this section may be the base that makes an earlier one
+			// dear, and then the error is at this section's first class.
+			std::optional<NestingFault> inheritance() const
+			{
+				if (m_sectionClasses.empty())
+				{
+					return std::nullopt;
+				}
+				std::map<const ScriptClassShape*, Lineage> done;
+				uint64 spent = 0;
+				for (const ScriptClassShape* shape : m_budget.classOrder)
+				{
+					const Lineage& all = lineage(shape, done);
+					const uint64 methods = all.methods - shape->methods;
+					const uint64 defaulted = all.defaulted - shape->defaulted.size();
+					spent = Sum(spent, Product(methods, CopiedMethodNanoseconds));
+					spent = Sum(spent, Product(all.properties - shape->properties, CopiedPropertyNanoseconds));
+					spent = Sum(spent, Product(Product(methods, shape->methods), OwnMethodNanoseconds));
+					spent = Sum(spent, Product(all.methods, Sum(Product(defaulted, ClassMethodNanoseconds),
+					                                            Product(all.interfaceItems, InterfaceMethodNanoseconds))));
+					// Finding the methods a class's own with default arguments share their names with walks its bases.
+					spent = Sum(spent, Product(Product(shape->defaulted.size(), all.ancestors), ClassMethodNanoseconds));
+					for (const std::string& name : shape->defaulted)
+					{
+						if (spent <= MaxInheritanceNanoseconds)
+						{
+							spent = Sum(spent, Product(Product(inheritedNamed(*shape, name), all.methods),
+							                           ClassMethodNanoseconds));
+						}
+					}
+					if (spent > MaxInheritanceNanoseconds)
+					{
+						const auto here = m_sectionClasses.find(shape);
+						return NestingFault{(here != m_sectionClasses.end()) ? here->second : firstClass(),
+						                    TooMuchInherited};
+					}
+				}
+				return std::nullopt;
+			}
 
 		private:
 			std::pair<int, uint64> token(const uint64 pos) const
@@ -238,6 +350,15 @@ namespace orb
 
 			const char* step(const uint64 pos, const int tokenClass, const std::string_view word)
 			{
+				classes(pos, tokenClass, word);
+				if (m_levels.back().shape && ((word == ";") || (word == ",")))
+				{
+					++m_members; // a property, or a method declared without a body
+				}
+				if ((word == "=") && m_levels.back().parameters)
+				{
+					m_defaulted = true;
+				}
 				if (const char* fault = templates(tokenClass, word))
 				{
 					return fault;
@@ -329,6 +450,24 @@ namespace orb
 			const char* open(const char bracket)
 			{
 				Level level{bracket};
+				if (ScriptClassShape* shape = m_levels.back().shape)
+				{
+					// A method's parameters follow its name; a block is a method's body or a property's accessors.
+					level.parameters = (bracket == '(') && (m_previousClass == asTC_IDENTIFIER) &&
+					                   (m_levels.back().expressions == 0);
+					if (level.parameters)
+					{
+						++shape->methods;
+						++Entry(shape->methodNames, m_previous);
+						m_method = m_previous;
+						m_defaulted = false;
+					}
+					m_members += (bracket == '{') ? 1 : 0;
+				}
+				if ((bracket == '{') && m_head.bodyNext)
+				{
+					level.shape = &openClass();
+				}
 				if (bracket == '{')
 				{
 					// A list follows a value's start; a block follows a statement's or a declaration's end.
@@ -383,6 +522,16 @@ namespace orb
 				}
 				const Level level = m_levels.back();
 				m_levels.pop_back();
+				if (level.parameters && m_defaulted)
+				{
+					m_levels.back().shape->defaulted.emplace_back(m_method);
+				}
+				if (level.shape)
+				{
+					// Each member is a method or a property: a method's body or ";" counts it once.
+					const uint64 methods = level.shape->methods - m_methodsBefore;
+					level.shape->properties += (m_members > methods) ? m_members - methods : 0;
+				}
 				m_depth -= 1 + level.statements + level.expressions;
 				m_lambdaDepth -= level.lambda ? 1 : 0;
 				m_namespaceDepth -= level.nameSpace ? 1 : 0;
@@ -403,6 +552,166 @@ namespace orb
 				{
 					endStatement(after);
 				}
+			}
+
+			// A class's or interface's head: its name, then the names of what it derives from after ":", up to the
+			// "{" of its body ("class C : B, N::I {"). A mixin's head is a class's.
+			void classes(const uint64 pos, const int tokenClass, const std::string_view word)
+			{
+				if ((tokenClass == asTC_KEYWORD) && IsOneOf(word, {"class", "interface"}))
+				{
+					m_head = ClassHead{};
+					m_head.reading = true;
+					m_head.isInterface = (word == "interface");
+					return;
+				}
+				if (!m_head.reading)
+				{
+					return;
+				}
+				if (m_head.name.empty() && (tokenClass == asTC_IDENTIFIER))
+				{
+					m_head.name = word;
+					m_head.position = pos;
+				}
+				else if (!m_head.name.empty() && (word == "{"))
+				{
+					m_head.bodyNext = true;
+					m_head.reading = false;
+				}
+				else if (!m_head.name.empty() && (word == ":" || word == ","))
+				{
+					m_head.bases.emplace_back();
+				}
+				else if (!m_head.bases.empty() && ((tokenClass == asTC_IDENTIFIER) || (word == "::")))
+				{
+					m_head.bases.back() += word;
+				}
+				else
+				{
+					m_head.reading = false; // a declaration without a body, or no class
+				}
+			}
+
+			// The class whose body opens, as the module knows it; a name declared twice adds to the first.
+			ScriptClassShape& openClass()
+			{
+				const std::string name = m_scope.empty() ? m_head.name : m_scope + "::" + m_head.name;
+				auto [found, made] = m_budget.classes.try_emplace(name);
+				ScriptClassShape& shape = found->second;
+				if (made)
+				{
+					shape.scope = m_scope;
+					shape.isInterface = m_head.isInterface;
+					m_budget.classOrder.push_back(&shape);
+				}
+				for (std::string& base : m_head.bases)
+				{
+					shape.bases.push_back(std::move(base));
+				}
+				m_sectionClasses.emplace(&shape, m_head.position);
+				m_members = 0;
+				m_methodsBefore = shape.methods;
+				m_head = ClassHead{};
+				return shape;
+			}
+
+			// The class a base's name means, written in a class of `scope`: the nearest namespace out from there
+			// that declares it, or none (an application's type, or a name the compiler reports).
+			const ScriptClassShape* findClass(std::string_view scope, const std::string_view written) const
+			{
+				if (written.starts_with("::"))
+				{
+					scope = {};
+				}
+				const std::string_view name = written.starts_with("::") ? written.substr(2) : written;
+				for (;;)
+				{
+					const std::string full = scope.empty() ? std::string{name} : std::string{scope} + "::" + std::string{name};
+					if (const auto found = m_budget.classes.find(full); found != m_budget.classes.end())
+					{
+						return &found->second;
+					}
+					if (scope.empty())
+					{
+						return nullptr;
+					}
+					const std::size_t up = scope.rfind("::");
+					scope = (up == std::string_view::npos) ? std::string_view{} : scope.substr(0, up);
+				}
+			}
+
+			// What each class holds with all it derives from, the bases first; a base that derives from the class
+			// itself (the compiler reports it) adds nothing.
+			const Lineage& lineage(const ScriptClassShape* shape, std::map<const ScriptClassShape*, Lineage>& done) const
+			{
+				std::set<const ScriptClassShape*> open;
+				std::vector<std::pair<const ScriptClassShape*, std::size_t>> stack{{shape, 0}};
+				open.insert(shape);
+				while (!stack.empty())
+				{
+					auto& [current, next] = stack.back();
+					if (next < current->bases.size())
+					{
+						const ScriptClassShape* base = findClass(current->scope, current->bases[next++]);
+						if (base && !done.contains(base) && open.insert(base).second)
+						{
+							stack.emplace_back(base, 0);
+						}
+						continue;
+					}
+					Lineage sum{current->methods, current->properties, 0, current->defaulted.size(),
+					            current->isInterface ? 1 + current->methods : 0};
+					for (const std::string& written : current->bases)
+					{
+						const auto base = done.find(findClass(current->scope, written));
+						if (base != done.end())
+						{
+							const Lineage& b = base->second;
+							sum = {Sum(sum.methods, b.methods), Sum(sum.properties, b.properties),
+							       Sum(sum.ancestors, Sum(b.ancestors, 1)), Sum(sum.defaulted, b.defaulted),
+							       Sum(sum.interfaceItems, b.interfaceItems)};
+						}
+					}
+					done[current] = sum;
+					open.erase(current);
+					stack.pop_back();
+				}
+				return done[shape];
+			}
+
+			// How many methods of the classes a class derives from bear a name.
+			uint64 inheritedNamed(const ScriptClassShape& shape, const std::string_view name) const
+			{
+				uint64 named = 0;
+				std::set<const ScriptClassShape*> seen;
+				std::vector<const ScriptClassShape*> pending{&shape};
+				while (!pending.empty())
+				{
+					const ScriptClassShape* current = pending.back();
+					pending.pop_back();
+					for (const std::string& written : current->bases)
+					{
+						const ScriptClassShape* base = findClass(current->scope, written);
+						if (base && seen.insert(base).second)
+						{
+							const auto found = base->methodNames.find(name);
+							named += (found == base->methodNames.end()) ? 0 : found->second;
+							pending.push_back(base);
+						}
+					}
+				}
+				return named;
+			}
+
+			uint64 firstClass() const
+			{
+				uint64 first = UINT64_MAX;
+				for (const auto& [shape, position] : m_sectionClasses)
+				{
+					first = std::min(first, position);
+				}
+				return first;
 			}
 
 			// A template type's name and "<" open an argument list, which holds types separated by commas
@@ -434,7 +743,7 @@ namespace orb
 						m_templateStarts.pop_back();
 						// What a spelling written again means changes only where a name is declared (declare).
 						const bool again =
-						    m_scope.empty() ? m_budget.templateInstances.contains(spelling) : !remember(spelling);
+						    m_scope.empty() ? m_budget.templateInstances.contains(resolve({}, spelling)) : !remember(spelling);
 						if (const char* fault = again ? nullptr : instance(m_scope, spelling))
 						{
 							return fault;
@@ -502,15 +811,34 @@ namespace orb
 				{
 					return nullptr;
 				}
+				// "C" written in this namespace or one inside it, "N::C" written in the namespace around this one (N)
+				// or one inside that, and so on out to the outermost; outside all namespaces "N::C" means N::C anyway.
+				std::string written{name};
+				for (std::string_view outer = m_scope; !outer.empty();)
+				{
+					if (const char* fault = recount(written, outer))
+					{
+						return fault;
+					}
+					const std::size_t up = outer.rfind("::");
+					const std::string_view last = (up == std::string_view::npos) ? outer : outer.substr(up + 2);
+					written = std::string{last} + "::" + written;
+					outer = (up == std::string_view::npos) ? std::string_view{} : outer.substr(0, up);
+				}
+				return nullptr;
+			}
+
+			// The instances written as `name` (qualified as written) in a namespace or one inside it.
+			const char* recount(const std::string_view name, const std::string_view outer)
+			{
 				const auto written = m_budget.writtenByName.find(name);
 				if (written == m_budget.writtenByName.end())
 				{
 					return nullptr;
 				}
-				// The spellings written in this namespace, then in those inside it.
 				const auto& byScope = written->second;
-				const std::string inner = m_scope + "::";
-				if (const auto scope = byScope.find(m_scope); scope != byScope.end())
+				const std::string inner = std::string{outer} + "::";
+				if (const auto scope = byScope.find(outer); scope != byScope.end())
 				{
 					if (const char* fault = instances(scope->first, scope->second))
 					{
@@ -548,38 +876,44 @@ namespace orb
 				{
 					return false;
 				}
-				ForEachToken(spelling, [&](const std::string_view token, const bool qualified) {
-					if (!qualified && isName(token))
+				ForEachName(spelling, [&](const WrittenName& written) {
+					if (!written.global && isName(written.name))
 					{
-						Entry(Entry(m_budget.writtenByName, token), m_scope).insert(spelling);
+						const std::string key = written.path.empty() ? std::string{written.name}
+						                                             : written.path + "::" + std::string{written.name};
+						Entry(Entry(m_budget.writtenByName, key), m_scope).insert(spelling);
 					}
 				});
 				return true;
 			}
 
-			// The instance a spelling written in a namespace means: each name that namespace or one around it
-			// declares is that one's.
+			// The instance a spelling written in a namespace means, each name as its full name ("Array < N::C >"):
+			// a name (or "N::C") is that of the namespace written in, or the nearest one around it, that declares
+			// it; a leading "::" or no such namespace leaves it as written.
 			std::string resolve(const std::string_view scope, const std::string_view spelling) const
 			{
-				if (scope.empty())
-				{
-					return std::string{spelling};
-				}
 				std::string resolved;
-				ForEachToken(spelling, [&](const std::string_view token, const bool qualified) {
-					std::string_view outer = qualified ? std::string_view{} : scope;
-					while (!outer.empty())
+				ForEachName(spelling, [&](const WrittenName& written) {
+					for (std::string_view outer = written.global ? std::string_view{} : scope; IsWord(written.name);)
 					{
-						const auto names = m_budget.declaredNames.find(outer);
-						if ((names != m_budget.declaredNames.end()) && names->second.contains(token))
+						const std::string space =
+						    written.path.empty() ? std::string{outer}
+						                         : (outer.empty() ? written.path : std::string{outer} + "::" + written.path);
+						const auto names = m_budget.declaredNames.find(space);
+						if ((names != m_budget.declaredNames.end()) && names->second.contains(written.name))
 						{
-							resolved.append(outer) += "::";
+							resolved.append(space) += "::";
+							break;
+						}
+						if (outer.empty())
+						{
+							resolved.append(written.path).append(written.path.empty() ? "" : "::");
 							break;
 						}
 						const std::size_t up = outer.rfind("::");
 						outer = (up == std::string_view::npos) ? std::string_view{} : outer.substr(0, up);
 					}
-					resolved.append(token) += ' ';
+					resolved.append(written.name) += ' ';
 				});
 				resolved.pop_back();
 				return resolved;
@@ -664,6 +998,20 @@ namespace orb
 			std::vector<std::string_view> m_namespaceNames; // named after the keyword, before its block
 			Declaring m_declaring = Declaring::Nothing;
 			std::vector<uint64> m_templateStarts; // where each open template argument list's type name begins
+			struct ClassHead
+			{
+				bool reading = false;
+				bool bodyNext = false; // the next "{" opens its body
+				bool isInterface = false;
+				std::string name;
+				uint64 position = 0;
+				std::vector<std::string> bases;
+			} m_head;
+			std::map<const ScriptClassShape*, uint64> m_sectionClasses; // this section's classes, where each is named
+			uint64 m_members = 0;       // members of the class whose body is open
+			uint64 m_methodsBefore = 0; // its methods before this body (a name declared again)
+			std::string m_method;       // the method whose parameters are open
+			bool m_defaulted = false;   // one of them has a default argument
 			int m_previousClass = asTC_UNKNOWN;
 			std::string_view m_previous;
 		};
@@ -675,6 +1023,10 @@ namespace orb
 	{
 		Scanner scanner{engine, text, budget, namespaceEnds};
 		std::optional<NestingFault> fault = scanner.run();
+		if (!fault)
+		{
+			fault = scanner.inheritance();
+		}
 		if (depth)
 		{
 			*depth = scanner.deepest();

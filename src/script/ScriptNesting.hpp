@@ -4,8 +4,10 @@
 // conditional or assignment chains, on the stack of the thread that builds; its time grows faster than the
 // square of one expression's length; its parser reads each level of nested template arguments twice, so a type's
 // parse time doubles with each level, every time the type is written; each template instance it makes copies the
-// template's functions and is looked up among all those made before; each symbol looked up inside nested
-// namespaces costs the square of their depth; and it fails past 100 nested anonymous functions.
+// template's functions and is looked up among all those made before; each class gets a copy of every method and
+// property of the classes it derives from, the interfaces it implements and the mixins it includes; each symbol
+// looked up inside nested namespaces costs the square of their depth; and it fails past 100 nested anonymous
+// functions.
 #include <map>
 #include <optional>
 #include <set>
@@ -21,22 +23,39 @@ namespace AngelScript
 
 namespace orb
 {
+	// A class, interface or mixin of the module, as the compiler copies it into those that derive from it.
+	struct ScriptClassShape
+	{
+		std::string scope;              // the namespace it is declared in, "A::B"
+		std::vector<std::string> bases; // as written after its ":" ("B", "N::B", "::B")
+		bool isInterface = false;
+		uint64 methods = 0;
+		uint64 properties = 0;
+		std::vector<std::string> defaulted; // the names of its methods that take default arguments
+		std::map<std::string, uint32, std::less<>> methodNames; // how many of its methods have each name
+	};
+
 	// What the sections of one module have spent of the limits on the whole module: the compiler's time grows with
 	// the square of each long expression, with the square of the number of namespaces, with the template instances
-	// it makes and with the parses of each deeply nested template type written.
+	// it makes, with the parses of each deeply nested template type written and with the members each class copies.
 	struct ScriptBudget
 	{
 		uint64 expressionCost = 0;
 		int32 namespaces = 0;
 		uint64 templateNanoseconds = 0; // the compiler's time for the template types, as estimated
-		// The instances the compiler makes, as it resolves them: tokens separated by one space, each name declared
-		// in a namespace qualified by it ("Array < N::C >").
+		// The instances the compiler makes, as it resolves them: tokens separated by one space, each name as its
+		// full name, however written ("Array < N::C >" for N::C, ::N::C, or C inside N).
 		std::set<std::string, std::less<>> templateInstances;
 		// By namespace ("A::B"), the names of the types and namespaces the module declares in it.
 		std::map<std::string, std::set<std::string, std::less<>>, std::less<>> declaredNames;
-		// The instances written inside namespaces, as spelt, by each name they hold and by the namespace written
-		// in: a name declared later, in that namespace or one around it, makes them other instances.
+		// The instances written inside namespaces, as spelt, by each name they hold (qualified as written, "N::C")
+		// and by the namespace written in: a name declared later, in that namespace or one around it, makes them
+		// other instances.
 		std::map<std::string, std::map<std::string, std::set<std::string>, std::less<>>, std::less<>> writtenByName;
+		// By full name ("A::B::C"), the classes, interfaces and mixins declared so far, and the order they came in:
+		// a class may derive from one declared later, in any section.
+		std::map<std::string, ScriptClassShape, std::less<>> classes;
+		std::vector<const ScriptClassShape*> classOrder;
 	};
 
 	struct NestingFault

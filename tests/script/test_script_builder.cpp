@@ -483,6 +483,48 @@ namespace orb::test
 			}
 			return rows;
 		};
+		// A chain of `count` classes, each deriving from the one before and adding a method (or a property, or an
+		// overload of one name taking a default argument); `reversed` declares the most derived first.
+		const auto chain = [](const int count, const std::string& member, const bool reversed = false) {
+			std::vector<std::string> rows;
+			for (int i = 0; i < count; ++i)
+			{
+				const std::string n = std::to_string(i);
+				rows.push_back("class C" + n + ((i == 0) ? "" : " : C" + std::to_string(i - 1)) + " { " +
+				               Replace(member, "#", n) + " }\n");
+			}
+			if (reversed)
+			{
+				std::reverse(rows.begin(), rows.end());
+			}
+			std::string text;
+			for (const std::string& row : rows)
+			{
+				text += row;
+			}
+			return text;
+		};
+		const std::string method = "int m#() { return #; }";
+		// An ordinary hierarchy, large: 30 levels of 100 methods and 10 properties, each name overloaded, some
+		// methods taking default arguments, every level overriding its interface's method, a mixin at its root.
+		std::string hierarchy = "interface I { int i(int a); }\nmixin class M { int x(int a = 1) { return a; } }\n";
+		for (int level = 0; level < 30; ++level)
+		{
+			const std::string n = std::to_string(level);
+			hierarchy += "class L" + n + ((level == 0) ? " : I, M" : " : L" + std::to_string(level - 1)) + " {";
+			for (int i = 0; i < 50; ++i)
+			{
+				const std::string m = std::to_string(i);
+				hierarchy += " int f" + n + "_" + m + "(int a) { return a; } float f" + n + "_" + m + "(float a, int b" +
+				             ((i % 10 == 0) ? " = 2" : "") + ") { return a; }";
+			}
+			hierarchy += " int i(int a) { return a; } int p" + n;
+			for (int i = 1; i < 10; ++i)
+			{
+				hierarchy += ", p" + n + "_" + std::to_string(i);
+			}
+			hierarchy += "; }\n";
+		}
 		// Namespaces a few levels deep whose functions call each other across them.
 		std::string nested;
 		for (int i = 0; i < 100; ++i)
@@ -492,6 +534,7 @@ namespace orb::test
 			nested += "namespace A" + n + " { namespace B { namespace C { int f() { return " + call + "; } } } }\n";
 		}
 		const std::string tooMuch = "Too many long expressions in the script";
+		const std::string tooManyInherited = "Too many inherited members in the script";
 		const struct
 		{
 			const char* what;
@@ -509,10 +552,10 @@ namespace orb::test
 		    {"5,001 namespaces", namespaces + "int Main() { return N0::f(); }\n",
 		     "[error] main.as(5001): Too many namespaces in the script"},
 		    {"30 types 16 levels deep", "int Main() {\n" + templates(30, 16) + "return 1; }\n",
-		     "[error] main.as(31): Too many template types in the script"},
+		     "[error] main.as(22): Too many template types in the script"},
 		    {"3 types 16 levels deep", "int Main() {\n" + templates(3, 16) + "return 1; }\n", ""},
 		    {"arrays of 6,000 classes", classes(6000) + "int Main() {\n" + arrays(6000) + "return 1; }\n",
-		     "[error] main.as(11861): Too many template types in the script"},
+		     "[error] main.as(10610): Too many template types in the script"},
 		    {"arrays of 400 classes", classes(400) + "int Main() {\n" + arrays(400) + "return 1; }\n", ""},
 		    {"4 blocks of 48 types, 2 to 5 levels deep",
 		     "int Main() {\n{\n" + templates(48, 2) + "}\n{\n" + templates(48, 3) + "}\n{\n" + templates(48, 4) + "}\n{\n" +
@@ -521,6 +564,19 @@ namespace orb::test
 		    {"100 namespaces 3 levels deep", nested + "int Main() { return A99::B::C::f(); }\n", ""},
 		    {"760 nested statements without braces",
 		     "int Main() { int r = 0; int x = 1;\n" + Repeat("if (x == 1)\n", 760) + "r = 1;\nreturn r; }\n", ""},
+		    {"a chain of 4,000 classes adding a method each", chain(4000, method) + "int Main() { return 1; }\n",
+		     "[error] main.as(3652): " + tooManyInherited},
+		    {"the chain declared from its most derived class",
+		     chain(4000, method, true) + "int Main() { return 1; }\n", "[error] main.as(2368): " + tooManyInherited},
+		    {"a chain of 1,000 classes adding a method each", chain(1000, method) + "int Main() { C999 c; return c.m1(); }\n",
+		     ""},
+		    {"a chain of 500 classes adding a property each", chain(500, "int p#;") + "int Main() { return 1; }\n", ""},
+		    {"a chain of 600 classes adding an overload taking a default argument",
+		     chain(600, "int f(C#@ c, int a = 1) { return a; }") + "int Main() { return 1; }\n",
+		     "[error] main.as(497): " + tooManyInherited},
+		    {"a chain of 200 classes adding an overload taking a default argument",
+		     chain(200, "int f(C#@ c, int a = 1) { return a; }") + "int Main() { C199 c; return c.f(c); }\n", ""},
+		    {"30 levels of 100 methods", hierarchy + "int Main() { L29 l; I@ i = l; return i.i(1); }\n", ""},
 		    {"100 statements of 100 operations", "int Main() { int n = 0;\n" + Repeat("n = n" + Repeat(" + 1", 100) + ";\n", 100) +
 		                                              "return n / 10000; }\n",
 		     ""},
@@ -555,6 +611,26 @@ namespace orb::test
 		EXPECT_FALSE(host.isCompiled(spread));
 		EXPECT_EQ(Utf8(host.getMessages(spread)), std::vector<std::string>{"[error] part3.as(2): " + tooMuch});
 		host.release(spread);
+
+		// 2,000 classes deriving from a base class of 5,000 methods that an included file declares: the classes'
+		// file is within on its own, and the base, read after it, makes it dear.
+		std::string derived;
+		for (int i = 0; i < 2000; ++i)
+		{
+			derived += "class D" + std::to_string(i) + " : B {}\n";
+		}
+		std::string base = "class B {\n";
+		for (int i = 0; i < 5000; ++i)
+		{
+			base += "void b" + std::to_string(i) + "() {}\n";
+		}
+		write("base.as", base + "}\n");
+		const AssetID split = host.createFromFile(
+		    U32(write("main.as", "#include \"base.as\"\n" + derived + "int Main() { return 1; }\n")), 0);
+		ASSERT_NE(split, 0u);
+		EXPECT_FALSE(host.isCompiled(split));
+		EXPECT_EQ(Utf8(host.getMessages(split)), std::vector<std::string>{"[error] base.as(1): " + tooManyInherited});
+		host.release(split);
 
 		for (const char* script : {"tests/script/programs/script_core.as", "tests/script/programs/script_system.as",
 		                           "tests/script/programs/script_periodic.as", "tests/script/data/drawing.as"})

@@ -38,8 +38,66 @@ namespace orb::test
 			return s;
 		}
 
+		// Each of `count` classes as an Array of Arrays of it and as an Array of it spelt from the global namespace.
+		std::string ScopedArraysOfClasses(const int count)
+		{
+			std::string s;
+			for (int i = 0; i < count; ++i)
+			{
+				const std::string n = std::to_string(i);
+				s += "class C" + n + " {} Array<Array<C" + n + ">> a" + n + "; Array< ::C" + n + "> b" + n + ";\n";
+			}
+			return s;
+		}
+
 		constexpr const char* MainReturnsOne = "int Main() { return 1; }\n";
 	} // namespace
+
+	// A type is one instance however its names are written: plain, from the global namespace ("::C"), qualified
+	// by their namespace ("N::C", "::N::C"), inside that namespace or outside it.
+	TEST_F(ScriptHostTest, TemplateInstancesAreCountedOnceHoweverSpelt)
+	{
+		const struct
+		{
+			const char* what;
+			std::string code;
+			std::size_t instances;
+		} cases[] = {
+		    {"a global class, plain and from the global namespace", "class C {} void f() { Array<C> a; Array< ::C> b; }",
+		     1},
+		    {"the same with a comment inside", "class C {} void f() { Array<C> a; Array< /* c */ :: C > b; }", 1},
+		    {"an instance inside another", "class C {} void f() { Array<Array<C>> a; Array<Array< ::C>> b; Array<C> c; }",
+		     2},
+		    {"a namespace's class from outside it",
+		     "namespace N { class C {} } void f() { Array<N::C> a; Array< ::N::C> b; }", 1},
+		    {"a namespace's class from inside and outside it",
+		     "namespace N { class C {} void f() { Array<C> a; Array<N::C> b; Array< ::N::C> c; } } "
+		     "void g() { Array<N::C> d; }",
+		     1},
+		    {"a class two namespaces deep, from the outer one and from outside",
+		     "namespace A { namespace B { class C {} } void f() { Array<B::C> a; Array<A::B::C> b; } } "
+		     "void g() { Array<A::B::C> c; Array< ::A::B::C> d; }",
+		     1},
+		    {"a namespace's class and a global one of the same name",
+		     "namespace N { class C {} } class C {} void f() { Array<C> a; Array<N::C> b; }", 2},
+		    {"the same inside the namespace, plain and from the global namespace",
+		     "namespace N { class C {} void f() { Array<C> a; Array< ::C> b; } } class C {}", 2},
+		    {"a class of a namespace inside another and one of the same name outside",
+		     "namespace A { namespace N { class C {} } void f() { Array<N::C> a; } } namespace N { class C {} } "
+		     "void g() { Array<N::C> b; }",
+		     2},
+		    {"a class and a handle to it", "class C {} void f() { Array<C> a; Array<C@> b; Array< ::C@> c; }", 2},
+		};
+		for (const auto& c : cases)
+		{
+			SCOPED_TRACE(c.what);
+			ScriptBudget budget;
+			ASSERT_FALSE(FindExcessiveNesting(host.getEngine(), c.code, budget));
+			EXPECT_EQ(budget.templateInstances.size(), c.instances)
+			    << ::testing::PrintToString(std::vector<std::string>(budget.templateInstances.begin(),
+			                                                         budget.templateInstances.end()));
+		}
+	}
 
 	TEST_F(ScriptHostTest, TemplateInstancesAreCountedAsTheCompilerMakesThem)
 	{
@@ -54,24 +112,24 @@ namespace orb::test
 		} cases[] = {
 		    {"200 classes as four instances each", ClassesOfFourInstances(200) + MainReturnsOne, "", ""},
 		    {"1,700 classes as four instances each", ClassesOfFourInstances(1700) + MainReturnsOne, "",
-		     "[error] main.as(3270): " + tooMany},
+		     "[error] main.as(2622): " + tooMany},
 		    {"one global class's four instances in 2,000 namespaces",
 		     "class C {}\n" + EachNamespace(2000, uses) + MainReturnsOne, "", ""},
 		    {"2,000 namespaces each using its own class", EachNamespace(2000, "class C {}\n" + uses) + MainReturnsOne,
-		     "", "[error] main.as(6539): " + tooMany},
+		     "", "[error] main.as(5243): " + tooMany},
 		    {"2,000 namespaces each using its own class declared after",
-		     EachNamespace(2000, uses + "class C {}\n") + MainReturnsOne, "", "[error] main.as(6535): " + tooMany},
+		     EachNamespace(2000, uses + "class C {}\n") + MainReturnsOne, "", "[error] main.as(5239): " + tooMany},
 		    {"2,000 namespaces each using the class of the namespace around",
 		     EachNamespace(2000, "class C {}\nnamespace Inner {\n" + uses + "}\n") + MainReturnsOne, "",
-		     "[error] main.as(9808): " + tooMany},
+		     "[error] main.as(7864): " + tooMany},
 		    {"2,000 namespaces each using its own enum and funcdef",
 		     EachNamespace(2000, "enum E { A }\nfuncdef void F();\n"
 		                         "void f() { Array<E> a; Grid<E> g; Array<F@> b; Optional<F@> o; }\n") +
 		         MainReturnsOne,
-		     "", "[error] main.as(8174): " + tooMany},
+		     "", "[error] main.as(6554): " + tooMany},
 		    {"2,000 namespaces each using its own class declared in an included file",
 		     "#include \"types.as\"\n" + EachNamespace(2000, uses) + MainReturnsOne,
-		     EachNamespace(2000, "class C {}\n"), "[error] types.as(4901): " + tooMany},
+		     EachNamespace(2000, "class C {}\n"), "[error] types.as(3929): " + tooMany},
 		};
 		for (const auto& c : cases)
 		{
@@ -93,7 +151,7 @@ namespace orb::test
 		}
 	}
 
-	// Near the bound the budget alone decides (the modules within it take the compiler about a second to build).
+	// Near the bound the budget alone decides (a module within it builds, and is released, in about a second).
 	TEST_F(ScriptHostTest, TemplateBudgetBoundsAboutASecondOfTheCompilersTime)
 	{
 		const struct
@@ -102,12 +160,13 @@ namespace orb::test
 			std::string code;
 			bool within;
 		} cases[] = {
-		    {"1,600 classes as four instances each", ClassesOfFourInstances(1600), true},
-		    {"1,650 classes as four instances each", ClassesOfFourInstances(1650), false},
-		    {"1,600 namespaces each using its own class", EachNamespace(1600, "class C {}\n" + FourInstances("C", "f")),
+		    {"1,300 classes as four instances each", ClassesOfFourInstances(1300), true},
+		    {"1,350 classes as four instances each", ClassesOfFourInstances(1350), false},
+		    {"1,300 namespaces each using its own class", EachNamespace(1300, "class C {}\n" + FourInstances("C", "f")),
 		     true},
-		    {"1,650 namespaces each using its own class", EachNamespace(1650, "class C {}\n" + FourInstances("C", "f")),
+		    {"1,350 namespaces each using its own class", EachNamespace(1350, "class C {}\n" + FourInstances("C", "f")),
 		     false},
+		    {"2,000 classes each as Array<Array<C>> and Array< ::C>", ScopedArraysOfClasses(2000), true},
 		};
 		for (const auto& c : cases)
 		{

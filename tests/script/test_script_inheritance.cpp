@@ -1,0 +1,144 @@
+// Script classes copy the methods of the classes they derive from: overrides replace them, overloads and
+// conversions of other return types stay beside them, and conflicts are reported wherever they arise, in
+// whatever order the classes are declared. Long chains of classes build in a time in proportion to what they copy.
+#include <chrono>
+#include "ScriptTestSupport.hpp"
+
+namespace orb::test
+{
+	namespace
+	{
+		// `count` classes, each deriving from the one before and adding `member` ("#" stands for its number);
+		// `reversed` declares the most derived first.
+		std::string InheritanceChain(const int count, const std::string& member, const bool reversed)
+		{
+			std::string s;
+			for (int k = 0; k < count; ++k)
+			{
+				const int i = reversed ? count - 1 - k : k;
+				const std::string n = std::to_string(i);
+				std::string body = member;
+				for (auto pos = body.find('#'); pos != std::string::npos; pos = body.find('#', pos + n.size()))
+				{
+					body.replace(pos, 1, n);
+				}
+				s += "class C" + n + ((i == 0) ? "" : " : C" + std::to_string(i - 1)) + " { " + body + " }\n";
+			}
+			return s;
+		}
+	} // namespace
+
+	TEST_F(ScriptHostTest, DerivedClassesKeepWhatTheyInherit)
+	{
+		const std::string conflict = "[warning] main.as(1): The overloaded functions are identical on initial parameters "
+		                             "without default arguments";
+		const std::string compiling = "[info] main.as(1): Compiling int Main()";
+		const std::string nothing = "[error] main.as(1): No matching symbol 'nothing'";
+		const struct
+		{
+			const char* what;
+			std::string code; // on the script's first row
+			int result;                        // of Main, when it builds
+			std::vector<std::string> messages; // none when it builds
+		} cases[] = {
+		    {"overrides down a chain, called through the base",
+		     "class A { int f() { return 1; } int g() { return 10; } } class B : A { int f() override { return 2; } } "
+		     "class C : B { int g() { return 30; } } int Main() { A@ a = C(); return a.f() + a.g(); }",
+		     32, {}},
+		    {"the chain declared from its most derived class",
+		     "class C : B { int g() { return 30; } } class B : A { int f() override { return 2; } } "
+		     "class A { int f() { return 1; } int g() { return 10; } } int Main() { A@ a = C(); return a.f() + a.g(); }",
+		     32, {}},
+		    {"overloads of the base beside an override of one of them",
+		     "class A { int f(int x) { return x; } int f(float x) { return 100; } int f() const { return 7; } } "
+		     "class B : A { int f(int x) { return 2 * x; } } "
+		     "int Main() { B b; A@ a = b; const A@ c = b; return a.f(3) + a.f(1.5f) + c.f(); }",
+		     113, {}},
+		    {"conversions to other types beside an override of one",
+		     "class A { int opImplConv() const { return 1; } double opImplConv() const { return 2.5; } } "
+		     "class B : A { int opImplConv() const { return 4; } } "
+		     "int Main() { B b; int i = b; double d = b; return i + int(d * 2); }",
+		     9, {}},
+		    {"a mixin's method and an inherited one",
+		     "mixin class M { int g() { return 5; } } class A { int g() { return 1; } int h() { return 2; } } "
+		     "class B : A, M { } int Main() { A@ a = B(); return a.g() + a.h(); }",
+		     7, {}},
+		    {"an interface implemented by the base",
+		     "interface I { int i(); } class A : I { int i() { return 3; } } class B : A { int i() { return 4; } } "
+		     "class C : B {} int Main() { I@ i = C(); return i.i(); }",
+		     4, {}},
+		    {"an own overload taking a default argument that an inherited method conflicts with",
+		     "class A { int f(int a) { return 1; } } class B : A { int f(int a, int b = 0) { return 2; } } "
+		     "int Main() { return nothing; }",
+		     0,
+		     {conflict, "[info] main.as(1): int A::f(int)", "[info] main.as(1): int B::f(int, int = 0)", compiling,
+		      nothing}},
+		    {"overloads of the base that conflict, inherited by two classes",
+		     "class A { int f(int a) { return 1; } int f(int a, int b = 0) { return 2; } } class B : A {} class C : B {} "
+		     "int Main() { return nothing; }",
+		     0,
+		     {conflict, "[info] main.as(1): int A::f(int, int = 0)", "[info] main.as(1): int A::f(int)", conflict,
+		      "[info] main.as(1): int A::f(int, int = 0)", "[info] main.as(1): int A::f(int)", conflict,
+		      "[info] main.as(1): int A::f(int, int = 0)", "[info] main.as(1): int A::f(int)", compiling, nothing}},
+		    {"an override of another return type",
+		     "class A { int f() { return 1; } } class B : A { float f() { return 2; } } int Main() { return 0; }", 0,
+		     {"[error] main.as(1): The method in the derived class must have the same return type as in the base "
+		      "class: 'int A::f()'"}},
+		    {"an override of a final method",
+		     "class A { int f() final { return 1; } } class B : A { int f() { return 2; } } int Main() { return 0; }", 0,
+		     {"[error] main.as(1): Method 'int A::f()' declared as final and cannot be overridden"}},
+		};
+		for (const auto& c : cases)
+		{
+			SCOPED_TRACE(c.what);
+			const AssetID id = host.createFromFile(U32(write("main.as", c.code + "\n")), 0);
+			ASSERT_NE(id, 0u);
+			EXPECT_EQ(Utf8(host.getMessages(id)), c.messages);
+			EXPECT_EQ(host.isCompiled(id), c.messages.empty());
+			if (host.isCompiled(id))
+			{
+				EXPECT_EQ(run(id).result, c.result);
+			}
+			host.release(id);
+		}
+	}
+
+	// Hierarchies within the module's budget, each of which took the compiler tens of seconds (it compared each
+	// inherited method with all methods before it, twice, and moved a class declared before its base with a walk
+	// through all declarations), build; the deadline is far above the time they take.
+	TEST_F(ScriptHostTest, LargeHierarchiesBuildWellWithinADeadline)
+	{
+		std::string wide = "class B {";
+		for (int i = 0; i < 3000; ++i)
+		{
+			wide += " void b" + std::to_string(i) + "() {}";
+		}
+		wide += " }\n";
+		for (int i = 0; i < 1000; ++i)
+		{
+			wide += "class D" + std::to_string(i) + " : B {}\n";
+		}
+		constexpr auto Deadline = std::chrono::seconds{20};
+		const struct
+		{
+			const char* what;
+			std::string code;
+		} cases[] = {
+		    {"1,000 classes deriving from one class of 3,000 methods", wide},
+		    {"1,500 classes adding an overload each", InheritanceChain(1500, "int f(C#@ c) { return #; }", false)},
+		    {"8,000 classes declared from the most derived", InheritanceChain(8000, "", true)},
+		};
+		for (const auto& c : cases)
+		{
+			SCOPED_TRACE(c.what);
+			const std::string path = write("main.as", c.code + "int Main() { return 1; }\n");
+			const auto start = std::chrono::steady_clock::now();
+			const AssetID id = host.createFromFile(U32(path), 0);
+			const auto took = std::chrono::steady_clock::now() - start;
+			ASSERT_NE(id, 0u);
+			EXPECT_TRUE(host.isCompiled(id)) << ::testing::PrintToString(Utf8(host.getMessages(id)));
+			EXPECT_LT(took, Deadline);
+			host.release(id);
+		}
+	}
+} // namespace orb::test
