@@ -1,13 +1,15 @@
 // A host's abort of the context a script runs on reaches the script code run on that script's behalf on other
 // contexts: contexts of the engine's pool (destructors during an exception's unwinding or clean-up, calls the
 // running context cannot nest, calls a registered function makes), calls nested in those, and pooled contexts
-// asked for by those in turn. Such code that never ends would otherwise hang the host.
+// asked for by those in turn. Such code that never ends would otherwise hang the host. Wherever an abort lands, what
+// the aborted code made for its calls is released.
 #include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 #include "ScriptTestSupport.hpp"
 
@@ -107,16 +109,56 @@ namespace orb::test
 				VmAbortTally.root->Abort();
 			}
 		}
+		void VmAbortCopy(const int32& other, int32* self)
+		{
+			VmAbortConstruct(self);
+			*self = other;
+		}
 		void VmAbortDestruct(int32*) { ++VmAbortTally.destroyed; }
+		int32* VmAbortAssign(const int32& other, int32* self)
+		{
+			*self = other;
+			return self;
+		}
 
 		void VmAbortRegisterCounted(asIScriptEngine* engine)
 		{
 			engine->RegisterObjectType("Counted", sizeof(int32), asOBJ_VALUE | asOBJ_APP_PRIMITIVE);
 			engine->RegisterObjectBehaviour("Counted", asBEHAVE_CONSTRUCT, "void f()", asFUNCTION(VmAbortConstruct),
 			                                asCALL_CDECL_OBJLAST);
+			engine->RegisterObjectBehaviour("Counted", asBEHAVE_CONSTRUCT, "void f(const Counted&in)",
+			                                asFUNCTION(VmAbortCopy), asCALL_CDECL_OBJLAST);
 			engine->RegisterObjectBehaviour("Counted", asBEHAVE_DESTRUCT, "void f()", asFUNCTION(VmAbortDestruct),
 			                                asCALL_CDECL_OBJLAST);
+			engine->RegisterObjectMethod("Counted", "Counted& opAssign(const Counted&in)", asFUNCTION(VmAbortAssign),
+			                             asCALL_CDECL_OBJLAST);
 		}
+
+		// Counts line cues (function entries and statements) on the script's context and on every context the engine
+		// hands out for it, and aborts the script's context at the chosen one, as a host's abort landing there would.
+		struct VmAbortCues
+		{
+			asIScriptContext* root = nullptr;
+			uint64 seen = 0;
+			uint64 abortAt = 0;
+		} VmAbortCueTally;
+
+		void VmAbortAtCue(asIScriptContext*, VmAbortCues* cues)
+		{
+			if (++cues->seen == cues->abortAt)
+			{
+				cues->root->Abort();
+			}
+		}
+
+		asIScriptContext* VmAbortRequestCounting(asIScriptEngine* engine, void*)
+		{
+			asIScriptContext* context = engine->CreateContext();
+			context->SetLineCallback(asFUNCTION(VmAbortAtCue), &VmAbortCueTally, asCALL_CDECL);
+			return context;
+		}
+
+		void VmAbortReturnCounting(asIScriptEngine*, asIScriptContext* context, void*) { context->Release(); }
 	} // namespace
 
 	class ScriptVmAbortTest : public ScriptHostTest
@@ -259,6 +301,142 @@ int Main() { try { f(); } catch {} return 7; }
 		// Far fewer than the 2^22 asked for; more than the 1,024 between two looks.
 		EXPECT_LT(VmAbortTally.made, VmAbortTally.abortAt + 4096);
 		EXPECT_EQ(VmAbortTally.destroyed, VmAbortTally.made) << "every element made was released";
+		host.release(id);
+	}
+
+	// Each row runs a chain of script constructors whose arguments are objects and values taken by value, first to
+	// its end, then once for every line cue it passed (on its context and those the engine handed out for it) with
+	// the host's abort landing there, and once for every Counted it made with the abort landing in that native
+	// constructor. However the abort lands, releasing the script's context and collecting garbage leaves no Counted
+	// alive: every script object holds one, and the arguments carry more.
+	TEST_F(ScriptVmAbortTest, AnAbortLandingAnywhereInAChainOfConstructorsReleasesWhatItMade)
+	{
+		const char* const prelude = R"(
+class P { Counted k; int v; P() {} P(int x) { v = x; } int get() { return v; } }
+funcdef int Get();
+)";
+		const struct
+		{
+			const char* what;
+			const char* code;
+			int result;
+		} rows[] = {
+		    {"factory calls whose arguments are a script object, a handle, a delegate, a String and a value",
+		     "class N { N@ next; P p; Counted c;\n"
+		     "  N(int d, P q, P@ h, Get@ g, String s, Counted c) { p = q; p.v += h.v + g();\n"
+		     "    if (d > 0) @next = N(d - 1, P(d), P(1), Get(P(d).get), s + 'x', c); } }\n"
+		     "int Main() { N n(3, P(1), P(0), Get(P(0).get), 'abc', Counted());\n"
+		     "  return n.next.p.v * 100 + n.next.next.p.v * 10 + n.next.next.next.p.v; }",
+		     753},
+		    {"a local made in place from arguments that script calls make",
+		     "P Make(int v) { P p(v); return p; }\n"
+		     "String Text(int v) { return Make(v).v == 3 ? 'abc' : 'x'; }\n"
+		     "class L { P a; P b; L(P x, P y, String s) { a = x; b = y; b.v += s.length(); } }\n"
+		     "int Main() { L l(Make(1), Make(2), Text(3)); L m(Make(l.a.v), l.b, Text(l.b.v)); return m.b.v * 10 + m.a.v; }",
+		     61},
+		    {"constructors whose members are containers of script objects",
+		     "class M { M@ next; Array<P> ps(2); Optional<P> o(P(4)); M(int d) { if (d > 0) @next = M(d - 1); } }\n"
+		     "int Main() { M m(3); return m.next.next.next.ps.size() * 10 + m.o.value().v; }",
+		     24},
+		    {"derived constructors giving their base an object by value",
+		     "class B { P p; B(P q) { p = q; } }\n"
+		     "class D : B { D@ next; D(P q, int d) { super(q); if (d > 0) @next = D(P(d), d - 1); } }\n"
+		     "int Main() { D d(P(9), 3); return d.next.p.v * 10 + d.next.next.next.p.v; }",
+		     31},
+		};
+		asIScriptEngine* engine = host.getEngine();
+		ASSERT_GE(engine->SetContextCallbacks(VmAbortRequestCounting, VmAbortReturnCounting, nullptr), 0);
+		for (const auto& row : rows)
+		{
+			SCOPED_TRACE(row.what);
+			const AssetID id = compile(std::string{prelude} + row.code);
+			ASSERT_NE(id, 0u) << compileErrors;
+			asIScriptFunction* main = host.getFunction(id, U"int Main()");
+			// Runs Main with the abort at the given cue or make (0: none); Execute's state and Main's result.
+			const auto runAborted = [&](const uint64 cue, const uint64 make)
+			{
+				asIScriptContext* context = engine->CreateContext();
+				context->SetLineCallback(asFUNCTION(VmAbortAtCue), &VmAbortCueTally, asCALL_CDECL);
+				VmAbortCueTally = {context, 0, cue};
+				VmAbortTally = {context, 0, 0, make};
+				context->Prepare(main);
+				const int state = context->Execute();
+				const int result = (state == asEXECUTION_FINISHED) ? static_cast<int>(context->GetReturnDWord()) : 0;
+				context->Release();
+				engine->GarbageCollect(asGC_FULL_CYCLE);
+				return std::pair{state, result};
+			};
+			ASSERT_EQ(runAborted(0, 0), std::pair(static_cast<int>(asEXECUTION_FINISHED), row.result));
+			ASSERT_EQ(VmAbortTally.destroyed, VmAbortTally.made);
+			const uint64 cues = VmAbortCueTally.seen;
+			const uint64 makes = VmAbortTally.made;
+			// The last cue is the one Execute gives once Main has returned.
+			for (uint64 cue = 1; cue < cues; ++cue)
+			{
+				EXPECT_EQ(runAborted(cue, 0).first, asEXECUTION_ABORTED) << "at cue " << cue << " of " << cues;
+				EXPECT_EQ(VmAbortTally.made - VmAbortTally.destroyed, 0u) << "alive, abort at cue " << cue << " of " << cues;
+			}
+			for (uint64 make = 1; make <= makes; ++make)
+			{
+				EXPECT_EQ(runAborted(0, make).first, asEXECUTION_ABORTED) << "at make " << make << " of " << makes;
+				EXPECT_EQ(VmAbortTally.made - VmAbortTally.destroyed, 0u)
+				    << "alive, abort at make " << make << " of " << makes;
+			}
+			host.release(id);
+		}
+	}
+
+	// The application's calls of functions that pass their arguments on (a script class's factory, a delegate), given
+	// objects by value, that end before they begin: aborted first, or prepared and never run. Releasing the context
+	// releases the arguments it was given.
+	TEST_F(ScriptVmAbortTest, AnApplicationsCallEndedBeforeItBeganReleasesItsArguments)
+	{
+		const AssetID id = compile(R"(
+class P { Counted k; int v; int take(P q, Counted c) { return q.v; } }
+class Q { P p; Q(P q, Counted c) { p = q; } }
+)");
+		ASSERT_NE(id, 0u) << compileErrors;
+		asIScriptEngine* engine = host.getEngine();
+		asIScriptModule* module = host.getModuleData(id)->module;
+		asITypeInfo* p = module->GetTypeInfoByName("P");
+		asIScriptFunction* factory = module->GetTypeInfoByName("Q")->GetFactoryByDecl("Q@ Q(P, Counted)");
+		ASSERT_NE(factory, nullptr);
+		const struct
+		{
+			const char* what;
+			bool delegate;
+			bool aborted;
+		} rows[] = {
+		    {"a script class's factory, aborted", false, true},
+		    {"a script class's factory, never run", false, false},
+		    {"a delegate, aborted", true, true},
+		    {"a delegate, never run", true, false},
+		};
+		for (const auto& row : rows)
+		{
+			SCOPED_TRACE(row.what);
+			VmAbortTally = {};
+			auto* argument = static_cast<asIScriptObject*>(engine->CreateScriptObject(p));
+			auto* holder = static_cast<asIScriptObject*>(engine->CreateScriptObject(p));
+			asIScriptFunction* delegate = engine->CreateDelegate(p->GetMethodByDecl("int take(P, Counted)"), holder);
+			asIScriptContext* context = engine->CreateContext();
+			ASSERT_GE(context->Prepare(row.delegate ? delegate : factory), 0);
+			int32 counted = 0;
+			ASSERT_GE(context->SetArgObject(0, argument), 0);
+			ASSERT_GE(context->SetArgObject(1, &counted), 0);
+			if (row.aborted)
+			{
+				context->Abort();
+				EXPECT_EQ(context->Execute(), asEXECUTION_ABORTED);
+			}
+			context->Release();
+			delegate->Release();
+			holder->Release();
+			argument->Release();
+			engine->GarbageCollect(asGC_FULL_CYCLE);
+			EXPECT_EQ(VmAbortTally.made, 4u) << "the argument, its copy, the holder and the Counted copy";
+			EXPECT_EQ(VmAbortTally.made - VmAbortTally.destroyed, 0u) << "alive";
+		}
 		host.release(id);
 	}
 } // namespace orb::test
