@@ -7,8 +7,10 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <thread>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 #include "ScriptTestSupport.hpp"
@@ -159,6 +161,63 @@ namespace orb::test
 		}
 
 		void VmAbortReturnCounting(asIScriptEngine*, asIScriptContext* context, void*) { context->Release(); }
+
+		// A context asked of the engine while the script runs, kept by the application with the work it is to run.
+		struct VmAbortKeptContext
+		{
+			asIScriptContext* context = nullptr;
+			asIScriptFunction* work = nullptr;
+		} VmAbortKept;
+
+		void VmAbortKeep(asIScriptFunction* work) { VmAbortKept = {work->GetEngine()->RequestContext(), work}; }
+
+		// The script library's memory while a test watches: a block it allocated meanwhile and frees is filled with
+		// 0xFF and kept until the watch ends, so that reading a freed context sees nonsense (an abort flag reads as
+		// set) rather than what it held, and no other object can take its place.
+		struct VmAbortFreedBlocks
+		{
+			std::unordered_map<void*, std::size_t> sizes;
+			std::vector<void*> kept;
+		} VmAbortFreed;
+
+		void* VmAbortAllocate(const std::size_t size)
+		{
+			void* block = std::malloc(size);
+			if (block)
+			{
+				VmAbortFreed.sizes[block] = size;
+			}
+			return block;
+		}
+
+		void VmAbortFree(void* block)
+		{
+			const auto found = VmAbortFreed.sizes.find(block);
+			if (found == VmAbortFreed.sizes.end())
+			{
+				std::free(block);
+				return;
+			}
+			std::memset(block, 0xFF, found->second);
+			VmAbortFreed.kept.push_back(block);
+			VmAbortFreed.sizes.erase(found);
+		}
+
+		struct VmAbortWatchFreed
+		{
+			VmAbortWatchFreed() { asSetGlobalMemoryFunctions(VmAbortAllocate, VmAbortFree); }
+			~VmAbortWatchFreed()
+			{
+				asResetGlobalMemoryFunctions();
+				for (void* block : VmAbortFreed.kept)
+				{
+					std::free(block);
+				}
+				VmAbortFreed = {};
+			}
+			VmAbortWatchFreed(const VmAbortWatchFreed&) = delete;
+			VmAbortWatchFreed& operator=(const VmAbortWatchFreed&) = delete;
+		};
 	} // namespace
 
 	class ScriptVmAbortTest : public ScriptHostTest
@@ -436,6 +495,70 @@ class Q { P p; Q(P q, Counted c) { p = q; } }
 			engine->GarbageCollect(asGC_FULL_CYCLE);
 			EXPECT_EQ(VmAbortTally.made, 4u) << "the argument, its copy, the holder and the Counted copy";
 			EXPECT_EQ(VmAbortTally.made - VmAbortTally.destroyed, 0u) << "alive";
+		}
+		host.release(id);
+	}
+
+	// An application keeps a context the engine handed out while the script ran and runs work on it once the script's
+	// context has been released, on the script's thread or on another one. The released context is gone (its memory
+	// reads as nonsense, its abort flag as set): the kept context works for none and runs the work to its end.
+	TEST_F(ScriptVmAbortTest, AContextKeptPastTheScriptOrRunOnAnotherThreadReadsNoContextThatEnded)
+	{
+		asIScriptEngine* engine = host.getEngine();
+		ASSERT_GE(engine->RegisterGlobalFunction("void Keep(PooledWork@)", asFUNCTION(VmAbortKeep), asCALL_CDECL), 0);
+		const AssetID id = compile(R"(
+int ran = 0;
+int Main() { Keep(function() { ran++; }); return 7; }
+)");
+		ASSERT_NE(id, 0u) << compileErrors;
+		asIScriptModule* module = host.getModuleData(id)->module;
+		const int& ran = *static_cast<const int*>(module->GetAddressOfGlobalVar(module->GetGlobalVarIndexByName("ran")));
+		const struct
+		{
+			const char* what;
+			bool anotherThread;
+		} rows[] = {
+		    {"run on the script's thread", false},
+		    {"run on another thread", true},
+		};
+		int runs = 0;
+		for (const auto& row : rows)
+		{
+			SCOPED_TRACE(row.what);
+			VmAbortWatchFreed watch;
+			asIScriptContext* script = engine->CreateContext();
+			script->Prepare(host.getFunction(id, U"int Main()"));
+			ASSERT_EQ(script->Execute(), asEXECUTION_FINISHED);
+			script->Release();
+			ASSERT_NE(VmAbortKept.context, nullptr);
+			EXPECT_THAT(VmAbortFreed.kept, ::testing::Contains(static_cast<void*>(script)))
+			    << "the script's context was freed while watched";
+			int state = -1;
+			const auto runKept = [&]
+			{
+				if (VmAbortKept.context->Prepare(VmAbortKept.work) >= 0)
+				{
+					state = VmAbortKept.context->Execute();
+				}
+			};
+			if (row.anotherThread)
+			{
+				std::thread other{[&]
+				                  {
+					                  runKept();
+					                  asThreadCleanup();
+				                  }};
+				other.join();
+			}
+			else
+			{
+				runKept();
+			}
+			EXPECT_EQ(state, asEXECUTION_FINISHED);
+			EXPECT_EQ(ran, ++runs);
+			engine->ReturnContext(VmAbortKept.context);
+			VmAbortKept.work->Release();
+			VmAbortKept = {};
 		}
 		host.release(id);
 	}
