@@ -34,22 +34,40 @@ namespace
 		std::chrono::steady_clock::time_point end;
 		unsigned lines = 0;
 		bool passed = false;
+		// The context the input's script runs on, while it exists.
+		AngelScript::asIScriptContext* script = nullptr;
+
+		// Counts a line cue; the clock is read every 256 of them. Once late, every line is late: a destructor
+		// swallows its call's abort, so code that goes on after it must stop at once (destructors that make objects
+		// whose destructors recurse would otherwise branch out without end).
+		bool late()
+		{
+			passed = passed || (((++lines & 255) == 0) && (std::chrono::steady_clock::now() > end));
+			return passed;
+		}
 	};
 
-	// The running input's deadline; its contexts and every one the script engine asks for meanwhile (destructors
-	// run while a module is discarded, and with no script running) share it.
+	// The running input's deadline; its contexts and every one the script engine asks for meanwhile share it.
 	Deadline g_deadline;
 
-	// Called at every line cue (statements and loop iterations): the clock is read every 256 of them. Once late,
-	// every line aborts: a destructor swallows its call's abort, so code that goes on after it must stop at once
-	// (destructors that make objects whose destructors recurse would otherwise branch out without end).
+	// Called at every line cue (statements and loop iterations) of the script's own context, and of contexts asked
+	// for while no script runs (destructors run while a module is discarded).
 	void AbortWhenLate(AngelScript::asIScriptContext* context, Deadline* deadline)
 	{
-		if (deadline->passed ||
-		    (((++deadline->lines & 255) == 0) && (std::chrono::steady_clock::now() > deadline->end)))
+		if (deadline->late())
 		{
-			deadline->passed = true;
 			context->Abort();
+		}
+	}
+
+	// Called at every line cue of a context asked for while the script runs (a destructor while an exception
+	// unwinds, a container's call back into the script): the deadline aborts the script, as a host would, and the
+	// script engine ends the code run for it on such a context with it.
+	void AbortTheScriptWhenLate(AngelScript::asIScriptContext*, Deadline* deadline)
+	{
+		if (deadline->late())
+		{
+			deadline->script->Abort();
 		}
 	}
 
@@ -58,7 +76,9 @@ namespace
 		AngelScript::asIScriptContext* context = engine->CreateContext();
 		if (context)
 		{
-			context->SetLineCallback(asFUNCTION(AbortWhenLate), &g_deadline, AngelScript::asCALL_CDECL);
+			const bool forTheScript = g_deadline.script && AngelScript::asGetActiveContext();
+			context->SetLineCallback(forTheScript ? asFUNCTION(AbortTheScriptWhenLate) : asFUNCTION(AbortWhenLate),
+			                         &g_deadline, AngelScript::asCALL_CDECL);
 		}
 		return context;
 	}
@@ -81,6 +101,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 		static const bool timed = (engine->SetContextCallbacks(RequestTimedContext, ReturnTimedContext) >= 0);
 		(void)timed;
 		asIScriptContext* context = RequestTimedContext(engine, nullptr);
+		g_deadline.script = context;
 		if (module->ResetGlobalVars(context) >= 0)
 		{
 			if (asIScriptFunction* main = module->GetFunctionByDecl("int Main()"))
@@ -92,6 +113,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 			}
 		}
 		context->Release();
+		g_deadline.script = nullptr;
 	}
 	fuzz::DropScript(Module);
 	return 0;
