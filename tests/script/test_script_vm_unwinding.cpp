@@ -97,6 +97,13 @@ void Raise() { Fail(); }
 		     "  { K a; K@ h = K(); Optional<K> o(K()); }\n"
 		     "  try { K b; K@ g = K(); Optional<K> p(K()); Raise(); } catch { n++; } } return n * 10 + keep.v; }",
 		     205},
+		    {"temporaries live at the throw, in a try nested deeper than an ended block whose variables own slots",
+		     "int Take(K@ a, Optional<K> o, int x, const K&in b) { return x; }\n"
+		     "int Main() { int n = 0; K keep(5); for (int i = 0; i < 20; i++) {\n"
+		     "  { K a; K@ h = K(); Optional<K> o(K()); }\n"
+		     "  if (i >= 0) { try { n += Take(K(), Optional<K>(K()), Fail(), K()) + K(3).v + Fail(); } catch { n++; } }\n"
+		     "} return n * 10 + keep.v; }",
+		     205},
 		    {"a slot a loop's body had before the try",
 		     "int Main() { int n = 0; K keep(5); for (int i = 0; i < 20; i++) {\n"
 		     "  for (int j = 0; j < 2; j++) { K a; } try { K b; Raise(); } catch { n++; } } return n * 10 + keep.v; }",

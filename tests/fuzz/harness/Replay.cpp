@@ -2,10 +2,15 @@
 // order). Each input gets the same bounds a fuzzer gives it: a time limit (SIGALRM) and an address-space limit,
 // so a slow or huge case fails here as it would there. A crash names the input it happened on.
 // Under a checker that slows the program down (valgrind), ORB_FUZZ_REPLAY_SLOWDOWN=<factor> multiplies the time
-// limit and leaves out the address-space limit, which would count the checker's own memory too.
+// limit and leaves out the address-space limit, which would count the checker's own memory too; the resident size is
+// bounded instead (ORB_FUZZ_REPLAY_MEMORY_MIB, 4 GiB by default), the checker's memory included.
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/time.h>
 #include <unistd.h>
 #include <algorithm>
+#include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -23,14 +28,17 @@ namespace
 	constexpr unsigned SecondsPerInput = 10;
 	// Far above any seed's need (the fonts and the script engine included), far below what the machine has.
 	constexpr rlim_t AddressSpaceBytes = rlim_t{4} << 30;
+	// The same under a checker, which measures resident memory: the script seeds peak near 0.5 GiB under valgrind.
+	constexpr unsigned DefaultResidentMiB = 4096;
+	constexpr suseconds_t ResidentCheckMicroseconds = 20000;
 
-	// Written before each input, read by the signal handler.
-	char g_current[4096] = "";
+	// The input being run, set before each; read by the signal handlers.
+	std::atomic<const char*> g_current{""};
 
 	void OnFatalSignal(const int signal)
 	{
 		const char* what = (signal == SIGALRM) ? "timeout" : "crash";
-		const char* parts[] = {"orbak_fuzz_replay: ", what, " (", strsignal(signal), ") on ", g_current, "\n"};
+		const char* parts[] = {"orbak_fuzz_replay: ", what, " (", strsignal(signal), ") on ", g_current.load(), "\n"};
 		for (const char* part : parts)
 		{
 			(void)!::write(STDERR_FILENO, part, std::strlen(part));
@@ -43,22 +51,101 @@ namespace
 		std::raise(signal);
 	}
 
-	// The factor of ORB_FUZZ_REPLAY_SLOWDOWN (a whole number from 1), or 0 when it is not set.
-	unsigned Slowdown()
+	// The whole number in the environment variable `name`, from `least` to `most`; `unset` when it is not set.
+	unsigned EnvironmentNumber(const char* name, const unsigned least, const unsigned most, const unsigned unset)
 	{
-		const char* text = std::getenv("ORB_FUZZ_REPLAY_SLOWDOWN");
+		const char* text = std::getenv(name);
 		if (!text || !*text)
 		{
-			return 0;
+			return unset;
 		}
 		char* end = nullptr;
-		const unsigned long factor = std::strtoul(text, &end, 10);
-		if (*end || (factor < 1) || (factor > 1000))
+		const unsigned long number = std::strtoul(text, &end, 10);
+		if (*end || (number < least) || (number > most))
 		{
-			std::fprintf(stderr, "orbak_fuzz_replay: ORB_FUZZ_REPLAY_SLOWDOWN must be a whole number from 1 to 1000\n");
+			std::fprintf(stderr, "orbak_fuzz_replay: %s must be a whole number from %u to %u\n", name, least, most);
 			std::exit(2);
 		}
-		return unsigned(factor);
+		return unsigned(number);
+	}
+
+	// Under a checker: the bound on resident bytes and the page size, set before the checks begin.
+	uint64_t g_residentBound = 0;
+	uint64_t g_pageSize = 0;
+
+	// `value` in decimal, written from the end of `text`; usable in a signal handler.
+	const char* Decimal(uint64_t value, char (&text)[24])
+	{
+		char* at = std::end(text);
+		*--at = '\0';
+		do
+		{
+			*--at = char('0' + value % 10);
+			value /= 10;
+		} while (value != 0);
+		return at;
+	}
+
+	// The process's resident pages (statm's second number), 0 when unreadable; usable in a signal handler.
+	uint64_t ResidentPages()
+	{
+		char text[128];
+		const int file = ::open("/proc/self/statm", O_RDONLY | O_CLOEXEC);
+		const ssize_t size = (file >= 0) ? ::read(file, text, sizeof(text) - 1) : -1;
+		if (file >= 0)
+		{
+			::close(file);
+		}
+		uint64_t pages = 0;
+		const char* at = text;
+		const char* const end = text + std::max<ssize_t>(size, 0);
+		while ((at < end) && (*at != ' '))
+		{
+			++at;
+		}
+		for (++at; (at < end) && (*at >= '0') && (*at <= '9'); ++at)
+		{
+			pages = pages * 10 + uint64_t(*at - '0');
+		}
+		return pages;
+	}
+
+	void OnResidentCheck(int)
+	{
+		const int savedErrno = errno;
+		if (const uint64_t resident = ResidentPages() * g_pageSize; resident > g_residentBound)
+		{
+			char residentText[24], boundText[24];
+			const char* parts[] = {"orbak_fuzz_replay: memory bound passed (",
+			                       Decimal(resident >> 20, residentText),
+			                       " MiB resident, bound ",
+			                       Decimal(g_residentBound >> 20, boundText),
+			                       " MiB) on ",
+			                       g_current.load(),
+			                       "\n"};
+			for (const char* part : parts)
+			{
+				(void)!::write(STDERR_FILENO, part, std::strlen(part));
+			}
+			::_exit(125);
+		}
+		errno = savedErrno;
+	}
+
+	// Ends the run, naming the input and the bound, once the resident size (a checker's own memory included) passes
+	// `mib` MiB: an input that grows without end would otherwise take the machine's memory. Checked every 20 ms of
+	// the process's CPU time by a signal to whichever thread runs: a watchdog thread waits for its turn, and
+	// valgrind's default scheduling gives it none for seconds while the program grows by gigabytes.
+	void BoundResidentSize(const unsigned mib)
+	{
+		g_residentBound = uint64_t{mib} << 20;
+		g_pageSize = uint64_t(::sysconf(_SC_PAGESIZE));
+		struct sigaction action = {};
+		action.sa_handler = OnResidentCheck;
+		action.sa_flags = SA_ONSTACK | SA_RESTART;
+		::sigaction(SIGPROF, &action, nullptr);
+		const itimerval every{{0, ResidentCheckMicroseconds}, {0, ResidentCheckMicroseconds}};
+		::setitimer(ITIMER_PROF, &every, nullptr);
 	}
 
 	bool IsSanitized()
@@ -131,7 +218,8 @@ int main(int argc, char** argv)
 		std::fprintf(stderr, "orbak_fuzz_replay: no input files\n");
 		return 1;
 	}
-	const unsigned slowdown = Slowdown();
+	const unsigned slowdown = EnvironmentNumber("ORB_FUZZ_REPLAY_SLOWDOWN", 1, 1000, 0);
+	const unsigned residentMiB = EnvironmentNumber("ORB_FUZZ_REPLAY_MEMORY_MIB", 64, 1 << 20, DefaultResidentMiB);
 	// The sanitizers reserve terabytes of address space up front; their own allocation limits apply instead.
 	if (!IsSanitized() && (slowdown == 0))
 	{
@@ -149,6 +237,10 @@ int main(int argc, char** argv)
 	{
 		::sigaction(signal, &action, nullptr);
 	}
+	if (slowdown != 0)
+	{
+		BoundResidentSize(residentMiB);
+	}
 
 	const auto start = std::chrono::steady_clock::now();
 	for (const std::filesystem::path& input : inputs)
@@ -160,11 +252,12 @@ int main(int argc, char** argv)
 			return 1;
 		}
 		const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>{file}, std::istreambuf_iterator<char>{}};
-		std::snprintf(g_current, sizeof(g_current), "%s", input.c_str());
+		g_current = input.c_str();
 		::alarm(SecondsPerInput * std::max(slowdown, 1u));
 		target->run(bytes.data(), bytes.size());
 		::alarm(0);
 	}
+	g_current = ""; // the names go with `inputs`
 	const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 	std::printf("%s: %zu inputs in %.2f s\n", target->name, inputs.size(), seconds);
 	return 0;
