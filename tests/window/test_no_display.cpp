@@ -51,6 +51,8 @@ TEST(NoDisplay, AProgramEndsAtOnceNamingTheDisplayUnlessAnOffscreenDriverIsAsked
 	     "the X display &quot;" + unserved + "&quot; could not be opened"},
 	    {"engine program, DISPLAY unset", windowLoop, {"DISPLAY"}, -1, "No window can be opened: DISPLAY is not set",
 	     "DISPLAY is not set"},
+	    {"engine program, DISPLAY unset, SDL_VIDEODRIVER empty", windowLoop, {"DISPLAY", "SDL_VIDEODRIVER="}, -1,
+	     "No window can be opened: DISPLAY is not set", "DISPLAY is not set"},
 	    {"engine program, unserved display", windowLoop, {"DISPLAY=" + unserved}, -1,
 	     "No window can be opened: the X display \"" + unserved + "\" could not be opened",
 	     "the X display &quot;" + unserved + "&quot; could not be opened"},

@@ -35,11 +35,14 @@ namespace orb::platform::user32
 {
 	bool StartVideo()
 	{
-		const std::string asked = Environment("SDL_VIDEODRIVER");
+		// The environment's SDL_VIDEODRIVER, or the hint a program set itself.
+		const char* hinted = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+		const std::string asked = hinted ? hinted : "";
 		if (asked.empty())
 		{
-			// Only while SDL starts: the environment's choice, when there is one, stays SDL's.
-			SDL_SetHint(SDL_HINT_VIDEODRIVER, Environment("WAYLAND_DISPLAY").empty() ? "x11" : "x11,wayland");
+			// Only while SDL starts, and over an empty SDL_VIDEODRIVER (which SDL would read as every driver).
+			SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER,
+			                        Environment("WAYLAND_DISPLAY").empty() ? "x11" : "x11,wayland", SDL_HINT_OVERRIDE);
 		}
 		const bool started = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
 		if (asked.empty())
