@@ -10,6 +10,7 @@
 #include "platform/kernel32/Kernel.hpp"
 #include "platform/user32/Messages.hpp"
 #include "platform/user32/User32.hpp"
+#include "platform/user32/VideoStart.hpp"
 #include "runtime/EngineContext.hpp"
 #include "runtime/Logger.hpp"
 
@@ -132,7 +133,9 @@ namespace orb
 		if (!::RegisterClassExW(&windowClass))
 		{
 			m_className.clear();
-			throw EngineError{U"RegisterClassExW() failed"};
+			// The first class starts the video: without a display, the user is told which one is missing.
+			const std::string why = platform::VideoStartFailure();
+			throw EngineError{why.empty() ? String{U"RegisterClassExW() failed"} : Unicode::FromUTF8(why)};
 		}
 
 		createWindow();

@@ -281,7 +281,7 @@ namespace
 		{
 			m_program = std::make_unique<orbtest::RunningProgram>(ORB_PELMORA, std::vector<std::string>{},
 			                                                      m_dir.string());
-			m_window = orbtest::FindWindow("PELMORA!", true);
+			m_window = m_program->findWindow("PELMORA!", true);
 			if (m_window.empty())
 			{
 				const bool ended = m_program->hasEnded();

@@ -3,6 +3,7 @@
 #include "support/Subprocess.hpp"
 #include <algorithm>
 #include <csignal>
+#include <filesystem>
 #include <poll.h>
 #include <cstdlib>
 #include <sstream>
@@ -279,28 +280,56 @@ namespace orbtest
 		return g;
 	}
 
+	std::string UnservedDisplay()
+	{
+		// A server holds its number's lock file and socket while it runs.
+		int n = 7777;
+		while (std::filesystem::exists("/tmp/.X" + std::to_string(n) + "-lock") ||
+		       std::filesystem::exists("/tmp/.X11-unix/X" + std::to_string(n)))
+		{
+			++n;
+		}
+		return ":" + std::to_string(n);
+	}
+
+	namespace
+	{
+		// Polls xdotool for the window until it appears, the deadline passes or `gone` says nothing will come.
+		std::string SearchWindow(const std::string& titlePrefix, const bool visibleOnly,
+		                         const std::chrono::milliseconds timeout, const std::function<bool()>& gone)
+		{
+			const auto deadline = std::chrono::steady_clock::now() + timeout;
+			for (;;)
+			{
+				std::vector<std::string> args{"search"};
+				if (visibleOnly)
+				{
+					args.push_back("--onlyvisible");
+				}
+				args.insert(args.end(), {"--name", "^" + titlePrefix});
+				const std::string found = Xdotool(args);
+				if (!found.empty())
+				{
+					return found.substr(0, found.find('\n'));
+				}
+				if (std::chrono::steady_clock::now() > deadline || gone())
+				{
+					return {};
+				}
+				std::this_thread::sleep_for(std::chrono::milliseconds{100});
+			}
+		}
+	} // namespace
+
 	std::string FindWindow(const std::string& titlePrefix, const bool visibleOnly,
 	                       const std::chrono::milliseconds timeout)
 	{
-		const auto deadline = std::chrono::steady_clock::now() + timeout;
-		for (;;)
-		{
-			std::vector<std::string> args{"search"};
-			if (visibleOnly)
-			{
-				args.push_back("--onlyvisible");
-			}
-			args.insert(args.end(), {"--name", "^" + titlePrefix});
-			const std::string found = Xdotool(args);
-			if (!found.empty())
-			{
-				return found.substr(0, found.find('\n'));
-			}
-			if (std::chrono::steady_clock::now() > deadline)
-			{
-				return {};
-			}
-			std::this_thread::sleep_for(std::chrono::milliseconds{100});
-		}
+		return SearchWindow(titlePrefix, visibleOnly, timeout, [] { return false; });
+	}
+
+	std::string RunningProgram::findWindow(const std::string& titlePrefix, const bool visibleOnly,
+	                                       const std::chrono::milliseconds timeout)
+	{
+		return SearchWindow(titlePrefix, visibleOnly, timeout, [this] { return hasEnded(); });
 	}
 } // namespace orbtest

@@ -42,6 +42,10 @@ namespace orbtest
 		bool hasOutput(const std::string& text, std::chrono::milliseconds poll = std::chrono::milliseconds{50});
 		// Reads what the program wrote to either stream within `poll`, for tests that watch err().
 		void readOutput(std::chrono::milliseconds poll = std::chrono::milliseconds{50});
+		// FindWindow for this program's window: empty as soon as the program has ended without one (a program that
+		// finds no display ends at once, saying so on err()).
+		std::string findWindow(const std::string& titlePrefix, bool visibleOnly,
+		                       std::chrono::milliseconds timeout = WaitDeadline);
 		// Whether the program has ended (it is not waited for).
 		bool hasEnded();
 		// Waits for the end; the exit code, or -1000 after a timeout (the program is then killed and err() says so).
@@ -77,6 +81,8 @@ namespace orbtest
 		int x = 0, y = 0, width = 0, height = 0;
 	};
 	WindowGeometry GetWindowGeometry(const std::string& window);
+	// An X display name (":N") that no server on this machine serves.
+	std::string UnservedDisplay();
 	// The first window whose title starts with the (ASCII, regex-free) prefix, waiting for it; empty when
 	// none appears.
 	std::string FindWindow(const std::string& titlePrefix, bool visibleOnly,

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
+#include <iterator>
 #include <poll.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -23,7 +24,8 @@ namespace orbtest
 			const posix_spawn_file_actions_t& actions)
 		{
 			std::vector<std::string> envStrings;
-			// A given entry replaces the inherited one of the same name (getenv would find the first).
+			// A given entry replaces the inherited one of the same name (getenv would find the first); a bare name
+			// only removes it.
 			const auto given = [&env](const std::string_view entry) {
 				const std::string_view name = entry.substr(0, entry.find('='));
 				return std::any_of(env.begin(), env.end(), [name](const std::string& e) {
@@ -37,7 +39,8 @@ namespace orbtest
 					envStrings.emplace_back(*e);
 				}
 			}
-			envStrings.insert(envStrings.end(), env.begin(), env.end());
+			std::copy_if(env.begin(), env.end(), std::back_inserter(envStrings),
+			             [](const std::string& e) { return e.find('=') != std::string::npos; });
 			std::vector<char*> envp;
 			for (auto& s : envStrings)
 			{

@@ -13,7 +13,8 @@ namespace orbtest
 	};
 
 	// Starts a program (found on PATH when the name has no slash) with arguments; env entries are added to the
-	// current environment. Returns the process id and the read ends of its stdout and stderr, or -1.
+	// current environment (a bare NAME removes that variable). Returns the process id and the read ends of its
+	// stdout and stderr, or -1.
 	int SpawnProgram(const std::string& path, const std::vector<std::string>& args, const std::vector<std::string>& env,
 		const std::string& workingDirectory, int& outFd, int& errFd);
 
@@ -22,7 +23,7 @@ namespace orbtest
 	int SpawnProgramToFile(const std::string& path, const std::vector<std::string>& args,
 		const std::vector<std::string>& env, const std::string& logFile);
 
-	// env entries are "NAME=value", added to the current environment.
+	// env entries are "NAME=value", added to the current environment, or a bare NAME that removes the variable.
 	// An empty workingDirectory keeps the current one. A program still running at the deadline is killed, and
 	// its err says so.
 	ProcessResult RunProgram(const std::string& path, const std::vector<std::string>& env = {}, int timeoutSeconds = 120,

@@ -64,6 +64,21 @@ namespace
 	}
 } // namespace
 
+TEST_F(WindowLoop, AProgramThatFindsNoDisplayIsNotWaitedFor)
+{
+	const std::string unserved = orbtest::UnservedDisplay();
+	std::vector<std::string> env = Env("loop");
+	env.push_back("DISPLAY=" + unserved);
+	orbtest::RunningProgram program{WindowLoopProgram, env};
+	const auto start = std::chrono::steady_clock::now();
+	EXPECT_TRUE(program.findWindow(title, true).empty());
+	// The search ends with the program, long before its deadline.
+	EXPECT_LT(std::chrono::steady_clock::now() - start, orbtest::WaitDeadline / 2);
+	EXPECT_TRUE(program.hasEnded());
+	EXPECT_EQ(program.wait(), -1);
+	EXPECT_TRUE(Contains(program.err(), "the X display \"" + unserved + "\" could not be opened")) << program.err();
+}
+
 TEST_F(WindowLoop, FirstUpdateShowsTheWindowAndEscapeEndsTheLoop)
 {
 	// The program holds its first frame back until this file exists.

@@ -6,6 +6,7 @@
 #include <sstream>
 #include <unistd.h>
 #include "support/DeadKey.hpp"
+#include "support/RemappedKey.hpp"
 #include "support/RunningProgram.hpp"
 
 using namespace std::chrono_literals;
@@ -87,7 +88,13 @@ TEST_F(TextInputOnDisplay, TypedTextWithAnEmojiArrivesAsCodePoints)
 	ASSERT_TRUE(program.waitForOutput("READY")) << program.err();
 	const std::string window = orbtest::FindWindow(title, true);
 	ASSERT_FALSE(window.empty());
-	// One character each, the cat outside the Basic Multilingual Plane too.
+	// One character each, the cat outside the Basic Multilingual Plane too. Each has a key of its own while the
+	// test types: xdotool gives a character missing from the key map a spare key only for its press and release,
+	// and a program that reads the press after the key map was put back (a busy machine) sees no character.
+	const orbtest::RemappedKey eacute{'b', {0xe9}};
+	const orbtest::RemappedKey euro{'c', {0x20ac}};
+	const orbtest::RemappedKey cat{'d', {0x0101f408}};
+	ASSERT_TRUE(eacute.ok() && euro.ok() && cat.ok());
 	EXPECT_TRUE(orbtest::RepeatUntil(
 	    "the typed text to arrive",
 	    [&] {

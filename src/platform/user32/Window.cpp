@@ -8,6 +8,7 @@
 #include "platform/WideText.hpp"
 #include "platform/imm32/Imm.hpp"
 #include "platform/user32/Icon.hpp"
+#include "platform/user32/VideoStart.hpp"
 #include "platform/user32/WindowHandle.hpp"
 #include "platform/user32/WindowThread.hpp"
 #include "platform/x11/Connections.hpp"
@@ -89,7 +90,7 @@ ATOM RegisterClassExW(const WNDCLASSEXW* wc)
 		SDL_SetHint(SDL_HINT_IME_SHOW_UI, "1");
 		orb::platform::imm32::StartInputMethod();
 		orb::platform::x11::VideoStarting();
-		const bool started = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+		const bool started = StartVideo();
 		orb::platform::x11::VideoStarted();
 		orb::platform::imm32::InputMethodStarted();
 		if (!started)
