@@ -5,6 +5,9 @@
 #include <fstream>
 #include <iterator>
 #include <gio/gio.h>
+#include <cstring>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include "ReapChild.hpp"
@@ -21,6 +24,27 @@ namespace orbtest
 		{
 			const ChildEnd end = ReapChild(pid);
 			return end.killed ? -1 : end.status;
+		}
+
+		// Whether a server listens on the socket: the daemon makes the file before it listens, and a client that
+		// comes in between finds no daemon.
+		bool Accepts(const std::string& path)
+		{
+			sockaddr_un address{};
+			address.sun_family = AF_UNIX;
+			if (path.size() >= sizeof(address.sun_path))
+			{
+				return false;
+			}
+			std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+			const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+			if (fd < 0)
+			{
+				return false;
+			}
+			const bool connected = ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) == 0;
+			::close(fd);
+			return connected;
 		}
 	} // namespace
 
@@ -56,9 +80,9 @@ namespace orbtest
 		{
 			return "ibus-daemon did not start";
 		}
-		if (!WaitFor([&] { return std::filesystem::exists(socket); }))
+		if (!WaitFor([&] { return Accepts(socket); }))
 		{
-			return "ibus-daemon made no socket at " + socket + ": " + daemonLog();
+			return "ibus-daemon listens on no socket at " + socket + ": " + daemonLog();
 		}
 		m_engine = std::make_unique<RunningProgram>(ORB_IBUS_TEST_ENGINE, env());
 		if (!m_engine->waitForOutput("READY"))
