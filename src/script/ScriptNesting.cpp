@@ -495,12 +495,12 @@ namespace orb
 					}
 				}
 				node.set = static_cast<uint32>(m_sets.size());
+				m_sets.push_back(std::move(set));
 				if (IsMember(node))
 				{
-					set.reached = Sum(set.reached, set.members.size() - 1);
-					set.inherited = Sum(set.inherited, Sum(node.methods, set.methods));
+					m_sets.back().reached = Sum(m_sets.back().reached, Derived(node));
+					m_sets.back().inherited = Sum(m_sets.back().inherited, Methods(node));
 				}
-				m_sets.push_back(std::move(set));
 				return true;
 			}
 
