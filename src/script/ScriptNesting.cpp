@@ -66,14 +66,14 @@ namespace orb
 		// among its own methods so far (3-4 ns a comparison), so a chain of n interfaces takes the fourth power of
 		// n (300 of a method each: 3 s). A class looks up each interface it reaches, and each of its base class's,
 		// in its own list. Before all that, the interfaces are put after those they extend by comparing each that
-		// extends others with each declared after it (some 20 ns a pair: 16,000 in chains of four take 2 s).
+		// extends others with each declared after it (some 20 ns a pair: 16,000 in chains of four take 1-2 s).
 		constexpr uint64 InterfacePairsPerNanosecond = 2;
 		constexpr uint64 InheritedSignatureNanoseconds = 4;
 		constexpr uint64 InterfaceOrderNanoseconds = 20;
 		constexpr uint64 MaxInheritanceNanoseconds = 1'000'000'000;
 		// The sets of interfaces and mixins the classes reach hold at most this many entries in all. A module within
-		// the budget holds far fewer (a set of n costs the compiler some n squared comparisons); this bounds the
-		// scan of one past it whose most derived classes come first.
+		// the budget holds fewer (a set of n costs the compiler some n squared comparisons, which are priced); this
+		// bounds the scan of one past it whose most derived types come first, found before any is priced.
 		constexpr uint64 MaxAncestorEntries = uint64{1} << 24;
 		constexpr int32 MaxLambdaDepth = 64;
 
