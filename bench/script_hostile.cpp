@@ -3,6 +3,7 @@
 // build and run, whether it built, and the process's peak resident memory so far.
 #include <benchmark/benchmark.h>
 #include <angelscript.h>
+#include <algorithm>
 #include <string>
 #include <sys/resource.h>
 #include "foundation/Unicode.hpp"
@@ -129,6 +130,71 @@ namespace
 		return s + "int Main() { return 0; }\n";
 	}
 
+	// `count` interfaces of a method each, each extending the `extends` before it (or, with `levels`, `count`
+	// levels of `extends` interfaces, each extending the whole level before); `classes` classes implement the last.
+	std::string InterfaceLattice(const int count, const int extends, const bool levels = false, const int classes = 1)
+	{
+		std::string s;
+		std::string body;
+		const int total = count * (levels ? extends : 1);
+		for (int i = 0; i < total; ++i)
+		{
+			const std::string n = std::to_string(i);
+			const int first = std::max(levels ? (i / extends - 1) * extends : i - extends, 0);
+			const int end = levels ? (i / extends) * extends : i;
+			s += "interface I" + n;
+			for (int b = first; b < end; ++b)
+			{
+				s += ((b == first) ? " : I" : ", I") + std::to_string(b);
+			}
+			s += " { int m" + n + "(); }\n";
+			body += " int m" + n + "() { return " + n + "; }";
+		}
+		for (int c = 0; c < classes; ++c)
+		{
+			s += "class C" + std::to_string(c) + " : I" + std::to_string(total - 1) + " {" + body + " }\n";
+		}
+		return s + "int Main() { C0 c; I0@ i = c; return i.m0(); }\n";
+	}
+
+	// `classes` classes, each implementing `count` interfaces that extend one interface of `methods` methods.
+	std::string SharedInterfaces(const int classes, const int count, const int methods)
+	{
+		std::string s = "interface B {";
+		std::string body;
+		std::string names;
+		for (int i = 0; i < methods; ++i)
+		{
+			s += " int b" + std::to_string(i) + "();";
+			body += " int b" + std::to_string(i) + "() { return 1; }";
+		}
+		s += " }\n";
+		for (int i = 0; i < count; ++i)
+		{
+			const std::string n = std::to_string(i);
+			s += "interface J" + n + " : B { int j" + n + "(); }\n";
+			body += " int j" + n + "() { return 1; }";
+			names += ((i == 0) ? "" : ", ") + ("J" + n);
+		}
+		for (int i = 0; i < classes; ++i)
+		{
+			s += "class C" + std::to_string(i) + " : " + names + " {" + body + " }\n";
+		}
+		return s + "int Main() { C0 c; B@ b = c; return b.b0(); }\n";
+	}
+
+	// `count` interfaces without methods in chains of `length`; `reversed` declares the most derived first.
+	std::string InterfaceChains(const int count, const int length, const bool reversed)
+	{
+		std::string s;
+		for (int k = 0; k < count; ++k)
+		{
+			const int i = reversed ? count - 1 - k : k;
+			s += "interface I" + std::to_string(i) + ((i % length) ? " : I" + std::to_string(i - 1) : "") + " {}\n";
+		}
+		return s + "int Main() { return 0; }\n";
+	}
+
 	// `depth` nested namespaces, the innermost calling a global function `calls` times.
 	std::string NestedNamespaces(const int depth, const int calls)
 	{
@@ -178,6 +244,13 @@ namespace
 		    InheritanceChain(3600, false),
 		    InheritanceChain(3600, true),
 		    InheritanceChain(5000, false),
+		    InterfaceLattice(19, 2),
+		    InterfaceLattice(200, 2),
+		    InterfaceLattice(12, 8, true),
+		    SharedInterfaces(200, 300, 10),
+		    InterfaceLattice(300, 1),
+		    InterfaceChains(16000, 4, false),
+		    InterfaceChains(20000, 20000, true),
 		};
 		return codes[which];
 	}
@@ -192,7 +265,9 @@ namespace
 	                             "NamespaceInstances2400", "NamespaceInstances4000", "NamespaceInstances8000",
 	                             "ClassArrays5000",        "ClassTemplates6000",     "ScopedArrays4000",
 	                             "InheritanceChain1000",   "InheritanceChain3600",   "ReversedChain3600",
-	                             "InheritanceChain5000"};
+	                             "InheritanceChain5000",   "InterfaceLattice19",     "InterfaceLattice200",
+	                             "InterfaceLevels12x8",    "SharedInterfaces200x300", "InterfaceChain300",
+	                             "InterfaceChains16000",   "ReversedInterfaceChain20000"};
 } // namespace
 
 static void BM_HostileScript(benchmark::State& state)
@@ -221,6 +296,6 @@ static void BM_HostileScript(benchmark::State& state)
 	state.counters["peak_rss_MiB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
 	host.shutdown();
 }
-BENCHMARK(BM_HostileScript)->DenseRange(0, 30)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HostileScript)->DenseRange(0, 37)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

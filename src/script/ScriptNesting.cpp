@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 using namespace AngelScript;
@@ -59,7 +60,21 @@ namespace orb
 		constexpr uint64 OwnMethodNanoseconds = 30;
 		constexpr uint64 ClassMethodNanoseconds = 12;
 		constexpr uint64 InterfaceMethodNanoseconds = 2;
+		// Each ancestor is copied once per class however many paths reach it, but interfaces cost more than their
+		// members. Each interface gets the list of all it extends: for each interface in that list, it looks up
+		// each of that one's interfaces in its own list (some 0.25 ns a comparison) and each of that one's methods
+		// among its own methods so far (3-4 ns a comparison), so a chain of n interfaces takes the fourth power of
+		// n (300 of a method each: 3 s). A class looks up each interface it reaches, and each of its base class's,
+		// in its own list. Before all that, the interfaces are put after those they extend by comparing each that
+		// extends others with each declared after it (some 20 ns a pair: 16,000 in chains of four take 1-2 s).
+		constexpr uint64 InterfacePairsPerNanosecond = 2;
+		constexpr uint64 InheritedSignatureNanoseconds = 4;
+		constexpr uint64 InterfaceOrderNanoseconds = 20;
 		constexpr uint64 MaxInheritanceNanoseconds = 1'000'000'000;
+		// The sets of interfaces and mixins the classes reach hold at most this many entries in all. A module within
+		// the budget holds fewer (a set of n costs the compiler some n squared comparisons, which are priced); this
+		// bounds the scan of one past it whose most derived types come first, found before any is priced.
+		constexpr uint64 MaxAncestorEntries = uint64{1} << 24;
 		constexpr int32 MaxLambdaDepth = 64;
 
 		constexpr const char* TooDeep = "Code is nested too deeply";
@@ -87,7 +102,7 @@ namespace orb
 			bool parameters = false; // the parameters of one of the class's methods
 		};
 
-		// Sums and products of costs, kept from wrapping: a diamond of interfaces counts its bases once per path.
+		// Sums and products of costs, kept from wrapping.
 		uint64 Sum(const uint64 a, const uint64 b)
 		{
 			uint64 sum = 0;
@@ -99,17 +114,6 @@ namespace orb
 			uint64 product = 0;
 			return __builtin_mul_overflow(a, b, &product) ? UINT64_MAX : product;
 		}
-
-		// A class with all it derives from: its methods and properties, the classes, interfaces and mixins
-		// among them, their methods that take default arguments, and their interfaces' methods and interfaces.
-		struct Lineage
-		{
-			uint64 methods = 0;
-			uint64 properties = 0;
-			uint64 ancestors = 0;
-			uint64 defaulted = 0;
-			uint64 interfaceItems = 0;
-		};
 
 		bool IsOneOf(const std::string_view word, std::initializer_list<std::string_view> words)
 		{
@@ -198,6 +202,315 @@ namespace orb
 			return found->second;
 		}
 
+		// The class a base's name means, written in a class of `scope`: the nearest namespace out from there that
+		// declares it, or none (an application's type, or a name the compiler reports).
+		const ScriptClassShape* FindClass(const ScriptBudget& budget, std::string_view scope, const std::string_view written)
+		{
+			if (written.starts_with("::"))
+			{
+				scope = {};
+			}
+			const std::string_view name = written.starts_with("::") ? written.substr(2) : written;
+			for (;;)
+			{
+				const std::string full = scope.empty() ? std::string{name} : std::string{scope} + "::" + std::string{name};
+				if (const auto found = budget.classes.find(full); found != budget.classes.end())
+				{
+					return &found->second;
+				}
+				if (scope.empty())
+				{
+					return nullptr;
+				}
+				const std::size_t up = scope.rfind("::");
+				scope = (up == std::string_view::npos) ? std::string_view{} : scope.substr(0, up);
+			}
+		}
+
+		// The classes, interfaces and mixins of a module as the compiler relates them, each counted once per type
+		// however many paths reach it (an interface lattice reaches its roots by exponentially many). A class has one
+		// chain of base classes, whose members are summed; the interfaces and mixins a type reaches form a set, an
+		// interface's or mixin's own set holding itself too. Sets are shared: a class that reaches nothing more than
+		// one of its bases holds that base's, so a chain of classes holds one.
+		class Ancestry
+		{
+		public:
+			// A type with all it derives from: its methods and properties, the types among them, their methods that
+			// take default arguments, and their interfaces' methods and interfaces.
+			struct Lineage
+			{
+				uint64 methods = 0;
+				uint64 properties = 0;
+				uint64 ancestors = 0;
+				uint64 defaulted = 0;
+				uint64 interfaceItems = 0;
+			};
+
+			// The interfaces and mixins a type derives from, and what the compiler walks through for them.
+			struct Reach
+			{
+				uint64 count = 0;     // the interfaces and mixins
+				uint64 bases = 0;     // the types the type names as its bases
+				uint64 edges = 0;     // the types each of them names as its bases
+				uint64 reached = 0;   // the interfaces and mixins each of them derives from
+				uint64 inherited = 0; // the methods each of them holds with all it derives from
+			};
+
+			// Each type of the module, its bases found once.
+			explicit Ancestry(const ScriptBudget& budget) : m_nodes(budget.classOrder.size()), m_mark(m_nodes.size(), 0)
+			{
+				std::unordered_map<const ScriptClassShape*, uint32> index;
+				for (uint32 i = 0; i < m_nodes.size(); ++i)
+				{
+					index.emplace(budget.classOrder[i], i);
+					m_nodes[i].shape = budget.classOrder[i];
+				}
+				for (Node& node : m_nodes)
+				{
+					for (const std::string& written : node.shape->bases)
+					{
+						const ScriptClassShape* base = FindClass(budget, node.shape->scope, written);
+						if (base && (base != node.shape))
+						{
+							node.bases.push_back(index.at(base));
+						}
+					}
+				}
+				m_sets.emplace_back(); // the empty set, of a type without interfaces and mixins
+			}
+
+			// Finds what a type and those it derives from reach, the bases first; false when the sets grow past
+			// their bound. A base that derives from the type itself (the compiler reports it) adds nothing.
+			bool find(const uint32 type)
+			{
+				if (m_nodes[type].state == State::Done)
+				{
+					return true;
+				}
+				std::vector<std::pair<uint32, std::size_t>> stack{{type, 0}};
+				m_nodes[type].state = State::Open;
+				while (!stack.empty())
+				{
+					auto& [current, next] = stack.back();
+					Node& node = m_nodes[current];
+					if (next < node.bases.size())
+					{
+						const uint32 b = node.bases[next++];
+						if (m_nodes[b].state == State::New)
+						{
+							m_nodes[b].state = State::Open;
+							stack.emplace_back(b, 0);
+						}
+						continue;
+					}
+					if (!join(current))
+					{
+						return false;
+					}
+					node.state = State::Done;
+					stack.pop_back();
+				}
+				return true;
+			}
+
+			const ScriptClassShape& shape(const uint32 type) const { return *m_nodes[type].shape; }
+
+			// Of a type found.
+			Lineage lineage(const uint32 type) const
+			{
+				const Node& node = m_nodes[type];
+				const Set& set = m_sets[node.set];
+				return {Methods(node), Sum(node.properties, set.properties), Derived(node), Sum(node.defaulted, set.defaulted),
+				        set.interfaceItems};
+			}
+
+			Reach reach(const uint32 type) const
+			{
+				const Node& node = m_nodes[type];
+				const Set& set = m_sets[node.set];
+				if (!IsMember(node))
+				{
+					return {set.members.size(), node.bases.size(), set.edges, set.reached, set.inherited};
+				}
+				// The set holds the type itself.
+				return {set.members.size() - 1, node.bases.size(), set.edges - node.bases.size(),
+				        set.reached - Derived(node), set.inherited - Methods(node)};
+			}
+
+			// How many methods of the types a type derives from bear a name.
+			uint64 inheritedNamed(const uint32 type, const std::string_view name)
+			{
+				uint64 named = 0;
+				const auto count = [&](const uint32 t) {
+					const auto found = m_nodes[t].shape->methodNames.find(name);
+					named += ((t == type) || (found == m_nodes[t].shape->methodNames.end())) ? 0 : found->second;
+				};
+				for (const uint32 member : m_sets[m_nodes[type].set].members)
+				{
+					count(member);
+				}
+				++m_epoch;
+				for (std::vector<uint32> pending{type}; !pending.empty();)
+				{
+					const Node& node = m_nodes[pending.back()];
+					pending.pop_back();
+					for (const uint32 b : node.bases)
+					{
+						if (!IsMember(m_nodes[b]) && (m_mark[b] != m_epoch))
+						{
+							m_mark[b] = m_epoch;
+							count(b);
+							pending.push_back(b);
+						}
+					}
+				}
+				return named;
+			}
+
+		private:
+			enum class State : uint8
+			{
+				New,
+				Open,
+				Done
+			};
+
+			struct Node
+			{
+				const ScriptClassShape* shape = nullptr;
+				std::vector<uint32> bases;
+				State state = State::New;
+				// A class with its chain of base classes (an interface or a mixin: those it names, which the compiler
+				// refuses).
+				uint64 methods = 0;
+				uint64 properties = 0;
+				uint64 defaulted = 0;
+				uint64 chain = 0;
+				uint32 set = 0; // the interfaces and mixins it reaches
+			};
+
+			// Interfaces and mixins, sorted, each holding what it reaches, with what the compiler walks for them.
+			struct Set
+			{
+				std::vector<uint32> members;
+				uint64 methods = 0;
+				uint64 properties = 0;
+				uint64 defaulted = 0;
+				uint64 interfaceItems = 0;
+				uint64 edges = 0;
+				uint64 reached = 0;
+				uint64 inherited = 0;
+			};
+
+			static bool IsMember(const Node& node) { return node.shape->isInterface || node.shape->isMixin; }
+
+			// The types a type derives from: its chain and its set hold it once.
+			uint64 Derived(const Node& node) const { return Sum(node.chain, m_sets[node.set].members.size()) - 1; }
+
+			// The methods a type holds with all it derives from.
+			uint64 Methods(const Node& node) const { return Sum(node.methods, m_sets[node.set].methods); }
+
+			// What a type reaches, once its bases are found.
+			bool join(const uint32 type)
+			{
+				Node& node = m_nodes[type];
+				const ScriptClassShape& shape = *node.shape;
+				const bool member = IsMember(node);
+				node.methods = member ? 0 : shape.methods;
+				node.properties = member ? 0 : shape.properties;
+				node.defaulted = member ? 0 : shape.defaulted.size();
+				node.chain = member ? 0 : 1;
+				uint32 largest = 0;
+				for (const uint32 b : node.bases)
+				{
+					const Node& base = m_nodes[b];
+					if (base.state == State::Done)
+					{
+						node.methods = Sum(node.methods, base.methods);
+						node.properties = Sum(node.properties, base.properties);
+						node.defaulted = Sum(node.defaulted, base.defaulted);
+						node.chain = Sum(node.chain, base.chain);
+						largest = (m_sets[base.set].members.size() > m_sets[largest].members.size()) ? base.set : largest;
+					}
+				}
+				// What the largest set holds, it holds with all that reaches (each set is closed).
+				const std::vector<uint32>& within = m_sets[largest].members;
+				const auto holds = [&](const uint32 t) { return std::binary_search(within.begin(), within.end(), t); };
+				std::vector<uint32> added;
+				++m_epoch;
+				const auto add = [&](const uint32 t) {
+					if ((m_mark[t] != m_epoch) && !holds(t))
+					{
+						m_mark[t] = m_epoch;
+						added.push_back(t);
+					}
+				};
+				if (member)
+				{
+					add(type);
+				}
+				for (const uint32 b : node.bases)
+				{
+					const Node& base = m_nodes[b];
+					if ((base.state == State::Done) && (base.set != largest) && !(IsMember(base) && holds(b)))
+					{
+						for (const uint32 t : m_sets[base.set].members)
+						{
+							add(t);
+						}
+					}
+				}
+				node.set = largest;
+				return added.empty() || grow(node, std::move(added));
+			}
+
+			// A set of the largest of a type's bases and what the others add.
+			bool grow(Node& node, std::vector<uint32> added)
+			{
+				const Set& from = m_sets[node.set];
+				m_entries += from.members.size() + added.size();
+				if (m_entries > MaxAncestorEntries)
+				{
+					return false;
+				}
+				Set set = from;
+				std::sort(added.begin(), added.end());
+				set.members.insert(set.members.end(), added.begin(), added.end());
+				std::inplace_merge(set.members.begin(), set.members.end() - static_cast<std::ptrdiff_t>(added.size()),
+				                   set.members.end());
+				for (const uint32 t : added)
+				{
+					const Node& m = m_nodes[t];
+					const ScriptClassShape& shape = *m.shape;
+					set.methods = Sum(set.methods, shape.methods);
+					set.properties = Sum(set.properties, shape.properties);
+					set.defaulted = Sum(set.defaulted, shape.defaulted.size());
+					set.interfaceItems = Sum(set.interfaceItems, shape.isInterface ? 1 + shape.methods : 0);
+					set.edges = Sum(set.edges, m.bases.size());
+					// The type whose set this becomes is still being joined: its own sums are the set's.
+					if (&m != &node)
+					{
+						set.reached = Sum(set.reached, Derived(m));
+						set.inherited = Sum(set.inherited, Methods(m));
+					}
+				}
+				node.set = static_cast<uint32>(m_sets.size());
+				m_sets.push_back(std::move(set));
+				if (IsMember(node))
+				{
+					m_sets.back().reached = Sum(m_sets.back().reached, Derived(node));
+					m_sets.back().inherited = Sum(m_sets.back().inherited, Methods(node));
+				}
+				return true;
+			}
+
+			std::vector<Node> m_nodes;
+			std::vector<Set> m_sets;
+			std::vector<uint32> m_mark; // the join or walk that last reached each type
+			uint32 m_epoch = 0;
+			uint64 m_entries = 0;
+		};
+
 		class Scanner
 		{
 		public:
@@ -246,27 +559,21 @@ namespace orb
 				{
 					return std::nullopt;
 				}
-				std::map<const ScriptClassShape*, Lineage> done;
-				uint64 spent = 0;
+				Ancestry ancestry{m_budget};
+				uint64 interfacesAfter = 0;
 				for (const ScriptClassShape* shape : m_budget.classOrder)
 				{
-					const Lineage& all = lineage(shape, done);
-					const uint64 methods = all.methods - shape->methods;
-					const uint64 defaulted = all.defaulted - shape->defaulted.size();
-					spent = Sum(spent, Product(methods, CopiedMethodNanoseconds));
-					spent = Sum(spent, Product(all.properties - shape->properties, CopiedPropertyNanoseconds));
-					spent = Sum(spent, Product(Product(methods, shape->methods), OwnMethodNanoseconds));
-					spent = Sum(spent, Product(all.methods, Sum(Product(defaulted, ClassMethodNanoseconds),
-					                                            Product(all.interfaceItems, InterfaceMethodNanoseconds))));
-					// Finding the methods a class's own with default arguments share their names with walks its bases.
-					spent = Sum(spent, Product(Product(shape->defaulted.size(), all.ancestors), ClassMethodNanoseconds));
-					for (const std::string& name : shape->defaulted)
+					interfacesAfter += shape->isInterface ? 1 : 0;
+				}
+				uint64 spent = 0;
+				for (uint32 type = 0; type < m_budget.classOrder.size(); ++type)
+				{
+					const ScriptClassShape* shape = m_budget.classOrder[type];
+					interfacesAfter -= shape->isInterface ? 1 : 0;
+					spent = ancestry.find(type) ? Sum(spent, price(ancestry, type)) : UINT64_MAX;
+					if (shape->isInterface && !shape->bases.empty())
 					{
-						if (spent <= MaxInheritanceNanoseconds)
-						{
-							spent = Sum(spent, Product(Product(inheritedNamed(*shape, name), all.methods),
-							                           ClassMethodNanoseconds));
-						}
+						spent = Sum(spent, Product(interfacesAfter, InterfaceOrderNanoseconds));
 					}
 					if (spent > MaxInheritanceNanoseconds)
 					{
@@ -279,6 +586,44 @@ namespace orb
 			}
 
 		private:
+			// The compiler's time for what a type copies and looks up from all it derives from.
+			static uint64 price(Ancestry& ancestry, const uint32 type)
+			{
+				const ScriptClassShape& shape = ancestry.shape(type);
+				const Ancestry::Lineage all = ancestry.lineage(type);
+				const Ancestry::Reach reach = ancestry.reach(type);
+				const uint64 methods = all.methods - shape.methods;
+				const uint64 defaulted = all.defaulted - shape.defaulted.size();
+				uint64 spent = Product(methods, CopiedMethodNanoseconds);
+				spent = Sum(spent, Product(all.properties - shape.properties, CopiedPropertyNanoseconds));
+				spent = Sum(spent, Product(Product(methods, shape.methods), OwnMethodNanoseconds));
+				spent = Sum(spent, Product(all.methods, Sum(Product(defaulted, ClassMethodNanoseconds),
+				                                            Product(all.interfaceItems, InterfaceMethodNanoseconds))));
+				// Finding the methods a class's own with default arguments share their names with walks its bases.
+				spent = Sum(spent, Product(Product(shape.defaulted.size(), all.ancestors), ClassMethodNanoseconds));
+				for (const std::string& name : shape.defaulted)
+				{
+					if (spent <= MaxInheritanceNanoseconds)
+					{
+						spent = Sum(spent, Product(Product(ancestry.inheritedNamed(type, name), all.methods),
+						                           ClassMethodNanoseconds));
+					}
+				}
+				if (shape.isInterface)
+				{
+					// Each interface it reaches brings its own list of interfaces and of methods to look up.
+					spent = Sum(spent, Product(reach.count, Sum(reach.bases, reach.reached)) / InterfacePairsPerNanosecond);
+					spent = Sum(spent, Product(Product(all.methods, reach.inherited), InheritedSignatureNanoseconds));
+				}
+				else
+				{
+					// Each interface its bases name, and each of its base class's, is looked up in its list.
+					spent = Sum(spent, Product(reach.count, Sum(Sum(reach.bases, reach.edges), reach.count)) /
+					                       InterfacePairsPerNanosecond);
+				}
+				return spent;
+			}
+
 			std::pair<int, uint64> token(const uint64 pos) const
 			{
 				asUINT length = 0;
@@ -563,6 +908,7 @@ namespace orb
 					m_head = ClassHead{};
 					m_head.reading = true;
 					m_head.isInterface = (word == "interface");
+					m_head.isMixin = (m_previous == "mixin");
 					return;
 				}
 				if (!m_head.reading)
@@ -603,6 +949,7 @@ namespace orb
 				{
 					shape.scope = m_scope;
 					shape.isInterface = m_head.isInterface;
+					shape.isMixin = m_head.isMixin;
 					m_budget.classOrder.push_back(&shape);
 				}
 				for (std::string& base : m_head.bases)
@@ -614,94 +961,6 @@ namespace orb
 				m_methodsBefore = shape.methods;
 				m_head = ClassHead{};
 				return shape;
-			}
-
-			// The class a base's name means, written in a class of `scope`: the nearest namespace out from there
-			// that declares it, or none (an application's type, or a name the compiler reports).
-			const ScriptClassShape* findClass(std::string_view scope, const std::string_view written) const
-			{
-				if (written.starts_with("::"))
-				{
-					scope = {};
-				}
-				const std::string_view name = written.starts_with("::") ? written.substr(2) : written;
-				for (;;)
-				{
-					const std::string full = scope.empty() ? std::string{name} : std::string{scope} + "::" + std::string{name};
-					if (const auto found = m_budget.classes.find(full); found != m_budget.classes.end())
-					{
-						return &found->second;
-					}
-					if (scope.empty())
-					{
-						return nullptr;
-					}
-					const std::size_t up = scope.rfind("::");
-					scope = (up == std::string_view::npos) ? std::string_view{} : scope.substr(0, up);
-				}
-			}
-
-			// What each class holds with all it derives from, the bases first; a base that derives from the class
-			// itself (the compiler reports it) adds nothing.
-			const Lineage& lineage(const ScriptClassShape* shape, std::map<const ScriptClassShape*, Lineage>& done) const
-			{
-				std::set<const ScriptClassShape*> open;
-				std::vector<std::pair<const ScriptClassShape*, std::size_t>> stack{{shape, 0}};
-				open.insert(shape);
-				while (!stack.empty())
-				{
-					auto& [current, next] = stack.back();
-					if (next < current->bases.size())
-					{
-						const ScriptClassShape* base = findClass(current->scope, current->bases[next++]);
-						if (base && !done.contains(base) && open.insert(base).second)
-						{
-							stack.emplace_back(base, 0);
-						}
-						continue;
-					}
-					Lineage sum{current->methods, current->properties, 0, current->defaulted.size(),
-					            current->isInterface ? 1 + current->methods : 0};
-					for (const std::string& written : current->bases)
-					{
-						const auto base = done.find(findClass(current->scope, written));
-						if (base != done.end())
-						{
-							const Lineage& b = base->second;
-							sum = {Sum(sum.methods, b.methods), Sum(sum.properties, b.properties),
-							       Sum(sum.ancestors, Sum(b.ancestors, 1)), Sum(sum.defaulted, b.defaulted),
-							       Sum(sum.interfaceItems, b.interfaceItems)};
-						}
-					}
-					done[current] = sum;
-					open.erase(current);
-					stack.pop_back();
-				}
-				return done[shape];
-			}
-
-			// How many methods of the classes a class derives from bear a name.
-			uint64 inheritedNamed(const ScriptClassShape& shape, const std::string_view name) const
-			{
-				uint64 named = 0;
-				std::set<const ScriptClassShape*> seen;
-				std::vector<const ScriptClassShape*> pending{&shape};
-				while (!pending.empty())
-				{
-					const ScriptClassShape* current = pending.back();
-					pending.pop_back();
-					for (const std::string& written : current->bases)
-					{
-						const ScriptClassShape* base = findClass(current->scope, written);
-						if (base && seen.insert(base).second)
-						{
-							const auto found = base->methodNames.find(name);
-							named += (found == base->methodNames.end()) ? 0 : found->second;
-							pending.push_back(base);
-						}
-					}
-				}
-				return named;
 			}
 
 			uint64 firstClass() const
@@ -1003,6 +1262,7 @@ namespace orb
 				bool reading = false;
 				bool bodyNext = false; // the next "{" opens its body
 				bool isInterface = false;
+				bool isMixin = false;
 				std::string name;
 				uint64 position = 0;
 				std::vector<std::string> bases;

@@ -29,6 +29,7 @@ namespace orb
 		std::string scope;              // the namespace it is declared in, "A::B"
 		std::vector<std::string> bases; // as written after its ":" ("B", "N::B", "::B")
 		bool isInterface = false;
+		bool isMixin = false;
 		uint64 methods = 0;
 		uint64 properties = 0;
 		std::vector<std::string> defaulted; // the names of its methods that take default arguments

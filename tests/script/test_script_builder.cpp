@@ -525,6 +525,64 @@ namespace orb::test
 			}
 			hierarchy += "; }\n";
 		}
+		// `count` interfaces of a method each, each extending the `extends` before it (or, with `levels`, `count`
+		// levels of `extends` interfaces, each extending every one of the level before), and a class implementing the
+		// last: the compiler copies each interface once per class, however many paths reach it.
+		const auto lattice = [](const int count, const int extends, const bool levels = false) {
+			std::vector<std::string> names;
+			std::string text;
+			std::string body;
+			for (int i = 0; i < count * (levels ? extends : 1); ++i)
+			{
+				const std::string n = std::to_string(i);
+				const int first = levels ? (i / extends - 1) * extends : i - extends;
+				const int end = levels ? first + extends : i;
+				std::string bases;
+				for (int b = std::max(first, 0); b < end; ++b)
+				{
+					bases += (bases.empty() ? " : " : ", ") + names[b];
+				}
+				names.push_back("I" + n);
+				text += "interface I" + n + bases + " { int m" + n + "(); }\n";
+				body += " int m" + n + "() { return " + n + "; }";
+			}
+			return text + "class C : " + names.back() + " {" + body + " }\nint Main() { C c; " + names.back() +
+			       "@ i = c; I0@ j = c; return i.m" + std::to_string(names.size() - 1) + "() + j.m0() - " +
+			       std::to_string(names.size() - 2) + "; }\n";
+		};
+		// `classes` classes, each implementing `count` interfaces that all extend one interface of 100 methods, which
+		// their base class implements.
+		const auto shared = [](const int classes, const int count) {
+			std::string text = "interface B {";
+			std::string base = "class A : B {";
+			for (int i = 0; i < 100; ++i)
+			{
+				text += " int b" + std::to_string(i) + "();";
+				base += " int b" + std::to_string(i) + "() { return 1; }";
+			}
+			text += " }\n" + base + " }\n";
+			std::string body;
+			std::string names;
+			for (int i = 0; i < count; ++i)
+			{
+				const std::string n = std::to_string(i);
+				text += "interface J" + n + " : B { int j" + n + "(); }\n";
+				body += " int j" + n + "() { return " + n + "; }";
+				names += ", J" + n;
+			}
+			for (int i = 0; i < classes; ++i)
+			{
+				text += "class C" + std::to_string(i) + " : A" + names + " {" + body + " }\n";
+			}
+			return text + "int Main() { C0 c; B@ b = c; J0@ j = c; return b.b1() + j.j0(); }\n";
+		};
+		// `count` interfaces in chains of four: the compiler orders them with a walk through all declared after
+		// each that extends another.
+		std::string interfaces;
+		for (int i = 0; i < 16000; ++i)
+		{
+			interfaces += "interface I" + std::to_string(i) + ((i % 4) ? " : I" + std::to_string(i - 1) : "") + " {}\n";
+		}
 		// Namespaces a few levels deep whose functions call each other across them.
 		std::string nested;
 		for (int i = 0; i < 100; ++i)
@@ -577,6 +635,14 @@ namespace orb::test
 		    {"a chain of 200 classes adding an overload taking a default argument",
 		     chain(200, "int f(C#@ c, int a = 1) { return a; }") + "int Main() { C199 c; return c.f(c); }\n", ""},
 		    {"30 levels of 100 methods", hierarchy + "int Main() { L29 l; I@ i = l; return i.i(1); }\n", ""},
+		    {"19 interfaces, each extending the two before", lattice(19, 2), ""},
+		    {"120 interfaces, each extending the two before", lattice(120, 2), ""},
+		    {"12 levels of 8 interfaces, each extending the whole level before", lattice(12, 8, true), ""},
+		    {"30 classes implementing 40 interfaces that extend one", shared(30, 40), ""},
+		    {"a chain of 300 interfaces", lattice(300, 1), "[error] main.as(205): " + tooManyInherited},
+		    {"300 interfaces, each extending the two before", lattice(300, 2), "[error] main.as(205): " + tooManyInherited},
+		    {"16,000 interfaces in chains of four", interfaces + "int Main() { return 1; }\n",
+		     "[error] main.as(4926): " + tooManyInherited},
 		    {"100 statements of 100 operations", "int Main() { int n = 0;\n" + Repeat("n = n" + Repeat(" + 1", 100) + ";\n", 100) +
 		                                              "return n / 10000; }\n",
 		     ""},
@@ -588,8 +654,11 @@ namespace orb::test
 			ASSERT_NE(id, 0u);
 			if (c.message.empty())
 			{
-				ASSERT_TRUE(host.isCompiled(id)) << ::testing::PrintToString(Utf8(host.getMessages(id)));
-				EXPECT_EQ(run(id).result, 1);
+				EXPECT_TRUE(host.isCompiled(id)) << ::testing::PrintToString(Utf8(host.getMessages(id)));
+				if (host.isCompiled(id))
+				{
+					EXPECT_EQ(run(id).result, 1);
+				}
 			}
 			else
 			{

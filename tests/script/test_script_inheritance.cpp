@@ -1,8 +1,12 @@
 // Script classes copy the methods of the classes they derive from: overrides replace them, overloads and
 // conversions of other return types stay beside them, and conflicts are reported wherever they arise, in
 // whatever order the classes are declared. Long chains of classes build in a time in proportion to what they copy.
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <chrono>
 #include "ScriptTestSupport.hpp"
+#include "support/ReapChild.hpp"
 
 namespace orb::test
 {
@@ -25,6 +29,49 @@ namespace orb::test
 				s += "class C" + n + ((i == 0) ? "" : " : C" + std::to_string(i - 1)) + " { " + body + " }\n";
 			}
 			return s;
+		}
+
+		// A class of `methods` methods, each named `name` and its number, and `classes` classes deriving from it.
+		std::string WideHierarchy(const int methods, const std::string& name, const int classes)
+		{
+			std::string s = "class B {";
+			for (int i = 0; i < methods; ++i)
+			{
+				s += " void " + name + std::to_string(i) + "() {}";
+			}
+			s += " }\n";
+			for (int i = 0; i < classes; ++i)
+			{
+				s += "class D" + std::to_string(i) + " : B {}\n";
+			}
+			return s;
+		}
+
+		// Builds `code` straight on a script engine, bypassing the builder's budget, in a child process that may use
+		// `seconds` of processor time: the kernel ends it there. Gives the child's exit code (0 built, 1 not) or 128 +
+		// the signal that ended it (SIGXCPU at the bound), -1 when it could not be run or outlived the wait.
+		int BuildInChildWithin(const std::string& code, const rlim_t seconds)
+		{
+			const pid_t pid = fork();
+			if (pid < 0)
+			{
+				return -1;
+			}
+			if (pid != 0)
+			{
+				const orbtest::ChildEnd end = orbtest::ReapChild(pid);
+				return end.killed ? -1 : WIFEXITED(end.status) ? WEXITSTATUS(end.status) : 128 + WTERMSIG(end.status);
+			}
+			const rlimit cpu{seconds, seconds + 1};
+			const rlimit core{0, 0};
+			if ((setrlimit(RLIMIT_CPU, &cpu) != 0) || (setrlimit(RLIMIT_CORE, &core) != 0))
+			{
+				_exit(90);
+			}
+			AngelScript::asIScriptEngine* engine = AngelScript::asCreateScriptEngine();
+			AngelScript::asIScriptModule* module = engine->GetModule("shape", AngelScript::asGM_ALWAYS_CREATE);
+			const bool built = (module->AddScriptSection("shape", code.data(), code.size()) >= 0) && (module->Build() >= 0);
+			_exit(built ? 0 : 1);
 		}
 	} // namespace
 
@@ -108,16 +155,7 @@ namespace orb::test
 	// through all declarations), build; the deadline is far above the time they take.
 	TEST_F(ScriptHostTest, LargeHierarchiesBuildWellWithinADeadline)
 	{
-		std::string wide = "class B {";
-		for (int i = 0; i < 3000; ++i)
-		{
-			wide += " void b" + std::to_string(i) + "() {}";
-		}
-		wide += " }\n";
-		for (int i = 0; i < 1000; ++i)
-		{
-			wide += "class D" + std::to_string(i) + " : B {}\n";
-		}
+		const std::string wide = WideHierarchy(3000, "b", 1000);
 		constexpr auto Deadline = std::chrono::seconds{20};
 		const struct
 		{
@@ -139,6 +177,31 @@ namespace orb::test
 			EXPECT_TRUE(host.isCompiled(id)) << ::testing::PrintToString(Utf8(host.getMessages(id)));
 			EXPECT_LT(took, Deadline);
 			host.release(id);
+		}
+	}
+
+	// The compiler compared each method a class inherits with every method of the class so far and checked each for
+	// conflicts of default arguments against them all (the square of the methods a class holds, each comparison
+	// of names as long as they are), and moved each class declared before its base to the end of the declarations
+	// after a walk through them (the cube of a chain declared from its most derived class). Each of these shapes
+	// took minutes so; now each builds in well under a second. Built in a child bounded in processor time, not in
+	// wall time, so that a busy machine does not make it fail, nor a fast one hide a return of those walks.
+	TEST(ScriptInheritanceTest, LargeHierarchiesBuildWellWithinABoundOnProcessorTime)
+	{
+		constexpr rlim_t Seconds = 6;
+		const std::string wide = WideHierarchy(3000, "m" + std::string(800, 'x'), 600);
+		const struct
+		{
+			const char* what;
+			std::string code;
+		} cases[] = {
+		    {"600 classes deriving from one class of 3,000 methods of long names", wide},
+		    {"10,000 classes declared from the most derived", InheritanceChain(10000, "", true)},
+		};
+		for (const auto& c : cases)
+		{
+			SCOPED_TRACE(c.what);
+			EXPECT_EQ(BuildInChildWithin(c.code, Seconds), 0);
 		}
 	}
 } // namespace orb::test
