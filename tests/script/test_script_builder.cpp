@@ -188,6 +188,52 @@ namespace orb::test
 
 namespace orb::test
 {
+	// The compiler formats its messages into 1,024 bytes first and prints again into a larger buffer when they do not
+	// fit; a name of any length reaches the messages whole, around that edge too, with what follows it.
+	TEST_F(ScriptHostTest, MessagesNamingALongNameHoldItWhole)
+	{
+		const struct
+		{
+			const char* code;    // "@" stands for the name
+			const char* message; // one of those the build gives
+			std::size_t around;  // its characters around the name, after "main.as(1): "
+		} cases[] = {
+		    {"int Main() { return @; }", "[error] main.as(1): No matching symbol '@'", 21},
+		    {"class @ {} int Main() { @ c; int i = c; return i; }",
+		     "[error] main.as(1): Can't implicitly convert from '@&' to 'int'.", 43},
+		    {"int @(int a, int b) { return nothing; }", "[info] main.as(1): Compiling int @(int, int)", 24},
+		    {"class @ { Grid<int> cells; } int Main() { @ a; @ b; a = b; return 0; }",
+		     "[info] main.as(1): '@' has no default opAssign: its member 'cells' of type 'Grid<int>' cannot be copied", 83},
+		};
+		for (const auto& c : cases)
+		{
+			SCOPED_TRACE(c.code);
+			// Names whose message is one byte short of the first buffer, fills it, or passes it.
+			for (const std::size_t length : {1000 - c.around, 1022 - c.around, 1023 - c.around, 1024 - c.around,
+			                                 std::size_t{1100}, std::size_t{60000}})
+			{
+				SCOPED_TRACE(length);
+				const std::string name = "v" + std::string(length - 1, 'x');
+				const auto named = [&](std::string text) {
+					for (auto at = text.find('@'); at != std::string::npos; at = text.find('@', at + name.size()))
+					{
+						text.replace(at, 1, name);
+					}
+					return text;
+				};
+				const AssetID id = host.createFromFile(U32(write("main.as", named(c.code) + "\n")), 0);
+				ASSERT_NE(id, 0u);
+				EXPECT_FALSE(host.isCompiled(id));
+				const std::vector<std::string> messages = Utf8(host.getMessages(id));
+				EXPECT_NE(std::find(messages.begin(), messages.end(), named(c.message)), messages.end());
+				host.release(id);
+			}
+		}
+	}
+} // namespace orb::test
+
+namespace orb::test
+{
 	TEST_F(ScriptHostTest, AnAbsurdlyLargeScriptFileIsRefusedUnread)
 	{
 		const std::string path = write("huge.as", "int Main() { return 0; }\n");
