@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/time.h>
+#include <ctime>
 #include <unistd.h>
 #include <algorithm>
 #include <atomic>
@@ -30,7 +31,7 @@ namespace
 	constexpr rlim_t AddressSpaceBytes = rlim_t{4} << 30;
 	// The same under a checker, which measures resident memory: the script seeds peak near 0.5 GiB under valgrind.
 	constexpr unsigned DefaultResidentMiB = 4096;
-	constexpr suseconds_t ResidentCheckMicroseconds = 20000;
+	constexpr long ResidentCheckMicroseconds = 20000;
 
 	// The input being run, set before each; read by the signal handlers.
 	std::atomic<const char*> g_current{""};
@@ -134,8 +135,10 @@ namespace
 
 	// Ends the run, naming the input and the bound, once the resident size (a checker's own memory included) passes
 	// `mib` MiB: an input that grows without end would otherwise take the machine's memory. Checked every 20 ms of
-	// the process's CPU time by a signal to whichever thread runs: a watchdog thread waits for its turn, and
-	// valgrind's default scheduling gives it none for seconds while the program grows by gigabytes.
+	// the process's CPU time by a signal: a watchdog thread waits for its turn, and valgrind's default scheduling
+	// gives it none for seconds while the program grows by gigabytes. The signal goes to this thread alone, which
+	// runs the scripts and handles it on its own signal stack: delivered to the script compiler's thread deep in its
+	// recursion, memcheck took the compiler's later frames there for freed stack.
 	void BoundResidentSize(const unsigned mib)
 	{
 		g_residentBound = uint64_t{mib} << 20;
@@ -144,8 +147,18 @@ namespace
 		action.sa_handler = OnResidentCheck;
 		action.sa_flags = SA_ONSTACK | SA_RESTART;
 		::sigaction(SIGPROF, &action, nullptr);
-		const itimerval every{{0, ResidentCheckMicroseconds}, {0, ResidentCheckMicroseconds}};
-		::setitimer(ITIMER_PROF, &every, nullptr);
+		sigevent event = {};
+		event.sigev_notify = SIGEV_THREAD_ID;
+		event.sigev_signo = SIGPROF;
+		event._sigev_un._tid = ::gettid(); // sigev_notify_thread_id, which this glibc does not name
+		timer_t timer{};
+		const itimerspec every{{0, ResidentCheckMicroseconds * 1000}, {0, ResidentCheckMicroseconds * 1000}};
+		if ((::timer_create(CLOCK_PROCESS_CPUTIME_ID, &event, &timer) != 0) ||
+		    (::timer_settime(timer, 0, &every, nullptr) != 0))
+		{
+			std::fprintf(stderr, "orbak_fuzz_replay: no timer for the memory bound: %s\n", std::strerror(errno));
+			std::exit(2);
+		}
 	}
 
 	bool IsSanitized()
