@@ -1,9 +1,11 @@
 // Hostile scripts through the host, built from code and their `int Main()` run: each must end (a result, a build
 // error or a script exception) in a time in proportion to what it asks. Reported per case: the wall time of one
-// build and run, whether it built, and the process's peak resident memory so far.
+// build and run, whether it built, the process's peak resident memory so far, and the engine's shut-down, which
+// releases the modules.
 #include <benchmark/benchmark.h>
 #include <angelscript.h>
 #include <algorithm>
+#include <chrono>
 #include <string>
 #include <sys/resource.h>
 #include "foundation/Unicode.hpp"
@@ -157,7 +159,8 @@ namespace
 		return s + "int Main() { C0 c; I0@ i = c; return i.m0(); }\n";
 	}
 
-	// `classes` classes, each implementing `count` interfaces that extend one interface of `methods` methods.
+	// `classes` classes, each implementing `count` interfaces that extend one interface of `methods` methods (with
+	// none, that interface itself: methods of the same signatures in each class).
 	std::string SharedInterfaces(const int classes, const int count, const int methods)
 	{
 		std::string s = "interface B {";
@@ -178,7 +181,7 @@ namespace
 		}
 		for (int i = 0; i < classes; ++i)
 		{
-			s += "class C" + std::to_string(i) + " : " + names + " {" + body + " }\n";
+			s += "class C" + std::to_string(i) + " : " + ((count == 0) ? "B" : names) + " {" + body + " }\n";
 		}
 		return s + "int Main() { C0 c; B@ b = c; return b.b0(); }\n";
 	}
@@ -191,6 +194,45 @@ namespace
 		{
 			const int i = reversed ? count - 1 - k : k;
 			s += "interface I" + std::to_string(i) + ((i % length) ? " : I" + std::to_string(i - 1) : "") + " {}\n";
+		}
+		return s + "int Main() { return 0; }\n";
+	}
+
+	// `classes` classes including a mixin of `methods` methods of `statements` statements each (with `throughBase`,
+	// one class including it and the rest deriving from that one): each class including it compiles it again.
+	std::string MixinClasses(const int classes, const int methods, const int statements, const bool throughBase = false)
+	{
+		std::string s = "mixin class M {";
+		for (int i = 0; i < methods; ++i)
+		{
+			s += " int m" + std::to_string(i) + "(int a) { int x = a;" + Repeat(" x = x * a;", statements) + " return x; }";
+		}
+		s += throughBase ? " }\nclass B : M {}\n" : " }\n";
+		for (int i = 0; i < classes; ++i)
+		{
+			s += "class C" + std::to_string(i) + (throughBase ? " : B {}\n" : " : M {}\n");
+		}
+		return s + "int Main() { C0 c; return c.m0(1); }\n";
+	}
+
+	// `classes` classes including a mixin whose one method holds 750 mixed operations.
+	std::string MixinExpression(const int classes)
+	{
+		std::string s = "mixin class M { int f() { double x = 1;\n" + MixedStatement(750) + "return 1; } }\n";
+		for (int i = 0; i < classes; ++i)
+		{
+			s += "class C" + std::to_string(i) + " : M {}\n";
+		}
+		return s + "int Main() { return 0; }\n";
+	}
+
+	// `count` empty classes, each deriving from the one before (or, with `chain` false, from none).
+	std::string EmptyClasses(const int count, const bool chain)
+	{
+		std::string s;
+		for (int i = 0; i < count; ++i)
+		{
+			s += "class C" + std::to_string(i) + ((chain && (i > 0)) ? " : C" + std::to_string(i - 1) : "") + " {}\n";
 		}
 		return s + "int Main() { return 0; }\n";
 	}
@@ -251,6 +293,17 @@ namespace
 		    InterfaceLattice(300, 1),
 		    InterfaceChains(16000, 4, false),
 		    InterfaceChains(20000, 20000, true),
+		    MixinClasses(300, 100, 0),
+		    MixinClasses(600, 100, 0),
+		    MixinClasses(3000, 100, 0),
+		    MixinClasses(3000, 100, 0, true),
+		    MixinClasses(40, 1, 2000),
+		    MixinClasses(200, 1, 2000),
+		    MixinExpression(2),
+		    MixinExpression(4),
+		    SharedInterfaces(2000, 0, 20),
+		    EmptyClasses(16000, true),
+		    EmptyClasses(16000, false),
 		};
 		return codes[which];
 	}
@@ -267,7 +320,11 @@ namespace
 	                             "InheritanceChain1000",   "InheritanceChain3600",   "ReversedChain3600",
 	                             "InheritanceChain5000",   "InterfaceLattice19",     "InterfaceLattice200",
 	                             "InterfaceLevels12x8",    "SharedInterfaces200x300", "InterfaceChain300",
-	                             "InterfaceChains16000",   "ReversedInterfaceChain20000"};
+	                             "InterfaceChains16000",   "ReversedInterfaceChain20000", "MixinClasses300x100",
+	                             "MixinClasses600x100",    "MixinClasses3000x100",   "MixinThroughBase3000x100",
+	                             "MixinStatements40x2000", "MixinStatements200x2000", "MixinExpression2",
+	                             "MixinExpression4",       "InterfaceClasses2000x20", "EmptyClassChain16000",
+	                             "EmptyClasses16000"};
 } // namespace
 
 static void BM_HostileScript(benchmark::State& state)
@@ -294,8 +351,12 @@ static void BM_HostileScript(benchmark::State& state)
 	getrusage(RUSAGE_SELF, &usage);
 	state.counters["built"] = built ? 1 : 0;
 	state.counters["peak_rss_MiB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
+	// The engine releases the modules as it shuts down.
+	const auto shutdownStart = std::chrono::steady_clock::now();
 	host.shutdown();
+	state.counters["shutdown_ms"] =
+	    std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - shutdownStart).count();
 }
-BENCHMARK(BM_HostileScript)->DenseRange(0, 37)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HostileScript)->DenseRange(0, 48)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

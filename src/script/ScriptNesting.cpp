@@ -70,6 +70,16 @@ namespace orb
 		constexpr uint64 InterfacePairsPerNanosecond = 2;
 		constexpr uint64 InheritedSignatureNanoseconds = 4;
 		constexpr uint64 InterfaceOrderNanoseconds = 20;
+		// A class that includes a mixin gets its own copy of the mixin's methods and properties, compiled again: some
+		// 450-1,100 ns for each token of the mixin's body (calls of overloaded functions are the dearest), and its
+		// long expressions some 1.5 us for each unit of their cost (ScriptBudget::expressionCost). Each method copied
+		// is first looked up among the module's distinct method signatures (two for each type declared before the
+		// class, and at most each method of the module: some 4 ns each) and among the class's methods (10 ns each).
+		constexpr uint64 MixinTokenNanoseconds = 1'000;
+		constexpr uint64 ExpressionUnitNanoseconds = 1'600;
+		constexpr uint64 SignaturesPerType = 2;
+		constexpr uint64 SignatureNanoseconds = 4;
+		constexpr uint64 RegisteredMethodNanoseconds = 10;
 		constexpr uint64 MaxInheritanceNanoseconds = 1'000'000'000;
 		// The sets of interfaces and mixins the classes reach hold at most this many entries in all. A module within
 		// the budget holds fewer (a set of n costs the compiler some n squared comparisons, which are priced); this
@@ -99,6 +109,8 @@ namespace orb
 			int32 operators = 0;   // operations in the expression so far, those of the enclosing brackets included
 			int32 base = 0;        // the operations of the enclosing expression when this bracket opened
 			ScriptClassShape* shape = nullptr; // the class whose body this is
+			uint64 tokensBefore = 0;           // the section's tokens and the module's expression cost before it
+			uint64 expressionCostBefore = 0;
 			bool parameters = false; // the parameters of one of the class's methods
 		};
 
@@ -256,6 +268,15 @@ namespace orb
 				uint64 inherited = 0; // the methods each of them holds with all it derives from
 			};
 
+			// The mixins a class names, each as often as it is named: the compiler copies their methods into the class
+			// for each name and compiles those the class does not have yet.
+			struct Included
+			{
+				uint64 methods = 0;
+				uint64 tokens = 0;
+				uint64 expressionCost = 0;
+			};
+
 			// Each type of the module, its bases found once.
 			explicit Ancestry(const ScriptBudget& budget) : m_nodes(budget.classOrder.size()), m_mark(m_nodes.size(), 0)
 			{
@@ -264,6 +285,7 @@ namespace orb
 				{
 					index.emplace(budget.classOrder[i], i);
 					m_nodes[i].shape = budget.classOrder[i];
+					m_moduleMethods = Sum(m_moduleMethods, budget.classOrder[i]->methods);
 				}
 				for (Node& node : m_nodes)
 				{
@@ -323,6 +345,29 @@ namespace orb
 				return {Methods(node), Sum(node.properties, set.properties), Derived(node), Sum(node.defaulted, set.defaulted),
 				        set.interfaceItems};
 			}
+
+			Included included(const uint32 type) const
+			{
+				Included mixins;
+				if (IsMember(m_nodes[type]))
+				{
+					return mixins; // an interface or a mixin naming a mixin: the compiler refuses it
+				}
+				for (const uint32 b : m_nodes[type].bases)
+				{
+					const ScriptClassShape& mixin = *m_nodes[b].shape;
+					if (mixin.isMixin)
+					{
+						mixins.methods = Sum(mixins.methods, mixin.methods);
+						mixins.tokens = Sum(mixins.tokens, mixin.tokens);
+						mixins.expressionCost = Sum(mixins.expressionCost, mixin.expressionCost);
+					}
+				}
+				return mixins;
+			}
+
+			// The methods of all the module's types: the most distinct signatures a module's methods have.
+			[[nodiscard]] uint64 moduleMethods() const { return m_moduleMethods; }
 
 			Reach reach(const uint32 type) const
 			{
@@ -509,6 +554,7 @@ namespace orb
 			std::vector<uint32> m_mark; // the join or walk that last reached each type
 			uint32 m_epoch = 0;
 			uint64 m_entries = 0;
+			uint64 m_moduleMethods = 0;
 		};
 
 		class Scanner
@@ -536,6 +582,7 @@ namespace orb
 					const auto [tokenClass, length] = token(pos);
 					if ((tokenClass != asTC_COMMENT) && (tokenClass != asTC_WHITESPACE))
 					{
+						++m_tokens;
 						if (const char* fault = step(pos, tokenClass, m_text.substr(pos, length)))
 						{
 							return NestingFault{pos, fault};
@@ -609,6 +656,13 @@ namespace orb
 						                           ClassMethodNanoseconds));
 					}
 				}
+				// The mixins it names, compiled again in it, their methods registered one by one.
+				const Ancestry::Included mixins = ancestry.included(type);
+				spent = Sum(spent, Product(mixins.tokens, MixinTokenNanoseconds));
+				spent = Sum(spent, Product(mixins.expressionCost, ExpressionUnitNanoseconds));
+				const uint64 signatures = Sum(Product(type, SignaturesPerType), ancestry.moduleMethods());
+				spent = Sum(spent, Product(Product(mixins.methods, signatures), SignatureNanoseconds));
+				spent = Sum(spent, Product(Product(mixins.methods, mixins.methods) / 2, RegisteredMethodNanoseconds));
 				if (shape.isInterface)
 				{
 					// Each interface it reaches brings its own list of interfaces and of methods to look up.
@@ -812,6 +866,8 @@ namespace orb
 				if ((bracket == '{') && m_head.bodyNext)
 				{
 					level.shape = &openClass();
+					level.tokensBefore = m_tokens;
+					level.expressionCostBefore = m_budget.expressionCost;
 				}
 				if (bracket == '{')
 				{
@@ -876,6 +932,8 @@ namespace orb
 					// Each member is a method or a property: a method's body or ";" counts it once.
 					const uint64 methods = level.shape->methods - m_methodsBefore;
 					level.shape->properties += (m_members > methods) ? m_members - methods : 0;
+					level.shape->tokens += m_tokens - level.tokensBefore;
+					level.shape->expressionCost += m_budget.expressionCost - level.expressionCostBefore;
 				}
 				m_depth -= 1 + level.statements + level.expressions;
 				m_lambdaDepth -= level.lambda ? 1 : 0;
@@ -1274,6 +1332,7 @@ namespace orb
 			bool m_defaulted = false;   // one of them has a default argument
 			int m_previousClass = asTC_UNKNOWN;
 			std::string_view m_previous;
+			uint64 m_tokens = 0; // the section's tokens so far, white space and comments left out
 		};
 	} // namespace
 

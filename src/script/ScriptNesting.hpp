@@ -5,9 +5,9 @@
 // square of one expression's length; its parser reads each level of nested template arguments twice, so a type's
 // parse time doubles with each level, every time the type is written; each template instance it makes copies the
 // template's functions and is looked up among all those made before; each class gets a copy of every method and
-// property of the classes it derives from, the interfaces it implements and the mixins it includes; each symbol
-// looked up inside nested namespaces costs the square of their depth; and it fails past 100 nested anonymous
-// functions.
+// property of the classes it derives from, the interfaces it implements and the mixins it includes, whose bodies it
+// compiles again; each symbol looked up inside nested namespaces costs the square of their depth; and it fails past
+// 100 nested anonymous functions.
 #include <map>
 #include <optional>
 #include <set>
@@ -32,6 +32,9 @@ namespace orb
 		bool isMixin = false;
 		uint64 methods = 0;
 		uint64 properties = 0;
+		// What its body holds: each class that includes a mixin compiles the mixin's body again.
+		uint64 tokens = 0;
+		uint64 expressionCost = 0; // its long expressions, as ScriptBudget::expressionCost counts them
 		std::vector<std::string> defaulted; // the names of its methods that take default arguments
 		std::map<std::string, uint32, std::less<>> methodNames; // how many of its methods have each name
 	};

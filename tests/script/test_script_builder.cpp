@@ -637,6 +637,35 @@ namespace orb::test
 			const std::string call = (i == 0) ? "1" : "::A" + std::to_string(i - 1) + "::B::C::f()";
 			nested += "namespace A" + n + " { namespace B { namespace C { int f() { return " + call + "; } } } }\n";
 		}
+		// A mixin of `methods` methods, each multiplying its argument into itself `statements` times (each gives 1 for
+		// 1), and `count` classes naming `bases` (C0 to C<count - 1>): each class including it compiles its body again.
+		const auto mixin = [](const std::string& name, const int methods, const int statements) {
+			std::string text = "mixin class " + name + " {";
+			for (int i = 0; i < methods; ++i)
+			{
+				text += " int m" + std::to_string(i) + "(int a) { int x = a;" + Repeat(" x = x * a;", statements) +
+				        " return x; }";
+			}
+			return text + " }\n";
+		};
+		const auto including = [](const int count, const std::string& bases) {
+			std::string rows;
+			for (int i = 0; i < count; ++i)
+			{
+				rows += "class C" + std::to_string(i) + " : " + bases + " {}\n";
+			}
+			return rows;
+		};
+		const std::string longMixin =
+		    "mixin class M { int f() { double x = 1;\n" + mixed + "return int(x) / int(x); } }\n";
+		// An ordinary use: three mixins, each included by 40 classes that derive from one base and add a method.
+		std::string ordinary =
+		    "class A { int a() { return 1; } }\n" + mixin("M0", 10, 5) + mixin("M1", 10, 5) + mixin("M2", 10, 5);
+		for (int i = 0; i < 120; ++i)
+		{
+			ordinary += "class C" + std::to_string(i) + " : A, M" + std::to_string(i % 3) +
+			            " { int own() { return m9(a()); } }\n";
+		}
 		const std::string tooMuch = "Too many long expressions in the script";
 		const std::string tooManyInherited = "Too many inherited members in the script";
 		const struct
@@ -689,6 +718,25 @@ namespace orb::test
 		    {"300 interfaces, each extending the two before", lattice(300, 2), "[error] main.as(205): " + tooManyInherited},
 		    {"16,000 interfaces in chains of four", interfaces + "int Main() { return 1; }\n",
 		     "[error] main.as(4926): " + tooManyInherited},
+		    {"300 classes including a mixin of 100 methods",
+		     mixin("M", 100, 0) + including(300, "M") + "int Main() { C299 c; return c.m99(1); }\n", ""},
+		    {"1,000 classes including a mixin of 100 methods",
+		     mixin("M", 100, 0) + including(1000, "M") + "int Main() { return 1; }\n",
+		     "[error] main.as(524): " + tooManyInherited},
+		    {"3,000 classes deriving from one that includes a mixin of 100 methods",
+		     mixin("M", 100, 0) + "class B : M {}\n" + including(3000, "B") +
+		         "int Main() { C2999 c; return c.m99(1); }\n",
+		     ""},
+		    {"40 classes including a mixin of one method of 2,000 statements",
+		     mixin("M", 1, 2000) + including(40, "M") + "int Main() { C39 c; return c.m0(1); }\n", ""},
+		    {"200 classes including a mixin of one method of 2,000 statements",
+		     mixin("M", 1, 2000) + including(200, "M") + "int Main() { return 1; }\n",
+		     "[error] main.as(85): " + tooManyInherited},
+		    {"2 classes including a mixin of an expression of 750 operations",
+		     longMixin + including(2, "M") + "int Main() { C1 c; return c.f(); }\n", ""},
+		    {"4 classes including a mixin of an expression of 750 operations",
+		     longMixin + including(4, "M") + "int Main() { return 1; }\n", "[error] main.as(6): " + tooManyInherited},
+		    {"three mixins, each included by 40 classes", ordinary + "int Main() { C119 c; return c.own(); }\n", ""},
 		    {"100 statements of 100 operations", "int Main() { int n = 0;\n" + Repeat("n = n" + Repeat(" + 1", 100) + ";\n", 100) +
 		                                              "return n / 10000; }\n",
 		     ""},

@@ -57,6 +57,10 @@ class HoldsFixed { Fixed f(3); }
 		     "'Late' has no default opAssign: its base class 'EarlyBase' cannot be copied"},
 		    {"a class whose base's base has no copy", "OnOnFixed a; OnOnFixed b; b = a;", "'OnOnFixed' for value assignment",
 		     "'OnOnFixed' has no default opAssign: its base class 'OnFixed' cannot be copied"},
+		    {"a class three levels below a class holding a grid", "Deep3 a; Deep3 b; b = a;", "'Deep3' for value assignment",
+		     "'Deep3' has no default opAssign: its base class 'Deep2' cannot be copied"},
+		    {"a class beside them on the same base", "Beside a; Beside b; b = a;", "'Beside' for value assignment",
+		     "'Beside' has no default opAssign: its base class 'Deep1' cannot be copied"},
 		};
 		for (const auto& c : cases)
 		{
@@ -68,7 +72,9 @@ class HoldsFixed { Fixed f(3); }
 			                         "mixin class WithGrid { Grid<int> g; }\nclass Mixed : WithGrid { int v; }\n"
 			                         "shared class Common { Grid<int> g; }\n"
 			                         "class Late : EarlyBase { int v; }\nclass EarlyBase { Inner i; Grid<int> g; }\n"
-			                         "class OnOnFixed : OnFixed { int w; }\n";
+			                         "class OnOnFixed : OnFixed { int w; }\n"
+			                         "class Deep3 : Deep2 {}\nclass Deep2 : Deep1 { int v; }\nclass Deep1 : Base {}\n"
+			                         "class Beside : Deep1 { int w; }\n";
 			EXPECT_EQ(compile(code), 0u);
 			EXPECT_THAT(compileErrors, ::testing::HasSubstr("[error] snippet.as(1): " + noOpAssign + c.error));
 			EXPECT_THAT(compileErrors, ::testing::HasSubstr(std::string{"[info] snippet.as(1): "} + c.reason));

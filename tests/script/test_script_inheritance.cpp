@@ -47,9 +47,31 @@ namespace orb::test
 			return s;
 		}
 
-		// Builds `code` straight on a script engine, bypassing the builder's budget, in a child process that may use
-		// `seconds` of processor time: the kernel ends it there. Gives the child's exit code (0 built, 1 not) or 128 +
-		// the signal that ended it (SIGXCPU at the bound), -1 when it could not be run or outlived the wait.
+		// `classes` classes, each including a mixin of `methods` methods (with `throughInterface`, each implementing an
+		// interface of them instead): every class holds a method of each of the same signatures.
+		std::string SharedSignatures(const int classes, const int methods, const bool throughInterface)
+		{
+			std::string members;
+			std::string declarations;
+			for (int i = 0; i < methods; ++i)
+			{
+				const std::string n = std::to_string(i);
+				members += " int m" + n + "() { return " + n + "; }";
+				declarations += " int m" + n + "();";
+			}
+			std::string s =
+			    throughInterface ? "interface I {" + declarations + " }\n" : "mixin class M {" + members + " }\n";
+			for (int i = 0; i < classes; ++i)
+			{
+				s += "class C" + std::to_string(i) + (throughInterface ? " : I {" + members + " }\n" : " : M {}\n");
+			}
+			return s;
+		}
+
+		// Builds `code` straight on a script engine, bypassing the builder's budget, and releases it with the engine,
+		// in a child process that may use `seconds` of processor time: the kernel ends it there. Gives the child's
+		// exit code (0 built, 1 not) or 128 + the signal that ended it (SIGXCPU at the bound), -1 when it could not
+		// be run or outlived the wait.
 		int BuildInChildWithin(const std::string& code, const rlim_t seconds)
 		{
 			const pid_t pid = fork();
@@ -71,6 +93,8 @@ namespace orb::test
 			AngelScript::asIScriptEngine* engine = AngelScript::asCreateScriptEngine();
 			AngelScript::asIScriptModule* module = engine->GetModule("shape", AngelScript::asGM_ALWAYS_CREATE);
 			const bool built = (module->AddScriptSection("shape", code.data(), code.size()) >= 0) && (module->Build() >= 0);
+			module->Discard();
+			engine->ShutDownAndRelease();
 			_exit(built ? 0 : 1);
 		}
 	} // namespace
@@ -202,6 +226,95 @@ namespace orb::test
 		{
 			SCOPED_TRACE(c.what);
 			EXPECT_EQ(BuildInChildWithin(c.code, Seconds), 0);
+		}
+	}
+
+	// Methods of one signature share a signature id, which was the id of the first of them: releasing that one walked
+	// all functions to give the others another, so releasing the module (when the engine shuts down) took the square
+	// of its methods, 15 s for the mixin's shape here and 17 s for the interface's. Bounded as above.
+	TEST(ScriptInheritanceTest, MethodsSharingSignaturesAreReleasedWellWithinABoundOnProcessorTime)
+	{
+		constexpr rlim_t Seconds = 6;
+		const struct
+		{
+			const char* what;
+			std::string code;
+		} cases[] = {
+		    {"300 classes including a mixin of 100 methods", SharedSignatures(300, 100, false)},
+		    {"2,000 classes implementing an interface of 20 methods", SharedSignatures(2000, 20, true)},
+		};
+		for (const auto& c : cases)
+		{
+			SCOPED_TRACE(c.what);
+			EXPECT_EQ(BuildInChildWithin(c.code, Seconds), 0);
+		}
+	}
+
+	// A signature id stays with the methods that have it when the first of them is released: modules built after one
+	// that held the first are given the same id for the same signature, and interface calls, which find the method by
+	// it, reach the right method of old and new classes alike.
+	TEST(ScriptInheritanceTest, InterfaceCallsFindTheirMethodsAfterTheFirstOfTheirSignatureIsReleased)
+	{
+		const std::string shared = "shared interface I { int f(); int g(); }\n";
+		// Methods of signatures of their own, declared before f and g: they take the ids the first module's
+		// functions leave, so one of them would be given a signature id of I's methods were it free.
+		std::string others;
+		for (int i = 0; i < 30; ++i)
+		{
+			others += " int h" + std::to_string(i) + "() { return 100; }";
+		}
+		const std::string later =
+		    shared + "class C : I {" + others + " int g() { return 30; } int f() { return 3; } }\n";
+		// The first module's classes are the first with the signatures of I's methods; the others call through I.
+		const struct
+		{
+			const char* what;
+			std::string first;
+			std::string kept; // built second, kept; `later` is built after the first is discarded
+		} cases[] = {
+		    {"a class of the discarded module was first",
+		     "class Z { int f() { return 0; } int g() { return 0; } }\n",
+		     shared + "class B : I { int f() { return 2; } int g() { return 20; } }\n"},
+		    {"a mixin's copies in the discarded module were first",
+		     "mixin class M { int f() { return 0; } int g() { return 0; } }\nclass Y : M {}\nclass Z : M {}\n",
+		     shared + "mixin class M { int f() { return 2; } int g() { return 20; } }\nclass B : I, M {}\n"},
+		};
+		for (const auto& c : cases)
+		{
+			SCOPED_TRACE(c.what);
+			AngelScript::asIScriptEngine* engine = AngelScript::asCreateScriptEngine();
+			const auto build = [&](const char* name, const std::string& code) {
+				AngelScript::asIScriptModule* module = engine->GetModule(name, AngelScript::asGM_ALWAYS_CREATE);
+				EXPECT_GE(module->AddScriptSection(name, code.data(), code.size()), 0);
+				EXPECT_GE(module->Build(), 0) << name;
+				return module;
+			};
+			// Calls f and g of a new object of `type` through I.
+			const auto call = [&](AngelScript::asIScriptModule* module, const char* type) {
+				const std::string code = "int Call() { I@ i = " + std::string{type} + "(); return i.f() + i.g(); }";
+				AngelScript::asIScriptFunction* function = nullptr;
+				EXPECT_GE(module->CompileFunction("call", code.c_str(), 0, 0, &function), 0);
+				AngelScript::asIScriptContext* context = engine->CreateContext();
+				int result = -1;
+				if (function && (context->Prepare(function) >= 0) &&
+				    (context->Execute() == AngelScript::asEXECUTION_FINISHED))
+				{
+					result = static_cast<int>(context->GetReturnDWord());
+				}
+				context->Release();
+				if (function)
+				{
+					function->Release();
+				}
+				return result;
+			};
+			AngelScript::asIScriptModule* first = build("first", c.first);
+			AngelScript::asIScriptModule* kept = build("kept", c.kept);
+			first->Discard();
+			engine->GarbageCollect();
+			EXPECT_EQ(call(kept, "B"), 22);
+			EXPECT_EQ(call(build("later", later), "C"), 33);
+			engine->ShutDownAndRelease();
 		}
 	}
 } // namespace orb::test
