@@ -74,6 +74,10 @@ if(NOT stamp STREQUAL ORB_ANGELSCRIPT_STAMP)
 			message(FATAL_ERROR "AngelScript patch ${patch} does not apply:\n${out}")
 		endif()
 	endforeach()
+	# The copy keeps the package's file times: a file a removed patch no longer changes would look older than its
+	# object, which would keep the patch's code. A remade tree is newer than everything built from the last one.
+	file(GLOB_RECURSE remade ${ORB_ANGELSCRIPT_TREE}/*)
+	file(TOUCH_NOCREATE ${remade})
 	file(WRITE ${ORB_ANGELSCRIPT_TREE}.ok "${ORB_ANGELSCRIPT_STAMP}")
 endif()
 file(GLOB ORB_ANGELSCRIPT_SOURCES CONFIGURE_DEPENDS ${ORB_ANGELSCRIPT_DIR}/source/*.cpp)
