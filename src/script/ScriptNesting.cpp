@@ -106,12 +106,16 @@ namespace orb
 		    {14'000, 9'000, 2'000, 6'000, 1'000, 1'000, 500},       // global
 		};
 		// Each member of a class is checked against the class's members before it (a method's check dearer than a
-		// property's), and each local variable of a function looked for a slot among the function's others.
+		// property's), and each local variable of a function looked for a slot among the function's others, and so
+		// is each name used in the function (a function of 2,000 local variables and 200,000 statements using two of
+		// them took 10 s).
 		constexpr uint64 OwnMethodPicoseconds = 34'000;
 		constexpr uint64 OwnPropertyPicoseconds = 17'000;
 		constexpr uint64 LocalPicoseconds = 36'000;
+		constexpr uint64 LocalUsePicoseconds = 14'000;
 		// A module may spend 1.5 s of it: some 11,000 empty classes, 13,000 anonymous functions, 13,000 global
-		// functions, a class of 9,000 methods or a function of 9,000 local variables.
+		// functions, a class of 9,000 methods, a function of 9,000 local variables, or one of 2,000 and 25,000
+		// statements using two of them.
 		constexpr uint64 MaxDeclarationPicoseconds = 1'500'000'000'000;
 
 		constexpr const char* TooDeep = "Code is nested too deeply";
@@ -1087,14 +1091,21 @@ namespace orb
 					return;
 				}
 				level.declaring = level.declaring && (word != ";");
+				if ((tokenClass != asTC_IDENTIFIER) || m_locals.empty())
+				{
+					return;
+				}
 				// A name after a type in a function declares a local variable, and so does one after a "," of a
-				// statement that declared one.
-				if ((tokenClass == asTC_IDENTIFIER) && !m_locals.empty() && !level.list &&
-				    (m_typeEnd || (level.declaring && (m_previous == ","))))
+				// statement that declared one; any other may be one used.
+				if (!level.list && (m_typeEnd || (level.declaring && (m_previous == ","))))
 				{
 					level.declaring = true;
 					const uint64 before = m_locals.back()++;
 					spendDeclarations(Product(before, LocalPicoseconds));
+				}
+				else
+				{
+					spendDeclarations(Product(m_locals.back(), LocalUsePicoseconds));
 				}
 			}
 

@@ -8,7 +8,8 @@
 // property of the classes it derives from, the interfaces it implements and the mixins it includes, whose bodies it
 // compiles again; each symbol looked up inside nested namespaces costs the square of their depth; each name the
 // module declares is checked against all those declared before it, each member against its class's others, each
-// local variable against its function's; and it fails past 100 nested anonymous functions.
+// local variable and each name used in a function against the function's variables; and it fails past 100 nested
+// anonymous functions.
 #include <array>
 #include <map>
 #include <optional>
