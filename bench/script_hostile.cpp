@@ -275,6 +275,13 @@ namespace
 		       " return n; } }\n" + Rows(classes, "class C# : M {}") + "int Main() { return 0; }\n";
 	}
 
+	// A function of 2,000 local variables and `statements` statements using two of them: each name used is looked
+	// for among the function's variables.
+	std::string LocalUses(const int statements)
+	{
+		return "int Main() {\n" + Rows(2000, "int a# = #;") + Repeat("a1999 = a1998;\n", statements) + "return 0; }\n";
+	}
+
 	// `depth` nested namespaces, the innermost calling a global function `calls` times.
 	std::string NestedNamespaces(const int depth, const int calls)
 	{
@@ -359,6 +366,8 @@ namespace
 		    Rows(100000, "int g# = #;") + "int Main() { return 0; }\n",
 		    MixinLambdas(550),
 		    MixinLambdas(1000),
+		    LocalUses(25000),
+		    LocalUses(200000),
 		};
 		return codes[which];
 	}
@@ -384,7 +393,8 @@ namespace
 	                             "AnonymousFunctions20000", "AnonymousFunctions40000", "Locals9000",
 	                             "Locals16000",            "Enums9600",              "Enums16000",
 	                             "Funcdefs7800",           "Funcdefs12000",          "Globals77000",
-	                             "Globals100000",          "MixinLambdas550x20",     "MixinLambdas1000x20"};
+	                             "Globals100000",          "MixinLambdas550x20",     "MixinLambdas1000x20",
+	                             "LocalUses2000x25000",    "LocalUses2000x200000"};
 } // namespace
 
 static void BM_HostileScript(benchmark::State& state)
@@ -417,6 +427,6 @@ static void BM_HostileScript(benchmark::State& state)
 	state.counters["shutdown_ms"] =
 	    std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - shutdownStart).count();
 }
-BENCHMARK(BM_HostileScript)->DenseRange(0, 65)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HostileScript)->DenseRange(0, 67)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();
