@@ -237,6 +237,51 @@ namespace
 		return s + "int Main() { return 0; }\n";
 	}
 
+	// `count` rows of `row`, "#" in it the row's number.
+	std::string Rows(const int count, const std::string& row)
+	{
+		std::string s;
+		for (int i = 0; i < count; ++i)
+		{
+			std::string line = row;
+			for (auto at = line.find('#'); at != std::string::npos; at = line.find('#', at))
+			{
+				line.replace(at, 1, std::to_string(i));
+			}
+			s += line + "\n";
+		}
+		return s;
+	}
+
+	const std::string Lambdas = "funcdef int F();\nint u(F@ f) { return f(); }\n";
+
+	// A class of `count` methods.
+	std::string ClassMethods(const int count)
+	{
+		return "class C {\n" + Rows(count, "int m#() { return #; }") + "}\nint Main() { return 0; }\n";
+	}
+
+	// `count` anonymous functions in one function, each passed to another.
+	std::string AnonymousFunctions(const int count)
+	{
+		return Lambdas + "int f() { int n = 0;\n" + Rows(count, "n += u(function() { return #; });") +
+		       "return n; }\nint Main() { return 0; }\n";
+	}
+
+	// `classes` classes including a mixin of 20 anonymous functions: each declares them again.
+	std::string MixinLambdas(const int classes)
+	{
+		return Lambdas + "mixin class M { int f() { int n = 0;" + Repeat(" n += u(function() { return 0; });", 20) +
+		       " return n; } }\n" + Rows(classes, "class C# : M {}") + "int Main() { return 0; }\n";
+	}
+
+	// A function of 2,000 local variables and `statements` statements using two of them: each name used is looked
+	// for among the function's variables.
+	std::string LocalUses(const int statements)
+	{
+		return "int Main() {\n" + Rows(2000, "int a# = #;") + Repeat("a1999 = a1998;\n", statements) + "return 0; }\n";
+	}
+
 	// `depth` nested namespaces, the innermost calling a global function `calls` times.
 	std::string NestedNamespaces(const int depth, const int calls)
 	{
@@ -304,6 +349,25 @@ namespace
 		    SharedInterfaces(2000, 0, 20),
 		    EmptyClasses(16000, true),
 		    EmptyClasses(16000, false),
+		    EmptyClasses(10900, false),
+		    EmptyClasses(32000, false),
+		    ClassMethods(9000),
+		    ClassMethods(16000),
+		    AnonymousFunctions(13000),
+		    AnonymousFunctions(20000),
+		    AnonymousFunctions(40000),
+		    "int Main() {\n" + Rows(9000, "int a# = #;") + "return 0; }\n",
+		    "int Main() {\n" + Rows(16000, "int a# = #;") + "return 0; }\n",
+		    Rows(9600, "enum E# { A }") + "int Main() { return 0; }\n",
+		    Rows(16000, "enum E# { A }") + "int Main() { return 0; }\n",
+		    Rows(7800, "funcdef void F#();") + "int Main() { return 0; }\n",
+		    Rows(12000, "funcdef void F#();") + "int Main() { return 0; }\n",
+		    Rows(77000, "int g# = #;") + "int Main() { return 0; }\n",
+		    Rows(100000, "int g# = #;") + "int Main() { return 0; }\n",
+		    MixinLambdas(550),
+		    MixinLambdas(1000),
+		    LocalUses(25000),
+		    LocalUses(200000),
 		};
 		return codes[which];
 	}
@@ -324,7 +388,13 @@ namespace
 	                             "MixinClasses600x100",    "MixinClasses3000x100",   "MixinThroughBase3000x100",
 	                             "MixinStatements40x2000", "MixinStatements200x2000", "MixinExpression2",
 	                             "MixinExpression4",       "InterfaceClasses2000x20", "EmptyClassChain16000",
-	                             "EmptyClasses16000"};
+	                             "EmptyClasses16000",      "EmptyClasses10900",      "EmptyClasses32000",
+	                             "ClassMethods9000",       "ClassMethods16000",      "AnonymousFunctions13000",
+	                             "AnonymousFunctions20000", "AnonymousFunctions40000", "Locals9000",
+	                             "Locals16000",            "Enums9600",              "Enums16000",
+	                             "Funcdefs7800",           "Funcdefs12000",          "Globals77000",
+	                             "Globals100000",          "MixinLambdas550x20",     "MixinLambdas1000x20",
+	                             "LocalUses2000x25000",    "LocalUses2000x200000"};
 } // namespace
 
 static void BM_HostileScript(benchmark::State& state)
@@ -357,6 +427,6 @@ static void BM_HostileScript(benchmark::State& state)
 	state.counters["shutdown_ms"] =
 	    std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - shutdownStart).count();
 }
-BENCHMARK(BM_HostileScript)->DenseRange(0, 48)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HostileScript)->DenseRange(0, 67)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

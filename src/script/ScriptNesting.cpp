@@ -86,6 +86,37 @@ namespace orb
 		// bounds the scan of one past it whose most derived types come first, found before any is priced.
 		constexpr uint64 MaxAncestorEntries = uint64{1} << 24;
 		constexpr int32 MaxLambdaDepth = 64;
+		// The compiler checks each name a module declares against those declared before it: a type, funcdef, global
+		// function, global variable or anonymous function is compared by name with every type and funcdef and with
+		// every function, each function's signature with the module's others (a class brings its constructor and
+		// factory), each funcdef with every funcdef, and releasing the module takes the square of its global variables.
+		// The picoseconds a declaration of each kind costs for each declared before it, by kind (ScriptDeclaration's
+		// order), as measured on the development machine: pairs of kinds 8,000 of each, a kind alone 16,000 (a walk
+		// through more of them costs more each), methods of other classes 64,000. Anonymous functions beside classes
+		// and methods are the dearest pair.
+		constexpr std::size_t Kinds = static_cast<std::size_t>(ScriptDeclaration::Count);
+		constexpr uint64 DeclarationPairPicoseconds[Kinds][Kinds] = {
+		    // type  class  funcdef function method lambda global
+		    {32'000, 18'000, 15'000, 9'000, 1'000, 12'000, 14'000}, // type
+		    {18'000, 25'000, 8'000, 21'000, 3'000, 40'000, 9'000},  // class
+		    {15'000, 8'000, 48'000, 6'000, 13'000, 9'000, 2'000},   // funcdef
+		    {9'000, 21'000, 6'000, 17'000, 2'000, 13'000, 6'000},   // function
+		    {1'000, 3'000, 13'000, 2'000, 300, 37'000, 1'000},      // method (of another class)
+		    {12'000, 40'000, 9'000, 13'000, 37'000, 17'000, 1'000}, // lambda
+		    {14'000, 9'000, 2'000, 6'000, 1'000, 1'000, 500},       // global
+		};
+		// Each member of a class is checked against the class's members before it (a method's check dearer than a
+		// property's), and each local variable of a function looked for a slot among the function's others, and so
+		// is each name used in the function (a function of 2,000 local variables and 200,000 statements using two of
+		// them took 10 s).
+		constexpr uint64 OwnMethodPicoseconds = 34'000;
+		constexpr uint64 OwnPropertyPicoseconds = 17'000;
+		constexpr uint64 LocalPicoseconds = 36'000;
+		constexpr uint64 LocalUsePicoseconds = 14'000;
+		// A module may spend 1.5 s of it: some 11,000 empty classes, 13,000 anonymous functions, 13,000 global
+		// functions, a class of 9,000 methods, a function of 9,000 local variables, or one of 2,000 and 25,000
+		// statements using two of them.
+		constexpr uint64 MaxDeclarationPicoseconds = 1'500'000'000'000;
 
 		constexpr const char* TooDeep = "Code is nested too deeply";
 		constexpr const char* TooLong = "Expression is too long";
@@ -96,6 +127,7 @@ namespace orb
 		constexpr const char* NamespacesTooDeep = "Namespaces are nested too deeply";
 		constexpr const char* TooMuchInherited = "Too many inherited members in the script";
 		constexpr const char* LambdasTooDeep = "Anonymous functions are nested too deeply";
+		constexpr const char* TooManyDeclarations = "Too many declarations in the script";
 
 		struct Level
 		{
@@ -111,7 +143,10 @@ namespace orb
 			ScriptClassShape* shape = nullptr; // the class whose body this is
 			uint64 tokensBefore = 0;           // the section's tokens and the module's expression cost before it
 			uint64 expressionCostBefore = 0;
+			uint64 lambdasBefore = 0;
 			bool parameters = false; // the parameters of one of the class's methods
+			bool function = false;   // the body of a function: its local variables are counted
+			bool declaring = false;  // the current statement declares local variables ("int a, b")
 		};
 
 		// Sums and products of costs, kept from wrapping.
@@ -275,6 +310,7 @@ namespace orb
 				uint64 methods = 0;
 				uint64 tokens = 0;
 				uint64 expressionCost = 0;
+				uint64 lambdas = 0;
 			};
 
 			// Each type of the module, its bases found once.
@@ -361,6 +397,7 @@ namespace orb
 						mixins.methods = Sum(mixins.methods, mixin.methods);
 						mixins.tokens = Sum(mixins.tokens, mixin.tokens);
 						mixins.expressionCost = Sum(mixins.expressionCost, mixin.expressionCost);
+						mixins.lambdas = Sum(mixins.lambdas, mixin.lambdas);
 					}
 				}
 				return mixins;
@@ -557,6 +594,22 @@ namespace orb
 			uint64 m_moduleMethods = 0;
 		};
 
+		// The compiler's time for `copies` more declarations of a kind, each beside those `declared` before it and
+		// the copies before it.
+		uint64 DeclarationsPrice(const std::array<uint64, Kinds>& declared, const ScriptDeclaration kind,
+		                         const uint64 copies)
+		{
+			const auto k = static_cast<std::size_t>(kind);
+			uint64 each = 0;
+			for (std::size_t other = 0; other < Kinds; ++other)
+			{
+				each = Sum(each, Product(declared[other], DeclarationPairPicoseconds[k][other]));
+			}
+			const uint64 pairs = (copies % 2 == 0) ? Product(copies / 2, copies - ((copies > 0) ? 1 : 0))
+			                                       : Product(copies, copies / 2); // copies (copies - 1) / 2
+			return Sum(Product(copies, each), Product(pairs, DeclarationPairPicoseconds[k][k]));
+		}
+
 		class Scanner
 		{
 		public:
@@ -583,14 +636,21 @@ namespace orb
 					if ((tokenClass != asTC_COMMENT) && (tokenClass != asTC_WHITESPACE))
 					{
 						++m_tokens;
+						m_position = pos;
 						if (const char* fault = step(pos, tokenClass, m_text.substr(pos, length)))
 						{
-							return NestingFault{pos, fault};
+							return NestingFault{m_declarationsPassed.value_or(pos),
+							                    m_declarationsPassed ? TooManyDeclarations : fault};
 						}
+						m_typeEnd = endsType(tokenClass, m_text.substr(pos, length));
 						m_previousClass = tokenClass;
 						m_previous = m_text.substr(pos, length);
 					}
 					pos += length;
+				}
+				if (m_declarationsPassed)
+				{
+					return NestingFault{*m_declarationsPassed, TooManyDeclarations};
 				}
 				return std::nullopt;
 			}
@@ -613,6 +673,10 @@ namespace orb
 					interfacesAfter += shape->isInterface ? 1 : 0;
 				}
 				uint64 spent = 0;
+				// A class including a mixin declares the mixin's anonymous functions again.
+				auto declared = m_budget.declared;
+				uint64 declarations = m_budget.declarationPicoseconds;
+				const bool declarationsWithin = (declarations <= MaxDeclarationPicoseconds); // else the scan says so
 				for (uint32 type = 0; type < m_budget.classOrder.size(); ++type)
 				{
 					const ScriptClassShape* shape = m_budget.classOrder[type];
@@ -622,11 +686,15 @@ namespace orb
 					{
 						spent = Sum(spent, Product(interfacesAfter, InterfaceOrderNanoseconds));
 					}
-					if (spent > MaxInheritanceNanoseconds)
+					const uint64 copies = ancestry.included(type).lambdas;
+					declarations = Sum(declarations, DeclarationsPrice(declared, ScriptDeclaration::Lambda, copies));
+					declared[static_cast<std::size_t>(ScriptDeclaration::Lambda)] += copies;
+					const bool tooManyDeclared = declarationsWithin && (declarations > MaxDeclarationPicoseconds);
+					if ((spent > MaxInheritanceNanoseconds) || tooManyDeclared)
 					{
 						const auto here = m_sectionClasses.find(shape);
 						return NestingFault{(here != m_sectionClasses.end()) ? here->second : firstClass(),
-						                    TooMuchInherited};
+						                    (spent > MaxInheritanceNanoseconds) ? TooMuchInherited : TooManyDeclarations};
 					}
 				}
 				return std::nullopt;
@@ -766,6 +834,7 @@ namespace orb
 				{
 					return fault;
 				}
+				names(tokenClass, word);
 				if ((tokenClass != asTC_VALUE) && (word == "function"))
 				{
 					m_lambdaAt = m_levels.size();
@@ -856,6 +925,7 @@ namespace orb
 					                   (m_levels.back().expressions == 0);
 					if (level.parameters)
 					{
+						count(ScriptDeclaration::Method, shape->methods - m_methodsBefore);
 						++shape->methods;
 						++Entry(shape->methodNames, m_previous);
 						m_method = m_previous;
@@ -863,11 +933,20 @@ namespace orb
 					}
 					m_members += (bracket == '{') ? 1 : 0;
 				}
+				const Level& outer = m_levels.back();
+				const bool outerTop = (outer.bracket == 0) || outer.nameSpace;
+				if ((bracket == '(') && outerTop && (m_previousClass == asTC_IDENTIFIER) && (outer.expressions == 0) &&
+				    !m_notVariable)
+				{
+					m_notVariable = true; // a global function's parameters
+					count(ScriptDeclaration::Function);
+				}
 				if ((bracket == '{') && m_head.bodyNext)
 				{
 					level.shape = &openClass();
 					level.tokensBefore = m_tokens;
 					level.expressionCostBefore = m_budget.expressionCost;
+					level.lambdasBefore = m_budget.declared[static_cast<std::size_t>(ScriptDeclaration::Lambda)];
 				}
 				if (bracket == '{')
 				{
@@ -902,6 +981,15 @@ namespace orb
 						{
 							return LambdasTooDeep;
 						}
+						count(ScriptDeclaration::Lambda);
+					}
+					// A block right inside a namespace or a class (a function's, a method's or an accessor's) or an
+					// anonymous function's is a function's body.
+					level.function = !level.list && !level.nameSpace && !level.shape &&
+					                 (level.lambda || outerTop || (outer.shape != nullptr));
+					if (level.function)
+					{
+						m_locals.push_back(0);
 					}
 				}
 				if (bracket != '{')
@@ -927,13 +1015,29 @@ namespace orb
 				{
 					m_levels.back().shape->defaulted.emplace_back(m_method);
 				}
+				uint64 spent = 0;
 				if (level.shape)
 				{
 					// Each member is a method or a property: a method's body or ";" counts it once.
 					const uint64 methods = level.shape->methods - m_methodsBefore;
-					level.shape->properties += (m_members > methods) ? m_members - methods : 0;
+					const uint64 properties = (m_members > methods) ? m_members - methods : 0;
+					level.shape->properties += properties;
 					level.shape->tokens += m_tokens - level.tokensBefore;
 					level.shape->expressionCost += m_budget.expressionCost - level.expressionCostBefore;
+					level.shape->lambdas +=
+					    m_budget.declared[static_cast<std::size_t>(ScriptDeclaration::Lambda)] - level.lambdasBefore;
+					spent = Product(Sum(Product(methods, OwnMethodPicoseconds), Product(properties, OwnPropertyPicoseconds)),
+					                methods + properties) /
+					        2;
+				}
+				if (level.function)
+				{
+					m_locals.pop_back();
+				}
+				if ((m_levels.back().bracket == 0) || m_levels.back().nameSpace)
+				{
+					m_notVariable = false; // a declaration with a body ended
+					m_statementNamed = false;
 				}
 				m_depth -= 1 + level.statements + level.expressions;
 				m_lambdaDepth -= level.lambda ? 1 : 0;
@@ -954,6 +1058,85 @@ namespace orb
 				if ((level.bracket == '{') && !level.list && !level.lambda)
 				{
 					endStatement(after);
+				}
+				spendDeclarations(spent);
+			}
+
+			// The names a section declares outside classes' bodies (types, funcdefs, global and local variables), each
+			// priced by what the compiler walks for it.
+			void names(const int tokenClass, const std::string_view word)
+			{
+				Level& level = m_levels.back();
+				// The tokenizer takes punctuation for keywords too: only words are looked for among these.
+				const bool keyword = (tokenClass == asTC_KEYWORD) && IsWord(word);
+				if (keyword && IsOneOf(word, {"class", "interface", "enum", "typedef", "funcdef"}))
+				{
+					m_notVariable = true;
+					count((word == "funcdef")                               ? ScriptDeclaration::Funcdef
+					      : ((word == "class") && (m_previous != "mixin")) ? ScriptDeclaration::Class
+					                                                        : ScriptDeclaration::Type);
+					return;
+				}
+				if ((level.bracket == 0) || level.nameSpace)
+				{
+					// A global variable's declaration ends at each name's ";" or ","; a statement without a name
+					// ("};") declares none.
+					const bool variable = m_statementNamed && !m_notVariable && ((word == ";") || (word == ","));
+					m_statementNamed = (m_statementNamed || (tokenClass == asTC_IDENTIFIER)) && (word != ";");
+					m_notVariable = m_notVariable && (word != ";");
+					if (variable)
+					{
+						count(ScriptDeclaration::Global);
+					}
+					return;
+				}
+				level.declaring = level.declaring && (word != ";");
+				if ((tokenClass != asTC_IDENTIFIER) || m_locals.empty())
+				{
+					return;
+				}
+				// A name after a type in a function declares a local variable, and so does one after a "," of a
+				// statement that declared one; any other may be one used.
+				if (!level.list && (m_typeEnd || (level.declaring && (m_previous == ","))))
+				{
+					level.declaring = true;
+					const uint64 before = m_locals.back()++;
+					spendDeclarations(Product(before, LocalPicoseconds));
+				}
+				else
+				{
+					spendDeclarations(Product(m_locals.back(), LocalUsePicoseconds));
+				}
+			}
+
+			// Whether this token ends a type, so that a name after it is declared ("int a", "Array<C@>@ b", "C[] c").
+			bool endsType(const int tokenClass, const std::string_view word) const
+			{
+				return (tokenClass == asTC_IDENTIFIER) || m_closedTemplate || ((word == "@") && m_typeEnd) ||
+				       ((word == "]") && (m_previous == "[")) ||
+				       ((tokenClass == asTC_KEYWORD) && IsWord(word) &&
+				        IsOneOf(word, {"bool", "int", "int8", "int16", "int32", "int64", "uint", "uint8", "uint16", "uint32",
+				                       "uint64", "float", "double", "auto"}));
+			}
+
+			// One more declaration of a kind, less the methods before it in its own class (`sameClass`), which are
+			// priced as the class's members.
+			void count(const ScriptDeclaration kind, const uint64 sameClass = 0)
+			{
+				const auto k = static_cast<std::size_t>(kind);
+				uint64 spent = DeclarationsPrice(m_budget.declared, kind, 1);
+				spent -= std::min(spent, Product(sameClass, DeclarationPairPicoseconds[k][k]));
+				++m_budget.declared[k];
+				spendDeclarations(spent);
+			}
+
+			// Past the budget the scan goes on: classes after there may pass the budget on inheritance before it.
+			void spendDeclarations(const uint64 picoseconds)
+			{
+				m_budget.declarationPicoseconds = Sum(m_budget.declarationPicoseconds, picoseconds);
+				if ((m_budget.declarationPicoseconds > MaxDeclarationPicoseconds) && !m_declarationsPassed)
+				{
+					m_declarationsPassed = m_position;
 				}
 			}
 
@@ -1036,6 +1219,7 @@ namespace orb
 			// ends them all.
 			const char* templates(const int tokenClass, const std::string_view word)
 			{
+				m_closedTemplate = false;
 				if ((word == "<") && (m_previousClass == asTC_IDENTIFIER) && findTemplate(m_previous))
 				{
 					m_templateStarts.push_back(static_cast<uint64>(m_previous.data() - m_text.data()));
@@ -1054,6 +1238,7 @@ namespace orb
 				{
 					// Each list closed completes an instance, spelt from its template's name.
 					const uint64 end = static_cast<uint64>(word.data() - m_text.data());
+					m_closedTemplate = true;
 					for (std::size_t closed = 1; (closed <= word.size()) && !m_templateStarts.empty(); ++closed)
 					{
 						const std::string spelling = spell(m_templateStarts.back(), end) + std::string(closed, '>');
@@ -1333,6 +1518,13 @@ namespace orb
 			int m_previousClass = asTC_UNKNOWN;
 			std::string_view m_previous;
 			uint64 m_tokens = 0; // the section's tokens so far, white space and comments left out
+			bool m_closedTemplate = false; // the token closed a template argument list
+			bool m_typeEnd = false;        // the previous token ended a type
+			std::vector<uint64> m_locals;  // the local variables of each function whose body is open
+			bool m_statementNamed = false; // the declaration at the namespace's level holds a name
+			bool m_notVariable = false;    // it declares a function or a type, not a variable
+			uint64 m_position = 0;                      // the current token's
+			std::optional<uint64> m_declarationsPassed; // where the declarations passed their budget
 		};
 	} // namespace
 
@@ -1342,9 +1534,15 @@ namespace orb
 	{
 		Scanner scanner{engine, text, budget, namespaceEnds};
 		std::optional<NestingFault> fault = scanner.run();
-		if (!fault)
+		// The scan goes on past where the declarations pass their budget, so that inheritance is priced over the
+		// whole module as ever: the earlier of the two is the fault.
+		if (!fault || (fault->message == TooManyDeclarations))
 		{
-			fault = scanner.inheritance();
+			const std::optional<NestingFault> inherited = scanner.inheritance();
+			if (inherited && (!fault || (inherited->position < fault->position)))
+			{
+				fault = inherited;
+			}
 		}
 		if (depth)
 		{

@@ -6,8 +6,11 @@
 // parse time doubles with each level, every time the type is written; each template instance it makes copies the
 // template's functions and is looked up among all those made before; each class gets a copy of every method and
 // property of the classes it derives from, the interfaces it implements and the mixins it includes, whose bodies it
-// compiles again; each symbol looked up inside nested namespaces costs the square of their depth; and it fails past
-// 100 nested anonymous functions.
+// compiles again; each symbol looked up inside nested namespaces costs the square of their depth; each name the
+// module declares is checked against all those declared before it, each member against its class's others, each
+// local variable and each name used in a function against the function's variables; and it fails past 100 nested
+// anonymous functions.
+#include <array>
 #include <map>
 #include <optional>
 #include <set>
@@ -35,13 +38,28 @@ namespace orb
 		// What its body holds: each class that includes a mixin compiles the mixin's body again.
 		uint64 tokens = 0;
 		uint64 expressionCost = 0; // its long expressions, as ScriptBudget::expressionCost counts them
+		uint64 lambdas = 0;        // its anonymous functions: each class including a mixin declares them again
 		std::vector<std::string> defaulted; // the names of its methods that take default arguments
 		std::map<std::string, uint32, std::less<>> methodNames; // how many of its methods have each name
 	};
 
+	// What the compiler walks once for each name a module declares: the declarations of each kind before it.
+	enum class ScriptDeclaration : uint8
+	{
+		Type,     // an enum, a typedef, an interface or a mixin
+		Class,    // a class, with the constructor and factory the compiler gives it
+		Funcdef,
+		Function, // a global function
+		Method,
+		Lambda,   // an anonymous function
+		Global,   // a global variable
+		Count
+	};
+
 	// What the sections of one module have spent of the limits on the whole module: the compiler's time grows with
 	// the square of each long expression, with the square of the number of namespaces, with the template instances
-	// it makes, with the parses of each deeply nested template type written and with the members each class copies.
+	// it makes, with the parses of each deeply nested template type written, with the members each class copies and
+	// with the square of the names the module, each of its classes and each of its functions declare.
 	struct ScriptBudget
 	{
 		uint64 expressionCost = 0;
@@ -60,6 +78,9 @@ namespace orb
 		// a class may derive from one declared later, in any section.
 		std::map<std::string, ScriptClassShape, std::less<>> classes;
 		std::vector<const ScriptClassShape*> classOrder;
+		// The declarations so far, by kind, and the compiler's time for them, as estimated.
+		std::array<uint64, static_cast<std::size_t>(ScriptDeclaration::Count)> declared{};
+		uint64 declarationPicoseconds = 0;
 	};
 
 	struct NestingFault

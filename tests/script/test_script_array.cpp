@@ -1,3 +1,4 @@
+#include <malloc.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -594,6 +595,22 @@ namespace orb::test
 					return -2;
 				}
 				return WIFEXITED(end.status) ? WEXITSTATUS(end.status) : 128 + WTERMSIG(end.status);
+			}
+			// The heap the process freed but keeps (earlier tests' builds) would let the child grow past its room
+			// unseen: the child takes it first, a megabyte at a time while it comes out of what was free.
+			for (std::size_t unused = mallinfo2().fordblks; unused > (std::size_t{1} << 20);)
+			{
+				for (int i = 0; i < 64; ++i)
+				{
+					static void* volatile taken = nullptr;
+					taken = std::malloc(std::size_t{16} << 10);
+				}
+				const std::size_t left = mallinfo2().fordblks;
+				if (left + (std::size_t{1} << 19) > unused)
+				{
+					break; // the heap grew instead
+				}
+				unused = left;
 			}
 			long pages = 0;
 			std::FILE* statm = std::fopen("/proc/self/statm", "r");

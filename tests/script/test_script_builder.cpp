@@ -666,6 +666,28 @@ namespace orb::test
 			ordinary += "class C" + std::to_string(i) + " : A, M" + std::to_string(i % 3) +
 			            " { int own() { return m9(a()); } }\n";
 		}
+		// `count` rows of `row`, "#" in it the row's number.
+		const auto rows = [](const int count, const std::string& row) {
+			std::string text;
+			for (int i = 0; i < count; ++i)
+			{
+				text += Replace(row, "#", std::to_string(i)) + "\n";
+			}
+			return text;
+		};
+		const std::string lambdas = "funcdef int F();\nint u(F@ f) { return f(); }\n";
+		// A mixin of 20 anonymous functions: each class including it declares them again.
+		const std::string lambdaMixin = lambdas + "mixin class M { int f() { int n = 0;" +
+		                                Repeat(" n += u(function() { return 0; });", 20) + " return n + 1; } }\n";
+		// An ordinary large module: 1,000 classes of five methods each, 300 functions with 20 local variables and an
+		// anonymous function each, 200 global variables, 50 enums and funcdefs, and a class of 500 methods.
+		const std::string large =
+		    lambdas + rows(1000, "class K# { int a; int b; int f() { return 1; } int g(int x) { return x; } void h() {} "
+		                         "K#@ i() { return this; } bool j() { return true; } }") +
+		    rows(300, "int f#() {" + Replace(rows(20, " int x# = 1;"), "\n", "") + " return u(function() { return 1; }); }") +
+		    rows(200, "int g# = #;") + rows(50, "enum E# { A, B }\nfuncdef void D#();") + "class Big {\n" +
+		    rows(500, "int m#() { return #; }") + "}\n";
+		const std::string tooManyDeclarations = "Too many declarations in the script";
 		const std::string tooMuch = "Too many long expressions in the script";
 		const std::string tooManyInherited = "Too many inherited members in the script";
 		const struct
@@ -740,6 +762,39 @@ namespace orb::test
 		    {"100 statements of 100 operations", "int Main() { int n = 0;\n" + Repeat("n = n" + Repeat(" + 1", 100) + ";\n", 100) +
 		                                              "return n / 10000; }\n",
 		     ""},
+		    {"16,000 empty classes", rows(16000, "class C# {}") + "int Main() { return 1; }\n",
+		     "[error] main.as(10955): " + tooManyDeclarations},
+		    {"8,000 empty classes", rows(8000, "class C# {}") + "int Main() { return 1; }\n", ""},
+		    {"16,000 enums", rows(16000, "enum E# { A }") + "int Main() { return 1; }\n",
+		     "[error] main.as(9683): " + tooManyDeclarations},
+		    {"12,000 funcdefs", rows(12000, "funcdef void F#();") + "int Main() { return 1; }\n",
+		     "[error] main.as(7907): " + tooManyDeclarations},
+		    {"100,000 global variables", rows(100000, "int g# = #;") + "int Main() { return 1; }\n",
+		     "[error] main.as(77461): " + tooManyDeclarations},
+		    {"a class of 16,000 methods", "class C {\n" + rows(16000, "int m#() { return #; }") + "}\nint Main() { return 1; }\n",
+		     "[error] main.as(16002): " + tooManyDeclarations},
+		    {"1,000 classes of 20 methods each",
+		     rows(1000, "class C# {" + Replace(rows(20, " int m#() { return 1; }"), "\n", "") + " }") +
+		         "int Main() { C999 c; return c.m19(); }\n",
+		     ""},
+		    {"a class of 6,000 methods", "class C {\n" + rows(6000, "int m#() { return #; }") + "}\nint Main() { C c; return c.m1(); }\n",
+		     ""},
+		    {"20,000 anonymous functions",
+		     lambdas + "int f() { int n = 0;\n" + rows(20000, "n += u(function() { return #; });") + "return n; }\nint Main() { return 1; }\n",
+		     "[error] main.as(13284): " + tooManyDeclarations},
+		    {"a function of 16,000 local variables", "int Main() {\n" + rows(16000, "int a# = #;") + "return a1; }\n",
+		     "[error] main.as(9131): " + tooManyDeclarations},
+		    {"a function of 2,000 local variables and 60,000 statements using them",
+		     "int Main() {\n" + rows(2000, "int a# = #;") + Repeat("a1999 = a1998;\n", 60000) + "return 1; }\n",
+		     "[error] main.as(27502): " + tooManyDeclarations},
+		    {"a function of 200 local variables and 5,000 statements using them",
+		     "int Main() {\n" + rows(200, "int a# = #;") + Repeat("a199 = a198;\n", 5000) + "return a199 - 197; }\n", ""},
+		    {"1,000 classes including a mixin of 20 anonymous functions",
+		     lambdaMixin + rows(1000, "class C# : M {}") + "int Main() { return 1; }\n",
+		     "[error] main.as(556): " + tooManyDeclarations},
+		    {"200 classes including a mixin of 20 anonymous functions",
+		     lambdaMixin + rows(200, "class C# : M {}") + "int Main() { C199 c; return c.f(); }\n", ""},
+		    {"an ordinary large module", large + "int Main() { Big b; K999 k; return k.g(f299()) * b.m1(); }\n", ""},
 		};
 		for (const auto& c : cases)
 		{
