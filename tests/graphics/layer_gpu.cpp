@@ -4,6 +4,8 @@
 #include <epoxy/gl.h>
 #include <cmath>
 #include <memory>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -11,6 +13,8 @@
 #include <vector>
 #include "graphics/D3D11StateCaches.hpp"
 #include "platform/d3d11/D3D11.hpp"
+#include "platform/user32/User32.hpp"
+#include "platform/user32/VideoStart.hpp"
 #include "GraphicsTestSupport.hpp"
 
 using namespace orb;
@@ -203,6 +207,39 @@ TEST_F(LayerTest, SoftwareRendererIsASoftwareAdapterAndWarpWorks)
 	                                     nullptr, nullptr, nullptr)));
 	EXPECT_TRUE(FAILED(D3D11CreateDevice(adapter.Get(), D3D_DRIVER_TYPE_UNKNOWN, nullptr, 0, probe, 5,
 	                                     D3D11_SDK_VERSION, nullptr, nullptr, nullptr)));
+}
+
+// A device needs no display and may start SDL's video offscreen; a window asked for after it must still fail,
+// saying why, instead of opening on that driver where nobody sees it.
+TEST(LayerDeathTest, AWindowAfterADeviceMadeWithoutADisplayFailsNamingTheDisplay)
+{
+	GTEST_FLAG_SET(death_test_style, "threadsafe");
+	EXPECT_EXIT(
+	    {
+		    ::unsetenv("DISPLAY");
+		    ::unsetenv("WAYLAND_DISPLAY");
+		    ::unsetenv("SDL_VIDEODRIVER");
+		    const D3D_FEATURE_LEVEL levels[] = {D3D_FEATURE_LEVEL_10_1};
+		    ComPtr<ID3D11Device> device;
+		    if (D3D11CreateDevice(nullptr, D3D_DRIVER_TYPE_WARP, nullptr, 0, levels, 1, D3D11_SDK_VERSION,
+		                          device.GetAddressOf(), nullptr, nullptr) != S_OK)
+		    {
+			    std::fputs("no device without a display\n", stderr);
+			    std::_Exit(3);
+		    }
+		    WNDCLASSEXW wc{};
+		    wc.cbSize = sizeof(wc);
+		    wc.lpfnWndProc = [](HWND, UINT, WPARAM, LPARAM) -> LRESULT { return 0; };
+		    wc.lpszClassName = u"OrbakNoDisplayTest";
+		    if (RegisterClassExW(&wc))
+		    {
+			    std::fprintf(stderr, "windows start on %s\n", SDL_GetCurrentVideoDriver());
+			    std::_Exit(4);
+		    }
+		    std::fprintf(stderr, "%s\n", platform::VideoStartFailure().c_str());
+		    std::_Exit(0);
+	    },
+	    ::testing::ExitedWithCode(0), "No window can be opened: DISPLAY is not set");
 }
 
 TEST_F(LayerTest, EveryFormatCreatesAndClearsIgnoringScissorAndMask)

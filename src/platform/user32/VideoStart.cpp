@@ -14,6 +14,12 @@ namespace
 		return value ? value : "";
 	}
 
+	bool OnDisplay(const char* driver)
+	{
+		const std::string name = driver ? driver : "";
+		return name == "x11" || name == "wayland";
+	}
+
 	std::string Describe(const std::string& asked)
 	{
 		const std::string x = Environment("DISPLAY");
@@ -44,10 +50,16 @@ namespace orb::platform::user32
 			SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER,
 			                        Environment("WAYLAND_DISPLAY").empty() ? "x11" : "x11,wayland", SDL_HINT_OVERRIDE);
 		}
-		const bool started = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+		bool started = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
 		if (asked.empty())
 		{
 			SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+			// Video already running keeps its driver: a device made before any window may have started it offscreen.
+			if (started && !OnDisplay(SDL_GetCurrentVideoDriver()))
+			{
+				SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+				started = false;
+			}
 		}
 		std::lock_guard lock{g_mutex};
 		g_failure = started ? std::string{} : Describe(asked);
