@@ -4,7 +4,11 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
+#include <optional>
+#include <utility>
 #include <unistd.h>
+#include "support/OtherWindow.hpp"
 #include "support/RunningProgram.hpp"
 
 using namespace std::chrono_literals;
@@ -127,38 +131,120 @@ TEST_F(CursorOnDisplay, LocalTransformAppliesBeforeTheLetterbox)
 	EXPECT_EQ(program.wait(), 0) << program.err();
 }
 
+namespace
+{
+	// The client position of the program's last reading ("RAW x y"), if it has made one since the offset.
+	std::optional<std::pair<int, int>> LastRaw(const std::string& out, const std::size_t from)
+	{
+		const std::size_t at = out.rfind("RAW ");
+		if (at == std::string::npos || at < from)
+		{
+			return std::nullopt;
+		}
+		int x = 0, y = 0;
+		if (std::sscanf(out.c_str() + at, "RAW %d %d", &x, &y) != 2)
+		{
+			return std::nullopt;
+		}
+		return std::pair{x, y};
+	}
+
+	// Waits for a reading since the offset that is the one wanted.
+	::testing::AssertionResult WaitForReading(orbtest::RunningProgram& program, const std::size_t since,
+	                                          const std::function<bool(std::pair<int, int>)>& wanted)
+	{
+		return orbtest::WaitUntil("the program's reading of the pointer",
+		                          [&]
+		                          {
+			                          program.readOutput();
+			                          const auto raw = LastRaw(program.out(), since);
+			                          return raw && wanted(*raw);
+		                          });
+	}
+
+	// Puts the pointer in the client's middle, where the program must read it, and pushes it 800 pixels left in
+	// one relative move (ordinary device motion, which a clip holds back); the client x the program then reads.
+	std::optional<int> PushedLeft(orbtest::RunningProgram& program, const std::string& window)
+	{
+		const std::size_t from = program.out().size();
+		orbtest::MovePointer(window, 600, 300);
+		// A pointer already there makes no new reading.
+		const std::pair middle{600, 300};
+		if (LastRaw(program.out(), 0) != middle &&
+		    !WaitForReading(program, from, [&](auto raw) { return raw == middle; }))
+		{
+			return std::nullopt;
+		}
+		const std::size_t pushed = program.out().size();
+		orbtest::Xdotool({"mousemove_relative", "--", "-800", "0"});
+		if (!WaitForReading(program, pushed, [](auto raw) { return raw.second == 300 && raw.first != 600; }))
+		{
+			return std::nullopt;
+		}
+		return LastRaw(program.out(), pushed)->first;
+	}
+} // namespace
+
 TEST_F(CursorOnDisplay, ClipKeepsThePointerInTheClientArea)
 {
 	// Without the clip the pointer leaves the client area (it stops at the screen edge, wherever the window is).
-	const struct
+	for (const bool clip : {true, false})
 	{
-		const char* testCase;
-		const char* afterLeft;
-		const char* afterUp;
-	} cases[] = {
-	    {"clip", "RAW 0 300", "RAW 0 0"},
-	    {"plain", "RAW -", nullptr},
-	};
-	for (const auto& c : cases)
-	{
-		SCOPED_TRACE(c.testCase);
-		orbtest::RunningProgram program{CursorWindowProgram, Env(c.testCase)};
+		SCOPED_TRACE(clip ? "clip" : "plain");
+		orbtest::RunningProgram program{CursorWindowProgram, Env(clip ? "clip" : "plain")};
+		// The X server gives a new window the focus a moment after it shows; the clip holds from then on.
 		ASSERT_TRUE(program.waitForOutput("RAW 600 300")) << program.err();
-		// Further moves the same way leave the pointer where the first one left it, so they may be repeated.
-		EXPECT_TRUE(orbtest::RepeatUntil(
-		    std::string{"the pointer at "} + c.afterLeft,
-		    [] { orbtest::Xdotool({"mousemove_relative", "--", "-800", "0"}); },
-		    [&] { return program.hasOutput(c.afterLeft); }, 5s))
-		    << program.out();
-		if (c.afterUp)
+		ASSERT_TRUE(program.waitForOutput("FOCUS 1")) << program.out();
+		const std::string window = orbtest::FindWindow(title, true);
+		ASSERT_FALSE(window.empty()) << "no visible window titled \"" << title << "\"";
+		const std::optional<int> x = PushedLeft(program, window);
+		ASSERT_TRUE(x) << program.out();
+		if (clip)
 		{
-			EXPECT_TRUE(orbtest::RepeatUntil(
-			    std::string{"the pointer at "} + c.afterUp,
-			    [] { orbtest::Xdotool({"mousemove_relative", "--", "0", "-700"}); },
-			    [&] { return program.hasOutput(c.afterUp); }, 5s))
-			    << program.out();
+			EXPECT_EQ(*x, 0) << program.out();
+			const std::size_t from = program.out().size();
+			orbtest::Xdotool({"mousemove_relative", "--", "0", "-700"});
+			EXPECT_TRUE(program.waitForOutput("RAW 0 0", orbtest::WaitDeadline, from)) << program.out();
+		}
+		else
+		{
+			EXPECT_LT(*x, 0) << program.out();
 		}
 		program.signal(SIGTERM);
 		EXPECT_EQ(program.wait(), 0) << program.err();
 	}
+}
+
+// The clip outlives what happens to the window: the focus taken by another program and given back while the
+// pointer stays inside (so no pointer crossing tells the window), and a move of the window, which the clip follows.
+TEST_F(CursorOnDisplay, TheClipHoldsAfterALossOfFocusAndFollowsAMovedWindow)
+{
+	orbtest::RunningProgram program{CursorWindowProgram, Env("clip")};
+	ASSERT_TRUE(program.waitForOutput("RAW 600 300")) << program.err();
+	ASSERT_TRUE(program.waitForOutput("FOCUS 1")) << program.out();
+	const std::string window = orbtest::FindWindow(title, true);
+	ASSERT_FALSE(window.empty()) << "no visible window titled \"" << title << "\"";
+	EXPECT_EQ(PushedLeft(program, window), 0) << program.out();
+
+	orbtest::MovePointer(window, 600, 300);
+	{
+		orbtest::OtherWindow other;
+		const std::size_t from = program.out().size();
+		ASSERT_TRUE(other.focus());
+		ASSERT_TRUE(program.waitForOutput("FOCUS 0", orbtest::WaitDeadline, from)) << program.out();
+	}
+	const std::size_t from = program.out().size();
+	orbtest::Xdotool({"windowfocus", "--sync", window});
+	ASSERT_TRUE(program.waitForOutput("FOCUS 1", orbtest::WaitDeadline, from)) << program.out();
+	EXPECT_EQ(PushedLeft(program, window), 0) << "after the focus came back\n" << program.out();
+
+	// The pointer stays where it is on the screen, so the program reads it elsewhere in the moved client.
+	const orbtest::WindowGeometry before = orbtest::GetWindowGeometry(window);
+	const std::size_t moved = program.out().size();
+	orbtest::Xdotool({"windowmove", "--sync", window, std::to_string(before.x - 100), std::to_string(before.y + 60)});
+	ASSERT_TRUE(WaitForReading(program, moved, [](auto) { return true; })) << program.out();
+	EXPECT_EQ(PushedLeft(program, window), 0) << "after the window moved\n" << program.out();
+
+	program.signal(SIGTERM);
+	EXPECT_EQ(program.wait(), 0) << program.err();
 }

@@ -7,9 +7,9 @@
 #include <optional>
 #include <sstream>
 #include <unistd.h>
+#include "support/OtherWindow.hpp"
 #include "support/PrivateIBus.hpp"
 #include "support/RunningProgram.hpp"
-#include <X11/Xlib.h>
 
 using namespace std::chrono_literals;
 
@@ -46,61 +46,6 @@ namespace
 		}
 		return rest;
 	}
-
-	// A window of another program that takes the keyboard focus from the game, as switching programs does.
-	class OtherWindow
-	{
-	public:
-		OtherWindow() : m_display{XOpenDisplay(nullptr)}
-		{
-			if (!m_display)
-			{
-				return;
-			}
-			m_window = XCreateSimpleWindow(m_display, DefaultRootWindow(m_display), 0, 0, 64, 64, 0, 0, 0);
-			XSelectInput(m_display, m_window, StructureNotifyMask | FocusChangeMask);
-			XMapWindow(m_display, m_window);
-			XSync(m_display, False);
-		}
-		~OtherWindow()
-		{
-			if (m_display)
-			{
-				XDestroyWindow(m_display, m_window);
-				XCloseDisplay(m_display);
-			}
-		}
-		OtherWindow(const OtherWindow&) = delete;
-		OtherWindow& operator=(const OtherWindow&) = delete;
-
-		// Waits for the window to be mapped and gives it the focus.
-		::testing::AssertionResult focus()
-		{
-			if (!m_display)
-			{
-				return ::testing::AssertionFailure() << "no X display";
-			}
-			return orbtest::WaitUntil("the other window to take the focus",
-			                          [&]
-			                          {
-				                          XWindowAttributes attributes{};
-				                          XGetWindowAttributes(m_display, m_window, &attributes);
-				                          if (attributes.map_state == IsViewable)
-				                          {
-					                          XSetInputFocus(m_display, m_window, RevertToParent, CurrentTime);
-				                          }
-				                          XSync(m_display, False);
-				                          Window focused = 0;
-				                          int revert = 0;
-				                          XGetInputFocus(m_display, &focused, &revert);
-				                          return focused == m_window;
-			                          });
-		}
-
-	private:
-		Display* m_display = nullptr;
-		Window m_window = 0;
-	};
 
 	class IBusOnDisplay : public ::testing::Test
 	{
@@ -460,7 +405,7 @@ TEST_F(IBusOnDisplay, LosingTheFocusWhileComposingEndsTheComposition)
 		const std::size_t from = program->out().size();
 		const std::size_t engineFrom = ibus->engine().out().size();
 		{
-			OtherWindow other;
+			orbtest::OtherWindow other;
 			{
 				std::optional<Stopped> stopped;
 				if (loss.daemonStopped)
@@ -491,7 +436,7 @@ TEST_F(IBusOnDisplay, AnEngineThatCommitsOnFocusOutKeepsItsText)
 	ASSERT_TRUE(type("ka", "EDIT ka 2 0")) << program->out();
 	const std::size_t from = program->out().size();
 	engineFrom = ibus->engine().out().size();
-	OtherWindow other;
+	orbtest::OtherWindow other;
 	ASSERT_TRUE(other.focus());
 	ASSERT_TRUE(program->waitForOutput("EDIT  0 0", orbtest::WaitDeadline, from)) << program->out();
 	ASSERT_TRUE(ibus->engine().waitForOutput("FOCUS_OUT orbtest-commit", orbtest::WaitDeadline, engineFrom))

@@ -24,10 +24,17 @@ namespace
 		SDL_Cursor* sdl = nullptr; // made and used on the window thread only
 	};
 
+	// The clip as asked for, and as last given to SDL: SDL puts its barriers where the window is when they are
+	// made, drops them when the window loses the focus, and makes them again only when the pointer enters the
+	// window, so a move, or the focus given back with the pointer inside, needs them made anew.
 	struct ClipState
 	{
+		bool active = false;
+		RECT requested{};
 		Uint32 windowId = 0;
 		SDL_Rect rect{};
+		SDL_Point windowPos{};
+		bool focused = false;
 	};
 
 	struct State
@@ -145,10 +152,12 @@ namespace
 				{
 					SDL_SetWindowMouseRect(previous, nullptr);
 				}
-				state = {};
 			}
+			state = {};
 			return;
 		}
+		state.active = true;
+		state.requested = rect;
 		SDL_Window* window = SDL_GetKeyboardFocus();
 		if (!window)
 		{
@@ -169,7 +178,9 @@ namespace
 		const SDL_Rect r{static_cast<int>(left), static_cast<int>(top), static_cast<int>(right - left + 1),
 		                 static_cast<int>(bottom - top + 1)};
 		const Uint32 id = SDL_GetWindowID(window);
-		if (state.windowId == id && SDL_RectEquals(&state.rect, &r))
+		const bool focused = (SDL_GetWindowFlags(window) & SDL_WINDOW_INPUT_FOCUS) != 0;
+		if (state.windowId == id && SDL_RectEquals(&state.rect, &r) && state.windowPos.x == x &&
+		    state.windowPos.y == y && state.focused == focused)
 		{
 			return;
 		}
@@ -180,8 +191,13 @@ namespace
 				SDL_SetWindowMouseRect(previous, nullptr);
 			}
 		}
+		// Without the focus SDL keeps the rectangle and makes no barriers; RestoreCursorClip makes them when the
+		// focus comes.
 		SDL_SetWindowMouseRect(window, &r);
-		state = {id, r};
+		state.windowId = id;
+		state.rect = r;
+		state.windowPos = {x, y};
+		state.focused = focused;
 	}
 
 	struct StandardCursor
@@ -316,6 +332,16 @@ BOOL DestroyCursor(const HCURSOR cursor)
 
 namespace orb::platform
 {
+	void RestoreCursorClip()
+	{
+		auto& state = S().clip;
+		if (state.active)
+		{
+			state.focused = false;
+			ApplyClip(true, state.requested);
+		}
+	}
+
 	HCURSOR CreateImageCursor(const std::uint8_t* rgba, const int width, const int height, const int hotX,
 	                          const int hotY)
 	{

@@ -27,6 +27,9 @@ BOOL DestroyCursor(HCURSOR cursor);
 
 namespace orb::platform
 {
+	// Window thread, when a window gains the keyboard focus: the clip asked for last is made again for it.
+	void RestoreCursorClip();
+
 	// A cursor from 32-bit RGBA pixels (row-major, top row first) with its hot spot; null for an empty or
 	// absurd size or a hot spot outside the image. Free it with DestroyCursor.
 	[[nodiscard]] HCURSOR CreateImageCursor(const std::uint8_t* rgba, int width, int height, int hotX, int hotY);

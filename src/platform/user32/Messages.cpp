@@ -5,6 +5,7 @@
 #include <optional>
 #include "platform/clipboard/Clipboard.hpp"
 #include "platform/imm32/Imm.hpp"
+#include "platform/user32/Cursor.hpp"
 #include "platform/user32/Keys.hpp"
 #include "platform/user32/WindowHandle.hpp"
 #include "platform/user32/WindowThread.hpp"
@@ -375,6 +376,7 @@ namespace
 			{
 				if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
 				{
+					orb::platform::RestoreCursorClip();
 					orb::platform::AskScreenSaver(target.hwnd);
 					orb::platform::imm32::SetWindowFocus(target.hwnd, true);
 				}

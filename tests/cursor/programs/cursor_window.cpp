@@ -1,7 +1,9 @@
 // A whole-engine program for the cursor tests: a 1000 x 600 client showing an 800 x 600 scene letterboxed
 // (bars of 100 pixels left and right). It warps the cursor (and clips it for ORB_TEST_CASE=clip), then
-// reports every new scene position, with the client and screen positions, where each left click went down, and its release.
+// reports every new scene position, with the client and screen positions, where each left click went down, and its
+// release, and when the window gains and loses the keyboard focus.
 #include <Orbak.hpp>
+#include <SDL.h>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -9,6 +11,7 @@
 #include <thread>
 #include "foundation/Unicode.hpp"
 #include "graphics/IOrbakGraphics.hpp"
+#include "platform/user32/Messages.hpp"
 #include "runtime/EngineContext.hpp"
 #include "support/ProgramIO.hpp"
 
@@ -18,6 +21,19 @@ using orbtest::Say;
 
 void Main()
 {
+	// Told after the window layer has handled the change, so a clip the focus brings back is in place.
+	platform::AddSdlEventObserver(
+	    [](const SDL_Event& e)
+	    {
+		    if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
+		    {
+			    Say("FOCUS 1");
+		    }
+		    else if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
+		    {
+			    Say("FOCUS 0");
+		    }
+	    });
 	Window::SetTitle(Unicode::FromUTF8(Env("ORB_TEST_TITLE")));
 	Window::Resize(1000, 600, WindowResizeOption::KeepSceneSize);
 	if (Env("ORB_TEST_CASE") == "scaled")
